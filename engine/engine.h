@@ -1,0 +1,93 @@
+#pragma once
+// The engine facade: the one object through which callers reach the cleanup
+// engine. It owns the home and data folders, the path guard, the Trash mover,
+// the settings with the ignore list, the Full Disk Access flag, the history
+// journal and the open plans with their one-time confirmations.
+//
+// Every operation blocks its caller and may be called from any thread while
+// others run. Locks: `settings`; `plans` then `confirmations` (the only
+// nesting). No lock is held while files are read, moved or journalled.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/engine_error.h"
+#include "engine/io_error.h"
+#include "engine/journal.h"
+#include "engine/plan.h"
+#include "engine/safety.h"
+#include "engine/settings.h"
+#include "engine/trasher.h"
+
+namespace kelvo {
+
+class Engine {
+public:
+    // Creates `data_dir` with its missing parents and reads its settings.json
+    // (defaults when missing or malformed). Fails only when the folder cannot
+    // be made. `clock` gives engine times; tests pass a fixed one.
+    static IoResult<std::unique_ptr<Engine>> create(std::string home, std::string data_dir,
+                                                    std::unique_ptr<trash::Trasher> trasher, Clock clock = Clock::system());
+
+    // The command-line tool's constructor: HOME (unset or empty fails with
+    // "HOME is not set"), the given data folder and the system Trash.
+    static IoResult<std::unique_ptr<Engine>> for_current_user(std::string data_dir);
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const std::string& home() const { return home_; }
+    const std::string& data_dir() const { return data_dir_; }
+    const safety::Safety& safety() const { return safety_; }
+    const Journal& journal() const { return journal_; }
+
+    // Settings.
+    std::vector<std::string> ignored() const;
+    // Removes every entry equal to `path` component-wise, appends `path` as
+    // given when `ignored`, and rewrites settings.json. The in-memory list
+    // keeps the change even when the write fails.
+    IoResult<void> set_ignored(const std::string& path, bool ignored);
+    void set_full_disk_access(bool granted) { full_disk_access_.store(granted); }
+    bool full_disk_access() const { return full_disk_access_.load(); }
+
+    // Plans.
+    MadePlan make_plan(std::vector<PlanRequest> requests, std::string source);
+    // A one-time token of 32 hex digits for an open, unexpired plan.
+    std::expected<std::string, EngineError> confirm(std::string_view plan_id);
+    // Takes the plan out of the open set (it runs at most once), rechecks and
+    // moves each item, and journals the batch.
+    std::expected<ExecuteReport, EngineError> execute(std::string_view plan_id, std::string_view token);
+
+    // History.
+    std::vector<Batch> batches() const { return journal_.batches(); }
+    std::expected<RestoreOutcome, EngineError> restore(std::string_view batch_id,
+                                                       const std::optional<std::vector<std::string>>& only = std::nullopt);
+
+private:
+    Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock);
+
+    std::string home_;
+    std::string data_dir_;
+    safety::Safety safety_;
+    std::unique_ptr<trash::Trasher> trasher_;
+    Clock clock_;
+    Journal journal_;
+
+    mutable std::mutex settings_lock_;
+    Settings settings_;
+    std::atomic<bool> full_disk_access_{false};
+
+    std::mutex plans_lock_;
+    std::map<std::string, Plan, std::less<>> plans_;
+    std::mutex confirmations_lock_;
+    std::map<std::string, std::string, std::less<>> confirmations_;
+};
+
+}  // namespace kelvo

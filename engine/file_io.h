@@ -1,0 +1,28 @@
+#pragma once
+// The engine's whole-file reads and writes, each system call wrapped once.
+
+#include <string>
+#include <string_view>
+
+#include "engine/io_error.h"
+
+namespace kelvo {
+
+// The whole file, or the error of opening or reading it.
+IoResult<std::string> read_whole_file(const std::string& path);
+
+// Creates the file or truncates it, then writes `contents` (no temporary file,
+// no flush to disk).
+IoResult<void> replace_file_contents(const std::string& path, std::string_view contents);
+
+// Appends `line` (which ends in "\n") in one write request on an append-mode
+// handle and flushes it to the device. When the file's last byte is not a line
+// feed, a crash cut the previous line short: a "\n" goes first, in the same
+// write, so that torn line cannot swallow this one. Creates the file with mode
+// 0666 less the umask.
+IoResult<void> append_line_synced(const std::string& path, std::string_view line);
+
+// Creates `path` and every missing parent (0777 less the umask).
+IoResult<void> create_dir_all(const std::string& path);
+
+}  // namespace kelvo

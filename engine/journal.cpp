@@ -1,0 +1,137 @@
+#include "engine/journal.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/file_io.h"
+#include "engine/path_components.h"
+#include "engine/saturating.h"
+#include "engine/utf8.h"
+#include "platform/freedesktop_trash.h"
+
+namespace kelvo {
+
+namespace {
+
+// The Trash copy counts when it can be reached: a link in the Trash whose
+// target is gone is as good as gone.
+bool reachable(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// Anything standing at a place occupies it, a dangling link included, so a
+// put-back never lands on top of something.
+bool occupied(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool contains_path(const std::vector<std::string>& list, std::string_view p) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& x) { return path::equal(x, p); });
+}
+
+// The file's complete lines. A read error keeps only the lines read before it.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+IoResult<void> Journal::append(const Event& event) const {
+    auto line = encode_event_line(event);
+    if (!line) return std::unexpected(line.error());
+    return append_line_synced(path_, *line);
+}
+
+std::vector<Event> Journal::events() const {
+    std::vector<Event> out;
+    const auto text = read_whole_file(path_);
+    if (!text) return out;
+    for (std::string_view line : split_lines(*text)) {
+        if (!utf8::is_valid(line)) break;
+        if (auto event = decode_event_line(line)) out.push_back(std::move(*event));
+    }
+    return out;
+}
+
+std::vector<Batch> Journal::batches() const {
+    const std::int64_t cutoff = clock_.now_seconds() - kHistorySeconds;
+    std::vector<Batch> built;
+    for (auto& event : events()) {
+        if (auto* t = std::get_if<TrashedEvent>(&event)) {
+            Batch batch{t->batch_id, t->plan_id, t->at, t->source, std::move(t->moved), std::move(t->skipped), 0, {}, 0};
+            for (const auto& item : batch.moved) batch.bytes = saturating_add(batch.bytes, item.bytes);
+            built.push_back(std::move(batch));
+        } else {
+            auto& r = std::get<RestoredEvent>(event);
+            const auto match = std::find_if(built.begin(), built.end(), [&](const Batch& b) { return b.batch_id == r.batch_id; });
+            if (match != built.end()) match->restored.insert(match->restored.end(), r.restored.begin(), r.restored.end());
+        }
+    }
+    std::vector<Batch> listed;
+    for (auto& batch : built) {
+        for (const auto& item : batch.moved) {
+            if (!contains_path(batch.restored, item.original) && reachable(item.trashed) && !occupied(item.original)) {
+                ++batch.restorable;
+            }
+        }
+        if (batch.at >= cutoff) listed.push_back(std::move(batch));
+    }
+    std::reverse(listed.begin(), listed.end());
+    return listed;
+}
+
+IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
+    const auto listed = batches();
+    const auto batch = std::find_if(listed.begin(), listed.end(), [&](const Batch& b) { return b.batch_id == batch_id; });
+    if (batch == listed.end()) return std::unexpected(IoError{IoErrorKind::NotFound, "no such batch", 0, {}});
+
+    RestoreOutcome outcome;
+    for (const auto& item : batch->moved) {
+        if (contains_path(batch->restored, item.original)) continue;
+        if (only && !contains_path(*only, item.original)) continue;
+        if (!reachable(item.trashed)) {
+            outcome.failed.push_back({item.original, std::string(kNotInTrashText)});
+            continue;
+        }
+        if (occupied(item.original)) {
+            outcome.failed.push_back({item.original, std::string(kPlaceTakenText)});
+            continue;
+        }
+        if (const auto parent = path::parent(item.original)) {
+            if (auto made = create_dir_all(*parent); !made) {
+                outcome.failed.push_back({item.original, made.error().message});
+                continue;
+            }
+        }
+        // Never replace: something may have appeared since the check above.
+        if (::renameat2(AT_FDCWD, item.trashed.c_str(), AT_FDCWD, item.original.c_str(), RENAME_NOREPLACE) != 0) {
+            const int err = errno;
+            outcome.failed.push_back({item.original, err == EEXIST ? std::string(kPlaceTakenText) : os_error_text(err)});
+            continue;
+        }
+        platform::forget_trashed(item.trashed);
+        outcome.restored.push_back(item.original);
+    }
+
+    const RestoredEvent event{std::string(batch_id), clock_.now_seconds(), outcome.restored, outcome.failed};
+    if (auto appended = append(event); !appended) return std::unexpected(appended.error());
+    return outcome;
+}
+
+}  // namespace kelvo

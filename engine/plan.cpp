@@ -1,0 +1,60 @@
+#include "engine/plan.h"
+
+#include <algorithm>
+
+#include "engine/fsmeta.h"
+#include "engine/identifier.h"
+#include "engine/path_components.h"
+#include "engine/saturating.h"
+
+namespace kelvo::plan {
+
+MadePlan make_plan(const safety::Safety& guard, std::vector<PlanRequest> requests, std::string source, const Clock& clock) {
+    std::stable_sort(requests.begin(), requests.end(),
+                     [](const PlanRequest& a, const PlanRequest& b) { return path::less(a.path, b.path); });
+    requests.erase(std::unique(requests.begin(), requests.end(),
+                               [](const PlanRequest& a, const PlanRequest& b) { return path::equal(a.path, b.path); }),
+                   requests.end());
+
+    MadePlan made;
+    Plan& plan = made.plan;
+    for (auto& request : requests) {
+        // Sorted in component order, everything inside an accepted folder comes
+        // right after it, so only the last accepted item can cover this one.
+        if (!plan.items.empty() && path::starts_with(request.path, plan.items.back().path)) continue;
+        if (const auto refusal = guard.check_resolved(request.path)) {
+            made.rejected.push_back({std::move(request.path), *refusal});
+            continue;
+        }
+        const auto facts = fsmeta::read(request.path);
+        if (!facts) {
+            made.rejected.push_back({std::move(request.path), Refusal::Missing});
+            continue;
+        }
+        if (facts->dataless) {
+            made.rejected.push_back({std::move(request.path), Refusal::CloudPlaceholder});
+            continue;
+        }
+        plan.bytes = saturating_add(plan.bytes, request.bytes);
+        plan.items.push_back({std::move(request.path), std::move(request.category), facts->dev, facts->ino, facts->mtime,
+                              facts->is_dir, request.bytes});
+    }
+    plan.created = clock.now_seconds();
+    plan.expires = plan.created + kPlanLifetimeSeconds;
+    plan.id = new_identifier();
+    plan.source = std::move(source);
+    return made;
+}
+
+std::optional<Refusal> recheck(const safety::Safety& guard, const PlanItem& item) {
+    if (const auto refusal = guard.check_resolved(item.path)) return refusal;
+    const auto facts = fsmeta::read(item.path);
+    if (!facts) return Refusal::Missing;
+    if (facts->dataless) return Refusal::CloudPlaceholder;
+    const bool same = facts->dev == item.dev && facts->ino == item.ino && facts->is_dir == item.is_dir &&
+                      (facts->is_dir || facts->mtime == item.mtime);
+    if (!same) return Refusal::Changed;
+    return std::nullopt;
+}
+
+}  // namespace kelvo::plan

@@ -1,0 +1,154 @@
+#include "engine/safety.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/path_components.h"
+
+namespace kelvo::safety {
+
+namespace {
+
+constexpr std::string_view kSystemPrefixes[] = {
+    "/System", "/bin", "/sbin", "/usr/bin", "/usr/lib", "/usr/libexec", "/usr/sbin", "/usr/share",
+    "/private/var/db", "/private/var/vm", "/Library/Apple", "/dev", "/Volumes",
+};
+
+constexpr std::string_view kHomePrefixes[] = {
+    "Library/Keychains",
+    "Library/Mail",
+    "Library/Messages",
+    "Library/Mobile Documents",
+    "Library/CloudStorage",
+    "Library/Application Support/com.apple.TCC",
+    "Library/Application Support/AddressBook",
+    "Library/Application Support/CallHistoryDB",
+    "Library/Calendars",
+    "Library/Safari",
+    "Library/Group Containers/group.com.apple.notes",
+    "Library/Containers/com.apple.Notes",
+    ".ssh",
+    ".gnupg",
+};
+
+// The system locations of this platform, kept after the fixed list above.
+constexpr std::string_view kLinuxPrefixes[] = {
+    "/etc", "/boot", "/lib", "/lib32", "/lib64", "/var/lib", "/proc", "/sys", "/run", "/snap", "/srv",
+};
+
+constexpr std::string_view kSystemExact[] = {
+    "/", "/Applications", "/Library", "/Users", "/private", "/private/var", "/private/tmp",
+    "/usr", "/usr/local", "/opt", "/opt/homebrew",
+};
+
+constexpr std::string_view kHomeExact[] = {
+    "Library",
+    "Library/Caches",
+    "Library/Logs",
+    "Library/Application Support",
+    "Library/Containers",
+    "Library/Group Containers",
+    "Library/Preferences",
+    "Library/Developer",
+    "Library/Developer/Xcode",
+    "Library/Developer/Xcode/DerivedData",
+    "Library/Developer/Xcode/Archives",
+    "Library/Developer/CoreSimulator",
+    "Desktop",
+    "Documents",
+    "Downloads",
+    "Movies",
+    "Music",
+    "Pictures",
+    "Public",
+    "Applications",
+    "Developer",
+    ".Trash",
+    ".cache",
+    ".config",
+    ".local",
+    ".npm",
+    ".cargo",
+    ".gradle",
+    ".ollama",
+};
+
+// Folders that hold one folder per person; another person's is never touched.
+constexpr std::string_view kUserRoots[] = {"/Users", "/home"};
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The first component below `root`, when `p` lies strictly under it.
+std::optional<std::string_view> first_below(const std::vector<path::Component>& p, const std::vector<path::Component>& root) {
+    if (p.size() <= root.size()) return std::nullopt;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        if (!(p[i] == root[i])) return std::nullopt;
+    }
+    return p[root.size()].name;
+}
+
+std::optional<std::string> real_path(const std::string& p) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(p.c_str(), nullptr), &std::free);
+    if (!resolved) return std::nullopt;
+    return std::string(resolved.get());
+}
+
+}  // namespace
+
+Safety::Safety(std::string home) : home_(std::move(home)) {
+    for (auto p : kSystemPrefixes) protected_prefixes_.emplace_back(p);
+    for (auto p : kHomePrefixes) protected_prefixes_.push_back(path::join(home_, p));
+    for (auto p : kLinuxPrefixes) protected_prefixes_.emplace_back(p);
+    for (auto p : kSystemExact) exact_protected_.emplace_back(p);
+    exact_protected_.push_back(home_);
+    for (auto p : kHomeExact) exact_protected_.push_back(path::join(home_, p));
+    exact_protected_.emplace_back("/home");
+}
+
+std::optional<Refusal> Safety::check_path(std::string_view p) const {
+    if (p.empty() || p.front() != '/') return Refusal::NotAbsolute;
+    if (path::has_parent_dir(p)) return Refusal::DotDot;
+    const std::string normal = path::normalise(p);
+    for (const auto& exact : exact_protected_) {
+        if (path::equal(normal, exact)) return Refusal::Protected;
+    }
+    for (const auto& prefix : protected_prefixes_) {
+        if (path::starts_with(normal, prefix)) return Refusal::Protected;
+    }
+    for (std::optional<std::string> at = normal; at; at = path::parent(*at)) {
+        const auto ext = path::extension(*at);
+        if (ext && iequals_ascii(*ext, "photoslibrary")) return Refusal::PhotosLibrary;
+    }
+    const auto parts = path::components(normal);
+    const auto home_parts = path::components(home_);
+    for (std::string_view user_root : kUserRoots) {
+        const auto root_parts = path::components(user_root);
+        const auto person = first_below(parts, root_parts);
+        if (!person) continue;
+        const auto own = first_below(home_parts, root_parts);
+        if ((!own || *own != *person) && *person != "Shared") return Refusal::Protected;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> Safety::check_resolved(std::string_view p) const {
+    if (auto refusal = check_path(p)) return refusal;
+    const auto parent = path::parent(p);
+    const auto name = path::file_name(p);
+    if (!parent || !name) return std::nullopt;
+    const auto resolved_parent = real_path(*parent);
+    if (!resolved_parent) return std::nullopt;
+    const std::string resolved = path::join(*resolved_parent, *name);
+    const auto resolved_home = real_path(home_);
+    if (path::equal(resolved, p) && (!resolved_home || *resolved_home == home_)) return std::nullopt;
+    return Safety(resolved_home.value_or(home_)).check_path(resolved);
+}
+
+}  // namespace kelvo::safety

@@ -1,0 +1,15 @@
+#pragma once
+// Paths are byte strings; they become text only where a record or a message is
+// made for the outside.
+
+#include <string>
+#include <string_view>
+
+namespace kelvo::utf8 {
+
+bool is_valid(std::string_view bytes);
+
+// The bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
+std::string lossy(std::string_view bytes);
+
+}  // namespace kelvo::utf8
