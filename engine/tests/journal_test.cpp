@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/tests/printers.h"
 #include "test-support/scratch_dir.h"
@@ -113,6 +114,12 @@ TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {
     ASSERT_FALSE(old);
     EXPECT_EQ(old.error().message, "no such batch");
     EXPECT_EQ(old.error().kind, IoErrorKind::NotFound);
+}
+
+TEST_F(JournalTest, BatchSizesSaturateInsteadOfWrapping) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    ASSERT_TRUE(journal.append(trashed("big", kNow, {{"/a", "/T/a", kMax}, {"/b", "/T/b", 2}})));
+    EXPECT_EQ(journal.batches()[0].bytes, kMax);
 }
 
 TEST_F(JournalTest, ARestoredEventBeforeItsBatchPlaysNoPart) {
