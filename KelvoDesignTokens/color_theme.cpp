@@ -1,0 +1,49 @@
+#include "KelvoDesignTokens/color_theme.h"
+
+#include <array>
+
+#include "KelvoDesignTokens/hash_mix.h"
+
+namespace kelvo {
+
+std::string ColorTheme::modesLabel() const {
+    if (light.name == dark.name) return name;
+    return light.name + " \u00B7 " + dark.name;
+}
+
+std::string_view rawValue(ColorTheme::Kind kind) {
+    switch (kind) {
+        case ColorTheme::Kind::Default: return "default";
+        case ColorTheme::Kind::Familiar: return "familiar";
+        case ColorTheme::Kind::Original: return "original";
+    }
+    return "default";
+}
+
+std::optional<ColorTheme::Kind> colorThemeKindFromRaw(std::string_view raw) {
+    constexpr std::array kinds{ColorTheme::Kind::Default, ColorTheme::Kind::Familiar,
+                               ColorTheme::Kind::Original};
+    for (const ColorTheme::Kind kind : kinds) {
+        if (rawValue(kind) == raw) return kind;
+    }
+    return std::nullopt;
+}
+
+void hashAppend(std::size_t& seed, const ColorTheme::Credit& credit) {
+    hashMix(seed, std::string_view{credit.source});
+    hashMix(seed, std::string_view{credit.url});
+    hashMix(seed, std::string_view{credit.licence});
+}
+
+void hashAppend(std::size_t& seed, const ColorTheme& theme) {
+    hashMix(seed, std::string_view{theme.id});
+    hashMix(seed, std::string_view{theme.name});
+    hashMix(seed, rawValue(theme.kind));
+    hashMix(seed, std::string_view{theme.summary});
+    hashMix(seed, std::size_t{theme.credit.has_value()});
+    if (theme.credit) hashAppend(seed, *theme.credit);
+    hashAppend(seed, theme.light);
+    hashAppend(seed, theme.dark);
+}
+
+}  // namespace kelvo
