@@ -1,0 +1,33 @@
+#include "KelvoMacCore/app_activity.h"
+
+#include <array>
+
+#include "KelvoMacCore/bundle_identifier.h"
+
+namespace kelvo::AppLeftovers {
+
+std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUsedSource& source) {
+    if (!source) return std::nullopt;
+    return source(appPath);
+}
+
+std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home) {
+    if (!bundleID || !maccore::isUsableInPaths(*bundleID)) return std::nullopt;
+    const std::string library = std::string(home) + "/Library";
+    const std::string& id = *bundleID;
+    const std::array<std::string, 5> candidates = {
+        library + "/Preferences/" + id + ".plist",
+        library + "/Saved Application State/" + id + ".savedState",
+        library + "/Caches/" + id,
+        library + "/HTTPStorages/" + id,
+        library + "/Application Support/" + id,
+    };
+    std::optional<maccore::Date> latest;
+    for (const std::string& candidate : candidates) {
+        const auto modified = maccore::modificationDate(candidate);
+        if (modified && (!latest || *modified > *latest)) latest = modified;
+    }
+    return latest;
+}
+
+}  // namespace kelvo::AppLeftovers

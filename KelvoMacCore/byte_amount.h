@@ -1,0 +1,33 @@
+#pragma once
+// The number and unit a byte count is written with, file style: decimal
+// multiples (1 KB = 1,000 bytes), adaptive precision (no fraction digits for
+// bytes and KB, one for MB, two for GB and larger) and trailing zeros dropped.
+// Pure integer arithmetic, so the rounding is exact; writing the number in the
+// user's locale is Format's job.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kelvo {
+
+enum class ByteUnit { bytes, KB, MB, GB, TB, PB, EB };
+
+struct ByteAmount {
+    // The rounded amount in `unit`, times 10 to the power of `fractionDigits`:
+    // 1.23 GB is {123, 2, GB}.
+    std::uint64_t scaled = 0;
+    int fractionDigits = 0;
+    ByteUnit unit = ByteUnit::bytes;
+
+    bool operator==(const ByteAmount&) const = default;
+};
+
+// The amount for `bytes`. The unit is the largest whose size `bytes` reaches;
+// when rounding makes the amount 1,000 of a unit it moves up to the next one
+// (999,999 bytes are 1 MB). Rounding is half to even, as number formatters do.
+ByteAmount byteAmount(std::uint64_t bytes);
+
+// The unit's name: "KB", "MB", ...; for bytes, "byte" for exactly one.
+std::string_view unitName(const ByteAmount& amount);
+
+}  // namespace kelvo

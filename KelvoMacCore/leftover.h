@@ -1,0 +1,37 @@
+#pragma once
+// One file or folder an app left in the user's Library.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "KelvoMacCore/leftover_kind.h"
+
+namespace kelvo {
+
+struct Leftover {
+    using Kind = LeftoverKind;
+
+    std::string path;  // absolute path of the file or folder
+    Kind kind = Kind::support;
+    // For an app's leftovers, its bundle identifier, or its name when it has
+    // none; for support files of removed apps, the identifier in the file name.
+    std::string owner;
+
+    // A leftover is identified by its path.
+    const std::string& id() const { return path; }
+
+    bool operator==(const Leftover&) const = default;
+};
+
+}  // namespace kelvo
+
+template <>
+struct std::hash<kelvo::Leftover> {
+    std::size_t operator()(const kelvo::Leftover& leftover) const noexcept {
+        std::size_t seed = std::hash<std::string>{}(leftover.path);
+        seed ^= std::hash<int>{}(static_cast<int>(leftover.kind)) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        seed ^= std::hash<std::string>{}(leftover.owner) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        return seed;
+    }
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Orders names the way a person expects in their language, ignoring case:
+// "apple" before "Banana", and "Foo" equal to "foo" (so a stable sort keeps
+// such names in the order they were found). Accents still count.
+
+#include <memory>
+#include <string_view>
+
+namespace kelvo::maccore {
+
+class LocalizedCaseInsensitiveOrder {
+public:
+    // Uses the user's locale (from the environment); the C/POSIX locale, whose
+    // collation puts every capital before every small letter, is read as the
+    // language-neutral order instead.
+    LocalizedCaseInsensitiveOrder();
+
+    // True when `a` sorts before `b`. Copies share one collator; use one
+    // order per thread.
+    bool operator()(std::string_view a, std::string_view b) const;
+
+private:
+    struct Collation;
+    std::shared_ptr<const Collation> collation_;
+};
+
+}  // namespace kelvo::maccore

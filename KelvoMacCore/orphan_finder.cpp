@@ -1,0 +1,158 @@
+#include "KelvoMacCore/orphan_finder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "KelvoMacCore/file_system.h"
+#include "KelvoMacCore/localized_order.h"
+#include "KelvoMacCore/locked_paths.h"
+#include "KelvoMacCore/unicode_text.h"
+
+namespace kelvo::AppLeftovers {
+
+namespace {
+
+constexpr std::array<std::string_view, 15> kAllowedFirstParts = {
+    "com", "org", "net", "io", "de", "eu", "se", "co", "app", "me", "dev", "ch", "uk", "fr", "jp",
+};
+
+// Tool ecosystems whose files are never an app's leftovers.
+constexpr std::array<std::string_view, 8> kEcosystemPrefixes = {
+    "org.swift.",  "com.breakpad.", "org.cups.",   "org.webkit.",
+    "com.github.", "org.python.",   "org.nodejs.", "com.oracle.java",
+};
+
+constexpr std::string_view kApplePrefix = "com.apple.";
+constexpr std::size_t kMinimumParts = 3;
+constexpr std::size_t kShortestIdentifierWord = 5;
+constexpr std::size_t kShortestAppNameWord = 5;
+// Related words this long also count when they appear inside other words.
+constexpr std::size_t kShortestEmbeddedWord = 6;
+// A part ending in "cli" below this length names a command-line tool.
+constexpr std::size_t kShortestNonToolPart = 7;
+
+struct Location {
+    std::string_view folder;  // below the Library folder
+    Leftover::Kind kind;
+    std::string_view requiredEnding;  // removed from the name to give the identifier
+};
+
+constexpr std::array<Location, 4> kLocations = {{
+    {"/Preferences", Leftover::Kind::preferences, ".plist"},
+    {"/Saved Application State", Leftover::Kind::savedState, ".savedState"},
+    {"/Application Support", Leftover::Kind::support, ""},
+    {"/WebKit", Leftover::Kind::webData, ""},
+}};
+
+constexpr std::string_view kCookiesEnding = ".binarycookies";
+
+// `text` split at ".", empty pieces dropped.
+std::vector<std::string> splitAtDots(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t dot = std::min(text.find('.', start), text.size());
+        if (dot > start) parts.emplace_back(text.substr(start, dot - start));
+        start = dot + 1;
+    }
+    return parts;
+}
+
+bool namesCommandLineTool(std::string_view part) {
+    if (part == "cli" || part.ends_with("-cli")) return true;
+    return part.ends_with("cli") && maccore::characterCount(part) < kShortestNonToolPart;
+}
+
+bool tiedToInstalled(std::string_view lid, const std::set<std::string>& installed) {
+    return std::any_of(installed.begin(), installed.end(), [&](const std::string& b) {
+        if (lid == b) return true;
+        if (lid.size() > b.size() && lid.starts_with(b) && lid[b.size()] == '.') return true;
+        return b.size() > lid.size() && std::string_view(b).starts_with(lid) && b[lid.size()] == '.';
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> vendor(std::string_view identifier) {
+    const std::vector<std::string> parts = splitAtDots(maccore::lowercased(identifier));
+    if (parts.size() < 2) return std::nullopt;
+    return parts[0] + "." + parts[1];
+}
+
+std::set<std::string> relatedWords(const std::set<std::string>& installed, const std::vector<std::string>& appNames) {
+    std::set<std::string> words;
+    for (const std::string& identifier : installed) {
+        const std::vector<std::string> parts = splitAtDots(maccore::lowercased(identifier));
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            if (maccore::characterCount(parts[i]) >= kShortestIdentifierWord) words.insert(parts[i]);
+        }
+    }
+    for (const std::string& name : appNames) {
+        std::string word = maccore::lettersAndNumbers(maccore::lowercased(name));
+        if (maccore::characterCount(word) >= kShortestAppNameWord) words.insert(std::move(word));
+    }
+    return words;
+}
+
+bool isOrphan(std::string_view identifier, const std::set<std::string>& installed,
+              const std::set<std::string>& vendors, const std::set<std::string>& related) {
+    const std::string lid = maccore::lowercased(identifier);
+    const std::vector<std::string> parts = splitAtDots(lid);
+
+    if (parts.size() < kMinimumParts) return false;
+    for (const std::string& part : parts) {
+        if (!maccore::allLettersOrNumbers(part, "-_")) return false;
+    }
+    if (std::find(kAllowedFirstParts.begin(), kAllowedFirstParts.end(), parts[0]) == kAllowedFirstParts.end()) {
+        return false;
+    }
+    if (lid.starts_with(kApplePrefix)) return false;
+    if (tiedToInstalled(lid, installed)) return false;
+    if (vendors.contains(parts[0] + "." + parts[1])) return false;
+    for (std::string_view prefix : kEcosystemPrefixes) {
+        if (lid.starts_with(prefix)) return false;
+    }
+
+    std::string joined;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (namesCommandLineTool(parts[i])) return false;
+        joined += parts[i];
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (related.contains(parts[i])) return false;
+    }
+    return std::none_of(related.begin(), related.end(), [&](const std::string& word) {
+        return maccore::characterCount(word) >= kShortestEmbeddedWord && joined.find(word) != std::string::npos;
+    });
+}
+
+std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
+                              std::string_view home, const std::vector<std::string>& skip) {
+    std::set<std::string> vendors;
+    for (const std::string& identifier : installed) {
+        if (auto v = vendor(identifier)) vendors.insert(std::move(*v));
+    }
+    const std::set<std::string> related = relatedWords(installed, appNames);
+
+    const std::string library = std::string(home) + "/Library";
+    std::vector<Leftover> found;
+    for (const Location& location : kLocations) {
+        const std::string folder = library + std::string(location.folder);
+        if (maccore::isLocked(folder, skip)) continue;
+        for (const std::string& entry : maccore::listNames(folder)) {
+            if (!entry.ends_with(location.requiredEnding)) continue;
+            std::string identifier = entry.substr(0, entry.size() - location.requiredEnding.size());
+            if (identifier.ends_with(kCookiesEnding)) identifier.resize(identifier.size() - kCookiesEnding.size());
+            if (isOrphan(identifier, installed, vendors, related)) {
+                found.push_back({folder + "/" + entry, location.kind, std::move(identifier)});
+            }
+        }
+    }
+
+    const maccore::LocalizedCaseInsensitiveOrder order;
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const Leftover& a, const Leftover& b) { return order(a.owner, b.owner); });
+    return found;
+}
+
+}  // namespace kelvo::AppLeftovers
