@@ -25,6 +25,11 @@
 #include "engine/safety.h"
 #include "engine/settings.h"
 #include "engine/trasher.h"
+#include "engine/cancel_token.h"
+#include "engine/cleanup/scan_result.h"
+#include "engine/cleanup/scanner.h"
+#include "engine/tree/tree.h"
+#include "engine/tree/walk_progress.h"
 
 namespace kelvo {
 
@@ -69,6 +74,21 @@ public:
     std::vector<Batch> batches() const { return journal_.batches(); }
     std::expected<RestoreOutcome, EngineError> restore(std::string_view batch_id,
                                                        const std::optional<std::vector<std::string>>& only = std::nullopt);
+
+    // Scans (library kelvo_engine). Both read the Full Disk Access flag once at
+    // the start: without access the locked locations are left out. No engine
+    // lock is held while they run.
+
+    // The junk scan, leaving out the ignored paths. It has no failure.
+    cleanup::ScanResult scan_cleanup(bool include_projects, const CancelToken& cancel,
+                                     const cleanup::SizingProgress& progress = {}) const;
+    // The storage walk of `root` with its default skips; the new tree, shared.
+    IoResult<std::shared_ptr<const tree::Tree>> scan_storage(std::string_view root, const CancelToken& cancel,
+                                                             tree::WalkCounters& counters,
+                                                             const tree::WalkProgressCallback& progress = {}) const;
+    // The folders a walk of `root` leaves out: for the whole disk, the
+    // system's virtual and mount folders; for any other root, none.
+    static std::vector<std::string> default_skips(std::string_view root);
 
 private:
     Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock);

@@ -44,6 +44,13 @@ void* drive(void* arg) {
 }  // namespace
 
 void run(const std::function<void()>& job) {
+    // Already on one of the pool's threads (a scan sizing items with the walk):
+    // run inline. Waiting here for a new driver thread to get an arena slot
+    // could hold the very slot it needs.
+    if (tbb::this_task_arena::current_thread_index() != tbb::task_arena::not_initialized) {
+        job();
+        return;
+    }
     // The driving thread takes tasks too, so it gets the workers' deep stack
     // rather than running the job on whatever stack the caller has.
     Job state{&job, nullptr};

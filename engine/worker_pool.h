@@ -15,7 +15,8 @@ namespace kelvo::pool {
 // Stack size of the pool's workers and of the thread that drives a job.
 inline constexpr std::size_t kStackBytes = 64u << 20;
 
-// Runs `job` inside the pool and returns when it has finished. An exception
+// Runs `job` inside the pool and returns when it has finished; called from a
+// task already running in the pool, it runs the job inline. An exception
 // thrown by the job (or by any task it waited for) is rethrown here.
 void run(const std::function<void()>& job);
 

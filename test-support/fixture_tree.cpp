@@ -19,10 +19,14 @@ namespace {
     throw std::runtime_error("fixture: cannot " + what + " " + path.string() + ": " + std::strerror(err));
 }
 
+// Every folder above `path`, one mkdir per component (the library's
+// create_directories gives up on deep paths well below the system's limit).
 void make_parents(const fs::path& path) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) fail("make the folders above", path, ec.value());
+    const std::string text = path.string();
+    for (std::size_t slash = text.find('/', 1); slash != std::string::npos; slash = text.find('/', slash + 1)) {
+        const std::string prefix = text.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) fail("make the folders above", path, errno);
+    }
 }
 
 void write_data(const fs::path& path, std::uint64_t size) {

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Storage walk benchmark: builds the benchmark programs (Release), generates a
+# reproducible tree in a temporary folder, and times on the same warm tree the
+# engine's walk against du, ncdu, gdu and a bare parallel getdents64 + fstatat
+# floor. Prints the medians and ratios and writes them to bench/results/walk.md.
+#
+#   bash bench/run-walk.sh            # 200,000 entries, 9 rounds
+#   ENTRIES=500000 ROUNDS=5 bash bench/run-walk.sh
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
+entries=${ENTRIES:-200000}
+rounds=${ROUNDS:-9}
+seed=${SEED:-1}
+results=$repo/bench/results/walk.md
+
+for tool in du ncdu gdu /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "run-walk: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+echo "== building (Release) in $build"
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" -j4 kelvo-walk-gen kelvo-walk-bench kelvo-walk-floor >/dev/null
+bin=$build/bench/walk
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-walk-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+root=$work/tree
+echo "== generating $entries entries (seed $seed) in $root"
+"$bin/kelvo-walk-gen" "$root" "$entries" "$seed" >/dev/null
+
+folders=$(find "$root" -mindepth 1 -type d | wc -l)
+files=$(find "$root" -type f | wc -l)
+symlinks=$(find "$root" -type l | wc -l)
+linked=$(find "$root" -type f -links +1 | wc -l)
+
+# name|command; every command runs in its own process, on the same tree.
+tools=(
+  "walk|$bin/kelvo-walk-bench $root"
+  "floor|$bin/kelvo-walk-floor $root"
+  "du|du -s -B1 $root"
+  "ncdu|ncdu -0 -o /dev/null $root"
+  "gdu|gdu -n $root"
+)
+
+declare -A times rss
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "== warming the tree, then $rounds rounds (load average now: $load_before)"
+for entry in "${tools[@]}"; do ${entry#*|} >/dev/null 2>&1; done
+for ((r = 1; r <= rounds; r++)); do
+  for entry in "${tools[@]}"; do
+    name=${entry%%|*}
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/rss" ${entry#*|} >"$work/out.$name" 2>/dev/null
+    end=$(date +%s%N)
+    times[$name]+="$(( (end - start) / 1000 )) "
+    rss[$name]+="$(cat "$work/rss") "
+  done
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+declare -A med
+for entry in "${tools[@]}"; do
+  name=${entry%%|*}
+  med[$name]=$(echo "${times[$name]}" | median)
+done
+
+# Totals: the walk counts no allocation for the folders below the root, so du's
+# figure less those folders' own blocks is what the walk must report.
+du_total=$(du -s -B1 "$root" | cut -f1)
+subfolder_blocks=$(find "$root" -mindepth 1 -type d -printf '%b\n' | awk '{ s += $1 } END { print s * 512 }')
+expected=$((du_total - subfolder_blocks))
+walk_line=$(cat "$work/out.walk")
+walk_total=$(sed -n 's/.*bytes=\([0-9]*\) .*/\1/p' <<<"$walk_line")
+growth=$(sed -n 's/.*peak_growth_bytes=\([0-9]*\).*/\1/p' <<<"$walk_line")
+walk_rss_kb=$(echo "${rss[walk]}" | median)
+total_ok=$([ "$walk_total" = "$expected" ] && echo "equal" || echo "DIFFERENT")
+
+walk_vs_du=$(ratio "${med[walk]}" "${med[du]}")
+walk_vs_floor=$(ratio "${med[walk]}" "${med[floor]}")
+growth_per_entry=$(ratio "$growth" "$entries")
+rss_per_entry=$(ratio "$((walk_rss_kb * 1024))" "$entries")
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "NOT met" }'; }
+
+{
+  echo "# Storage walk benchmark"
+  echo
+  echo "Command: \`bash bench/run-walk.sh\` (ENTRIES=$entries ROUNDS=$rounds SEED=$seed), $(date -u +%Y-%m-%d)."
+  echo
+  echo "Machine: $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')),"
+  echo "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory, Linux $(uname -r), tree on $(df -T "$work" | awk 'NR == 2 { print $2 }')."
+  echo "Load average before / after the timed rounds: $load_before / $load_after."
+  echo
+  echo "Tree: $entries entries: $folders folders, $files files ($linked with more than one link), $symlinks symbolic links."
+  echo
+  echo "| tool | median wall time | median peak memory | walk's time ÷ tool's |"
+  echo "|---|---|---|---|"
+  for entry in "${tools[@]}"; do
+    name=${entry%%|*}
+    cmd=${entry#*|}
+    cmd=${cmd//$root/TREE}
+    cmd=${cmd//$bin\//}
+    echo "| \`$cmd\` | $(ms "${med[$name]}") ms | $(echo "${rss[$name]}" | median) KiB | $(ratio "${med[walk]}" "${med[$name]}") |"
+  done
+  echo
+  echo "Targets:"
+  echo "- walk ÷ du: $walk_vs_du (target at most 0.30): $(verdict "$walk_vs_du" 0.30)"
+  echo "- walk ÷ floor: $walk_vs_floor (target at most 2): $(verdict "$walk_vs_floor" 2)"
+  echo "- peak memory: the walk grows the process's peak resident memory by $growth bytes, $growth_per_entry bytes per entry;"
+  echo "  the whole process (pool threads and libraries included) peaks at $rss_per_entry bytes per entry (target at most 300): $(verdict "$rss_per_entry" 300)"
+  echo "- root total: the walk reports $walk_total bytes. \`du -s -B1\` reports $du_total; the folders below the root"
+  echo "  hold $subfolder_blocks bytes of their own blocks (\`find TREE -mindepth 1 -type d -printf '%b'\`, times 512),"
+  echo "  which the walk does not count (a folder found by a listing adds no allocation of its own; the root's own"
+  echo "  blocks are counted). du less those: $expected bytes, $total_ok."
+} >"$results"
+
+cat "$results"

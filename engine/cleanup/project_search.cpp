@@ -1,0 +1,116 @@
+#include "engine/cleanup/project_search.h"
+
+#include <oneapi/tbb/parallel_for.h>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/cleanup/followed_kind.h"
+#include "engine/cleanup/list_dir.h"
+#include "engine/cleanup/lies_in_any.h"
+#include "engine/cleanup/project_constants.h"
+#include "engine/path_components.h"
+#include "engine/utf8.h"
+#include "engine/worker_pool.h"
+
+namespace kelvo::cleanup {
+
+namespace {
+
+template <typename List>
+bool contains(const List& list, std::string_view value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::int64_t newest_besides(const std::vector<DirEntry>& entries, std::string_view build_folder) {
+    std::int64_t newest = 0;
+    for (const auto& entry : entries) {
+        if (entry.name != build_folder) newest = std::max(newest, entry.facts.mtime);
+    }
+    return newest;
+}
+
+bool skipped_for_descent(const DirEntry& entry, const std::vector<std::string_view>& claimed) {
+    if (contains(claimed, entry.name)) return true;
+    if (entry.name.starts_with('.')) return true;
+    if (contains(SEARCH_SKIP_NAMES, entry.name)) return true;
+    const auto extension = path::extension(entry.path);
+    return extension && utf8::is_valid(*extension) && contains(SEARCH_SKIP_EXTENSIONS, *extension);
+}
+
+}  // namespace
+
+void search(const std::string& folder, std::size_t depth, const CancelToken& cancel, std::vector<Candidate>& out) {
+    if (depth == SEARCH_MAX_DEPTH || cancel.is_cancelled()) return;
+    const std::vector<DirEntry> entries = list_dir(folder);
+    std::unordered_set<std::string_view> names;
+    names.reserve(entries.size());
+    for (const auto& entry : entries) names.insert(entry.name);
+
+    std::vector<std::string_view> claimed;
+    for (const ProjectMarker& row : PROJECT_MARKERS) {
+        if (!names.contains(row.build_folder) || contains(claimed, row.build_folder) || !names.contains(row.marker)) {
+            continue;
+        }
+        std::string build_path = path::join(folder, row.build_folder);
+        if (followed_kind(build_path) != FollowedKind::Folder) continue;
+        claimed.push_back(row.build_folder);
+        const auto project_name = path::file_name(folder);
+        std::string name = project_name ? utf8::lossy(*project_name) : std::string();
+        name += kProjectNameSeparator;
+        name += row.label;
+        out.push_back({newest_besides(entries, row.build_folder), std::move(build_path), std::move(name),
+                       kProjectCategory, row.safety});
+    }
+
+    std::vector<const DirEntry*> descend;
+    for (const auto& entry : entries) {
+        if (!entry.facts.is_dir || entry.facts.is_symlink || entry.facts.dataless) continue;
+        if (!skipped_for_descent(entry, claimed)) descend.push_back(&entry);
+    }
+    if (descend.size() == 1) {
+        search(descend.front()->path, depth + 1, cancel, out);
+        return;
+    }
+    // Each sub-folder fills a list of its own; joining them in listing order
+    // keeps the result independent of the number of workers.
+    std::vector<std::vector<Candidate>> found(descend.size());
+    tbb::parallel_for(std::size_t{0}, descend.size(),
+                      [&](std::size_t i) { search(descend[i]->path, depth + 1, cancel, found[i]); });
+    for (auto& list : found) {
+        std::move(list.begin(), list.end(), std::back_inserter(out));
+    }
+}
+
+ProjectSearch find_projects(const std::string& home, const std::vector<std::string>& locked,
+                            const CancelToken& cancel) {
+    ProjectSearch result;
+    std::vector<std::string> roots;
+    for (std::string_view name : PROJECT_ROOTS) {
+        std::string root = path::join(home, name);
+        if (followed_kind(root) != FollowedKind::Folder) continue;
+        if (lies_in_any(root, locked)) {
+            result.needs_access = true;
+        } else {
+            roots.push_back(std::move(root));
+        }
+    }
+
+    std::vector<std::vector<Candidate>> found(roots.size());
+    if (!roots.empty()) {
+        pool::run([&] {
+            tbb::parallel_for(std::size_t{0}, roots.size(), [&](std::size_t i) { search(roots[i], 0, cancel, found[i]); });
+        });
+    }
+
+    std::unordered_set<std::string, path::ComponentHash, path::ComponentEqual> seen;
+    for (auto& list : found) {
+        for (auto& candidate : list) {
+            if (seen.insert(candidate.path).second) result.candidates.push_back(std::move(candidate));
+        }
+    }
+    return result;
+}
+
+}  // namespace kelvo::cleanup

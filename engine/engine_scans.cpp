@@ -1,0 +1,44 @@
+// The scan entry points of the engine facade: the junk scan with the ignore
+// list, and the storage walk with its default skips.
+
+#include "engine/engine.h"
+#include "engine/path_components.h"
+#include "engine/privacy.h"
+#include "engine/tree/scan_tree.h"
+
+namespace kelvo {
+
+std::vector<std::string> Engine::default_skips(std::string_view root) {
+    if (!path::equal(root, "/")) return {};
+#ifdef __APPLE__
+    return {"/System/Volumes", "/Volumes", "/dev", "/net", "/home", "/private/var/vm"};
+#else
+    // /home holds everyone's files here, so it is walked; other mounts are
+    // left out by the other-volume rule.
+    return {"/dev", "/proc", "/sys", "/run"};
+#endif
+}
+
+cleanup::ScanResult Engine::scan_cleanup(bool include_projects, const CancelToken& cancel,
+                                         const cleanup::SizingProgress& progress) const {
+    cleanup::PathSet ignored;
+    {
+        std::lock_guard guard(settings_lock_);
+        ignored.insert(settings_.ignored.begin(), settings_.ignored.end());
+    }
+    const auto locked = full_disk_access() ? std::vector<std::string>{} : privacy::locked_locations(home_);
+    return cleanup::scan_categories(home_, safety_, ignored, locked, include_projects, cancel, progress, clock_);
+}
+
+IoResult<std::shared_ptr<const tree::Tree>> Engine::scan_storage(std::string_view root, const CancelToken& cancel,
+                                                                 tree::WalkCounters& counters,
+                                                                 const tree::WalkProgressCallback& progress) const {
+    tree::WalkOptions options;
+    options.skip = default_skips(root);
+    if (!full_disk_access()) options.locked = privacy::locked_locations(home_);
+    auto walked = tree::scan_tree(root, options, cancel, counters, progress);
+    if (!walked) return std::unexpected(walked.error());
+    return std::make_shared<const tree::Tree>(std::move(*walked));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,65 @@
+#include "engine/tree/scan_tree.h"
+
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "engine/fsmeta.h"
+#include "engine/path_components.h"
+#include "engine/tree/flatten.h"
+#include "engine/tree/walker.h"
+#include "engine/worker_pool.h"
+
+namespace kelvo::tree {
+
+namespace {
+
+Tmp walk_root(const std::string& root, const fsmeta::FileFacts& facts, Walker& walker) {
+    if (!facts.is_dir) {
+        // A file or a link as the root: one node with its own allocation, none
+        // of the counting rules applied.
+        return Tmp{root, {}, facts.allocated, 1, facts.mtime, facts.atime, NodeKind::File};
+    }
+    return walker.walk_dir(path::normalise(root), root, facts, NodeKind::Folder, Walker::Nodes::Keep);
+}
+
+std::uint64_t whole_milliseconds_since(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace
+
+IoResult<Tree> scan_tree(std::string_view root_path, const WalkOptions& options, const CancelToken& cancel,
+                         WalkCounters& counters, const WalkProgressCallback& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    if (root_path.find('\0') != std::string_view::npos) return std::unexpected(IoError::invalid_input("NUL in path"));
+    const std::string root(root_path);
+    auto facts = fsmeta::read(root);
+    if (!facts) return std::unexpected(facts.error());
+
+    Walker walker(options, cancel, counters, progress, facts->dev);
+    Tree tree;
+    tree.root = root;
+    try {
+        // Flattening recurses as deep as the tree, so it runs on the pool's
+        // deep stack too.
+        pool::run([&] {
+            Tmp result = walk_root(root, *facts, walker);
+            tree.nodes.reserve(count_nodes(result));
+            flatten(std::move(result), std::nullopt, tree.nodes);
+        });
+    } catch (const std::exception& e) {
+        return std::unexpected(IoError::other(std::string("the storage walk of ") + root + " failed: " + e.what()));
+    } catch (...) {
+        return std::unexpected(IoError::other("the storage walk of " + root + " failed"));
+    }
+    tree.unreadable_folders = walker.unreadable_folders();
+    tree.cloud_placeholders = walker.cloud_placeholders();
+    tree.hard_link_bytes_skipped = walker.hard_link_bytes_skipped();
+    tree.elapsed_ms = whole_milliseconds_since(start);
+    tree.cancelled = cancel.is_cancelled();
+    return tree;
+}
+
+}  // namespace kelvo::tree

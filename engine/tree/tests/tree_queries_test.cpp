@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/tree/flatten.h"
+#include "engine/tree/tree.h"
+
+namespace kelvo::tree {
+namespace {
+
+Tmp node(std::string name, std::uint64_t bytes, NodeKind kind, std::vector<Tmp> children = {}) {
+    return Tmp{std::move(name), std::move(children), bytes, 1, 0, 0, kind};
+}
+
+// root(100)
+//   a.bin 30 File                    id 1
+//   sub(40) Folder                   id 2
+//     b.bin 20 File                  id 3
+//     Tool.app 20 Package            id 4
+//   lib 30 PhotosLibrary             id 5
+//   cloud 0 CloudPlaceholder         id 6
+//   c.bin 30 File                    id 7
+Tree sample_tree(std::string root) {
+    Tmp tmp = node(root, 100, NodeKind::Folder, {
+        node("a.bin", 30, NodeKind::File),
+        node("sub", 40, NodeKind::Folder, {node("b.bin", 20, NodeKind::File), node("Tool.app", 20, NodeKind::Package)}),
+        node("lib", 30, NodeKind::PhotosLibrary),
+        node("cloud", 0, NodeKind::CloudPlaceholder),
+        node("c.bin", 30, NodeKind::File),
+    });
+    Tree tree;
+    tree.root = std::move(root);
+    EXPECT_EQ(count_nodes(tmp), 8u);
+    EXPECT_EQ(flatten(std::move(tmp), std::nullopt, tree.nodes), 0u);
+    return tree;
+}
+
+TEST(TreeQueriesTest, FlattenGivesPreOrderIdsWithParents) {
+    const Tree tree = sample_tree("/data");
+    ASSERT_EQ(tree.nodes.size(), 8u);
+    const std::vector<std::string> names = {"/data", "a.bin", "sub", "b.bin", "Tool.app", "lib", "cloud", "c.bin"};
+    for (std::size_t id = 0; id < names.size(); ++id) EXPECT_EQ(tree.nodes[id].name, names[id]);
+    EXPECT_FALSE(tree.nodes[0].parent.has_value());
+    EXPECT_EQ(tree.nodes[0].children, (std::vector<NodeId>{1, 2, 5, 6, 7}));
+    EXPECT_EQ(tree.nodes[2].children, (std::vector<NodeId>{3, 4}));
+    EXPECT_EQ(tree.nodes[3].parent, 2u);
+    EXPECT_EQ(tree.nodes[7].parent, 0u);
+    EXPECT_TRUE(tree.nodes[7].children.empty());
+}
+
+TEST(TreeQueriesTest, SortedChildrenLargestFirstKeepingWalkOrderForTies) {
+    const Tree tree = sample_tree("/data");
+    EXPECT_EQ(tree.sorted_children(0), (std::vector<NodeId>{2, 1, 5, 7, 6}));
+    EXPECT_EQ(tree.sorted_children(2), (std::vector<NodeId>{3, 4}));
+    EXPECT_TRUE(tree.sorted_children(3).empty());
+    EXPECT_TRUE(tree.sorted_children(8).empty());
+}
+
+TEST(TreeQueriesTest, LargestFilesListsFilesAndPackagesOnly) {
+    const Tree tree = sample_tree("/data");
+    struct Case {
+        std::size_t limit;
+        std::uint64_t min;
+        std::vector<NodeId> ids;
+    };
+    const std::vector<Case> cases = {
+        {10, 0, {1, 7, 3, 4}},  // ties in id order; no folder, library or placeholder
+        {2, 0, {1, 7}},
+        {10, 30, {1, 7}},
+        {10, 31, {}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tree.largest_files(c.limit, c.min), c.ids) << c.limit << " " << c.min;
+}
+
+TEST(TreeQueriesTest, PathOfJoinsNamesBelowTheWalkedPath) {
+    struct Case {
+        std::string root;
+        NodeId id;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"/data", 0, "/data"},
+        {"/data", 1, "/data/a.bin"},
+        {"/data", 4, "/data/sub/Tool.app"},
+        {"/data/", 3, "/data/sub/b.bin"},
+        {"/", 2, "/sub"},
+        {"rel", 3, "rel/sub/b.bin"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sample_tree(c.root).path_of(c.id), c.path) << c.root << " " << c.id;
+    EXPECT_EQ(sample_tree("/data").path_of(8), std::nullopt);
+}
+
+TEST(TreeQueriesTest, NodeLookupChecksTheId) {
+    const Tree tree = sample_tree("/data");
+    ASSERT_NE(tree.node(7), nullptr);
+    EXPECT_EQ(tree.node(7)->name, "c.bin");
+    EXPECT_EQ(tree.node(8), nullptr);
+}
+
+TEST(TreeQueriesTest, SingleFileTree) {
+    Tree tree;
+    tree.root = "/data/only.bin";
+    flatten(node("/data/only.bin", 4096, NodeKind::File), std::nullopt, tree.nodes);
+    EXPECT_EQ(tree.largest_files(5, 4096), std::vector<NodeId>{0});
+    EXPECT_TRUE(tree.largest_files(5, 4097).empty());
+    EXPECT_TRUE(tree.sorted_children(0).empty());
+    EXPECT_EQ(tree.path_of(0), "/data/only.bin");
+}
+
+}  // namespace
+}  // namespace kelvo::tree

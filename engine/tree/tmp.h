@@ -1,0 +1,22 @@
+#pragma once
+// The nested node a walk builds, before flatten turns it into the tree's table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/tree/tree.h"
+
+namespace kelvo::tree {
+
+struct Tmp {
+    std::string name;           // raw name bytes; for the root, the walked path
+    std::vector<Tmp> children;  // leaf nodes in listing order, then walked subfolders in listing order
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+    std::int64_t mtime = 0;
+    std::int64_t atime = 0;
+    NodeKind kind = NodeKind::Folder;
+};
+
+}  // namespace kelvo::tree
