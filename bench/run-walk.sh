@@ -21,8 +21,9 @@ done
 
 echo "== building (Release) in $build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j4 kelvo-walk-gen kelvo-walk-bench kelvo-walk-floor >/dev/null
+ninja -C "$build" -j4 kelvo-walk-gen kelvo-walk-bench kelvo-walk-floor kelvo >/dev/null
 bin=$build/bench/walk
+kelvo=$build/Kelvo.app/Contents/MacOS/kelvo
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-walk-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -39,6 +40,8 @@ linked=$(find "$root" -type f -links +1 | wc -l)
 tools=(
   "walk|$bin/kelvo-walk-bench $root"
   "floor|$bin/kelvo-walk-floor $root"
+  "map|$kelvo map --json $root"
+  "large|$kelvo large $root"
   "du|du -s -B1 $root"
   "ncdu|ncdu -0 -o /dev/null $root"
   "gdu|gdu -n $root"
@@ -83,6 +86,8 @@ total_ok=$([ "$walk_total" = "$expected" ] && echo "equal" || echo "DIFFERENT")
 
 walk_vs_du=$(ratio "${med[walk]}" "${med[du]}")
 walk_vs_floor=$(ratio "${med[walk]}" "${med[floor]}")
+map_vs_du=$(ratio "${med[map]}" "${med[du]}")
+large_vs_du=$(ratio "${med[large]}" "${med[du]}")
 growth_per_entry=$(ratio "$growth" "$entries")
 rss_per_entry=$(ratio "$((walk_rss_kb * 1024))" "$entries")
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "NOT met" }'; }
@@ -105,12 +110,14 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "N
     cmd=${entry#*|}
     cmd=${cmd//$root/TREE}
     cmd=${cmd//$bin\//}
+    cmd=${cmd//$kelvo/kelvo}
     echo "| \`$cmd\` | $(ms "${med[$name]}") ms | $(echo "${rss[$name]}" | median) KiB | $(ratio "${med[walk]}" "${med[$name]}") |"
   done
   echo
   echo "Targets:"
   echo "- walk ÷ du: $walk_vs_du (target at most 0.30): $(verdict "$walk_vs_du" 0.30)"
   echo "- walk ÷ floor: $walk_vs_floor (target at most 2): $(verdict "$walk_vs_floor" 2)"
+  echo "- \`kelvo map --json\` ÷ du: $map_vs_du, \`kelvo large\` ÷ du: $large_vs_du (target at most 0.30): $(verdict "$map_vs_du" 0.30), $(verdict "$large_vs_du" 0.30)"
   echo "- peak memory: the walk grows the process's peak resident memory by $growth bytes, $growth_per_entry bytes per entry;"
   echo "  the whole process (pool threads and libraries included) peaks at $rss_per_entry bytes per entry (target at most 300): $(verdict "$rss_per_entry" 300)"
   echo "- root total: the walk reports $walk_total bytes. \`du -s -B1\` reports $du_total; the folders below the root"

@@ -12,6 +12,6 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON \
-  -DKELVO_BUILD_BENCHMARKS=OFF "-DKELVO_ONLY=test-support;platform;engine" >/dev/null
+  -DKELVO_BUILD_BENCHMARKS=OFF "-DKELVO_ONLY=test-support;platform;engine;engine-interface" >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -L engine -j "$jobs"

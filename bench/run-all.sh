@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Every benchmark, one after the other; each writes its figures to bench/results/.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bash "$here/../scripts/install-deps.sh"
+bash "$here/run-walk.sh"
+bash "$here/run-junk.sh"
+bash "$here/run-malware.sh"
+bash "$here/run-treemap.sh"

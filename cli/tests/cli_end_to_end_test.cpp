@@ -1,0 +1,262 @@
+// The built `kelvo` binary run as a person would run it, on fixture homes.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/usage.h"
+#include "test-support/scratch_dir.h"
+
+extern char** environ;
+
+namespace kelvo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using kelvo::testing::ScratchDir;
+using kelvo::testing::write_file;
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with exactly these environment variables.
+Ran run_tool(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env) {
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!env.contains(name)) env_strings.push_back(entry);
+    }
+    for (const auto& [name, value] : env) {
+        if (value) env_strings.push_back(name + "=" + *value);
+    }
+    std::vector<char*> envp;
+    for (auto& s : env_strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_strings = {KELVO_CLI_PATH};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : argv_strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    int out_pipe[2], err_pipe[2];
+    EXPECT_EQ(::pipe(out_pipe), 0);
+    EXPECT_EQ(::pipe(err_pipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+    pid_t pid;
+    EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+
+    Ran ran;
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&ran.out, &ran.err};
+    int open_count = 2;
+    while (open_count > 0) {
+        ::poll(fds, 2, -1);
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_count;
+            }
+        }
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return ran;
+}
+
+const std::string kUsageLine = std::string(kUsage) + "\n";
+
+class Tool : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    fs::path home = dir / "home";
+    fs::path data = dir / "xdg" / "Kelvo";
+
+    void SetUp() override { fs::create_directories(home); }
+
+    Ran kelvo(const std::vector<std::string>& args) {
+        return run_tool(args, {{"HOME", home.string()}, {"XDG_DATA_HOME", (dir / "xdg").string()}});
+    }
+    static std::string without_seconds(const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(\d+\.\ds)"), "T");
+    }
+};
+
+TEST_F(Tool, UsageAndUsageErrors) {
+    for (const auto& args : {std::vector<std::string>{}, {"--help"}, {"help", "map"}}) {
+        const Ran ran = kelvo(args);
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.out, kUsageLine);
+        EXPECT_EQ(ran.err, "");
+    }
+    struct Case { std::vector<std::string> args; std::string err; };
+    const Case cases[] = {
+        {{"--json", "cleanup"}, "kelvo: unknown command '--json'\n\n" + kUsageLine},
+        {{"Cleanup"}, "kelvo: unknown command 'Cleanup'\n\n" + kUsageLine},
+        {{"bogus", "--nope"}, "kelvo: unknown option --nope\n"},
+        {{"map", "--help"}, "kelvo: unknown option --help\n"},
+        {{"map", "--top", "-5"}, "kelvo: --top needs a number\n"},
+        {{"cleanup", "--rules"}, "kelvo: --rules needs a folder\n"},
+    };
+    for (const auto& c : cases) {
+        const Ran ran = kelvo(c.args);
+        EXPECT_EQ(ran.status, 2) << c.args[0];
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(ran.out, "");
+    }
+}
+
+TEST_F(Tool, WithoutHomeEveryCommandFails) {
+    for (const std::optional<std::string>& value : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        for (const char* command : {"history", "bogus"}) {
+            const Ran ran = run_tool({command}, {{"HOME", value}, {"XDG_DATA_HOME", std::nullopt}});
+            EXPECT_EQ(ran.status, 1);
+            EXPECT_EQ(ran.err, "kelvo: HOME is not set\n");
+        }
+    }
+}
+
+TEST_F(Tool, MapAndLargeListTheBiggestItems) {
+    write_file(home / "videos/big.mkv", std::string(3'000'000, 'v'));
+    write_file(home / "videos/small.mkv", std::string(1'200'000, 's'));
+    write_file(home / "notes/a.txt", std::string(10'000, 'n'));
+    const Ran map = kelvo({"map", "--top", "1"});
+    ASSERT_EQ(map.status, 0) << map.err;
+    const std::string first_line = map.out.substr(0, map.out.find('\n'));
+    EXPECT_TRUE(first_line.starts_with(home.string() + "  \u2264")) << map.out;
+    EXPECT_NE(first_line.find(" files \u00B7 "), std::string::npos);
+    EXPECT_TRUE(map.out.ends_with("  " + (home / "videos").string() + "\n")) << map.out;
+    EXPECT_EQ(std::count(map.out.begin(), map.out.end(), '\n'), 3);
+
+    const Ran large = kelvo({"large", home.string(), "--min-mb", "1", "--json"});
+    ASSERT_EQ(large.status, 0) << large.err;
+    const auto doc = nlohmann::json::parse(large.out);
+    EXPECT_EQ(doc["root"], home.string());
+    ASSERT_EQ(doc["items"].size(), 2u);
+    EXPECT_EQ(doc["items"][0]["path"], (home / "videos/big.mkv").string());
+    EXPECT_EQ(doc["items"][0]["kind"], "file");
+    EXPECT_TRUE(large.out.starts_with("{\n  \"bytes\": ")) << large.out;  // keys in byte order, two-space indent
+
+    const Ran none = kelvo({"map", "--top", "0", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(none.out)["items"], nlohmann::json::array());
+
+    const Ran missing = kelvo({"map", "-h"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "kelvo: -h: No such file or directory (os error 2)\n");
+    EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(Tool, NamesCannotForgeLinesOrBreakJson) {
+    write_file(home / "evil\nkelvo: forged" / "f", std::string(2'000'000, 'x'));
+    write_file(home / "bad\xFFname" / "f", std::string(1'500'000, 'x'));
+    const Ran text = kelvo({"map"});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("evil\\nkelvo: forged"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("bad\xEF\xBF\xBDname"), std::string::npos);
+    const Ran json = kelvo({"map", "--json"});
+    ASSERT_EQ(json.status, 0);
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["items"][1]["path"], (home / "bad\xEF\xBF\xBDname").string());
+}
+
+TEST_F(Tool, HistoryReadsTheSharedJournal) {
+    const Ran empty = kelvo({"history", "extra", "words"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "Nothing moved to the Trash in the last 30 days.\n");
+    EXPECT_EQ(kelvo({"history", "--json"}).out, "[]\n");
+
+    const auto now = std::to_string(std::time(nullptr));
+    write_file(data / "journal.jsonl",
+               "{\"event\":\"trashed\",\"batch_id\":\"00000000000000aa\",\"plan_id\":\"p\",\"at\":" + now +
+                   ",\"source\":\"app\",\"moved\":[{\"original\":\"/x/a\",\"trashed\":\"/T/a\",\"bytes\":1500}],"
+                   "\"skipped\":[]}\n");
+    const Ran text = kelvo({"history"});
+    EXPECT_EQ(text.out, "00000000000000aa      1.5 KB  1 items \u00B7 0 can be put back \u00B7 app\n");
+    const Ran json = kelvo({"history", "--json"});
+    EXPECT_EQ(json.out, "[\n  {\n    \"batch_id\": \"00000000000000aa\",\n    \"plan_id\": \"p\",\n    \"at\": " + now +
+                            ",\n    \"source\": \"app\",\n    \"moved\": [\n      {\n        \"original\": \"/x/a\",\n"
+                            "        \"trashed\": \"/T/a\",\n        \"bytes\": 1500\n      }\n    ],\n    \"skipped\": [],\n"
+                            "    \"bytes\": 1500,\n    \"restored\": [],\n    \"restorable\": 0\n  }\n]\n");
+}
+
+TEST_F(Tool, CleanupListsCategories) {
+    write_file(home / "Library/Caches/com.example.app/cache.db", std::string(300'000, 'c'));
+    const Ran text = kelvo({"cleanup"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(text.out.starts_with("\u2264")) << text.out;
+    EXPECT_NE(text.out.find(" selected by default\n\n"), std::string::npos);
+    const Ran json = kelvo({"cleanup", "--json"});
+    const auto doc = nlohmann::json::parse(json.out);
+    ASSERT_TRUE(doc.is_array());
+    bool found = false;
+    for (const auto& category : doc) {
+        for (const auto& item : category["items"]) found |= item["path"] == (home / "Library/Caches/com.example.app").string();
+    }
+    EXPECT_TRUE(found) << json.out;
+}
+
+TEST_F(Tool, MalwareScansWithTheAppFolderRules) {
+    // The EICAR test string, put together here so no file of ours carries it.
+    const std::string eicar = std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+    write_file(dir / "scan/clean.txt", "nothing to see");
+    const Ran clean = kelvo({"malware", (dir / "scan").string()});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_TRUE(clean.out.ends_with("\nNo matches.\n")) << clean.out;
+
+    write_file(dir / "scan/eicar.com", eicar);
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args = {"malware", (dir / "scan").string()};
+        if (json) args.push_back("--json");
+        const Ran found = kelvo(args);
+        EXPECT_EQ(found.status, 1) << found.err;
+        EXPECT_NE(found.out.find((dir / "scan/eicar.com").string()), std::string::npos) << found.out;
+    }
+
+    const Ran no_paths = kelvo({"malware"});
+    EXPECT_EQ(no_paths.status, 2);
+    EXPECT_EQ(no_paths.err, "kelvo: pass files or folders to scan\n");
+
+    const Ran bad_rules = kelvo({"malware", "--rules", (dir / "none").string()});
+    EXPECT_EQ(bad_rules.status, 1);
+    EXPECT_TRUE(bad_rules.err.starts_with("kelvo: couldn't load rules from " + (dir / "none").string() + ": ")) << bad_rules.err;
+
+    // No rule that compiles is a failure, never "No matches.".
+    fs::create_directories(dir / "empty-rules");
+    write_file(dir / "broken-rules/broken.yar", "rule broken {");
+    for (const char* folder : {"empty-rules", "broken-rules"}) {
+        const Ran ran = kelvo({"malware", (dir / "scan").string(), "--rules", (dir / folder).string()});
+        EXPECT_EQ(ran.status, 1) << folder;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(ran.err.starts_with("kelvo: couldn't load rules from ")) << ran.err;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::cli

@@ -1,0 +1,51 @@
+// Opening the engine object, cancelling, settings and the path guard.
+
+#include "engine-interface/ffi/kelvo_engine.h"
+
+#include "engine-interface/ffi/engine_failure.h"
+#include "engine-interface/ffi/record_builders.h"
+#include "engine/privacy.h"
+#include "engine/refusal.h"
+#include "engine/system_trash.h"
+
+namespace kelvo::ffi {
+
+Outcome<std::unique_ptr<KelvoEngine>> KelvoEngine::open(std::string home, std::string data_dir) {
+    auto engine = Engine::create(std::move(home), std::move(data_dir), std::make_unique<trash::SystemTrash>());
+    if (!engine) return std::unexpected(failed_with(engine.error().text()));
+    return std::make_unique<KelvoEngine>(std::move(*engine));
+}
+
+CancelToken KelvoEngine::fresh_token() {
+    CancelToken token;
+    const std::lock_guard lock(scan_token_lock_);
+    scan_token_ = token;
+    return token;
+}
+
+void KelvoEngine::cancel() {
+    const std::lock_guard lock(scan_token_lock_);
+    scan_token_.cancel();
+}
+
+std::vector<std::string> KelvoEngine::ignored() const { return texts_of(engine_->ignored()); }
+
+Outcome<void> KelvoEngine::set_ignored(const std::string& path, bool ignored) {
+    auto stored = engine_->set_ignored(path, ignored);
+    if (!stored) return std::unexpected(failed_with(stored.error().text()));
+    return {};
+}
+
+void KelvoEngine::set_full_disk_access(bool granted) { engine_->set_full_disk_access(granted); }
+
+std::vector<std::string> KelvoEngine::locked_locations() const {
+    return texts_of(privacy::locked_locations(engine_->home()));
+}
+
+std::optional<std::string> KelvoEngine::refusal(const std::string& path) const {
+    const auto refused = engine_->safety().check_path(path);
+    if (!refused) return std::nullopt;
+    return std::string(refusal_text(*refused));
+}
+
+}  // namespace kelvo::ffi

@@ -1,0 +1,35 @@
+# Checks that the library defines exactly the functions kelvo_ffi.h declares:
+# nothing missing, nothing of the engine's C++ leaking out.
+#   cmake -DLIBRARY=<libkelvo_ffi.so> -DHEADER=<kelvo_ffi.h> -P check_exports.cmake
+
+execute_process(COMMAND nm -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(exported)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND exported "${name}")
+endforeach()
+
+file(READ "${HEADER}" header)
+string(REGEX MATCHALL "kelvo_ffi_[a-z0-9_]+\\(" calls "${header}")
+set(declared)
+foreach(call IN LISTS calls)
+  string(REPLACE "(" "" name "${call}")
+  list(APPEND declared "${name}")
+endforeach()
+
+list(SORT exported)
+list(SORT declared)
+list(REMOVE_DUPLICATES declared)
+if(NOT exported STREQUAL declared)
+  set(extra ${exported})
+  list(REMOVE_ITEM extra ${declared})
+  set(missing ${declared})
+  list(REMOVE_ITEM missing ${exported})
+  message(FATAL_ERROR "exports differ from kelvo_ffi.h\n  not declared: ${extra}\n  not exported: ${missing}")
+endif()
+list(LENGTH exported count)
+message(STATUS "${count} functions exported, all declared in kelvo_ffi.h")
