@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "engine/utf8.h"
 
 namespace kelvo {
 
@@ -73,8 +76,15 @@ IoResult<void> append_line_synced(const std::string& path, std::string_view line
     std::string buffer;
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
-        char last = '\n';
-        if (::pread(fd.get(), &last, 1, st.st_size - 1) == 1 && last != '\n') buffer += '\n';
+        char tail[4];
+        const off_t want = std::min<off_t>(st.st_size, sizeof tail);
+        const ssize_t got = ::pread(fd.get(), tail, static_cast<std::size_t>(want), st.st_size - want);
+        if (got > 0 && tail[got - 1] != '\n') {
+            // A torn line: finish a character it cut in half, or readers would
+            // stop at that line and miss every record after it.
+            buffer += utf8::completion_of_cut_tail(std::string_view(tail, static_cast<std::size_t>(got)));
+            buffer += '\n';
+        }
     }
     buffer += line;
     if (auto written = write_all(fd.get(), buffer, path); !written) return written;

@@ -18,7 +18,9 @@ IoResult<void> replace_file_contents(const std::string& path, std::string_view c
 // Appends `line` (which ends in "\n") in one write request on an append-mode
 // handle and flushes it to the device. When the file's last byte is not a line
 // feed, a crash cut the previous line short: a "\n" goes first, in the same
-// write, so that torn line cannot swallow this one. Creates the file with mode
+// write, so that torn line cannot swallow this one; a character the tear cut
+// in half is completed first, so the torn line stays valid UTF-8 and readers
+// go on past it. Creates the file with mode
 // 0666 less the umask.
 IoResult<void> append_line_synced(const std::string& path, std::string_view line);
 

@@ -58,6 +58,26 @@ std::size_t invalid_prefix_length(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+std::string completion_of_cut_tail(std::string_view bytes) {
+    // A cut character's lead byte stands at most three bytes from the end.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const std::size_t start = bytes.size() - back;
+        const auto lead = static_cast<std::uint8_t>(bytes[start]);
+        if ((lead & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        std::size_t need = 0;
+        std::uint8_t lo = 0x80;  // the smallest second byte that keeps the character valid
+        if (lead >= 0xC2 && lead <= 0xDF) need = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) { need = 3; if (lead == 0xE0) lo = 0xA0; }
+        else if (lead >= 0xF0 && lead <= 0xF4) { need = 4; if (lead == 0xF0) lo = 0x90; }
+        if (need <= back) return {};  // not a lead byte, or its character is whole
+        if (invalid_prefix_length(bytes, start) != back) return {};  // not a valid beginning
+        std::string completion;
+        for (std::size_t k = back; k < need; ++k) completion += static_cast<char>(k == 1 ? lo : 0x80);
+        return completion;
+    }
+    return {};
+}
+
 bool is_valid(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t n = valid_sequence_length(bytes, i);

@@ -12,4 +12,8 @@ bool is_valid(std::string_view bytes);
 // The bytes as UTF-8 text, every invalid sequence replaced by U+FFFD.
 std::string lossy(std::string_view bytes);
 
+// When `bytes` ends in the first bytes of a character that was cut short, the
+// continuation bytes that make it a whole (valid) character; else nothing.
+std::string completion_of_cut_tail(std::string_view bytes);
+
 }  // namespace kelvo::utf8

@@ -99,6 +99,15 @@ TEST_F(JournalTest, ATornLastLineDoesNotSwallowTheNextAppend) {
     EXPECT_EQ(listed[1].batch_id, "first");
 }
 
+TEST_F(JournalTest, ATearThroughACharacterDoesNotHideLaterRecords) {
+    ASSERT_TRUE(journal.append(trashed("first", kNow)));
+    add_line("{\"event\":\"trashed\",\"source\":\"caf\xC3");  // cut inside "é"
+    ASSERT_TRUE(journal.append(trashed("second", kNow)));
+    const auto listed = journal.batches();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].batch_id, "second");
+}
+
 TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {
     ASSERT_TRUE(journal.append(trashed("old", kNow - kHistorySeconds - 1)));
     ASSERT_TRUE(journal.append(trashed("edge", kNow - kHistorySeconds)));

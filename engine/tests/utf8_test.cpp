@@ -22,5 +22,25 @@ TEST(Utf8, ValidityAndLossyDecoding) {
     }
 }
 
+TEST(Utf8, CompletingACutCharacter) {
+    struct Case { std::string tail; std::string completion; };
+    const Case cases[] = {
+        {"\"caf\xC3", "\x80"},
+        {"\"\xE2\x82", "\x80"},
+        {"x\xE0", "\xA0\x80"},
+        {"\xF0\x9F", "\x80\x80"},
+        {"\xF0", "\x90\x80\x80"},
+        {"whole \xC3\xA9", ""},
+        {"ascii", ""},
+        {"", ""},
+        {"\x80\x80", ""},   // no lead byte to finish
+        {"\xC3\x28", ""},   // not a character's beginning
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(completion_of_cut_tail(c.tail), c.completion) << c.tail;
+        EXPECT_TRUE(c.completion.empty() || is_valid(c.tail + c.completion)) << c.tail;
+    }
+}
+
 }  // namespace
 }  // namespace kelvo::utf8
