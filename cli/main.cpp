@@ -8,7 +8,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
         const int status = kelvo::cli::run(args, std::cout, std::cerr);
-        std::cout.flush();
+        // A result that never reached its reader is no success.
+        if (!std::cout.flush()) {
+            std::cerr << "kelvo: couldn't write the output\n";
+            return 1;
+        }
         return status;
     } catch (const std::exception& e) {
         std::cerr << "kelvo: " << e.what() << "\n";

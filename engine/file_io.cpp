@@ -1,35 +1,19 @@
 #include "engine/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/unique_fd.h"
 #include "engine/utf8.h"
 
 namespace kelvo {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the error of close, which can carry a write failure.
-    int release_and_close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
 
 IoResult<void> write_all(int fd, std::string_view bytes, const std::string& path) {
     while (!bytes.empty()) {
@@ -43,10 +27,26 @@ IoResult<void> write_all(int fd, std::string_view bytes, const std::string& path
     return {};
 }
 
+// The line feed, and the bytes that finish a cut character, that must go
+// before a new line when a crash tore the file's last line. Nothing when the
+// file cannot be read: the new line is then appended as it is.
+std::string repair_for_torn_tail(const std::string& path) {
+    const UniqueFd reader(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!reader || ::fstat(reader.get(), &st) != 0 || st.st_size == 0) return {};
+    char tail[4];
+    const off_t want = std::min<off_t>(st.st_size, sizeof tail);
+    const ssize_t got = ::pread(reader.get(), tail, static_cast<std::size_t>(want), st.st_size - want);
+    if (got <= 0 || tail[got - 1] == '\n') return {};
+    // Finish a character the tear cut in half, or readers would stop at that
+    // line and miss every record after it.
+    return utf8::completion_of_cut_tail(std::string_view(tail, static_cast<std::size_t>(got))) + "\n";
+}
+
 }  // namespace
 
 IoResult<std::string> read_whole_file(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
     std::string out;
     char buffer[65536];
@@ -63,35 +63,28 @@ IoResult<std::string> read_whole_file(const std::string& path) {
 }
 
 IoResult<void> replace_file_contents(const std::string& path, std::string_view contents) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
     if (auto written = write_all(fd.get(), contents, path); !written) return written;
-    if (fd.release_and_close() != 0) return std::unexpected(IoError::from_errno(errno, path));
+    if (fd.close() != 0) return std::unexpected(IoError::from_errno(errno, path));
     return {};
 }
 
 IoResult<void> append_line_synced(const std::string& path, std::string_view line) {
-    Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
-    std::string buffer;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
-        char tail[4];
-        const off_t want = std::min<off_t>(st.st_size, sizeof tail);
-        const ssize_t got = ::pread(fd.get(), tail, static_cast<std::size_t>(want), st.st_size - want);
-        if (got > 0 && tail[got - 1] != '\n') {
-            // A torn line: finish a character it cut in half, or readers would
-            // stop at that line and miss every record after it.
-            buffer += utf8::completion_of_cut_tail(std::string_view(tail, static_cast<std::size_t>(got)));
-            buffer += '\n';
-        }
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd) return std::unexpected(IoError::from_errno(errno, path));
+    // Writers of the same file take turns, so the tail is not looked at while
+    // another writer's line is half written. Readers take no lock.
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return std::unexpected(IoError::from_errno(errno, path));
     }
+    std::string buffer = repair_for_torn_tail(path);
     buffer += line;
     if (auto written = write_all(fd.get(), buffer, path); !written) return written;
     while (::fsync(fd.get()) != 0) {
         if (errno != EINTR) return std::unexpected(IoError::from_errno(errno, path));
     }
-    if (fd.release_and_close() != 0) return std::unexpected(IoError::from_errno(errno, path));
+    if (fd.close() != 0) return std::unexpected(IoError::from_errno(errno, path));
     return {};
 }
 

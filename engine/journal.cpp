@@ -10,8 +10,8 @@
 
 #include "engine/file_io.h"
 #include "engine/path_components.h"
+#include "engine/readable_lines.h"
 #include "engine/saturating.h"
-#include "engine/utf8.h"
 #include "platform/freedesktop_trash.h"
 
 namespace kelvo {
@@ -36,20 +36,6 @@ bool contains_path(const std::vector<std::string>& list, std::string_view p) {
     return std::any_of(list.begin(), list.end(), [&](const std::string& x) { return path::equal(x, p); });
 }
 
-// The file's complete lines. A read error keeps only the lines read before it.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 IoResult<void> Journal::append(const Event& event) const {
@@ -60,10 +46,7 @@ IoResult<void> Journal::append(const Event& event) const {
 
 std::vector<Event> Journal::events() const {
     std::vector<Event> out;
-    const auto text = read_whole_file(path_);
-    if (!text) return out;
-    for (std::string_view line : split_lines(*text)) {
-        if (!utf8::is_valid(line)) break;
+    for (const std::string& line : readable_lines(path_)) {
         if (auto event = decode_event_line(line)) out.push_back(std::move(*event));
     }
     return out;

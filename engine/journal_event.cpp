@@ -155,7 +155,8 @@ IoResult<std::string> encode_event_line(const Event& event) {
 
 std::optional<Event> decode_event_line(std::string_view line) {
     const auto document = json::parse_strict(line, {"event", "batch_id", "plan_id", "at", "source", "moved", "skipped",
-                                                     "restored", "failed", "original", "trashed", "bytes", "path", "reason"});
+                                                     "restored", "failed", "original", "trashed", "bytes", "path", "reason"},
+                                               {"moved", "skipped", "failed"});
     if (!document || !document->is_object()) return std::nullopt;
     const auto kind = text_field(*document, "event");
     if (!kind) return std::nullopt;

@@ -8,21 +8,52 @@
 
 namespace kelvo::json {
 
-std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys) {
-    std::vector<std::set<std::string>> open_objects;
+namespace {
+
+bool contains(std::initializer_list<std::string_view> list, std::string_view key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+struct OpenValue {
+    bool is_object = false;
+    bool is_record = false;      // an object whose watched keys must not repeat
+    bool holds_records = false;  // an array whose objects are records
+    std::string last_key;
+    std::set<std::string> keys;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys,
+                                           std::initializer_list<std::string_view> item_lists) {
+    std::vector<OpenValue> open;
     bool repeated = false;
     auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using E = nlohmann::json::parse_event_t;
-        if (event == E::object_start) {
-            open_objects.emplace_back();
-        } else if (event == E::object_end) {
-            if (!open_objects.empty()) open_objects.pop_back();
-        } else if (event == E::key && !open_objects.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (std::find(watched_keys.begin(), watched_keys.end(), key) != watched_keys.end() &&
-                !open_objects.back().insert(key).second) {
-                repeated = true;
+        switch (event) {
+            case E::object_start:
+                open.push_back({true, open.empty() || open.back().holds_records, false, {}, {}});
+                break;
+            case E::array_start: {
+                const bool holds = !open.empty() && open.back().is_record && contains(item_lists, open.back().last_key);
+                open.push_back({false, false, holds, {}, {}});
+                break;
             }
+            case E::object_end:
+            case E::array_end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case E::key: {
+                if (open.empty()) break;
+                OpenValue& object = open.back();
+                object.last_key = parsed.get<std::string>();
+                if (object.is_record && contains(watched_keys, object.last_key) && !object.keys.insert(object.last_key).second) {
+                    repeated = true;
+                }
+                break;
+            }
+            case E::value:
+                break;
         }
         return true;
     };

@@ -1,8 +1,9 @@
 #pragma once
 // Reading the engine's own JSON files: one value, nothing but white space
-// after it, and no object that names one of the keys we read twice (the
-// reader could not tell which to believe). Other keys may repeat; they are
-// skipped anyway.
+// after it, and no record that names one of the keys we read twice (the
+// reader could not tell which to believe). The records are the top object and
+// the objects in the arrays it holds under `item_lists` keys. Anything else
+// may repeat keys: it is skipped with its value anyway.
 
 #include <initializer_list>
 #include <optional>
@@ -12,7 +13,8 @@
 
 namespace kelvo::json {
 
-std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys);
+std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys,
+                                           std::initializer_list<std::string_view> item_lists = {});
 
 // Integers as the files define them: a signed 64-bit value, or an unsigned one.
 std::optional<std::int64_t> as_i64(const nlohmann::json& value);

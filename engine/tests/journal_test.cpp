@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "engine/tests/printers.h"
 #include "test-support/scratch_dir.h"
@@ -75,13 +76,16 @@ TEST_F(JournalTest, ReadingSkipsBadLinesAndStopsAtUnreadableOnes) {
     add_line("{\"event\":\"trashed\",\"batch_id\":\"n\",\"plan_id\":\"p\",\"at\":1,\"source\":\"s\",\"moved\":[{\"original\":\"/a\",\"trashed\":\"/b\",\"bytes\":-1}],\"skipped\":[]}\n");
     add_line("{\"event\":\"trashed\",\"batch_id\":\"big\",\"plan_id\":\"p\",\"at\":9223372036854775808,\"source\":\"s\",\"moved\":[],\"skipped\":[]}\n");
     add_line("{\"event\":\"deleted\",\"batch_id\":\"x\"}\n");
+    add_line("{\"event\":\"trashed\",\"batch_id\":\"m\",\"plan_id\":\"p\",\"at\":1,\"source\":\"s\",\"moved\":[{\"original\":\"/a\",\"original\":\"/b\",\"trashed\":\"/c\",\"bytes\":1}],\"skipped\":[]}\n");
+    add_line("{\"meta\":{\"at\":1,\"at\":2},\"event\":\"restored\",\"batch_id\":\"a\",\"at\":1,\"restored\":[],\"failed\":[]}\n");
     add_line(" {\"event\":\"restored\",\"batch_id\":\"a\",\"at\":2,\"restored\":[],\"failed\":[]} \n");
     add_line("\xFF\xFE\n");
     add_line("{\"event\":\"restored\",\"batch_id\":\"after\",\"at\":3,\"restored\":[],\"failed\":[]}");
     const auto events = journal.events();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(std::get<TrashedEvent>(events[0]).batch_id, "a");
-    EXPECT_EQ(std::get<RestoredEvent>(events[1]).at, 2);
+    EXPECT_EQ(std::get<RestoredEvent>(events[1]).at, 1);  // a repeated key in an ignored value does not count
+    EXPECT_EQ(std::get<RestoredEvent>(events[2]).at, 2);
 }
 
 TEST_F(JournalTest, NoFileIsAnEmptyHistory) {
@@ -106,6 +110,22 @@ TEST_F(JournalTest, ATearThroughACharacterDoesNotHideLaterRecords) {
     const auto listed = journal.batches();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].batch_id, "second");
+}
+
+TEST_F(JournalTest, ConcurrentAppendsAllReadBack) {
+    constexpr int kThreads = 4, kEach = 150;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                // Long lines of multi-byte characters, so any interleaving would show.
+                const std::string path = "/caf\xC3\xA9/" + std::string(2000, 'x') + "\xE2\x82\xAC" + std::to_string(t * kEach + i);
+                ASSERT_TRUE(journal.append(trashed("b", kNow, {{path, path, 1}})));
+            }
+        });
+    }
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(journal.events().size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {

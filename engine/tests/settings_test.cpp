@@ -32,6 +32,7 @@ TEST(Settings, DecodingAcceptsWhatTheFileAllows) {
         {"{}", List{}},
         {"  {\"ignored\": [\"/a\"], \"other\": {\"x\": [1, 2]}}\n", List{"/a"}},
         {"{\"other\": 1, \"other\": 2, \"ignored\": []}", List{}},
+        {"{\"x\": {\"ignored\": 1, \"ignored\": 2}, \"ignored\": [\"/a\"]}", List{"/a"}},
         {"[[\"/a\", \"/b\"]]", List{"/a", "/b"}},
         {"{\"ignored\": [\"/a\"], \"ignored\": [\"/b\"]}", std::nullopt},
         {"{\"ignored\": []} x", std::nullopt},

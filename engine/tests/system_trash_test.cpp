@@ -56,6 +56,19 @@ TEST(SystemTrash, MovesIntoTheHomeTrashWithItsRecord) {
     EXPECT_EQ(read_file(*moved), "keep me");
 }
 
+TEST(SystemTrash, AFolderGivenWithATrailingSeparatorKeepsItsName) {
+    ScratchDir dir;
+    SystemTrash trash;
+    for (const char* spelling : {"folder-a/", "folder-b/."}) {
+        const std::string name = std::string(spelling).substr(0, 8);
+        write_file(dir / name / "inside", "x");
+        const auto moved = trash.trash((dir / spelling).string());
+        ASSERT_TRUE(moved) << moved.error().message;
+        EXPECT_EQ(fs::path(*moved).filename(), name);
+        EXPECT_EQ(read_file(fs::path(*moved) / "inside"), "x");
+    }
+}
+
 TEST(SystemTrash, FailuresSayWhy) {
     ScratchDir dir;
     SystemTrash trash;

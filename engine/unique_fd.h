@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace kelvo::malware {
+namespace kelvo {
 
 class UniqueFd {
 public:
@@ -26,6 +26,10 @@ public:
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
 
+    // Closes now and returns what close returned: for a file just written,
+    // close can be where a write failure shows.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
 private:
     void reset() {
         if (fd_ >= 0) ::close(fd_);
@@ -34,4 +38,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace kelvo::malware
+}  // namespace kelvo

@@ -1,4 +1,4 @@
-#include "engine/malware/readable_lines.h"
+#include "engine/readable_lines.h"
 
 #include <fcntl.h>
 
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/utf8.h"
-#include "engine/malware/unique_fd.h"
+#include "engine/unique_fd.h"
 
-namespace kelvo::malware {
+namespace kelvo {
 
 std::vector<std::string> readable_lines(const std::string& path) {
     std::vector<std::string> lines;
@@ -31,7 +31,8 @@ std::vector<std::string> readable_lines(const std::string& path) {
         }
         std::size_t start = 0;
         for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos; start = newline + 1) {
-            const std::string_view line(pending.data() + start, newline - start);
+            std::string_view line(pending.data() + start, newline - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (!utf8::is_valid(line)) return lines;
             lines.emplace_back(line);
         }
@@ -40,4 +41,4 @@ std::vector<std::string> readable_lines(const std::string& path) {
     return lines;
 }
 
-}  // namespace kelvo::malware
+}  // namespace kelvo
