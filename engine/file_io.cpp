@@ -46,8 +46,13 @@ std::string repair_for_torn_tail(const std::string& path) {
 }  // namespace
 
 IoResult<std::string> read_whole_file(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
+    // Non-blocking, and only a regular file is read: a FIFO or a device under
+    // the expected name would otherwise hang or flood the reader.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return std::unexpected(IoError::from_errno(errno, path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
+    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError{IoErrorKind::InvalidInput, "not a regular file", 0, path});
     std::string out;
     char buffer[65536];
     for (;;) {

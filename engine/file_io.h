@@ -8,7 +8,8 @@
 
 namespace kelvo {
 
-// The whole file, or the error of opening or reading it.
+// The whole file, or the error of opening or reading it. Only a regular file
+// is read ("not a regular file" otherwise); opening never blocks.
 IoResult<std::string> read_whole_file(const std::string& path);
 
 // Creates the file or truncates it, then writes `contents` (no temporary file,

@@ -1,6 +1,7 @@
 #include "engine/readable_lines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string_view>
@@ -12,8 +13,9 @@ namespace kelvo {
 
 std::vector<std::string> readable_lines(const std::string& path) {
     std::vector<std::string> lines;
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file) return lines;
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return lines;
 
     std::string pending;  // bytes of the line not yet ended
     char buffer[8192];

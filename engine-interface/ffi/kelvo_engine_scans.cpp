@@ -63,8 +63,12 @@ Outcome<MapSummary> KelvoEngine::scan_storage(const std::string& root, ScanObser
     if (!walked) return std::unexpected(failed_with(walked.error().text()));
 
     MapSummary summary = map_summary_record(**walked);
-    const std::lock_guard lock(map_lock_);
-    map_ = std::move(*walked);
+    // The old tree is freed after the lock is let go: a big one takes a while.
+    std::shared_ptr<const tree::Tree> previous = std::move(*walked);
+    {
+        const std::lock_guard lock(map_lock_);
+        std::swap(map_, previous);
+    }
     return summary;
 }
 

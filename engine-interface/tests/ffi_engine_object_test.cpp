@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine-interface/ffi/kelvo_engine.h"
+#include "engine-interface/ffi/record_builders.h"
 #include "engine-interface/tests/eicar.h"
 #include "engine-interface/tests/slow_tree.h"
 #include "test-support/fixture_tree.h"
@@ -132,6 +133,19 @@ public:
 private:
     KelvoEngine& engine_;
 };
+
+TEST(FfiRecords, RuleMetadataThatIsNotUtf8CrossesWithReplacementCharacters) {
+    malware::MalwareReport report;
+    report.detections.push_back({"/x/f\xFF", "/x/f\xFF", "rule\xFF", "bad \xFF\xFE text", std::nullopt, "Kelvo", "high\xFF"});
+    const MalwareScanResult record = malware_scan_record(report);
+    ASSERT_EQ(record.matches.size(), 1u);
+    const auto& match = record.matches[0];
+    EXPECT_EQ(match.path, "/x/f\xEF\xBF\xBD");
+    EXPECT_EQ(match.rule, "rule\xEF\xBF\xBD");
+    EXPECT_EQ(match.description, "bad \xEF\xBF\xBD\xEF\xBF\xBD text");
+    EXPECT_EQ(match.author, std::nullopt);
+    EXPECT_EQ(match.severity, "high\xEF\xBF\xBD");
+}
 
 TEST_F(FfiEngineObject, CancelReachesTheRunningWalkWhichKeepsItsPartialTree) {
     engine_->cancel();  // no scan running: nothing for the next one

@@ -42,13 +42,15 @@ bool is_dot_or_dot_dot(std::string_view name) { return name == "." || name == ".
 
 // Appends the entries of one filled buffer of `filled` bytes. Records are
 // checked against the filled part, so a malformed record ends the batch
-// instead of reading past it.
-void read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& out) {
+// instead of reading past it. Returns 0, or the errno of an entry that could
+// not be examined for another reason than having vanished (a folder that may
+// be read but not searched): its contents are then unknown, not empty.
+int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& out) {
     std::size_t offset = 0;
     while (offset + kNameOffset < filled) {
         const auto* record = reinterpret_cast<const struct dirent64*>(buffer + offset);
         const std::size_t length = record->d_reclen;
-        if (length <= kNameOffset || offset + length > filled) return;
+        if (length <= kNameOffset || offset + length > filled) return 0;
         const char* name_start = reinterpret_cast<const char*>(buffer + offset + kNameOffset);
         const std::size_t room = length - kNameOffset;
         const std::string_view name(name_start, ::strnlen(name_start, room));
@@ -57,7 +59,10 @@ void read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std:
         if (name.size() == room || name.empty() || is_dot_or_dot_dot(name)) continue;
 
         struct stat st {};
-        if (::fstatat(folder_fd, name_start, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(folder_fd, name_start, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
+        }
         Entry entry{std::string(name), fsmeta::FileFacts::from_metadata(st)};
         if (entry.facts.is_dir) {
             entry.facts.allocated = 0;
@@ -65,6 +70,7 @@ void read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std:
         }
         out.push_back(std::move(entry));
     }
+    return 0;
 }
 
 }  // namespace
@@ -84,7 +90,10 @@ IoResult<std::vector<Entry>> list(std::string_view path) {
             if (entries.empty()) return std::unexpected(IoError::from_errno(errno, path));
             break;
         }
-        read_batch(folder.get(), buffer, static_cast<std::size_t>(filled), entries);
+        if (const int err = read_batch(folder.get(), buffer, static_cast<std::size_t>(filled), entries); err != 0) {
+            if (entries.empty()) return std::unexpected(IoError::from_errno(err, path));
+            break;
+        }
     }
     return entries;
 }

@@ -36,7 +36,10 @@ inline constexpr std::size_t kListingBufferBytes = 128 * 1024;
 // opened; the system's error when the folder cannot be opened or its first
 // read fails (not found, permission denied, not a directory, ...). A read that
 // fails after entries were collected ends the listing with what was collected.
-// An entry whose facts cannot be read (it vanished meanwhile) is left out.
+// An entry that vanished before its facts were read is left out; one whose
+// facts cannot be read for another reason (a folder that may be read but not
+// searched) ends the listing like a read error: an error when it is the first
+// entry, else the entries collected so far.
 //
 // Safe to call from any number of threads at once.
 IoResult<std::vector<Entry>> list(std::string_view path);

@@ -10,6 +10,7 @@
 
 #include "engine/fsmeta.h"
 #include "test-support/fixture_tree.h"
+#include "test-support/no_access_override.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::listdir {
@@ -146,6 +147,16 @@ TEST(ListdirTest, FailuresCarryTheSystemError) {
             EXPECT_EQ(listed.error().message, "NUL in path");
         }
     }
+}
+
+TEST(ListdirTest, AFolderThatCanBeReadButNotSearchedIsAFailureNotEmpty) {
+    ScratchDir dir;
+    build_fixture_tree(dir.path(), {kelvo::testing::folder("readable-only", 0644), kelvo::testing::file("readable-only/big", 3000)});
+    // Root could examine the entries anyway; this thread gives up that power.
+    const kelvo::testing::NoAccessOverride as_plain_owner;
+    auto listed = list((dir / "readable-only").string());
+    ASSERT_FALSE(listed.has_value());
+    EXPECT_EQ(listed.error().os_error, EACCES);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/malware/tests/no_access_override.h"
+#include "test-support/no_access_override.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelvo::malware::testing {
+namespace kelvo::testing {
 
 namespace {
 
@@ -44,4 +44,4 @@ NoAccessOverride::~NoAccessOverride() {
     set_caps(data);
 }
 
-}  // namespace kelvo::malware::testing
+}  // namespace kelvo::testing

@@ -5,7 +5,7 @@
 // keeps capabilities per thread, so pool workers and other tests are not
 // affected.
 
-namespace kelvo::malware::testing {
+namespace kelvo::testing {
 
 class NoAccessOverride {
 public:
@@ -19,4 +19,4 @@ private:
     bool changed_ = false;
 };
 
-}  // namespace kelvo::malware::testing
+}  // namespace kelvo::testing
