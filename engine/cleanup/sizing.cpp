@@ -25,7 +25,9 @@ std::vector<SizedItem> size_candidates(const std::vector<Candidate>& candidates,
         if (!size) return;
         const std::uint64_t now_done = done.fetch_add(1, std::memory_order_relaxed) + 1;
         if (on_progress) on_progress(now_done, total);
-        if (size->bytes == 0) return;
+        // Nothing to free: an empty file, or folders holding no file at all
+        // (which still allocate a block each on most Linux file systems).
+        if (size->bytes == 0 || size->files == 0) return;
         slots[i] = CleanupItem{candidate.path, candidate.name, size->bytes, size->files, size->newest_mtime,
                                candidate.safety, false, std::nullopt};
     };

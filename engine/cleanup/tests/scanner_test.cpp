@@ -63,6 +63,7 @@ protected:
         h.file("Library/Logs/old.log", 16 * kKiB, 10 * kDay);
         h.file("Library/Logs/new.log", 20 * kKiB, 2 * kDay);
         h.file("Library/Logs/empty.log", 0, 30 * kDay);                // zero bytes: never an item
+        h.folder("Library/Caches/com.example.empty", 30 * kDay);       // no files: never an item, whatever a folder allocates
         h.file("Library/Application Support/MobileSync/Backup/dev1/Manifest.db", 24 * kKiB, 30 * kDay);
         h.file("Library/Application Support/MobileSync/Backup/dev2/Manifest.db", 28 * kKiB, 5 * kDay);
         h.file("Library/iTunes/iPhone Software Updates/iPhone_17.ipsw", 32 * kKiB, 3 * kDay);
@@ -258,7 +259,7 @@ TEST_F(ScannerTest, ProgressCountsEverySizedCandidateOnce) {
     });
     std::size_t items = 0;
     for (const auto& c : result.categories) items += c.items.size();
-    const std::uint64_t total = items + 1;  // the empty log is sized, then dropped
+    const std::uint64_t total = items + 2;  // the empty log and the empty folder are sized, then dropped
     ASSERT_EQ(reports.size(), total);
     std::vector<std::uint64_t> done;
     for (const auto& [d, t] : reports) {
