@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -42,13 +43,13 @@ std::optional<Date> modificationDate(const std::string& path) {
     return Date(std::chrono::duration_cast<Date::duration>(sinceEpoch));
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
     // Non-blocking open and a regular-file check: a FIFO or device named like
     // a property list must not stall the listing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -63,6 +64,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         }
         if (got == 0) break;
         contents.append(buffer, static_cast<std::size_t>(got));
+        if (contents.size() > maxBytes) {  // it grew while being read
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return contents;

@@ -25,7 +25,7 @@ bool somethingExists(const std::string& path);
 std::optional<Date> modificationDate(const std::string& path);
 
 // The whole contents of the regular file at `path`, or none when it cannot be
-// read or is not a regular file.
-std::optional<std::string> readWholeFile(const std::string& path);
+// read, is not a regular file or is larger than `maxBytes`.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes);
 
 }  // namespace kelvo::maccore

@@ -3,14 +3,17 @@
 #include <plist/plist.h>
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "KelvoMacCore/file_system.h"
+#include "KelvoMacCore/plist_nesting.h"
 
 namespace kelvo::maccore {
 
 namespace {
+
+// Real Info.plists are a few kilobytes; a bigger one is not read at all.
+constexpr std::size_t kMaxInfoPlistBytes = 1u << 20;
 
 using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, decltype(&plist_free)>;
 
@@ -26,8 +29,8 @@ std::optional<std::string> textValue(plist_t dictionary, const char* key) {
 }  // namespace
 
 BundleInfo readBundleInfo(const std::string& bundlePath) {
-    const std::optional<std::string> data = readWholeFile(bundlePath + "/Contents/Info.plist");
-    if (!data || data->empty() || data->size() > std::numeric_limits<std::uint32_t>::max()) return {};
+    const std::optional<std::string> data = readWholeFile(bundlePath + "/Contents/Info.plist", kMaxInfoPlistBytes);
+    if (!data || data->empty() || !plistNestingWithin(*data)) return {};
 
     plist_t parsed = nullptr;
     plist_from_memory(data->data(), static_cast<std::uint32_t>(data->size()), &parsed);
