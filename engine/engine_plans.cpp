@@ -7,7 +7,7 @@
 namespace kelvo {
 
 MadePlan Engine::make_plan(std::vector<PlanRequest> requests, std::string source) {
-    MadePlan made = plan::make_plan(safety_, std::move(requests), std::move(source), clock_);
+    MadePlan made = plan::make_plan(safety_, data_dir_, std::move(requests), std::move(source), clock_);
     const std::int64_t now = clock_.now_seconds();
     std::lock_guard guard(plans_lock_);
     std::erase_if(plans_, [&](const auto& entry) { return entry.second.expires < now; });
@@ -47,7 +47,7 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
 
     ExecuteReport report;
     for (const auto& item : plan.items) {
-        if (const auto refusal = plan::recheck(safety_, item)) {
+        if (const auto refusal = plan::recheck(safety_, data_dir_, item)) {
             report.skipped.push_back({item.path, std::string(refusal_text(*refusal))});
             continue;
         }

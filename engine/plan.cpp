@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine_data_guard.h"
 #include "engine/fsmeta.h"
 #include "engine/identifier.h"
 #include "engine/path_components.h"
@@ -9,7 +10,18 @@
 
 namespace kelvo::plan {
 
-MadePlan make_plan(const safety::Safety& guard, std::vector<PlanRequest> requests, std::string source, const Clock& clock) {
+namespace {
+
+std::optional<Refusal> guard_refusal(const safety::Safety& guard, std::string_view data_dir, std::string_view p) {
+    if (const auto refusal = guard.check_resolved(p)) return refusal;
+    if (touches_engine_data(p, data_dir)) return Refusal::Protected;
+    return std::nullopt;
+}
+
+}  // namespace
+
+MadePlan make_plan(const safety::Safety& guard, std::string_view data_dir, std::vector<PlanRequest> requests,
+                   std::string source, const Clock& clock) {
     std::stable_sort(requests.begin(), requests.end(),
                      [](const PlanRequest& a, const PlanRequest& b) { return path::less(a.path, b.path); });
     requests.erase(std::unique(requests.begin(), requests.end(),
@@ -22,7 +34,7 @@ MadePlan make_plan(const safety::Safety& guard, std::vector<PlanRequest> request
         // Sorted in component order, everything inside an accepted folder comes
         // right after it, so only the last accepted item can cover this one.
         if (!plan.items.empty() && path::starts_with(request.path, plan.items.back().path)) continue;
-        if (const auto refusal = guard.check_resolved(request.path)) {
+        if (const auto refusal = guard_refusal(guard, data_dir, request.path)) {
             made.rejected.push_back({std::move(request.path), *refusal});
             continue;
         }
@@ -46,8 +58,8 @@ MadePlan make_plan(const safety::Safety& guard, std::vector<PlanRequest> request
     return made;
 }
 
-std::optional<Refusal> recheck(const safety::Safety& guard, const PlanItem& item) {
-    if (const auto refusal = guard.check_resolved(item.path)) return refusal;
+std::optional<Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item) {
+    if (const auto refusal = guard_refusal(guard, data_dir, item.path)) return refusal;
     const auto facts = fsmeta::read(item.path);
     if (!facts) return Refusal::Missing;
     if (facts->dataless) return Refusal::CloudPlaceholder;

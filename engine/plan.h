@@ -71,12 +71,14 @@ struct ExecuteReport {
 namespace plan {
 
 // Sorts and de-duplicates the requests, drops those inside an accepted folder,
-// refuses what the guard refuses (also through symbolic links), what is gone
-// and what is a cloud placeholder, and records the facts of the rest.
-MadePlan make_plan(const safety::Safety& guard, std::vector<PlanRequest> requests, std::string source, const Clock& clock);
+// refuses what the guard refuses (also through symbolic links), the engine's
+// own data folder with what is in it and what holds it (as Protected), what
+// is gone and what is a cloud placeholder, and records the facts of the rest.
+MadePlan make_plan(const safety::Safety& guard, std::string_view data_dir, std::vector<PlanRequest> requests,
+                   std::string source, const Clock& clock);
 
 // Nothing when the item is still what the plan recorded, else why not.
-std::optional<Refusal> recheck(const safety::Safety& guard, const PlanItem& item);
+std::optional<Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item);
 
 }  // namespace plan
 }  // namespace kelvo

@@ -122,6 +122,22 @@ TEST_F(Plans, RefusesPlaceholdersAndProtectedPlacesReachedThroughLinks) {
                                                     {(home / "work/me/.ssh").string(), Refusal::Protected}}));
 }
 
+TEST_F(Plans, TheEnginesOwnDataFolderIsNeverPlanned) {
+    // Here the data folder sits beside the home; give it a holder inside home too.
+    const fs::path data = dir / "data";
+    fs::create_directories(home / "share");
+    fs::create_directory_symlink(data, home / "share" / "Kelvo");
+    write_file(data / "settings.json", "{}");
+    const std::vector<std::string> own = {data.string(), (data / "journal.jsonl").string(), dir.str(),
+                                          (home / "share/Kelvo/settings.json").string()};
+    std::vector<PlanRequest> requests;
+    for (const auto& p : own) requests.push_back({p, std::nullopt, 1});
+    const auto made = engine->make_plan(std::move(requests), "mcp:Agent");
+    EXPECT_TRUE(made.plan.items.empty());
+    ASSERT_EQ(made.rejected.size(), own.size());
+    for (const auto& r : made.rejected) EXPECT_EQ(r.reason, Refusal::Protected) << r.path;
+}
+
 TEST_F(Plans, ExecutionMovesUnchangedItemsAndJournalsTheBatch) {
     const std::string kept = file("a/kept.log", "old");
     const std::string rewritten = file("b/rewritten.log", "old");
