@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target kelvo
+# Build messages go to standard error, so the output can be piped.
+cmake --build build/release -j "$(nproc)" --target kelvo >&2
 [ $# -gt 0 ] || set -- map
 exec build/release/Kelvo.app/Contents/MacOS/kelvo "$@"
