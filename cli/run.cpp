@@ -43,8 +43,7 @@ int map_command(Engine& engine, bool large, const Options& o, const CancelToken&
     if (large) {
         // A minimum past the largest size means no file is large enough.
         const std::uint64_t min_bytes = o.min_mb > UINT64_MAX / kBytesPerMb ? UINT64_MAX : o.min_mb * kBytesPerMb;
-        listed = t.largest_files(static_cast<std::size_t>(std::min<std::uint64_t>(std::max(o.top, kLargeAtLeast), SIZE_MAX)),
-                                 min_bytes);
+        listed = t.largest_files(std::max(o.top, kLargeAtLeast), min_bytes);
     } else {
         listed = t.sorted_children(0);
         if (listed.size() > o.top) listed.resize(static_cast<std::size_t>(o.top));

@@ -1,7 +1,5 @@
 #include "engine/journal.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include "engine/readable_lines.h"
 #include "engine/saturating.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/rename_no_replace.h"
 
 namespace kelvo {
 
@@ -103,8 +102,7 @@ IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::
             }
         }
         // Never replace: something may have appeared since the check above.
-        if (::renameat2(AT_FDCWD, item.trashed.c_str(), AT_FDCWD, item.original.c_str(), RENAME_NOREPLACE) != 0) {
-            const int err = errno;
+        if (const int err = platform::rename_no_replace(item.trashed, item.original); err != 0) {
             outcome.failed.push_back({item.original, err == EEXIST ? std::string(kPlaceTakenText) : os_error_text(err)});
             continue;
         }

@@ -1,9 +1,7 @@
 #include "engine/safety.h"
 
-#include <cstdlib>
-#include <memory>
-
 #include "engine/path_components.h"
+#include "engine/resolved_path.h"
 
 namespace kelvo::safety {
 
@@ -85,6 +83,12 @@ bool iequals_ascii(std::string_view a, std::string_view b) {
     return true;
 }
 
+// For normalised absolute paths: `p` is `prefix` or lies inside it.
+bool lies_at_or_under(std::string_view p, std::string_view prefix) {
+    if (!p.starts_with(prefix)) return false;
+    return p.size() == prefix.size() || prefix.back() == '/' || p[prefix.size()] == '/';
+}
+
 // The first component below `root`, when `p` lies strictly under it.
 std::optional<std::string_view> first_below(const std::vector<path::Component>& p, const std::vector<path::Component>& root) {
     if (p.size() <= root.size()) return std::nullopt;
@@ -92,12 +96,6 @@ std::optional<std::string_view> first_below(const std::vector<path::Component>& 
         if (!(p[i] == root[i])) return std::nullopt;
     }
     return p[root.size()].name;
-}
-
-std::optional<std::string> real_path(const std::string& p) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(p.c_str(), nullptr), &std::free);
-    if (!resolved) return std::nullopt;
-    return std::string(resolved.get());
 }
 
 }  // namespace
@@ -110,6 +108,10 @@ Safety::Safety(std::string home) : home_(std::move(home)) {
     exact_protected_.push_back(home_);
     for (auto p : kHomeExact) exact_protected_.push_back(path::join(home_, p));
     exact_protected_.emplace_back("/home");
+    // Kept normalised, so each check compares text instead of splitting every
+    // entry into components again.
+    for (auto& entry : protected_prefixes_) entry = path::normalise(entry);
+    for (auto& entry : exact_protected_) entry = path::normalise(entry);
 }
 
 std::optional<Refusal> Safety::check_path(std::string_view p) const {
@@ -117,16 +119,21 @@ std::optional<Refusal> Safety::check_path(std::string_view p) const {
     if (path::has_parent_dir(p)) return Refusal::DotDot;
     const std::string normal = path::normalise(p);
     for (const auto& exact : exact_protected_) {
-        if (path::equal(normal, exact)) return Refusal::Protected;
+        if (normal == exact) return Refusal::Protected;
     }
     for (const auto& prefix : protected_prefixes_) {
-        if (path::starts_with(normal, prefix)) return Refusal::Protected;
+        if (lies_at_or_under(normal, prefix)) return Refusal::Protected;
     }
-    for (std::optional<std::string> at = normal; at; at = path::parent(*at)) {
-        const auto ext = path::extension(*at);
-        if (ext && iequals_ascii(*ext, "photoslibrary")) return Refusal::PhotosLibrary;
-    }
+    // The path or an ancestor is a Photos library when any of its components
+    // has that extension.
     const auto parts = path::components(normal);
+    for (const auto& part : parts) {
+        if (part.kind != path::Component::Kind::Normal) continue;
+        const std::size_t dot = part.name.rfind('.');
+        if (dot != std::string_view::npos && dot != 0 && iequals_ascii(part.name.substr(dot + 1), "photoslibrary")) {
+            return Refusal::PhotosLibrary;
+        }
+    }
     const auto home_parts = path::components(home_);
     for (std::string_view user_root : kUserRoots) {
         const auto root_parts = path::components(user_root);
@@ -140,15 +147,11 @@ std::optional<Refusal> Safety::check_path(std::string_view p) const {
 
 std::optional<Refusal> Safety::check_resolved(std::string_view p) const {
     if (auto refusal = check_path(p)) return refusal;
-    const auto parent = path::parent(p);
-    const auto name = path::file_name(p);
-    if (!parent || !name) return std::nullopt;
-    const auto resolved_parent = real_path(*parent);
-    if (!resolved_parent) return std::nullopt;
-    const std::string resolved = path::join(*resolved_parent, *name);
+    const auto resolved = with_resolved_parent(p);
+    if (!resolved) return std::nullopt;
     const auto resolved_home = real_path(home_);
-    if (path::equal(resolved, p) && (!resolved_home || *resolved_home == home_)) return std::nullopt;
-    return Safety(resolved_home.value_or(home_)).check_path(resolved);
+    if (path::equal(*resolved, p) && (!resolved_home || *resolved_home == home_)) return std::nullopt;
+    return Safety(resolved_home.value_or(home_)).check_path(*resolved);
 }
 
 }  // namespace kelvo::safety

@@ -26,6 +26,7 @@ public:
     std::optional<Refusal> check_resolved(std::string_view path) const;
 
     const std::string& home() const { return home_; }
+    // The lists, normalised.
     const std::vector<std::string>& protected_prefixes() const { return protected_prefixes_; }
     const std::vector<std::string>& exact_protected() const { return exact_protected_; }
 

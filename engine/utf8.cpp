@@ -1,59 +1,47 @@
 #include "engine/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kelvo::utf8 {
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at `i`, or 0 when the bytes there
-// do not start one (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    const std::uint8_t b0 = byte(i);
-    if (b0 < 0x80) return 1;
-    std::size_t need;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + need > s.size()) return 0;
-    const std::uint8_t b1 = byte(i + 1);
-    if (b1 < lo || b1 > hi) return 0;
-    for (std::size_t k = 2; k < need; ++k) {
-        const std::uint8_t b = byte(i + k);
-        if (b < 0x80 || b > 0xBF) return 0;
-    }
-    return need;
+// What a first byte asks of the bytes after it. `need` is the sequence's
+// length: 1 for ASCII, 0 for a byte that cannot start one. `lo` and `hi`
+// bound the second byte, which rules out overlong forms, surrogates and
+// values past U+10FFFF.
+struct Lead {
+    std::size_t need = 0;
+    std::uint8_t lo = 0x80;
+    std::uint8_t hi = 0xBF;
+};
+
+Lead lead_of(std::uint8_t b0) {
+    if (b0 < 0x80) return {1};
+    if (b0 >= 0xC2 && b0 <= 0xDF) return {2};
+    if (b0 >= 0xE0 && b0 <= 0xEF) return {3, std::uint8_t(b0 == 0xE0 ? 0xA0 : 0x80), std::uint8_t(b0 == 0xED ? 0x9F : 0xBF)};
+    if (b0 >= 0xF0 && b0 <= 0xF4) return {4, std::uint8_t(b0 == 0xF0 ? 0x90 : 0x80), std::uint8_t(b0 == 0xF4 ? 0x8F : 0xBF)};
+    return {};
 }
 
-// How many bytes one replacement character stands for: the longest prefix of a
-// broken sequence that could still have been valid (at least one byte).
-std::size_t invalid_prefix_length(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<std::uint8_t>(s[i]);
-    std::size_t need = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) need = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { need = 3; if (b0 == 0xE0) lo = 0xA0; if (b0 == 0xED) hi = 0x9F; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { need = 4; if (b0 == 0xF0) lo = 0x90; if (b0 == 0xF4) hi = 0x8F; }
-    else return 1;
+// How many bytes of the sequence starting at `i` are right so far: its whole
+// length when it is valid, fewer when it breaks off or is cut by the end.
+std::size_t good_prefix(std::string_view s, std::size_t i) {
+    const Lead lead = lead_of(static_cast<std::uint8_t>(s[i]));
+    if (lead.need <= 1) return lead.need;
     std::size_t k = 1;
-    for (; k < need && i + k < s.size(); ++k) {
+    for (; k < lead.need && i + k < s.size(); ++k) {
         const auto b = static_cast<std::uint8_t>(s[i + k]);
-        const std::uint8_t l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-        if (b < l || b > h) break;
+        if (b < (k == 1 ? lead.lo : 0x80) || b > (k == 1 ? lead.hi : 0xBF)) break;
     }
     return k;
+}
+
+// Length of the valid sequence starting at `i`, or 0 when none starts there.
+std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
+    const std::size_t good = good_prefix(s, i);
+    return good == lead_of(static_cast<std::uint8_t>(s[i])).need ? good : 0;
 }
 
 }  // namespace
@@ -62,17 +50,13 @@ std::string completion_of_cut_tail(std::string_view bytes) {
     // A cut character's lead byte stands at most three bytes from the end.
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
         const std::size_t start = bytes.size() - back;
-        const auto lead = static_cast<std::uint8_t>(bytes[start]);
-        if ((lead & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-        std::size_t need = 0;
-        std::uint8_t lo = 0x80;  // the smallest second byte that keeps the character valid
-        if (lead >= 0xC2 && lead <= 0xDF) need = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) { need = 3; if (lead == 0xE0) lo = 0xA0; }
-        else if (lead >= 0xF0 && lead <= 0xF4) { need = 4; if (lead == 0xF0) lo = 0x90; }
-        if (need <= back) return {};  // not a lead byte, or its character is whole
-        if (invalid_prefix_length(bytes, start) != back) return {};  // not a valid beginning
+        const auto first = static_cast<std::uint8_t>(bytes[start]);
+        if ((first & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const Lead lead = lead_of(first);
+        if (lead.need <= back) return {};                         // not a lead byte, or its character is whole
+        if (good_prefix(bytes, start) != back) return {};         // not a valid beginning
         std::string completion;
-        for (std::size_t k = back; k < need; ++k) completion += static_cast<char>(k == 1 ? lo : 0x80);
+        for (std::size_t k = back; k < lead.need; ++k) completion += static_cast<char>(k == 1 ? lead.lo : 0x80);
         return completion;
     }
     return {};
@@ -96,8 +80,9 @@ std::string lossy(std::string_view bytes) {
             out.append(bytes.substr(i, n));
             i += n;
         } else {
+            // One replacement for the longest part that could have been valid.
             out.append("\xEF\xBF\xBD");
-            i += invalid_prefix_length(bytes, i);
+            i += std::max<std::size_t>(good_prefix(bytes, i), 1);
         }
     }
     return out;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/app_support.h"
+#include "platform/rename_no_replace.h"
 
 namespace kelvo::platform {
 
@@ -180,8 +181,7 @@ std::expected<std::string, TrashFailure> move_to_trash(const std::string& path) 
     }
 
     const std::string target = trash->root + "/files/" + name;
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        const int err = errno;
+    if (const int err = rename_no_replace(path, target); err != 0) {
         ::unlink(info.c_str());
         return fail(err, "moving " + path + " to the Trash");
     }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/usage.h"
+#include "test-support/eicar.h"
 #include "test-support/scratch_dir.h"
 
 extern char** environ;
@@ -223,8 +224,7 @@ TEST_F(Tool, CleanupListsCategories) {
 }
 
 TEST_F(Tool, MalwareScansWithTheAppFolderRules) {
-    // The EICAR test string, put together here so no file of ours carries it.
-    const std::string eicar = std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+    const std::string eicar = kelvo::testing::eicar_test_string();
     write_file(dir / "scan/clean.txt", "nothing to see");
     const Ran clean = kelvo({"malware", (dir / "scan").string()});
     EXPECT_EQ(clean.status, 0) << clean.err;

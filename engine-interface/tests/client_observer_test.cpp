@@ -7,7 +7,7 @@
 #include "engine-interface/KelvoEngine/engine_call.h"
 #include "engine-interface/KelvoEngine/observer_table.h"
 #include "engine-interface/tests/client_test_support.h"
-#include "engine-interface/tests/eicar.h"
+#include "test-support/eicar.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::client {

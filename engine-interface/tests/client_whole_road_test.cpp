@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine-interface/tests/client_test_support.h"
-#include "engine-interface/tests/eicar.h"
+#include "test-support/eicar.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::client {

@@ -10,7 +10,7 @@
 
 #include "engine-interface/ffi/kelvo_engine.h"
 #include "engine-interface/ffi/record_builders.h"
-#include "engine-interface/tests/eicar.h"
+#include "test-support/eicar.h"
 #include "engine-interface/tests/slow_tree.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"

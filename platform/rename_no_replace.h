@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace kelvo::malware {
+namespace kelvo::platform {
 
 // Renames `from` to `to` in one call; 0 on success, else the errno: EEXIST
 // when anything (a dangling symbolic link included) is at `to`. On a file
 // system without no-replace renames, an existence check comes first.
 int rename_no_replace(const std::string& from, const std::string& to);
 
-}  // namespace kelvo::malware
+}  // namespace kelvo::platform

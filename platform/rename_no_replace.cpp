@@ -1,4 +1,4 @@
-#include "engine/malware/rename_no_replace.h"
+#include "platform/rename_no_replace.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace kelvo::malware {
+namespace kelvo::platform {
 
 int rename_no_replace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -16,4 +16,4 @@ int rename_no_replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-}  // namespace kelvo::malware
+}  // namespace kelvo::platform
