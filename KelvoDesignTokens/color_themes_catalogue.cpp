@@ -1,18 +1,37 @@
 #include "KelvoDesignTokens/color_themes.h"
 
 #include <optional>
+#include <string>
+#include <utility>
+
+#include "KelvoDesignTokens/palette.h"
 
 namespace kelvo::ColorThemes {
 
 namespace {
 
-constexpr std::optional<std::uint32_t> kAbsent = std::nullopt;
+// The default theme's palette in `mode` is its fixed pairs' colours; only
+// `text3` is given, as the dark one has no pair of its own.
+ThemePalette defaultPalette(std::string name, ThemeMode mode, RGBA text3) {
+    return {
+        .name = std::move(name),
+        .canvas = Palette::canvas.in(mode),
+        .surface = Palette::surface.in(mode),
+        .sidebar = Palette::sidebar.in(mode),
+        .inset = Palette::inset.in(mode),
+        .text = Palette::textPrimary.in(mode),
+        .text2 = Palette::textSecondary.in(mode),
+        .text3 = text3,
+        .accent = Palette::accent.in(mode),
+        .accentText = Palette::accentText.in(mode),
+        .onAccent = kWhite,
+        .success = Palette::successText.in(mode),
+        .warning = Palette::warningText.in(mode),
+        .danger = Palette::dangerText.in(mode),
+        .ai = Palette::aiText.in(mode),
+    };
+}
 
-// The palettes as 0xRRGGBB, in ThemePalette's field order:
-//   canvas, surface, sidebar, inset, text, text2, text3, accent, accentText,
-//   onAccent, then the optional success, warning, danger, ai.
-// An absent status colour is borrowed from the default theme when tokens are
-// derived.
 ColorTheme makeKelvo() {
     return {
         .id = "kelvo",
@@ -20,16 +39,17 @@ ColorTheme makeKelvo() {
         .kind = ColorTheme::Kind::Default,
         .summary = "Graphite and one blue accent: the Tamri design system, Kelvo's own.",
         .credit = std::nullopt,
-        .light = ThemePalette::fromHex(
-            "Kelvo Light",
-            {0xF7F7F8, 0xFFFFFF, 0xEEEEF0, 0xF1F2F4, 0x1B1C1F, 0x5E626A, 0x6A6E76,
-             0x2E69FC, 0x2160E8, 0xFFFFFF, 0x147A3A, 0xAD5008, 0xCC2A1E, 0x6B46F0}),
-        .dark = ThemePalette::fromHex(
-            "Kelvo Dark",
-            {0x151619, 0x1E1F23, 0x1A1B1E, 0x101113, 0xEDEEF0, 0xA3A6AD, 0x8A8D94,
-             0x2E69FC, 0x7BA8FF, 0xFFFFFF, 0x3DD68C, 0xF5B94A, 0xFF6B63, 0xA98BFF}),
+        .light = defaultPalette("Kelvo Light", ThemeMode::Light, Palette::textTertiary.light),
+        .dark = defaultPalette("Kelvo Dark", ThemeMode::Dark, RGBA::hex(0x8A8D94, 1)),
     };
 }
+
+// The other palettes as 0xRRGGBB, in ThemePalette's field order:
+//   canvas, surface, sidebar, inset, text, text2, text3, accent, accentText,
+//   onAccent, then the optional success, warning, danger, ai.
+// An absent status colour is borrowed from the default theme when tokens are
+// derived.
+constexpr std::optional<std::uint32_t> kAbsent = std::nullopt;
 
 ColorTheme makeOne() {
     return {

@@ -33,7 +33,7 @@ RGBA costLabel(RGBA tile, std::pair<RGBA, RGBA> candidates) {
     } else if (secondQualifies) {
         start = candidates.second;
     }
-    return ColorThemes::readable(start, std::span<const RGBA>(&tile, 1), target, 4.5);
+    return ColorThemes::readable(start, std::span<const RGBA>(&tile, 1), target, WCAG::kMinimumContrast);
 }
 
 }  // namespace

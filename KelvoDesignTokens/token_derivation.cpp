@@ -8,15 +8,9 @@ namespace kelvo::ColorThemes {
 
 namespace {
 
-constexpr double kMinimumContrast = 4.5;
-
-RGBA side(const TokenPair& pair, ThemeMode mode) {
-    return mode == ThemeMode::Dark ? pair.dark : pair.light;
-}
-
 // The default theme is not derived: its tokens are the fixed palette pairs.
 ThemeTokens defaultTokens(ThemeMode mode) {
-    const auto S = [mode](const TokenPair& pair) { return side(pair, mode); };
+    const auto S = [mode](const TokenPair& pair) { return pair.in(mode); };
     const ThemeTokenColours colours{
         .canvas = S(Palette::canvas),
         .surface = S(Palette::surface),
@@ -62,7 +56,7 @@ ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
     const bool dark = mode == ThemeMode::Dark;
     const ThemePalette& p = theme.palette(mode);
     const ThemePalette& fallback = kelvo().palette(mode);
-    const auto S = [mode](const TokenPair& pair) { return side(pair, mode); };
+    const auto S = [mode](const TokenPair& pair) { return pair.in(mode); };
 
     const RGBA overlay = dark ? p.surface.mix(p.text, 0.07) : p.surface;
     const RGBA accentSubtle = p.accent.opacity(dark ? 0.22 : 0.12);
@@ -90,7 +84,7 @@ ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
     const std::span<const RGBA> panels = all.first(5);
     const std::span<const RGBA> panelsAndStatusFills = all.first(13);
     const auto R = [&](RGBA colour, std::span<const RGBA> on) {
-        return readable(colour, on, p.text, kMinimumContrast);
+        return readable(colour, on, p.text, WCAG::kMinimumContrast);
     };
 
     const RGBA accentHover = p.accent.mix(dark ? p.canvas : p.text, 0.08);
@@ -126,7 +120,7 @@ ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
         .accentText = accentText,
         .accentSubtle = accentSubtle,
         .focusRing = dark ? accentText.opacity(0.7) : p.accent.opacity(0.55),
-        .onAccent = readable(p.onAccent, accentFills, onAccentTarget, kMinimumContrast),
+        .onAccent = readable(p.onAccent, accentFills, onAccentTarget, WCAG::kMinimumContrast),
         .success = R(p.success.value_or(*fallback.success), panelsAndStatusFills),
         .successSoft = S(Palette::successSoft),
         .warning = R(p.warning.value_or(*fallback.warning), panelsAndStatusFills),

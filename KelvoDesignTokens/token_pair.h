@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "KelvoDesignTokens/rgba.h"
+#include "KelvoDesignTokens/theme_mode.h"
 
 namespace kelvo {
 
@@ -24,6 +25,9 @@ struct TokenPair {
     static constexpr TokenPair ink(double light, double dark) {
         return {RGBA{0, 0, 0, light}, RGBA{1, 1, 1, dark}};
     }
+
+    // The colour used in `mode`.
+    constexpr RGBA in(ThemeMode mode) const { return mode == ThemeMode::Dark ? dark : light; }
 
     constexpr bool operator==(const TokenPair&) const = default;
 };

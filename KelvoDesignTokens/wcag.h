@@ -6,6 +6,10 @@
 
 namespace kelvo::WCAG {
 
+// The contrast ratio a text colour must reach on its background to count as
+// legible.
+inline constexpr double kMinimumContrast = 4.5;
+
 // Relative luminance, 0...1. Alpha is not read. Channels are linearised with
 // the 0.03928 threshold of WCAG 2.0 (a channel equal to it is linear).
 double luminance(RGBA colour);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "KelvoMacCore/bundle_identifier.h"
+#include "KelvoMacCore/library_layout.h"
 
 namespace kelvo::AppLeftovers {
 
@@ -12,15 +13,16 @@ std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUs
 }
 
 std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home) {
+    using namespace maccore::LibraryLayout;
     if (!bundleID || !maccore::isUsableInPaths(*bundleID)) return std::nullopt;
-    const std::string library = std::string(home) + "/Library";
+    const std::string library = std::string(home) + "/" + kLibrary;
     const std::string& id = *bundleID;
     const std::array<std::string, 5> candidates = {
-        library + "/Preferences/" + id + ".plist",
-        library + "/Saved Application State/" + id + ".savedState",
-        library + "/Caches/" + id,
-        library + "/HTTPStorages/" + id,
-        library + "/Application Support/" + id,
+        library + "/" + kPreferences + "/" + id + kPlistEnding,
+        library + "/" + kSavedApplicationState + "/" + id + kSavedStateEnding,
+        library + "/" + kCaches + "/" + id,
+        library + "/" + kHTTPStorages + "/" + id,
+        library + "/" + kApplicationSupport + "/" + id,
     };
     std::optional<maccore::Date> latest;
     for (const std::string& candidate : candidates) {

@@ -6,12 +6,6 @@ namespace {
 
 constexpr int kLargestUnit = static_cast<int>(ByteUnit::EB);
 
-constexpr std::uint64_t powerOf(std::uint64_t base, int exponent) {
-    std::uint64_t result = 1;
-    for (int i = 0; i < exponent; ++i) result *= base;
-    return result;
-}
-
 constexpr int fractionDigitsFor(int unit) {
     if (unit <= static_cast<int>(ByteUnit::KB)) return 0;
     if (unit == static_cast<int>(ByteUnit::MB)) return 1;

@@ -22,6 +22,14 @@ struct ByteAmount {
     bool operator==(const ByteAmount&) const = default;
 };
 
+// `base` to the power of `exponent` (1 for an exponent of 0 or less); the
+// caller keeps the result within 64 bits.
+constexpr std::uint64_t powerOf(std::uint64_t base, int exponent) {
+    std::uint64_t result = 1;
+    for (int i = 0; i < exponent; ++i) result *= base;
+    return result;
+}
+
 // The amount for `bytes`. The unit is the largest whose size `bytes` reaches;
 // when rounding makes the amount 1,000 of a unit it moves up to the next one
 // (999,999 bytes are 1 MB). Rounding is half to even, as number formatters do.

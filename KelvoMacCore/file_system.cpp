@@ -17,6 +17,23 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
+
+// Owns an open file descriptor and closes it when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
 }  // namespace
 
 std::vector<std::string> listNames(const std::string& folder) {
@@ -46,30 +63,22 @@ std::optional<Date> modificationDate(const std::string& path) {
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
     // Non-blocking open and a regular-file check: a FIFO or device named like
     // a property list must not stall the listing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         return std::nullopt;
     }
     std::string contents;
     char buffer[16384];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (got < 0) return std::nullopt;
         if (got == 0) break;
         contents.append(buffer, static_cast<std::size_t>(got));
-        if (contents.size() > maxBytes) {  // it grew while being read
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (contents.size() > maxBytes) return std::nullopt;  // it grew while being read
     }
-    ::close(fd);
     return contents;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "KelvoMacCore/byte_amount.h"
+#include "KelvoMacCore/same_or_below.h"
 
 namespace kelvo::Format {
 
@@ -16,12 +17,6 @@ constexpr std::string_view kZeroBytes = "0 KB";
 constexpr std::string_view kUpToSign = "\u2264";
 constexpr std::string_view kNoMoment = "\u2014";
 constexpr std::int64_t kSecondsPerDay = 86'400;
-
-double powerOfTen(int exponent) {
-    double result = 1;
-    for (int i = 0; i < exponent; ++i) result *= 10;
-    return result;
-}
 
 // `now` − `moment` in whole days, cut toward zero; saturates instead of
 // overflowing for moments at the ends of the range.
@@ -40,7 +35,8 @@ std::string bytes(std::uint64_t n) {
     if (n == 0) return std::string(kZeroBytes);
     constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const ByteAmount amount = byteAmount(std::min(n, kLargest));
-    const double value = static_cast<double>(amount.scaled) / powerOfTen(amount.fractionDigits);
+    const double value =
+        static_cast<double>(amount.scaled) / static_cast<double>(powerOf(10, amount.fractionDigits));
     const QString number = QLocale().toString(value, 'f', amount.fractionDigits);
     std::string text = number.toStdString();
     text += ' ';
@@ -83,7 +79,7 @@ std::string path(std::string_view p, std::string_view home) {
     // turn every absolute path into "~/...".
     if (home.empty()) return std::string(p);
     if (p == home) return "~";
-    if (p.size() > home.size() && p.starts_with(home) && p[home.size()] == '/') {
+    if (maccore::isSameOrBelow(p, home, '/')) {
         return "~" + std::string(p.substr(home.size()));
     }
     return std::string(p);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "KelvoMacCore/hash_mix.h"
+
 namespace kelvo {
 
 struct InstalledApp {
@@ -30,13 +32,13 @@ struct InstalledApp {
 template <>
 struct std::hash<kelvo::InstalledApp> {
     std::size_t operator()(const kelvo::InstalledApp& app) const noexcept {
+        using kelvo::maccore::hashMix;
         std::size_t seed = 0;
-        auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-        mix(std::hash<std::string>{}(app.path));
-        mix(std::hash<std::string>{}(app.name));
-        mix(std::hash<std::optional<std::string>>{}(app.bundleID));
-        mix(std::hash<std::optional<std::string>>{}(app.version));
-        mix(std::hash<std::optional<std::string>>{}(app.teamID));
+        hashMix(seed, std::hash<std::string>{}(app.path));
+        hashMix(seed, std::hash<std::string>{}(app.name));
+        hashMix(seed, std::hash<std::optional<std::string>>{}(app.bundleID));
+        hashMix(seed, std::hash<std::optional<std::string>>{}(app.version));
+        hashMix(seed, std::hash<std::optional<std::string>>{}(app.teamID));
         return seed;
     }
 };

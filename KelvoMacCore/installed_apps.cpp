@@ -25,10 +25,12 @@ constexpr int kDeepestSearchedDepth = 1;
 
 bool isAppName(std::string_view name) { return name.ends_with(kAppExtension); }
 
-// `folder` joined with `name` as one more path component.
+// `folder` joined with `name` as one more path component, with one "/"
+// between them however `folder` ends. An empty folder or root stands for the
+// file system's root, so it gives "/" + `name`.
 std::string joinComponent(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && !path.ends_with('/')) path += '/';
+    if (!path.ends_with('/')) path += '/';
     path += name;
     return path;
 }
@@ -39,9 +41,9 @@ void visitBundle(const std::string& bundle, int depth, std::set<std::string>& id
     }
     if (depth > kDeepestSearchedDepth) return;
     for (std::string_view helperFolder : kHelperFolders) {
-        const std::string folder = bundle + "/" + std::string(helperFolder);
+        const std::string folder = joinComponent(bundle, helperFolder);
         for (const std::string& entry : maccore::listNames(folder)) {
-            if (isAppName(entry)) visitBundle(folder + "/" + entry, depth + 1, identifiers);
+            if (isAppName(entry)) visitBundle(joinComponent(folder, entry), depth + 1, identifiers);
         }
     }
 }
@@ -49,13 +51,12 @@ void visitBundle(const std::string& bundle, int depth, std::set<std::string>& id
 }  // namespace
 
 std::vector<std::string> appFolders(std::string_view home, std::string_view root) {
-    const std::string base(root);
-    return {base + "/Applications", base + "/Applications/Utilities", std::string(home) + "/Applications"};
+    return {joinComponent(root, "Applications"), joinComponent(root, "Applications/Utilities"),
+            joinComponent(home, "Applications")};
 }
 
 std::vector<std::string> systemAppFolders(std::string_view root) {
-    const std::string base(root);
-    return {base + "/System/Applications", base + "/System/Applications/Utilities"};
+    return {joinComponent(root, "System/Applications"), joinComponent(root, "System/Applications/Utilities")};
 }
 
 std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders) {
@@ -83,7 +84,7 @@ std::set<std::string> installedBundleIDs(const std::vector<std::string>& folders
     std::set<std::string> identifiers;
     auto searchFolder = [&](const std::string& folder) {
         for (const std::string& entry : maccore::listNames(folder)) {
-            if (isAppName(entry)) visitBundle(folder + "/" + entry, 0, identifiers);
+            if (isAppName(entry)) visitBundle(joinComponent(folder, entry), 0, identifiers);
         }
     };
     std::for_each(folders.begin(), folders.end(), searchFolder);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "KelvoMacCore/hash_mix.h"
 #include "KelvoMacCore/leftover_kind.h"
 
 namespace kelvo {
@@ -30,8 +31,8 @@ template <>
 struct std::hash<kelvo::Leftover> {
     std::size_t operator()(const kelvo::Leftover& leftover) const noexcept {
         std::size_t seed = std::hash<std::string>{}(leftover.path);
-        seed ^= std::hash<int>{}(static_cast<int>(leftover.kind)) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        seed ^= std::hash<std::string>{}(leftover.owner) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        kelvo::maccore::hashMix(seed, std::hash<int>{}(static_cast<int>(leftover.kind)));
+        kelvo::maccore::hashMix(seed, std::hash<std::string>{}(leftover.owner));
         return seed;
     }
 };

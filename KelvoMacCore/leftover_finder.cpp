@@ -7,12 +7,15 @@
 
 #include "KelvoMacCore/bundle_identifier.h"
 #include "KelvoMacCore/file_system.h"
+#include "KelvoMacCore/library_layout.h"
 #include "KelvoMacCore/locked_paths.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::AppLeftovers {
 
 namespace {
+
+using namespace maccore::LibraryLayout;
 
 // Shorter names match too much to search for.
 constexpr std::size_t kShortestNameKey = 4;
@@ -52,32 +55,36 @@ void acceptDottedPrefix(const std::string& folder, const std::string& identifier
 void acceptIdentifierPaths(const std::string& library, const std::string& id, const std::vector<std::string>& skip,
                            Accepted& accepted) {
     using Kind = Leftover::Kind;
-    accepted.accept(library + "/Preferences/" + id + ".plist", Kind::preferences, id);
-    accepted.accept(library + "/Saved Application State/" + id + ".savedState", Kind::savedState, id);
-    accepted.accept(library + "/HTTPStorages/" + id, Kind::webData, id);
-    accepted.accept(library + "/HTTPStorages/" + id + ".binarycookies", Kind::webData, id);
-    accepted.accept(library + "/WebKit/" + id, Kind::webData, id);
-    accepted.accept(library + "/Application Scripts/" + id, Kind::scripts, id);
-    if (!maccore::isLocked(library + "/Containers", skip)) {
-        accepted.accept(library + "/Containers/" + id, Kind::container, id);
+    const std::string preferences = library + "/" + kPreferences;
+    const std::string httpStorages = library + "/" + kHTTPStorages;
+    accepted.accept(preferences + "/" + id + kPlistEnding, Kind::preferences, id);
+    accepted.accept(library + "/" + kSavedApplicationState + "/" + id + kSavedStateEnding, Kind::savedState, id);
+    accepted.accept(httpStorages + "/" + id, Kind::webData, id);
+    accepted.accept(httpStorages + "/" + id + kCookiesEnding, Kind::webData, id);
+    accepted.accept(library + "/" + kWebKit + "/" + id, Kind::webData, id);
+    accepted.accept(library + "/" + kApplicationScripts + "/" + id, Kind::scripts, id);
+    if (const std::string containers = library + "/" + kContainers; !maccore::isLocked(containers, skip)) {
+        accepted.accept(containers + "/" + id, Kind::container, id);
     }
-    if (!maccore::isLocked(library + "/Cookies", skip)) {
-        accepted.accept(library + "/Cookies/" + id + ".binarycookies", Kind::webData, id);
+    if (const std::string cookies = library + "/" + kCookies; !maccore::isLocked(cookies, skip)) {
+        accepted.accept(cookies + "/" + id + kCookiesEnding, Kind::webData, id);
     }
 
     const std::array<std::pair<std::string, Kind>, 5> prefixFolders = {{
-        {library + "/Preferences/ByHost", Kind::preferences},
-        {library + "/Caches", Kind::caches},
-        {library + "/Application Support", Kind::support},
-        {library + "/LaunchAgents", Kind::loginItem},
-        {library + "/Preferences", Kind::preferences},
+        {library + "/" + kPreferencesByHost, Kind::preferences},
+        {library + "/" + kCaches, Kind::caches},
+        {library + "/" + kApplicationSupport, Kind::support},
+        {library + "/" + kLaunchAgents, Kind::loginItem},
+        {preferences, Kind::preferences},
     }};
     for (const auto& [folder, kind] : prefixFolders) acceptDottedPrefix(folder, id, kind, accepted);
 }
 
 void acceptGroupContainers(const std::string& library, const std::string& teamID, const std::string& owner,
                            const std::vector<std::string>& skip, Accepted& accepted) {
-    const std::string folder = library + "/Group Containers";
+    // An empty team would match every entry that starts with ".".
+    if (teamID.empty()) return;
+    const std::string folder = library + "/" + kGroupContainers;
     if (maccore::isLocked(folder, skip)) return;
     const std::string prefix = teamID + ".";
     for (const std::string& entry : maccore::listNames(folder)) {
@@ -98,7 +105,7 @@ const std::unordered_set<std::string>& genericNames() {
 }
 
 std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip) {
-    const std::string library = std::string(home) + "/Library";
+    const std::string library = std::string(home) + "/" + kLibrary;
     Accepted accepted;
 
     // An identifier from the app's own files is only joined onto a folder when
@@ -110,15 +117,14 @@ std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, 
     if (identifierUsable) keys.push_back(*app.bundleID);
     if (auto name = nameKey(app)) keys.push_back(std::move(*name));
     for (const std::string& key : keys) {
-        accepted.accept(library + "/Application Support/" + key, Leftover::Kind::support, owner);
-        accepted.accept(library + "/Caches/" + key, Leftover::Kind::caches, owner);
-        accepted.accept(library + "/Logs/" + key, Leftover::Kind::logs, owner);
+        accepted.accept(library + "/" + kApplicationSupport + "/" + key, Leftover::Kind::support, owner);
+        accepted.accept(library + "/" + kCaches + "/" + key, Leftover::Kind::caches, owner);
+        accepted.accept(library + "/" + kLogs + "/" + key, Leftover::Kind::logs, owner);
     }
 
     if (app.bundleID) {
         if (identifierUsable) acceptIdentifierPaths(library, *app.bundleID, skip, accepted);
-        // An empty team would match every entry that starts with ".".
-        if (app.teamID && !app.teamID->empty()) acceptGroupContainers(library, *app.teamID, owner, skip, accepted);
+        if (app.teamID) acceptGroupContainers(library, *app.teamID, owner, skip, accepted);
     }
 
     std::vector<Leftover> found = accepted.take();

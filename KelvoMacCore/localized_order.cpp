@@ -9,10 +9,6 @@
 
 namespace kelvo::maccore {
 
-struct LocalizedCaseInsensitiveOrder::Collation {
-    std::unique_ptr<icu::Collator> collator;  // null when ICU has no collation data
-};
-
 namespace {
 
 std::unique_ptr<icu::Collator> caseInsensitiveCollator() {
@@ -29,12 +25,12 @@ std::unique_ptr<icu::Collator> caseInsensitiveCollator() {
 }  // namespace
 
 LocalizedCaseInsensitiveOrder::LocalizedCaseInsensitiveOrder()
-    : collation_(std::make_shared<const Collation>(Collation{caseInsensitiveCollator()})) {}
+    : collator_(caseInsensitiveCollator()) {}
 
 bool LocalizedCaseInsensitiveOrder::operator()(std::string_view a, std::string_view b) const {
-    if (collation_->collator) {
+    if (collator_) {
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = collation_->collator->compareUTF8(
+        const UCollationResult result = collator_->compareUTF8(
             icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
             icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
         if (U_SUCCESS(status)) return result == UCOL_LESS;

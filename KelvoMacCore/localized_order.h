@@ -3,8 +3,14 @@
 // "apple" before "Banana", and "Foo" equal to "foo" (so a stable sort keeps
 // such names in the order they were found). Accents still count.
 
+#include <unicode/uversion.h>
+
 #include <memory>
 #include <string_view>
+
+U_NAMESPACE_BEGIN
+class Collator;
+U_NAMESPACE_END
 
 namespace kelvo::maccore {
 
@@ -20,8 +26,7 @@ public:
     bool operator()(std::string_view a, std::string_view b) const;
 
 private:
-    struct Collation;
-    std::shared_ptr<const Collation> collation_;
+    std::shared_ptr<const icu::Collator> collator_;  // null when ICU has no collation data
 };
 
 }  // namespace kelvo::maccore

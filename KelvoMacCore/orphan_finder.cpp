@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "KelvoMacCore/file_system.h"
+#include "KelvoMacCore/library_layout.h"
 #include "KelvoMacCore/localized_order.h"
 #include "KelvoMacCore/locked_paths.h"
+#include "KelvoMacCore/same_or_below.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::AppLeftovers {
 
 namespace {
+
+namespace LibraryLayout = maccore::LibraryLayout;
 
 constexpr std::array<std::string_view, 15> kAllowedFirstParts = {
     "com", "org", "net", "io", "de", "eu", "se", "co", "app", "me", "dev", "ch", "uk", "fr", "jp",
@@ -38,13 +43,11 @@ struct Location {
 };
 
 constexpr std::array<Location, 4> kLocations = {{
-    {"/Preferences", Leftover::Kind::preferences, ".plist"},
-    {"/Saved Application State", Leftover::Kind::savedState, ".savedState"},
-    {"/Application Support", Leftover::Kind::support, ""},
-    {"/WebKit", Leftover::Kind::webData, ""},
+    {LibraryLayout::kPreferences, Leftover::Kind::preferences, LibraryLayout::kPlistEnding},
+    {LibraryLayout::kSavedApplicationState, Leftover::Kind::savedState, LibraryLayout::kSavedStateEnding},
+    {LibraryLayout::kApplicationSupport, Leftover::Kind::support, ""},
+    {LibraryLayout::kWebKit, Leftover::Kind::webData, ""},
 }};
-
-constexpr std::string_view kCookiesEnding = ".binarycookies";
 
 // `text` split at ".", empty pieces dropped.
 std::vector<std::string> splitAtDots(std::string_view text) {
@@ -63,12 +66,60 @@ bool namesCommandLineTool(std::string_view part) {
     return part.ends_with("cli") && maccore::characterCount(part) < kShortestNonToolPart;
 }
 
-bool tiedToInstalled(std::string_view lid, const std::set<std::string>& installed) {
-    return std::any_of(installed.begin(), installed.end(), [&](const std::string& b) {
-        if (lid == b) return true;
-        if (lid.size() > b.size() && lid.starts_with(b) && lid[b.size()] == '.') return true;
-        return b.size() > lid.size() && std::string_view(b).starts_with(lid) && b[lid.size()] == '.';
-    });
+// Whether `lid` is an installed identifier, lies below one, or has one below
+// it, with "." between the pieces. Looked up, not searched: `lid` is at or
+// below an installed identifier when one of its "." prefixes is installed,
+// and the installed identifiers below `lid` sort together, from the first
+// that is not less than `lid` + ".".
+bool tiedToInstalled(const std::string& lid, const std::set<std::string>& installed) {
+    if (installed.contains(lid)) return true;
+    for (std::size_t dot = lid.find('.'); dot != std::string::npos; dot = lid.find('.', dot + 1)) {
+        if (installed.contains(lid.substr(0, dot))) return true;
+    }
+    const auto firstBelow = installed.lower_bound(lid + ".");
+    return firstBelow != installed.end() && maccore::isSameOrBelow(*firstBelow, lid, '.');
+}
+
+// Related words long enough to count inside other words too.
+std::vector<std::string> embeddableWords(const std::set<std::string>& related) {
+    std::vector<std::string> words;
+    std::copy_if(related.begin(), related.end(), std::back_inserter(words),
+                 [](const std::string& word) { return maccore::characterCount(word) >= kShortestEmbeddedWord; });
+    return words;
+}
+
+// isOrphan with the embeddable related words given, so that a listing counts
+// the characters of each related word once rather than once per entry.
+bool isOrphan(std::string_view identifier, const std::set<std::string>& installed,
+              const std::set<std::string>& vendors, const std::set<std::string>& related,
+              const std::vector<std::string>& embeddable) {
+    const std::string lid = maccore::lowercased(identifier);
+    const std::vector<std::string> parts = splitAtDots(lid);
+
+    if (parts.size() < kMinimumParts) return false;
+    for (const std::string& part : parts) {
+        if (!maccore::allLettersOrNumbers(part, "-_")) return false;
+    }
+    if (std::find(kAllowedFirstParts.begin(), kAllowedFirstParts.end(), parts[0]) == kAllowedFirstParts.end()) {
+        return false;
+    }
+    if (lid.starts_with(kApplePrefix)) return false;
+    if (tiedToInstalled(lid, installed)) return false;
+    if (vendors.contains(parts[0] + "." + parts[1])) return false;
+    for (std::string_view prefix : kEcosystemPrefixes) {
+        if (lid.starts_with(prefix)) return false;
+    }
+
+    std::string joined;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (namesCommandLineTool(parts[i])) return false;
+        joined += parts[i];
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (related.contains(parts[i])) return false;
+    }
+    return std::none_of(embeddable.begin(), embeddable.end(),
+                        [&](const std::string& word) { return joined.find(word) != std::string::npos; });
 }
 
 }  // namespace
@@ -96,34 +147,7 @@ std::set<std::string> relatedWords(const std::set<std::string>& installed, const
 
 bool isOrphan(std::string_view identifier, const std::set<std::string>& installed,
               const std::set<std::string>& vendors, const std::set<std::string>& related) {
-    const std::string lid = maccore::lowercased(identifier);
-    const std::vector<std::string> parts = splitAtDots(lid);
-
-    if (parts.size() < kMinimumParts) return false;
-    for (const std::string& part : parts) {
-        if (!maccore::allLettersOrNumbers(part, "-_")) return false;
-    }
-    if (std::find(kAllowedFirstParts.begin(), kAllowedFirstParts.end(), parts[0]) == kAllowedFirstParts.end()) {
-        return false;
-    }
-    if (lid.starts_with(kApplePrefix)) return false;
-    if (tiedToInstalled(lid, installed)) return false;
-    if (vendors.contains(parts[0] + "." + parts[1])) return false;
-    for (std::string_view prefix : kEcosystemPrefixes) {
-        if (lid.starts_with(prefix)) return false;
-    }
-
-    std::string joined;
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (namesCommandLineTool(parts[i])) return false;
-        joined += parts[i];
-    }
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (related.contains(parts[i])) return false;
-    }
-    return std::none_of(related.begin(), related.end(), [&](const std::string& word) {
-        return maccore::characterCount(word) >= kShortestEmbeddedWord && joined.find(word) != std::string::npos;
-    });
+    return isOrphan(identifier, installed, vendors, related, embeddableWords(related));
 }
 
 std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
@@ -133,17 +157,19 @@ std::vector<Leftover> orphans(const std::set<std::string>& installed, const std:
         if (auto v = vendor(identifier)) vendors.insert(std::move(*v));
     }
     const std::set<std::string> related = relatedWords(installed, appNames);
+    const std::vector<std::string> embeddable = embeddableWords(related);
 
-    const std::string library = std::string(home) + "/Library";
+    const std::string library = std::string(home) + "/" + LibraryLayout::kLibrary;
+    const std::string_view cookiesEnding = LibraryLayout::kCookiesEnding;
     std::vector<Leftover> found;
     for (const Location& location : kLocations) {
-        const std::string folder = library + std::string(location.folder);
+        const std::string folder = library + "/" + std::string(location.folder);
         if (maccore::isLocked(folder, skip)) continue;
         for (const std::string& entry : maccore::listNames(folder)) {
             if (!entry.ends_with(location.requiredEnding)) continue;
             std::string identifier = entry.substr(0, entry.size() - location.requiredEnding.size());
-            if (identifier.ends_with(kCookiesEnding)) identifier.resize(identifier.size() - kCookiesEnding.size());
-            if (isOrphan(identifier, installed, vendors, related)) {
+            if (identifier.ends_with(cookiesEnding)) identifier.resize(identifier.size() - cookiesEnding.size());
+            if (isOrphan(identifier, installed, vendors, related, embeddable)) {
                 found.push_back({folder + "/" + entry, location.kind, std::move(identifier)});
             }
         }

@@ -82,17 +82,25 @@ std::vector<Tile> layout(std::span<const double> values, const Rect& rect) {
     Rect free = rect;
     std::size_t rowStart = 0;  // the row is areas[rowStart, i)
     RowStats row;
+    // The row's worst measure along `side`; the free space, and so the side,
+    // changes only when a row is placed, so it is computed once per tile.
+    double side = 0;
+    double rowWorst = 0;
     for (std::size_t i = 0; i < areas.size();) {
         const double area = areas[i].area;
         if (i == rowStart) {
+            side = std::min(free.width, free.height);
             row = RowStats::of(area);
+            rowWorst = worst(row, side);
             ++i;
             continue;
         }
-        const double side = std::min(free.width, free.height);
+        const RowStats grown = row.with(area);
+        const double grownWorst = worst(grown, side);
         // A tie adds: a tile that leaves the row no worse joins it.
-        if (worst(row, side) >= worst(row.with(area), side)) {
-            row = row.with(area);
+        if (rowWorst >= grownWorst) {
+            row = grown;
+            rowWorst = grownWorst;
             ++i;
             continue;
         }

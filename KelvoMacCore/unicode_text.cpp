@@ -35,6 +35,21 @@ UChar32 firstScalar(std::string_view character) {
     return c;
 }
 
+// The language-neutral case map, opened once; null when ICU cannot open it.
+// Lower-casing only reads the map, so every thread may share it.
+const UCaseMap* rootCaseMap() {
+    static const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> caseMap = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &status);
+        if (U_FAILURE(status)) {
+            ucasemap_close(map);
+            map = nullptr;
+        }
+        return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(map, &ucasemap_close);
+    }();
+    return caseMap.get();
+}
+
 // Calls `visit` with each character of `text`, in order.
 template <typename Visit>
 void forEachCharacter(std::string_view text, Visit visit) {
@@ -78,18 +93,17 @@ std::string lowercased(std::string_view text) {
         }
         return lower;
     }
+    const UCaseMap* caseMap = rootCaseMap();
+    if (!caseMap) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> caseMap(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status),
-                                                                 &ucasemap_close);
-    if (U_FAILURE(status)) return std::string(text);
     const auto length = static_cast<std::int32_t>(text.size());
     std::string lower(text.size() + 16, '\0');
-    std::int32_t needed = ucasemap_utf8ToLower(caseMap.get(), lower.data(), static_cast<std::int32_t>(lower.size()),
+    std::int32_t needed = ucasemap_utf8ToLower(caseMap, lower.data(), static_cast<std::int32_t>(lower.size()),
                                                text.data(), length, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         lower.assign(static_cast<std::size_t>(needed), '\0');
-        needed = ucasemap_utf8ToLower(caseMap.get(), lower.data(), needed, text.data(), length, &status);
+        needed = ucasemap_utf8ToLower(caseMap, lower.data(), needed, text.data(), length, &status);
     }
     if (U_FAILURE(status)) return std::string(text);
     lower.resize(static_cast<std::size_t>(needed));

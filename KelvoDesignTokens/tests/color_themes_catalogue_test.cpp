@@ -139,8 +139,7 @@ TEST(ColorThemesCatalogue, EveryCatalogueColourIsOpaque) {
 TEST(ColorThemesCatalogue, DefaultPalettesCarryTheFixedPairsBaseColours) {
     const ColorTheme& kelvo = ColorThemes::kelvo();
     for (const ThemeMode mode : allThemeModes) {
-        const bool dark = mode == ThemeMode::Dark;
-        const auto S = [dark](const TokenPair& pair) { return dark ? pair.dark : pair.light; };
+        const auto S = [mode](const TokenPair& pair) { return pair.in(mode); };
         const ThemePalette& p = kelvo.palette(mode);
         EXPECT_EQ(p.canvas, S(Palette::canvas));
         EXPECT_EQ(p.surface, S(Palette::surface));

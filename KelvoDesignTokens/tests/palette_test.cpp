@@ -45,10 +45,9 @@ TEST(Palette, StageIsDarkInBothModes) {
 }
 
 TEST(Palette, DataScalesLoseContrastAgainstTheCanvasStepByStep) {
-    for (const bool dark : {false, true}) {
-        const auto contrastOnCanvas = [dark](const TokenPair& pair) {
-            return WCAG::contrast(dark ? pair.dark : pair.light,
-                                  dark ? Palette::canvas.dark : Palette::canvas.light);
+    for (const ThemeMode mode : allThemeModes) {
+        const auto contrastOnCanvas = [mode](const TokenPair& pair) {
+            return WCAG::contrast(pair.in(mode), Palette::canvas.in(mode));
         };
         for (const auto& scale :
              {std::array{Palette::dataBad1, Palette::dataBad2, Palette::dataBad3, Palette::dataBad4},
@@ -56,7 +55,7 @@ TEST(Palette, DataScalesLoseContrastAgainstTheCanvasStepByStep) {
                          Palette::dataGood4}}) {
             for (std::size_t step = 1; step < scale.size(); ++step) {
                 EXPECT_GT(contrastOnCanvas(scale[step - 1]), contrastOnCanvas(scale[step]))
-                    << (dark ? "dark" : "light") << " step " << step + 1;
+                    << rawValue(mode) << " step " << step + 1;
             }
         }
     }

@@ -12,10 +12,6 @@
 namespace kelvo {
 namespace {
 
-RGBA side(const TokenPair& pair, ThemeMode mode) {
-    return mode == ThemeMode::Dark ? pair.dark : pair.light;
-}
-
 std::string label(const ColorTheme& theme, ThemeMode mode) {
     return theme.id + " " + std::string(rawValue(mode));
 }
@@ -44,7 +40,7 @@ TEST(TokenDerivation, DefaultThemeTakesTheFixedPairs) {
             {t.cost4, Palette::dataBad4},
         };
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(expected[i].first, side(expected[i].second, mode)) << "entry " << i;
+            EXPECT_EQ(expected[i].first, expected[i].second.in(mode)) << "entry " << i;
         }
         EXPECT_EQ(t.onAccent, kWhite);
     }
@@ -84,13 +80,13 @@ TEST(TokenDerivation, RulesThatHoldForEveryDerivedTheme) {
             EXPECT_EQ(t.focusRing, dark ? t.accentText.opacity(0.7) : p.accent.opacity(0.55));
 
             // Tints and three of the four cost steps are the same for every theme.
-            EXPECT_EQ(t.successSoft, side(Palette::successSoft, mode));
-            EXPECT_EQ(t.warningSoft, side(Palette::warningSoft, mode));
-            EXPECT_EQ(t.dangerSoft, side(Palette::dangerSoft, mode));
-            EXPECT_EQ(t.aiSoft, side(Palette::aiSoft, mode));
-            EXPECT_EQ(t.cost1, side(Palette::dataBad1, mode));
-            EXPECT_EQ(t.cost3, side(Palette::dataBad3, mode));
-            EXPECT_EQ(t.cost4, side(Palette::dataBad4, mode));
+            EXPECT_EQ(t.successSoft, Palette::successSoft.in(mode));
+            EXPECT_EQ(t.warningSoft, Palette::warningSoft.in(mode));
+            EXPECT_EQ(t.dangerSoft, Palette::dangerSoft.in(mode));
+            EXPECT_EQ(t.aiSoft, Palette::aiSoft.in(mode));
+            EXPECT_EQ(t.cost1, Palette::dataBad1.in(mode));
+            EXPECT_EQ(t.cost3, Palette::dataBad3.in(mode));
+            EXPECT_EQ(t.cost4, Palette::dataBad4.in(mode));
 
             // Translucent fields stay translucent, every other one is opaque.
             const std::set<std::string_view> translucent{

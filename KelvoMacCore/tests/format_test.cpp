@@ -2,19 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 #include <limits>
+
+#include "KelvoMacCore/tests/locale_pin.h"
 
 namespace kelvo {
 namespace {
 
-// Sets the default locale for the life of a test, then restores US English.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(QLocale locale) { QLocale::setDefault(locale); }
-    ~ScopedLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-};
+using testing::ScopedLocale;
 
 struct BytesCase {
     std::uint64_t bytes;
@@ -60,7 +55,7 @@ TEST(FormatBytesTest, UpperBoundsCarryTheSignExceptForZero) {
 }
 
 TEST(FormatBytesTest, NumbersFollowTheUsersLocale) {
-    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedLocale german("de_DE");
     EXPECT_EQ(Format::bytes(1'500'000), "1,5 MB");
     EXPECT_EQ(Format::upTo(1'234'567'890), "\u22641,23 GB");
     EXPECT_EQ(Format::count(1204, "item", "items"), "1.204 items");

@@ -34,6 +34,11 @@ TEST_F(InstalledAppsTest, AppFoldersAreTheTwoSystemWideOnesAndTheHomeOne) {
               (std::vector<std::string>{at("/Applications"), at("/Applications/Utilities"), home() + "/Applications"}));
     EXPECT_EQ(AppLeftovers::systemAppFolders(),
               (std::vector<std::string>{"/System/Applications", "/System/Applications/Utilities"}));
+    // A root or home written with a final "/" adds no second one.
+    EXPECT_EQ(AppLeftovers::appFolders("/Users/me/", "/"),
+              (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/Users/me/Applications"}));
+    EXPECT_EQ(AppLeftovers::systemAppFolders(root.str() + "/"),
+              (std::vector<std::string>{at("/System/Applications"), at("/System/Applications/Utilities")}));
 }
 
 TEST_F(InstalledAppsTest, ListsBundlesOneLevelDeepWithIdentifierAndVersion) {

@@ -2,31 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "KelvoMacCore/tests/library_fixture.h"
 #include "KelvoMacCore/tests/printers.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = Leftover::Kind;
-using testing::ScratchDir;
 
-class LeftoverFinderTest : public ::testing::Test {
+class LeftoverFinderTest : public testing::LibraryFixture {
 protected:
-    // Makes a file, or a folder when `relative` ends with "/", below Library.
-    void make(const std::string& relative) {
-        const fs::path path = home / ("Library/" + relative);
-        if (relative.ends_with('/')) {
-            fs::create_directories(path);
-        } else {
-            testing::write_file(path, "x");
-        }
-    }
-    std::string lib(const std::string& relative) const { return home.str() + "/Library/" + relative; }
-
     std::vector<Leftover> find(const InstalledApp& app, const std::vector<std::string>& skip = {}) const {
         return AppLeftovers::leftovers(app, home.str(), skip);
     }
@@ -35,8 +21,6 @@ protected:
                             std::optional<std::string> teamID = std::nullopt) {
         return {"/Applications/" + name + ".app", name, std::move(bundleID), std::nullopt, std::move(teamID)};
     }
-
-    ScratchDir home;
 };
 
 TEST_F(LeftoverFinderTest, FindsEveryKindSortedByKindThenPath) {

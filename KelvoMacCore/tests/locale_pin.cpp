@@ -1,24 +1,29 @@
-// Every test in this binary runs in US English, whatever the machine's
-// locale: digit grouping, the decimal separator and the order of names follow
-// the locale.
+#include "KelvoMacCore/tests/locale_pin.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QString>
 #include <unicode/locid.h>
+
+namespace kelvo::testing {
+
+bool setDefaultLocale(const char* name) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(name), status);
+    return U_SUCCESS(status);
+}
 
 namespace {
 
-class UsEnglish : public ::testing::Environment {
+class PinnedLocale : public ::testing::Environment {
 public:
-    void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale("en_US"), status);
-        ASSERT_TRUE(U_SUCCESS(status));
-    }
+    void SetUp() override { ASSERT_TRUE(setDefaultLocale(kPinnedLocale)); }
 };
 
-[[maybe_unused]] ::testing::Environment* const kUsEnglish = ::testing::AddGlobalTestEnvironment(new UsEnglish);
+[[maybe_unused]] ::testing::Environment* const kPinned = ::testing::AddGlobalTestEnvironment(new PinnedLocale);
 
 }  // namespace
+
+}  // namespace kelvo::testing

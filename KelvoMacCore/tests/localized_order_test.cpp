@@ -2,29 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <unicode/locid.h>
+#include "KelvoMacCore/tests/locale_pin.h"
 
 namespace kelvo {
 namespace {
 
 using maccore::LocalizedCaseInsensitiveOrder;
 
-// Sets ICU's default locale for the life of a test, then restores US English.
-class ScopedIcuLocale {
-public:
-    explicit ScopedIcuLocale(const char* name) { set(name); }
-    ~ScopedIcuLocale() { set("en_US"); }
-
-private:
-    static void set(const char* name) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale(name), status);
-    }
-};
+using testing::ScopedLocale;
 
 TEST(LocalizedOrderTest, IgnoresCaseButNotLetters) {
     for (const char* locale : {"en_US", "de_DE", "sv_SE", "en_US_POSIX"}) {
-        const ScopedIcuLocale scoped(locale);
+        const ScopedLocale scoped(locale);
         const LocalizedCaseInsensitiveOrder before;
         EXPECT_TRUE(before("apple", "Banana")) << locale;
         EXPECT_FALSE(before("Banana", "apple")) << locale;
@@ -38,10 +27,10 @@ TEST(LocalizedOrderTest, IgnoresCaseButNotLetters) {
 TEST(LocalizedOrderTest, FollowsTheLanguage) {
     // Swedish puts "ö" after "z"; German sorts it with "o".
     {
-        const ScopedIcuLocale swedish("sv_SE");
+        const ScopedLocale swedish("sv_SE");
         EXPECT_TRUE(LocalizedCaseInsensitiveOrder()("zebra", "\u00f6l"));
     }
-    const ScopedIcuLocale german("de_DE");
+    const ScopedLocale german("de_DE");
     EXPECT_TRUE(LocalizedCaseInsensitiveOrder()("\u00f6l", "zebra"));
 }
 

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "KelvoMacCore/tests/library_fixture.h"
 #include "KelvoMacCore/tests/printers.h"
-#include "test-support/scratch_dir.h"
 
 namespace kelvo {
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = Leftover::Kind;
 using Words = std::set<std::string>;
-using testing::ScratchDir;
 
 TEST(OrphanRulesTest, VendorIsTheFirstTwoPieces) {
     EXPECT_EQ(AppLeftovers::vendor("com.example.tool"), "com.example");
@@ -82,6 +78,26 @@ TEST(OrphanRulesTest, StructureFirstPartsInstalledNamespacesEcosystemsAndTools) 
     }
 }
 
+TEST(OrphanRulesTest, TiesToInstalledIdentifiersFollowWholePieces) {
+    // Neighbours that sort between an identifier and its "." namespace must
+    // neither hide nor fake a tie.
+    const Words installed = {"com.solo.tool-x", "com.solo.toolbox", "com.solo.tool.helper.x", "com.deep.a.b.c"};
+    const OrphanCase cases[] = {
+        {"com.solo.tool", false},         // an installed identifier lies below it
+        {"com.solo.tool.helper", false},  // ... two pieces down
+        {"com.solo.tool-x.more", false},  // below an installed identifier
+        {"com.solo.too", true},
+        {"com.solo.toolbox2", true},
+        {"com.solo.tool-", true},
+        {"com.deep.a", false},
+        {"com.deep.a.b.c.d", false},
+        {"com.deep.ab", true},
+    };
+    for (const OrphanCase& c : cases) {
+        EXPECT_EQ(AppLeftovers::isOrphan(c.identifier, installed, {}, {}), c.orphan) << c.identifier;
+    }
+}
+
 TEST(OrphanRulesTest, InstalledVendorsAndRelatedWordsStopAnIdentifier) {
     const Words vendors = {"com.example"};
     const Words related = {"write", "writer"};  // five and six characters
@@ -100,23 +116,11 @@ TEST(OrphanRulesTest, InstalledVendorsAndRelatedWordsStopAnIdentifier) {
     }
 }
 
-class OrphanFinderTest : public ::testing::Test {
+class OrphanFinderTest : public testing::LibraryFixture {
 protected:
-    void make(const std::string& relative) {
-        const fs::path path = home / ("Library/" + relative);
-        if (relative.ends_with('/')) {
-            fs::create_directories(path);
-        } else {
-            testing::write_file(path, "x");
-        }
-    }
-    std::string lib(const std::string& relative) const { return home.str() + "/Library/" + relative; }
-
     std::vector<Leftover> find(const std::vector<std::string>& skip = {}) const {
         return AppLeftovers::orphans({"com.example.writer"}, {"Writer Pro"}, home.str(), skip);
     }
-
-    ScratchDir home;
 };
 
 TEST_F(OrphanFinderTest, WorkedExampleInPreferences) {

@@ -1,0 +1,25 @@
+#pragma once
+// Every test in this binary runs in one pinned locale, whatever the machine's:
+// digit grouping, the decimal separator and the order of names follow the
+// locale. A test that needs another one sets it for its own duration.
+
+namespace kelvo::testing {
+
+// The pinned locale, for Qt and for ICU alike.
+inline constexpr char kPinnedLocale[] = "en_US";
+
+// Makes `name` (such as "de_DE") the default locale of Qt and of ICU; true
+// when ICU took it.
+bool setDefaultLocale(const char* name);
+
+// Sets the default locale for the life of a test, then pins the usual one
+// again.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) { setDefaultLocale(name); }
+    ~ScopedLocale() { setDefaultLocale(kPinnedLocale); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+};
+
+}  // namespace kelvo::testing
