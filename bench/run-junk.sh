@@ -11,14 +11,13 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
+. "$repo/bench/lib.sh"
 entries=${ENTRIES:-115000}
 rounds=${ROUNDS:-9}
 seed=${SEED:-1}
 results=$repo/bench/results/junk.md
 
-echo "== building (Release) in $build"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j4 kelvo-junk-gen kelvo-junk-bench >/dev/null
+build_release kelvo-junk-gen kelvo-junk-bench
 bin=$build/bench/junk
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-junk-bench.XXXXXX")
@@ -37,19 +36,17 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "== $rounds rounds of each (load average now: $load_before)"
 line=$("$bin/kelvo-junk-bench" "$home" "$rounds")
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$line"; }
 walk_ms=$(field walk_ms)
 junk_ms=$(field junk_ms)
 ratio=$(field ratio)
-verdict=$(awk -v v="$ratio" 'BEGIN { print (v <= 1.5) ? "met" : "NOT met" }')
+verdict=$(verdict "$ratio" 1.5)
 
 {
   echo "# Junk scan benchmark"
   echo
   echo "Command: \`bash bench/run-junk.sh\` (ENTRIES=$entries ROUNDS=$rounds SEED=$seed), $(date -u +%Y-%m-%d)."
   echo
-  echo "Machine: $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')),"
-  echo "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory, Linux $(uname -r), home on $(df -T "$work" | awk 'NR == 2 { print $2 }')."
+  machine_lines home "$work"
   echo "Load average before / after the timed rounds: $load_before / $load_after."
   echo
   echo "Home: $made entries below the home folder, $projects projects; every junk category has something, and"

@@ -10,6 +10,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
+. "$repo/bench/lib.sh"
 entries=${ENTRIES:-200000}
 rounds=${ROUNDS:-9}
 seed=${SEED:-1}
@@ -19,9 +20,7 @@ for tool in du ncdu gdu /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "run-walk: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-echo "== building (Release) in $build"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j4 kelvo-walk-gen kelvo-walk-bench kelvo-walk-floor kelvo >/dev/null
+build_release kelvo-walk-gen kelvo-walk-bench kelvo-walk-floor kelvo
 bin=$build/bench/walk
 kelvo=$build/Kelvo.app/Contents/MacOS/kelvo
 
@@ -90,15 +89,13 @@ map_vs_du=$(ratio "${med[map]}" "${med[du]}")
 large_vs_du=$(ratio "${med[large]}" "${med[du]}")
 growth_per_entry=$(ratio "$growth" "$entries")
 rss_per_entry=$(ratio "$((walk_rss_kb * 1024))" "$entries")
-verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "NOT met" }'; }
 
 {
   echo "# Storage walk benchmark"
   echo
   echo "Command: \`bash bench/run-walk.sh\` (ENTRIES=$entries ROUNDS=$rounds SEED=$seed), $(date -u +%Y-%m-%d)."
   echo
-  echo "Machine: $(nproc) processors ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')),"
-  echo "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) memory, Linux $(uname -r), tree on $(df -T "$work" | awk 'NR == 2 { print $2 }')."
+  machine_lines tree "$work"
   echo "Load average before / after the timed rounds: $load_before / $load_after."
   echo
   echo "Tree: $entries entries: $folders folders, $files files ($linked with more than one link), $symlinks symbolic links."

@@ -3,6 +3,7 @@
 // reads earlier than 1970 gives 0. The clock is passed in so that expiry and
 // the history window can be tested at exact seconds.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -17,5 +18,12 @@ struct Clock {
     std::int64_t now_seconds() const { return now(); }
     static Clock system() { return {}; }
 };
+
+// Whole milliseconds from `start` to now on the steady clock, for the elapsed
+// time a scan reports.
+inline std::uint64_t whole_milliseconds_since(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
 
 }  // namespace kelvo

@@ -1,17 +1,15 @@
 #include "engine/journal.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "engine/file_io.h"
 #include "engine/path_components.h"
+#include "engine/put_back.h"
 #include "engine/readable_lines.h"
 #include "engine/saturating.h"
 #include "platform/freedesktop_trash.h"
-#include "platform/rename_no_replace.h"
 
 namespace kelvo {
 
@@ -22,13 +20,6 @@ namespace {
 bool reachable(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
-}
-
-// Anything standing at a place occupies it, a dangling link included, so a
-// put-back never lands on top of something.
-bool occupied(const std::string& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
 }
 
 bool contains_path(const std::vector<std::string>& list, std::string_view p) {
@@ -91,19 +82,13 @@ IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::
             outcome.failed.push_back({item.original, std::string(kNotInTrashText)});
             continue;
         }
-        if (occupied(item.original)) {
-            outcome.failed.push_back({item.original, std::string(kPlaceTakenText)});
+        const auto placed = put_back(item.trashed, item.original);
+        if (!placed) {
+            outcome.failed.push_back({item.original, placed.error().message});
             continue;
         }
-        if (const auto parent = path::parent(item.original)) {
-            if (auto made = create_dir_all(*parent); !made) {
-                outcome.failed.push_back({item.original, made.error().message});
-                continue;
-            }
-        }
-        // Never replace: something may have appeared since the check above.
-        if (const int err = platform::rename_no_replace(item.trashed, item.original); err != 0) {
-            outcome.failed.push_back({item.original, err == EEXIST ? std::string(kPlaceTakenText) : os_error_text(err)});
+        if (*placed == PutBack::Occupied) {
+            outcome.failed.push_back({item.original, std::string(kPlaceTakenText)});
             continue;
         }
         platform::forget_trashed(item.trashed);

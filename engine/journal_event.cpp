@@ -40,16 +40,8 @@ public:
     }
 };
 
-const nlohmann::json* field(const nlohmann::json& object, const char* name) {
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<std::string> text_field(const nlohmann::json& object, const char* name) {
-    const auto* v = field(object, name);
-    if (!v || !v->is_string()) return std::nullopt;
-    return v->get<std::string>();
-}
+using json::field;
+using json::text_field;
 
 std::optional<std::vector<SkippedItem>> skipped_field(const nlohmann::json& object, const char* name) {
     const auto* v = field(object, name);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kelvo::path {
@@ -62,5 +63,7 @@ struct ComponentHash {
 struct ComponentEqual {
     bool operator()(std::string_view a, std::string_view b) const { return equal(a, b); }
 };
+// Paths compared component by component, so "/a/b/" and "/a/b" are one entry.
+using PathSet = std::unordered_set<std::string, ComponentHash, ComponentEqual>;
 
 }  // namespace kelvo::path

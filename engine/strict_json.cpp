@@ -62,6 +62,17 @@ std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializ
     return value;
 }
 
+const nlohmann::json* field(const nlohmann::json& object, const char* name) {
+    const auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<std::string> text_field(const nlohmann::json& object, const char* name) {
+    const auto* v = field(object, name);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
 std::optional<std::int64_t> as_i64(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();

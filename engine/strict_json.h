@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,13 @@ namespace kelvo::json {
 
 std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys,
                                            std::initializer_list<std::string_view> item_lists = {});
+
+// The member `name` of `object`, or nullptr when there is none (or `object`
+// is not an object). Points into `object`.
+const nlohmann::json* field(const nlohmann::json& object, const char* name);
+
+// The member `name` when it is a string; none when it is missing or is not.
+std::optional<std::string> text_field(const nlohmann::json& object, const char* name);
 
 // Integers as the files define them: a signed 64-bit value, or an unsigned one.
 std::optional<std::int64_t> as_i64(const nlohmann::json& value);

@@ -48,6 +48,18 @@ void write_data(const fs::path& path, std::uint64_t size) {
     ::close(fd);
 }
 
+// A file of `size` bytes that are all holes; any data it held before is dropped.
+void write_holes(const fs::path& path, std::uint64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("create", path, errno);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fail("size", path, err);
+    }
+    ::close(fd);
+}
+
 void make_entry(const fs::path& root, const FixtureEntry& entry) {
     const fs::path path = root / entry.path;
     make_parents(path);
@@ -59,12 +71,7 @@ void make_entry(const fs::path& root, const FixtureEntry& entry) {
             write_data(path, entry.size);
             break;
         case FixtureEntry::Kind::SparseFile:
-            if (::truncate(path.c_str(), 0) != 0) {
-                const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                if (fd < 0) fail("create", path, errno);
-                ::close(fd);
-            }
-            if (::truncate(path.c_str(), static_cast<off_t>(entry.size)) != 0) fail("size", path, errno);
+            write_holes(path, entry.size);
             break;
         case FixtureEntry::Kind::HardLink:
             if (::link((root / entry.target).c_str(), path.c_str()) != 0) fail("hard-link", path, errno);

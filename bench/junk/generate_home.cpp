@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-void check(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+using kelvo::bench::check;
 
 class HomeMaker {
 public:
@@ -90,19 +90,8 @@ private:
     }
 
     void reserve(const std::string& path, std::uint64_t size) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        check(fd >= 0, "create " + path);
+        kelvo::bench::reserve(path, size);
         ++made_;
-        if (size > 0 && ::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) {
-            const std::string chunk(64 * 1024, 'w');
-            for (std::uint64_t left = size; left > 0;) {
-                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-                const ssize_t written = ::write(fd, chunk.data(), n);
-                check(written > 0, "write " + path);
-                left -= static_cast<std::uint64_t>(written);
-            }
-        }
-        ::close(fd);
     }
 
     std::string root_;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/cleanup/scanner.h"
 #include "engine/safety.h"
 #include "engine/tree/scan_tree.h"
@@ -24,15 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using kelvo::bench::median;
+using kelvo::bench::ms_since;
 
 int run(int argc, char** argv) {
     if (argc < 2) {

@@ -21,30 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
+
 namespace {
 
-void check(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-void reserve(const std::string& path, std::uint64_t size, bool sparse) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    check(fd >= 0, "create " + path);
-    if (size > 0) {
-        if (sparse) {
-            check(::ftruncate(fd, static_cast<off_t>(size)) == 0, "size " + path);
-        } else if (::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) {
-            const std::string chunk(64 * 1024, 'w');
-            for (std::uint64_t left = size; left > 0;) {
-                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-                const ssize_t written = ::write(fd, chunk.data(), n);
-                check(written > 0, "write " + path);
-                left -= static_cast<std::uint64_t>(written);
-            }
-        }
-    }
-    ::close(fd);
-}
+using kelvo::bench::check;
+using kelvo::bench::reserve;
+using kelvo::bench::Space;
 
 // Sizes as they fall in a home folder: mostly small, a long tail of large.
 std::uint64_t file_size(std::mt19937_64& rng) {
@@ -93,7 +76,7 @@ int run(int argc, char** argv) {
             check(::symlink(target.c_str(), path.c_str()) == 0, "symlink " + path);
         } else {
             const bool sparse = kind < 35;
-            reserve(path, sparse ? 64 * 1024 * 1024 : file_size(rng), sparse);
+            reserve(path, sparse ? 64 * 1024 * 1024 : file_size(rng), sparse ? Space::Holes : Space::Allocated);
             files.push_back(path);
         }
     }

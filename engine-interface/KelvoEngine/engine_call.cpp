@@ -8,14 +8,10 @@
 
 namespace kelvo::client {
 
-namespace {
-
 std::string_view bytes_of(const CallBuffer& buffer) {
     if (buffer.len == 0) return {};
     return {reinterpret_cast<const char*>(buffer.data), static_cast<std::size_t>(buffer.len)};
 }
-
-}  // namespace
 
 std::optional<CallError> status_failure(CallStatus& status, ErrorPath path) {
     switch (status.code) {

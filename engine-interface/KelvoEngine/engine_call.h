@@ -21,6 +21,13 @@ namespace kelvo::client {
 
 enum class ErrorPath { none, kelvoError };
 
+// A status for a call to fill in: code 0, no buffer.
+inline CallStatus fresh_status() { return CallStatus{0, CallBuffer{0, 0, nullptr}}; }
+
+// The bytes an engine buffer holds, as a view into it; empty for an empty
+// buffer (whose data may be null). Valid until the buffer is given back.
+std::string_view bytes_of(const CallBuffer& buffer);
+
 // What the status of a finished call says went wrong, if anything. Takes over
 // the status buffer.
 std::optional<CallError> status_failure(CallStatus& status, ErrorPath path);
@@ -30,7 +37,7 @@ template <typename Call>
 auto call_engine(ErrorPath path, Call&& call) -> EngineResult<std::invoke_result_t<Call, CallStatus*>> {
     using Raw = std::invoke_result_t<Call, CallStatus*>;
     ensure_interface();
-    CallStatus status{0, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
     if constexpr (std::is_void_v<Raw>) {
         call(&status);
         if (auto failure = status_failure(status, path)) return std::unexpected(std::move(*failure));

@@ -115,9 +115,7 @@ std::expected<T, BridgeError> decode_value(std::string_view bytes) {
 // or not.
 template <typename T>
 EngineResult<T> lift(CallBuffer buffer) {
-    const std::string_view bytes =
-        buffer.len == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(buffer.data), buffer.len);
-    auto value = decode_value<T>(bytes);
+    auto value = decode_value<T>(bytes_of(buffer));
     give_back(buffer);
     if (!value) return std::unexpected(value.error());
     return std::move(*value);

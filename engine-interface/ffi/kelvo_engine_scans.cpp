@@ -41,10 +41,7 @@ private:
 
 JunkScan KelvoEngine::scan_cleanup(bool include_projects, ScanObserver* observer) {
     const CancelToken token = fresh_token();
-    cleanup::SizingProgress progress;
-    if (observer != nullptr) {
-        progress = [observer](std::uint64_t done, std::uint64_t total) { observer->sized(done, total); };
-    }
+    const cleanup::SizingProgress progress = sized_progress(observer);
     return junk_scan_record(engine_->scan_cleanup(include_projects, token, progress));
 }
 

@@ -5,6 +5,7 @@
 // scan as an internal fault.
 
 #include <cstdint>
+#include <functional>
 
 namespace kelvo::ffi {
 
@@ -16,5 +17,13 @@ public:
     // Items (or files) finished out of the total.
     virtual void sized(std::uint64_t done, std::uint64_t total) = 0;
 };
+
+// A progress function for the scans that count items (or files) done out of a
+// total, handing each report to `observer`'s sized(); empty when there is no
+// observer, so the scan reports nothing.
+inline std::function<void(std::uint64_t done, std::uint64_t total)> sized_progress(ScanObserver* observer) {
+    if (observer == nullptr) return {};
+    return [observer](std::uint64_t done, std::uint64_t total) { observer->sized(done, total); };
+}
 
 }  // namespace kelvo::ffi

@@ -16,7 +16,7 @@ namespace {
 using testing::RecordingObserver;
 
 std::string take_text(CallStatus& status) {
-    std::string text(reinterpret_cast<const char*>(status.error_buf.data), status.error_buf.len);
+    std::string text(bytes_of(status.error_buf));
     give_back(status.error_buf);
     return text;
 }
@@ -42,12 +42,12 @@ TEST(ClientObserverRegistry, HandlesStartAtOneIncreaseAndAreNeverReused) {
 
 TEST(ClientObserverTable, AStaleHandleAnswersStatusTwoAndCallsNoObserver) {
     const std::uint64_t never_issued = next_handle() + 1000;
-    CallStatus status{0, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
     observer_table().sized(never_issued, 1, 2, nullptr, &status);
     EXPECT_EQ(status.code, 2);
     EXPECT_EQ(take_text(status), "unexpectedStaleHandle");
 
-    status = CallStatus{0, CallBuffer{0, 0, nullptr}};
+    status = fresh_status();
     observer_table().walked(never_issued, 1, 2, 3, nullptr, &status);
     EXPECT_EQ(status.code, 2);
     EXPECT_EQ(take_text(status), "unexpectedStaleHandle");
@@ -56,7 +56,7 @@ TEST(ClientObserverTable, AStaleHandleAnswersStatusTwoAndCallsNoObserver) {
 TEST(ClientObserverTable, ReportsReachTheRegisteredObserver) {
     auto observer = std::make_shared<RecordingObserver>();
     const std::uint64_t handle = callback_handles().insert(observer);
-    CallStatus status{0, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
     observer_table().walked(handle, 1, 2, 3, nullptr, &status);
     observer_table().sized(handle, 4, 5, nullptr, &status);
     EXPECT_EQ(status.code, 0);

@@ -16,7 +16,7 @@ using kelvo::wire::testing::from_hex;
 CallStatus status_of(std::int8_t code, std::string_view bytes) { return CallStatus{code, bytes_buffer(bytes)}; }
 
 TEST(ClientStatus, CodeZeroIsSuccess) {
-    CallStatus status{0, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
     EXPECT_FALSE(status_failure(status, ErrorPath::kelvoError));
 }
 
@@ -43,14 +43,16 @@ TEST(ClientStatus, CodeTwoIsAnEnginePanicWithItsText) {
 }
 
 TEST(ClientStatus, AnUnknownCodeIsUnexpected) {
-    CallStatus status{7, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
+    status.code = 7;
     EXPECT_EQ(status_failure(status, ErrorPath::kelvoError),
               CallError(BridgeError::of(BridgeError::Case::unexpectedStatusCode)));
 }
 
 TEST(ClientStatusDeathTest, CodeThreeStopsTheApplication) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    CallStatus status{3, CallBuffer{0, 0, nullptr}};
+    CallStatus status = fresh_status();
+    status.code = 3;
     EXPECT_DEATH(status_failure(status, ErrorPath::kelvoError), "Cancellation not supported yet");
 }
 

@@ -12,6 +12,7 @@
 #include "engine-interface/ffi/record_builders.h"
 #include "test-support/eicar.h"
 #include "engine-interface/tests/slow_tree.h"
+#include "platform/app_support.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"
 
@@ -26,7 +27,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 class FfiEngineObject : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto opened = KelvoEngine::open(home_, home_ + "/.local/share/Kelvo");
+        auto opened = KelvoEngine::open(home_, platform::kelvo_data_dir().value());
         ASSERT_TRUE(opened) << opened.error().message;
         engine_ = std::move(*opened);
     }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine-interface/wire/byte_writer.h"
+#include "platform/app_support.h"
 
 namespace kelvo::ffi::testing {
 
@@ -24,7 +25,7 @@ std::string take_bytes(CallBuffer buffer) {
     return bytes;
 }
 
-TestEngine::TestEngine() : home_(std::getenv("HOME")), data_dir_(home_ + "/.local/share/Kelvo") {
+TestEngine::TestEngine() : home_(std::getenv("HOME")), data_dir_(platform::kelvo_data_dir().value()) {
     CallStatus status = fresh_status();
     handle_ = kelvo_ffi_fn_constructor_kelvoengine_new(buffer_of(home_), buffer_of(data_dir_), &status);
     if (status.code != 0 || handle_ == nullptr) throw std::runtime_error("the engine did not open");

@@ -1,18 +1,18 @@
 #include "engine/cleanup/category_table.h"
 
-#include <utility>
-
 namespace kelvo::cleanup {
 
 namespace {
 
 using Rule = Preselect::Rule;
 
-constexpr Root children(std::string_view path) { return {RootKind::Children, {}, path}; }
-constexpr Root itself(std::string_view path) { return {RootKind::Itself, {}, path}; }
-constexpr Root grandchildren(std::string_view path) { return {RootKind::Grandchildren, {}, path}; }
+constexpr Root children(std::string_view path) { return {RootKind::Children, {}, path, {}}; }
+constexpr Root itself(std::string_view path, std::string_view display_name) {
+    return {RootKind::Itself, {}, path, display_name};
+}
+constexpr Root grandchildren(std::string_view path) { return {RootKind::Grandchildren, {}, path, {}}; }
 constexpr Root with_extension(std::string_view path, std::span<const std::string_view> extensions) {
-    return {RootKind::ChildrenWithExtension, extensions, path};
+    return {RootKind::ChildrenWithExtension, extensions, path, {}};
 }
 
 constexpr std::string_view kIpsw[] = {"ipsw"};
@@ -38,38 +38,38 @@ constexpr Root kDeviceSupportRoots[] = {
 };
 constexpr Root kSimulatorCachesRoots[] = {children("Library/Developer/CoreSimulator/Caches")};
 constexpr Root kPackageCachesRoots[] = {
-    itself("Library/Caches/Homebrew"),
-    itself(".npm/_cacache"),
-    itself("Library/Caches/Yarn"),
-    itself("Library/Caches/pnpm"),
-    itself("Library/pnpm/store"),
-    itself("Library/Caches/pip"),
-    itself("Library/Caches/pypoetry"),
-    itself("Library/Caches/go-build"),
-    itself("Library/Caches/CocoaPods"),
-    itself("Library/Caches/org.swift.swiftpm"),
-    itself("Library/Caches/deno"),
-    itself(".cargo/registry/cache"),
-    itself(".cargo/registry/src"),
-    itself(".gradle/caches"),
-    itself(".bun/install/cache"),
-    itself(".cache/uv"),
+    itself("Library/Caches/Homebrew", "Homebrew"),
+    itself(".npm/_cacache", "npm"),
+    itself("Library/Caches/Yarn", "Yarn"),
+    itself("Library/Caches/pnpm", "pnpm"),
+    itself("Library/pnpm/store", "pnpm"),
+    itself("Library/Caches/pip", "pip"),
+    itself("Library/Caches/pypoetry", "Poetry"),
+    itself("Library/Caches/go-build", "Go build cache"),
+    itself("Library/Caches/CocoaPods", "CocoaPods"),
+    itself("Library/Caches/org.swift.swiftpm", "Swift Package Manager"),
+    itself("Library/Caches/deno", "Deno"),
+    itself(".cargo/registry/cache", "Cargo downloads"),
+    itself(".cargo/registry/src", "Cargo sources"),
+    itself(".gradle/caches", "Gradle"),
+    itself(".bun/install/cache", "Bun"),
+    itself(".cache/uv", "uv"),
 };
 constexpr Root kEditorCachesRoots[] = {
-    itself("Library/Application Support/Code/Cache"),
-    itself("Library/Application Support/Code/CachedData"),
-    itself("Library/Application Support/Code/CachedExtensionVSIXs"),
-    itself("Library/Application Support/Cursor/Cache"),
-    itself("Library/Application Support/Cursor/CachedData"),
+    itself("Library/Application Support/Code/Cache", "VS Code cache"),
+    itself("Library/Application Support/Code/CachedData", "VS Code cached data"),
+    itself("Library/Application Support/Code/CachedExtensionVSIXs", "VS Code extension downloads"),
+    itself("Library/Application Support/Cursor/Cache", "Cursor cache"),
+    itself("Library/Application Support/Cursor/CachedData", "Cursor cached data"),
     children("Library/Caches/JetBrains"),
 };
 constexpr Root kAndroidRoots[] = {children("Library/Android/sdk/system-images")};
 constexpr Root kDockerRoots[] = {
     children("Library/Containers/com.docker.docker/Data/vms/0/data"),
-    itself(".orbstack/data"),
+    itself(".orbstack/data", "OrbStack"),
 };
 constexpr Root kAiModelsRoots[] = {
-    itself(".ollama/models"),
+    itself(".ollama/models", "Ollama"),
     children(".lmstudio/models"),
     children(".cache/lm-studio/models"),
     children(".cache/huggingface/hub"),
@@ -87,32 +87,6 @@ constexpr std::string_view kUserCachesExcludes[] = {
     "com.apple.amsengagementd",
 };
 constexpr std::string_view kDerivedDataExcludes[] = {"ModuleCache.noindex"};
-
-constexpr std::pair<std::string_view, std::string_view> kItselfNames[] = {
-    {"Library/Caches/Homebrew", "Homebrew"},
-    {".npm/_cacache", "npm"},
-    {"Library/Caches/Yarn", "Yarn"},
-    {"Library/Caches/pnpm", "pnpm"},
-    {"Library/pnpm/store", "pnpm"},
-    {"Library/Caches/pip", "pip"},
-    {"Library/Caches/pypoetry", "Poetry"},
-    {"Library/Caches/go-build", "Go build cache"},
-    {"Library/Caches/CocoaPods", "CocoaPods"},
-    {"Library/Caches/org.swift.swiftpm", "Swift Package Manager"},
-    {"Library/Caches/deno", "Deno"},
-    {".cargo/registry/cache", "Cargo downloads"},
-    {".cargo/registry/src", "Cargo sources"},
-    {".gradle/caches", "Gradle"},
-    {".bun/install/cache", "Bun"},
-    {".cache/uv", "uv"},
-    {"Library/Application Support/Code/Cache", "VS Code cache"},
-    {"Library/Application Support/Code/CachedData", "VS Code cached data"},
-    {"Library/Application Support/Code/CachedExtensionVSIXs", "VS Code extension downloads"},
-    {"Library/Application Support/Cursor/Cache", "Cursor cache"},
-    {"Library/Application Support/Cursor/CachedData", "Cursor cached data"},
-    {".orbstack/data", "OrbStack"},
-    {".ollama/models", "Ollama"},
-};
 
 constexpr Preselect kNothing{Rule::Nothing, 0};
 constexpr Preselect kAllButApple{Rule::AllButApple, 0};
@@ -134,7 +108,7 @@ const std::array<CategoryDef, kCategoryCount> CATEGORIES = {{
      kUserLogsRoots, {}, MoveToTrash, true, System, Regenerates},
     {kNothing, "ios_backups", "iPhone and iPad backups",
      "Local device backups made by Finder. The newest one is never selected; check you have a newer backup before removing old ones.",
-     kIosBackupsRoots, {}, MoveToTrash, false, System, Personal},
+     kIosBackupsRoots, {}, MoveToTrash, false, System, Personal, true},
     {older_than_days(0), "ios_updates", "iOS update files",
      "Software updates Finder downloaded for your devices. Downloaded again if needed.",
      kIosUpdatesRoots, {}, MoveToTrash, false, System, Redownloads},
@@ -152,7 +126,7 @@ const std::array<CategoryDef, kCategoryCount> CATEGORIES = {{
      kDerivedDataRoots, kDerivedDataExcludes, MoveToTrash, false, Developer, Regenerates},
     {kNothing, "xcode_archives", "Xcode archives",
      "Builds you archived for release. They hold the debug symbols for crash reports, so keep the ones you shipped.",
-     kArchivesRoots, {}, MoveToTrash, false, Developer, Personal},
+     kArchivesRoots, {}, MoveToTrash, false, Developer, Personal, true},
     {keep_newest(1), "xcode_device_support", "Device support files",
      "Symbols Xcode copies from each iOS version you've debugged on. Copied again when you connect that device.",
      kDeviceSupportRoots, {}, MoveToTrash, false, Developer, Redownloads},
@@ -177,8 +151,10 @@ const std::array<CategoryDef, kCategoryCount> CATEGORIES = {{
 }};
 
 std::optional<std::string_view> itself_display_name(std::string_view relative_path) {
-    for (const auto& [path, name] : kItselfNames) {
-        if (path == relative_path) return name;
+    for (const CategoryDef& def : CATEGORIES) {
+        for (const Root& root : def.roots) {
+            if (root.kind == RootKind::Itself && root.path == relative_path) return root.display_name;
+        }
     }
     return std::nullopt;
 }

@@ -29,6 +29,8 @@ struct Root {
     std::span<const std::string_view> extensions;
     // Relative to the home folder, or taken unchanged when it begins with "/".
     std::string_view path;
+    // The item's name for people; only for Itself.
+    std::string_view display_name;
 };
 
 // The default-selection rule of a category, with its one parameter.
@@ -58,6 +60,8 @@ struct CategoryDef {
     bool broad = false;
     CategoryGroup group = CategoryGroup::System;
     JunkSafety safety = JunkSafety::Regenerates;
+    // Under Preselect::Rule::Nothing, the newest item carries the note "Newest".
+    bool notes_newest = false;
 };
 
 inline constexpr std::size_t kCategoryCount = 16;

@@ -73,7 +73,7 @@ void apply_preselect(const CategoryDef& def, std::vector<CleanupItem>& items, st
     }
     switch (def.preselect.rule) {
         case Preselect::Rule::Nothing:
-            if (def.id == "ios_backups" || def.id == "xcode_archives") note_newest(items);
+            if (def.notes_newest) note_newest(items);
             break;
         case Preselect::Rule::AllButApple:
             select_all_but_apple(items);

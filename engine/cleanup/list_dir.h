@@ -2,6 +2,7 @@
 // One folder's direct entries as the junk scan sees them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/fsmeta.h"
@@ -14,8 +15,11 @@ struct DirEntry {
     fsmeta::FileFacts facts;  // the entry's own facts as the bulk listing gives them; a link is not followed
 };
 
-// The entries of `folder` in the file system's order, without ".DS_Store" and
-// ".localized". A folder that cannot be opened lists as empty; an entry that
+// Finder's folder settings and localisation markers (".DS_Store",
+// ".localized"): never junk items, and left out of every listing of the scan.
+bool is_finder_marker(std::string_view name);
+
+// The entries of `folder` in the file system's order, without Finder's markers. A folder that cannot be opened lists as empty; an entry that
 // cannot be read, or whose metadata cannot be read, is left out.
 std::vector<DirEntry> list_dir(const std::string& folder);
 

@@ -11,6 +11,8 @@
 #include "engine/cleanup/lies_in_any.h"
 #include "engine/cleanup/project_constants.h"
 #include "engine/path_components.h"
+#include "engine/tree/listdir.h"
+#include "engine/tree/name_extension.h"
 #include "engine/utf8.h"
 #include "engine/worker_pool.h"
 
@@ -23,7 +25,7 @@ bool contains(const List& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::int64_t newest_besides(const std::vector<DirEntry>& entries, std::string_view build_folder) {
+std::int64_t newest_besides(const std::vector<listdir::Entry>& entries, std::string_view build_folder) {
     std::int64_t newest = 0;
     for (const auto& entry : entries) {
         if (entry.name != build_folder) newest = std::max(newest, entry.facts.mtime);
@@ -31,19 +33,25 @@ std::int64_t newest_besides(const std::vector<DirEntry>& entries, std::string_vi
     return newest;
 }
 
-bool skipped_for_descent(const DirEntry& entry, const std::vector<std::string_view>& claimed) {
+bool skipped_for_descent(const listdir::Entry& entry, const std::vector<std::string_view>& claimed) {
     if (contains(claimed, entry.name)) return true;
     if (entry.name.starts_with('.')) return true;
     if (contains(SEARCH_SKIP_NAMES, entry.name)) return true;
-    const auto extension = path::extension(entry.path);
-    return extension && utf8::is_valid(*extension) && contains(SEARCH_SKIP_EXTENSIONS, *extension);
+    const auto extension = tree::name_extension(entry.name);
+    return extension && tree::extension_in(*extension, SEARCH_SKIP_EXTENSIONS, tree::LetterCase::Exact);
 }
 
 }  // namespace
 
 void search(const std::string& folder, std::size_t depth, const CancelToken& cancel, std::vector<Candidate>& out) {
     if (depth == SEARCH_MAX_DEPTH || cancel.is_cancelled()) return;
-    const std::vector<DirEntry> entries = list_dir(folder);
+    // Raw names straight from the listing: every test below compares them with
+    // ASCII constants, which a name that is not UTF-8 never equals, raw or
+    // decoded. Paths are joined only for the folders the search enters.
+    auto listed = listdir::list(folder);
+    if (!listed) return;
+    std::vector<listdir::Entry>& entries = *listed;
+    std::erase_if(entries, [](const listdir::Entry& entry) { return is_finder_marker(entry.name); });
     std::unordered_set<std::string_view> names;
     names.reserve(entries.size());
     for (const auto& entry : entries) names.insert(entry.name);
@@ -64,20 +72,20 @@ void search(const std::string& folder, std::size_t depth, const CancelToken& can
                        kProjectCategory, row.safety});
     }
 
-    std::vector<const DirEntry*> descend;
+    std::vector<std::string> descend;
     for (const auto& entry : entries) {
         if (!entry.facts.is_dir || entry.facts.is_symlink || entry.facts.dataless) continue;
-        if (!skipped_for_descent(entry, claimed)) descend.push_back(&entry);
+        if (!skipped_for_descent(entry, claimed)) descend.push_back(path::join(folder, entry.name));
     }
     if (descend.size() == 1) {
-        search(descend.front()->path, depth + 1, cancel, out);
+        search(descend.front(), depth + 1, cancel, out);
         return;
     }
     // Each sub-folder fills a list of its own; joining them in listing order
     // keeps the result independent of the number of workers.
     std::vector<std::vector<Candidate>> found(descend.size());
     tbb::parallel_for(std::size_t{0}, descend.size(),
-                      [&](std::size_t i) { search(descend[i]->path, depth + 1, cancel, found[i]); });
+                      [&](std::size_t i) { search(descend[i], depth + 1, cancel, found[i]); });
     for (auto& list : found) {
         std::move(list.begin(), list.end(), std::back_inserter(out));
     }
@@ -104,7 +112,7 @@ ProjectSearch find_projects(const std::string& home, const std::vector<std::stri
         });
     }
 
-    std::unordered_set<std::string, path::ComponentHash, path::ComponentEqual> seen;
+    path::PathSet seen;
     for (auto& list : found) {
         for (auto& candidate : list) {
             if (seen.insert(candidate.path).second) result.candidates.push_back(std::move(candidate));

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/cancel_token.h"
@@ -18,7 +17,7 @@
 namespace kelvo::cleanup {
 
 // Paths compared component by component, so "/a/b/" and "/a/b" are one entry.
-using PathSet = std::unordered_set<std::string, path::ComponentHash, path::ComponentEqual>;
+using PathSet = path::PathSet;
 
 // Called with (done, total) as candidates are sized, from pool workers, several
 // at once and possibly out of order; a report with done == total is the last.

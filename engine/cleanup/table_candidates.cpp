@@ -8,19 +8,12 @@
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/lies_in_any.h"
 #include "engine/path_components.h"
+#include "engine/tree/name_extension.h"
 #include "engine/utf8.h"
 
 namespace kelvo::cleanup {
 
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool contains(std::span<const std::string_view> list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -50,9 +43,11 @@ void add_with_extension(std::size_t category, const Root& root, const std::strin
                         std::vector<Candidate>& out) {
     for (auto& entry : list_dir(root_path)) {
         if (entry.facts.dataless) continue;
+        // From the path: the entry's raw name, not its display text.
         const auto extension = path::extension(entry.path);
-        if (!extension || !utf8::is_valid(*extension)) continue;
-        if (!contains(root.extensions, lower_ascii(*extension))) continue;
+        if (!extension || !tree::extension_in(*extension, root.extensions, tree::LetterCase::AsciiCapitalsSmall)) {
+            continue;
+        }
         if (auto candidate = expand(category, std::move(entry.path), std::move(entry.name))) {
             out.push_back(std::move(*candidate));
         }

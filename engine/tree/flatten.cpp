@@ -12,7 +12,6 @@ NodeId flatten(Tmp&& tmp, std::optional<NodeId> parent, std::vector<Node>& table
     children.reserve(tmp.children.size());
     for (Tmp& child : tmp.children) {
         children.push_back(flatten(std::move(child), id, table));
-        child = Tmp{};
     }
     tmp.children = {};
     table[id].children = std::move(children);

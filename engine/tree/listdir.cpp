@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/unique_fd.h"
+
 namespace kelvo::listdir {
 
 namespace {
@@ -21,20 +23,6 @@ std::byte* thread_buffer() {
     if (!buffer) buffer = std::make_unique<std::byte[]>(kListingBufferBytes);
     return buffer.get();
 }
-
-class FolderFd {
-public:
-    explicit FolderFd(int fd) : fd_(fd) {}
-    ~FolderFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderFd(const FolderFd&) = delete;
-    FolderFd& operator=(const FolderFd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 constexpr std::size_t kNameOffset = offsetof(struct dirent64, d_name);
 
@@ -78,8 +66,8 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
 IoResult<std::vector<Entry>> list(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::unexpected(IoError::invalid_input("NUL in path"));
     const std::string c_path(path);
-    const FolderFd folder(::open(c_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
+    const UniqueFd folder(::open(c_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return std::unexpected(IoError::from_errno(errno, path));
 
     std::byte* buffer = thread_buffer();
     std::vector<Entry> entries;

@@ -1,20 +1,38 @@
 #include "engine/tree/path_size.h"
 
-#include <limits>
+#include <string>
 
-#include "engine/tree/scan_tree.h"
+#include "engine/fsmeta.h"
+#include "engine/path_components.h"
+#include "engine/tree/walker.h"
+#include "engine/worker_pool.h"
 
 namespace kelvo::tree {
 
 std::optional<PathSize> path_size(std::string_view path, const CancelToken& cancel) {
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::string root(path);
+    const auto facts = fsmeta::read(root);
+    if (!facts) return std::nullopt;
+    // A file or a link counts as itself, as the root of a storage walk does.
+    if (!facts->is_dir) return PathSize{facts->allocated, 1, facts->mtime};
+
     WalkOptions options;
-    options.min_file_bytes = std::numeric_limits<std::uint64_t>::max();
     options.one_volume = true;
     WalkCounters counters;
-    auto tree = scan_tree(path, options, cancel, counters, {});
-    if (!tree) return std::nullopt;
-    const Node& root = tree->nodes.front();
-    return PathSize{root.bytes, root.files, root.mtime};
+    const WalkProgressCallback no_progress;
+    Walker walker(options, cancel, counters, no_progress, facts->dev);
+    // Only the root's totals are wanted, so no folder below keeps a node: the
+    // walk adds up the same bytes, files and times without building a tree.
+    Tmp totals;
+    try {
+        pool::run([&] {
+            totals = walker.walk_dir(path::normalise(root), root, *facts, NodeKind::Folder, Walker::Nodes::Drop);
+        });
+    } catch (...) {
+        return std::nullopt;
+    }
+    return PathSize{totals.bytes, totals.files, totals.mtime};
 }
 
 }  // namespace kelvo::tree

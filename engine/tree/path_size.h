@@ -17,9 +17,10 @@ struct PathSize {
     bool operator==(const PathSize&) const = default;
 };
 
-// Walks `path` with empty skip and locked lists, staying on its volume, making
-// no node for any ordinary file, and answers with the root's totals. Nothing
-// when the path cannot be read. A cancelled walk answers with what it counted.
+// Walks `path` by scan_tree's counting rules with empty skip and locked lists,
+// staying on its volume, and answers with the root's totals; no tree is built.
+// Nothing when the path cannot be read or the walk fails. A cancelled walk
+// answers with what it counted.
 std::optional<PathSize> path_size(std::string_view path, const CancelToken& cancel);
 
 }  // namespace kelvo::tree

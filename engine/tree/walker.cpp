@@ -68,7 +68,6 @@ Tmp Walker::walk_dir(const std::string& path, std::string name, const fsmeta::Fi
 
     std::vector<Subfolder> subfolders;
     if (list_entries(path, folder, nodes, subfolders) == Listed::Failed) {
-        unreadable_.fetch_add(1, std::memory_order_relaxed);
         counters_.unreadable.fetch_add(1, std::memory_order_relaxed);
         if (folder.kind == NodeKind::Folder) folder.kind = NodeKind::Unreadable;
         return folder;

@@ -20,8 +20,9 @@ namespace kelvo::tree {
 
 class Walker {
 public:
-    // `counters` and `progress` must outlive the walker; `root_dev` is the
-    // device of the walk's root, for the one-volume rule.
+    // `counters` (at zero, as scan_tree requires) and `progress` must outlive
+    // the walker; `root_dev` is the device of the walk's root, for the
+    // one-volume rule.
     Walker(const WalkOptions& options, CancelToken cancel, WalkCounters& counters, const WalkProgressCallback& progress,
            std::uint64_t root_dev);
 
@@ -41,7 +42,8 @@ public:
 
     std::uint64_t hard_link_bytes_skipped() const { return hard_link_bytes_skipped_.load(std::memory_order_relaxed); }
     std::uint64_t cloud_placeholders() const { return cloud_placeholders_.load(std::memory_order_relaxed); }
-    std::uint64_t unreadable_folders() const { return unreadable_.load(std::memory_order_relaxed); }
+    // Read from the walk's counters, which start at zero (see scan_tree).
+    std::uint64_t unreadable_folders() const { return counters_.unreadable.load(std::memory_order_relaxed); }
 
 private:
     struct Subfolder {
@@ -82,7 +84,6 @@ private:
 
     std::atomic<std::uint64_t> hard_link_bytes_skipped_{0};
     std::atomic<std::uint64_t> cloud_placeholders_{0};
-    std::atomic<std::uint64_t> unreadable_{0};
 };
 
 }  // namespace kelvo::tree

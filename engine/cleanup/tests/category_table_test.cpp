@@ -185,6 +185,12 @@ TEST(CategoryTable, ExcludesOnlyOnCachesAndDerivedData) {
     }
 }
 
+TEST(CategoryTable, OnlyBackupsAndArchivesNoteTheirNewestItem) {
+    for (const CategoryDef& def : CATEGORIES) {
+        EXPECT_EQ(def.notes_newest, def.id == "ios_backups" || def.id == "xcode_archives") << def.id;
+    }
+}
+
 TEST(CategoryTable, ItselfDisplayNamesByExactRelativePath) {
     const std::pair<std::string_view, std::string_view> names[] = {
         {"Library/Caches/Homebrew", "Homebrew"},

@@ -150,6 +150,18 @@ TEST(ProjectSearch, ProjectTimeIsTheNewestOtherEntry) {
     EXPECT_EQ(result.candidates[1].project_mtime, kNow);
 }
 
+TEST(ProjectSearch, FinderMarkersDoNotMakeAProjectRecent) {
+    FakeHome home(kNow);
+    home.file("work/app/package.json", 10, 40 * kDay);
+    home.folder("work/app/node_modules", 50 * kDay);
+    home.file("work/app/.DS_Store", 10, 0);
+    home.file("work/app/.localized", 10, 0);
+    home.settle();
+    const auto result = find_projects(home.home(), {}, CancelToken());
+    ASSERT_EQ(result.candidates.size(), 1u);
+    EXPECT_EQ(result.candidates[0].project_mtime, kNow - 40 * kDay);
+}
+
 TEST(ProjectSearch, RootsInOrderAndLockedRootsNeedAccessOnce) {
     FakeHome home(kNow);
     for (const std::string root : {"Documents", "Desktop", "work", "Developer", "Code"}) {

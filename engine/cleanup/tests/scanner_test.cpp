@@ -17,6 +17,7 @@
 #include "engine/fsmeta.h"
 #include "engine/privacy.h"
 #include "engine/tree/path_size.h"
+#include "engine/tree/tests/placeholder_marks.h"
 #include "engine/utf8.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"
@@ -282,14 +283,11 @@ TEST_F(ScannerTest, CancelledScanReturnsNormallyWithoutItems) {
 }
 
 TEST_F(ScannerTest, PlaceholdersAreNotItems) {
-    static std::pair<std::uint64_t, std::uint64_t> marked;
-    const auto facts = fsmeta::read(home_.path("Library/Caches/com.google.Chrome"));
-    ASSERT_TRUE(facts);
-    marked = {facts->dev, facts->ino};
-    fsmeta::set_placeholder_marker(
-        [](std::uint64_t dev, std::uint64_t ino) { return std::pair{dev, ino} == marked; });
-    const ScanResult result = scan(false);
-    fsmeta::set_placeholder_marker(nullptr);
+    const ScanResult result = [&] {
+        tree::testing::PlaceholderMarks marks;
+        marks.mark(home_.path("Library/Caches/com.google.Chrome"));
+        return scan(false);
+    }();
     ASSERT_FALSE(result.categories.empty());
     ASSERT_EQ(result.categories.front().id, "user_caches");
     ASSERT_EQ(result.categories.front().items.size(), 1u);

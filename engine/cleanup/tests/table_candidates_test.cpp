@@ -1,11 +1,9 @@
 #include "engine/cleanup/table_candidates.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +12,8 @@
 #include "engine/cleanup/category_table.h"
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/tests/fake_home.h"
-#include "engine/fsmeta.h"
 #include "engine/privacy.h"
+#include "engine/tree/tests/placeholder_marks.h"
 
 namespace kelvo::cleanup {
 namespace {
@@ -24,24 +22,6 @@ using testing::FakeHome;
 using testing::kDay;
 
 constexpr std::int64_t kNow = 1'700'000'000;
-
-// Entries marked as cloud placeholders for the length of one test.
-std::set<std::pair<std::uint64_t, std::uint64_t>> g_placeholders;
-bool is_placeholder(std::uint64_t dev, std::uint64_t ino) { return g_placeholders.contains({dev, ino}); }
-
-class PlaceholderScope {
-public:
-    PlaceholderScope() { fsmeta::set_placeholder_marker(is_placeholder); }
-    ~PlaceholderScope() {
-        fsmeta::set_placeholder_marker(nullptr);
-        g_placeholders.clear();
-    }
-    void mark(const std::string& path) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
-        g_placeholders.insert({st.st_dev, st.st_ino});
-    }
-};
 
 struct Found {
     std::string id;
@@ -98,7 +78,7 @@ TEST(ListDir, LeavesOutFinderFilesAndKeepsRawPaths) {
 // category must find there.
 TEST(TableCandidates, EveryRootKindOverTheFakeHome) {
     FakeHome home(kNow);
-    PlaceholderScope placeholders;
+    tree::testing::PlaceholderMarks placeholders;
     home.file("Library/Caches/com.apple.Safari/cache.db", 100, 0);
     home.file("Library/Caches/com.apple.akd/x", 100, 0);            // excluded
     home.file("Library/Caches/CloudKit/x", 100, 0);                 // excluded

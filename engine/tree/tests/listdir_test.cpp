@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/fsmeta.h"
+#include "engine/tree/tests/placeholder_marks.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/no_access_override.h"
 #include "test-support/scratch_dir.h"
@@ -105,16 +106,14 @@ TEST(ListdirTest, NamesKeepTheirExactBytes) {
     EXPECT_EQ(listed->front().name, raw);
 }
 
-std::uint64_t g_marked_ino = 0;
-bool mark_one(std::uint64_t, std::uint64_t ino) { return ino == g_marked_ino; }
-
 TEST(ListdirTest, CloudPlaceholderIsMarkedDataless) {
     ScratchDir dir;
     build_fixture_tree(dir.path(), {kelvo::testing::file("remote.doc", 8192), kelvo::testing::file("local.doc", 8192)});
-    g_marked_ino = fsmeta::read((dir / "remote.doc").string())->ino;
-    fsmeta::set_placeholder_marker(mark_one);
-    auto listed = list(dir.str());
-    fsmeta::set_placeholder_marker(nullptr);
+    auto listed = [&] {
+        tree::testing::PlaceholderMarks marks;
+        marks.mark((dir / "remote.doc").string());
+        return list(dir.str());
+    }();
     ASSERT_TRUE(listed.has_value());
     const auto entries = by_name(*listed);
     EXPECT_TRUE(entries.at("remote.doc").dataless);

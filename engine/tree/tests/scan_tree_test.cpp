@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/tree/tests/walk_reference.h"
+#include "engine/tree/tests/placeholder_marks.h"
 #include "engine/tree/tests/walk_test_support.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"
@@ -236,8 +237,8 @@ TEST(ScanTreeTest, CloudPlaceholdersCountZeroAndAreShown) {
         file("local.bin", 4096),
     });
     const std::string root = dir.str();
-    testing::PlaceholderMarks marks({inode_of(root + "/remote.doc"), inode_of(root + "/cloud-folder"),
-                                     inode_of(root + "/Tool.app/remote.bin")});
+    testing::PlaceholderMarks marks;
+    for (const char* remote : {"/remote.doc", "/cloud-folder", "/Tool.app/remote.bin"}) marks.mark(root + remote);
     auto tree = walk(root);
     ASSERT_TRUE(tree.has_value());
     EXPECT_EQ(tree->cloud_placeholders, 3u);

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "engine/fsmeta.h"
 #include "engine/tree/scan_tree.h"
@@ -37,27 +35,5 @@ inline std::uint64_t inode_of(const std::string& path) {
     auto facts = fsmeta::read(path);
     return facts ? facts->ino : 0;
 }
-
-// Marks chosen inodes as cloud placeholders for as long as it lives. The
-// marker is process-wide, so only one may exist at a time.
-class PlaceholderMarks {
-public:
-    explicit PlaceholderMarks(std::set<std::uint64_t> inodes) {
-        marked() = std::move(inodes);
-        fsmeta::set_placeholder_marker([](std::uint64_t, std::uint64_t ino) { return marked().contains(ino); });
-    }
-    ~PlaceholderMarks() {
-        fsmeta::set_placeholder_marker(nullptr);
-        marked().clear();
-    }
-    PlaceholderMarks(const PlaceholderMarks&) = delete;
-    PlaceholderMarks& operator=(const PlaceholderMarks&) = delete;
-
-private:
-    static std::set<std::uint64_t>& marked() {
-        static std::set<std::uint64_t> inodes;
-        return inodes;
-    }
-};
 
 }  // namespace kelvo::tree::testing
