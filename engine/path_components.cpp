@@ -86,9 +86,20 @@ std::optional<std::string> parent(std::string_view p) {
 }
 
 std::optional<std::string_view> file_name(std::string_view p) {
-    const auto parts = components(p);
-    if (parts.empty() || parts.back().kind != Component::Kind::Normal) return std::nullopt;
-    return parts.back().name;
+    // Read from the end without splitting the whole path: callers ask this per
+    // file of a scan.
+    std::size_t end = p.size();
+    for (;;) {
+        while (end > 0 && p[end - 1] == '/') --end;
+        if (end == 0) return std::nullopt;
+        const std::size_t slash = p.rfind('/', end - 1);
+        const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+        const std::string_view piece = p.substr(start, end - start);
+        if (piece == "..") return std::nullopt;
+        if (piece != ".") return piece;
+        if (start == 0) return std::nullopt;  // a relative path's leading "."
+        end = start;                          // "." elsewhere does not count
+    }
 }
 
 std::optional<std::string_view> extension(std::string_view p) {

@@ -1,5 +1,6 @@
 #include "engine/safety.h"
 
+#include "engine/name_extension.h"
 #include "engine/path_components.h"
 #include "engine/resolved_path.h"
 
@@ -71,17 +72,10 @@ constexpr std::string_view kHomeExact[] = {
     ".ollama",
 };
 
+constexpr std::string_view kPhotosLibrary[] = {"photoslibrary"};
+
 // Folders that hold one folder per person; another person's is never touched.
 constexpr std::string_view kUserRoots[] = {"/Users", "/home"};
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // For normalised absolute paths: `p` is `prefix` or lies inside it.
 bool lies_at_or_under(std::string_view p, std::string_view prefix) {
@@ -129,10 +123,8 @@ std::optional<Refusal> Safety::check_path(std::string_view p) const {
     const auto parts = path::components(normal);
     for (const auto& part : parts) {
         if (part.kind != path::Component::Kind::Normal) continue;
-        const std::size_t dot = part.name.rfind('.');
-        if (dot != std::string_view::npos && dot != 0 && iequals_ascii(part.name.substr(dot + 1), "photoslibrary")) {
-            return Refusal::PhotosLibrary;
-        }
+        const auto extension = name_extension(part.name);
+        if (extension && extension_in(*extension, kPhotosLibrary, LetterCase::AsciiCapitalsSmall)) return Refusal::PhotosLibrary;
     }
     const auto home_parts = path::components(home_);
     for (std::string_view user_root : kUserRoots) {

@@ -12,7 +12,7 @@
 #include "engine/cleanup/project_constants.h"
 #include "engine/path_components.h"
 #include "engine/tree/listdir.h"
-#include "engine/tree/name_extension.h"
+#include "engine/name_extension.h"
 #include "engine/utf8.h"
 #include "engine/worker_pool.h"
 
@@ -37,8 +37,8 @@ bool skipped_for_descent(const listdir::Entry& entry, const std::vector<std::str
     if (contains(claimed, entry.name)) return true;
     if (entry.name.starts_with('.')) return true;
     if (contains(SEARCH_SKIP_NAMES, entry.name)) return true;
-    const auto extension = tree::name_extension(entry.name);
-    return extension && tree::extension_in(*extension, SEARCH_SKIP_EXTENSIONS, tree::LetterCase::Exact);
+    const auto extension = name_extension(entry.name);
+    return extension && extension_in(*extension, SEARCH_SKIP_EXTENSIONS, LetterCase::Exact);
 }
 
 }  // namespace

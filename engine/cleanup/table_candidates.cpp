@@ -8,7 +8,7 @@
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/lies_in_any.h"
 #include "engine/path_components.h"
-#include "engine/tree/name_extension.h"
+#include "engine/name_extension.h"
 #include "engine/utf8.h"
 
 namespace kelvo::cleanup {
@@ -45,7 +45,7 @@ void add_with_extension(std::size_t category, const Root& root, const std::strin
         if (entry.facts.dataless) continue;
         // From the path: the entry's raw name, not its display text.
         const auto extension = path::extension(entry.path);
-        if (!extension || !tree::extension_in(*extension, root.extensions, tree::LetterCase::AsciiCapitalsSmall)) {
+        if (!extension || !extension_in(*extension, root.extensions, LetterCase::AsciiCapitalsSmall)) {
             continue;
         }
         if (auto candidate = expand(category, std::move(entry.path), std::move(entry.name))) {

@@ -44,6 +44,12 @@ TEST(PathComponents, ParentNameExtensionAndJoin) {
     EXPECT_EQ(parent("/"), std::nullopt);
     EXPECT_EQ(parent("a"), std::nullopt);
     EXPECT_EQ(file_name("/a/b.txt"), "b.txt");
+    using Name = std::optional<std::string_view>;
+    const std::pair<const char*, Name> names[] = {
+        {"/", std::nullopt}, {"", std::nullopt}, {".", std::nullopt}, {"./", std::nullopt}, {"//", std::nullopt},
+        {"/a/..", std::nullopt}, {"a/.", "a"}, {"/a//b//", "b"}, {"./a", "a"}, {"a/./", "a"}, {"/a/./.", "a"},
+    };
+    for (const auto& [p, name] : names) EXPECT_EQ(file_name(p), name) << p;
     EXPECT_EQ(extension("/x/Photos Library.photoslibrary/"), "photoslibrary");
     EXPECT_EQ(extension("/x/.photoslibrary"), std::nullopt);
     EXPECT_EQ(extension("/x/archive.tar.gz"), "gz");

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace kelvo::tree {
+namespace kelvo {
 
 // The bytes after the last "." of `name` (one name, not a path), when that "."
 // is not the name's first byte; none otherwise. May be empty ("notes.").
@@ -22,4 +22,4 @@ enum class LetterCase {
 // are not ASCII, valid UTF-8 or not, never matches.
 bool extension_in(std::string_view extension, std::span<const std::string_view> list, LetterCase letter_case);
 
-}  // namespace kelvo::tree
+}  // namespace kelvo

@@ -1,8 +1,8 @@
-#include "engine/tree/name_extension.h"
+#include "engine/name_extension.h"
 
 #include <algorithm>
 
-namespace kelvo::tree {
+namespace kelvo {
 
 namespace {
 
@@ -28,4 +28,4 @@ bool extension_in(std::string_view extension, std::span<const std::string_view> 
     });
 }
 
-}  // namespace kelvo::tree
+}  // namespace kelvo

@@ -1,10 +1,10 @@
-#include "engine/tree/name_extension.h"
+#include "engine/name_extension.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-namespace kelvo::tree {
+namespace kelvo {
 namespace {
 
 TEST(NameExtensionTest, BytesAfterTheLastDotThatIsNotTheFirst) {
@@ -30,4 +30,4 @@ TEST(NameExtensionTest, ListMatchExactOrWithAsciiCapitalsFolded) {
 }
 
 }  // namespace
-}  // namespace kelvo::tree
+}  // namespace kelvo
