@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/fsmeta.h"
 #include "engine/tests/printers.h"
+#include "engine/tests/placeholder_marks.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {
@@ -109,14 +110,12 @@ TEST_F(Plans, SortsDeduplicatesAndLetsAcceptedFoldersSwallowTheirContents) {
 
 TEST_F(Plans, RefusesPlaceholdersAndProtectedPlacesReachedThroughLinks) {
     const std::string cloud = file("cloud.txt");
-    static std::uint64_t cloud_ino;
-    cloud_ino = fsmeta::read(cloud)->ino;
-    fsmeta::set_placeholder_marker([](std::uint64_t, std::uint64_t ino) { return ino == cloud_ino; });
+    kelvo::testing::PlaceholderMarks marks;
+    marks.mark(cloud);
     file(".ssh/id_ed25519");
     fs::create_directories(home / "work");
     fs::create_directory_symlink(home, home / "work" / "me");
     auto made = engine->make_plan({{cloud, std::nullopt, 1}, {(home / "work/me/.ssh").string(), std::nullopt, 1}}, "app");
-    fsmeta::set_placeholder_marker(nullptr);
     EXPECT_TRUE(made.plan.items.empty());
     EXPECT_EQ(made.rejected, (std::vector<Rejected>{{cloud, Refusal::CloudPlaceholder},
                                                     {(home / "work/me/.ssh").string(), Refusal::Protected}}));

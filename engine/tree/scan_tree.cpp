@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/fsmeta.h"
 #include "engine/path_components.h"
 #include "engine/tree/flatten.h"
@@ -21,11 +22,6 @@ Tmp walk_root(const std::string& root, const fsmeta::FileFacts& facts, Walker& w
         return Tmp{root, {}, facts.allocated, 1, facts.mtime, facts.atime, NodeKind::File};
     }
     return walker.walk_dir(path::normalise(root), root, facts, NodeKind::Folder, Walker::Nodes::Keep);
-}
-
-std::uint64_t whole_milliseconds_since(std::chrono::steady_clock::time_point start) {
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "engine/fsmeta.h"
 #include "engine/privacy.h"
 #include "engine/tree/path_size.h"
-#include "engine/tree/tests/placeholder_marks.h"
+#include "engine/tests/placeholder_marks.h"
 #include "engine/utf8.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"
@@ -284,7 +284,7 @@ TEST_F(ScannerTest, CancelledScanReturnsNormallyWithoutItems) {
 
 TEST_F(ScannerTest, PlaceholdersAreNotItems) {
     const ScanResult result = [&] {
-        tree::testing::PlaceholderMarks marks;
+        kelvo::testing::PlaceholderMarks marks;
         marks.mark(home_.path("Library/Caches/com.google.Chrome"));
         return scan(false);
     }();

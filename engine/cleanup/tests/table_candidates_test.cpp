@@ -13,7 +13,7 @@
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/tests/fake_home.h"
 #include "engine/privacy.h"
-#include "engine/tree/tests/placeholder_marks.h"
+#include "engine/tests/placeholder_marks.h"
 
 namespace kelvo::cleanup {
 namespace {
@@ -78,7 +78,7 @@ TEST(ListDir, LeavesOutFinderFilesAndKeepsRawPaths) {
 // category must find there.
 TEST(TableCandidates, EveryRootKindOverTheFakeHome) {
     FakeHome home(kNow);
-    tree::testing::PlaceholderMarks placeholders;
+    kelvo::testing::PlaceholderMarks placeholders;
     home.file("Library/Caches/com.apple.Safari/cache.db", 100, 0);
     home.file("Library/Caches/com.apple.akd/x", 100, 0);            // excluded
     home.file("Library/Caches/CloudKit/x", 100, 0);                 // excluded

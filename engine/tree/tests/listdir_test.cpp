@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/fsmeta.h"
-#include "engine/tree/tests/placeholder_marks.h"
+#include "engine/tests/placeholder_marks.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/no_access_override.h"
 #include "test-support/scratch_dir.h"
@@ -110,7 +110,7 @@ TEST(ListdirTest, CloudPlaceholderIsMarkedDataless) {
     ScratchDir dir;
     build_fixture_tree(dir.path(), {kelvo::testing::file("remote.doc", 8192), kelvo::testing::file("local.doc", 8192)});
     auto listed = [&] {
-        tree::testing::PlaceholderMarks marks;
+        kelvo::testing::PlaceholderMarks marks;
         marks.mark((dir / "remote.doc").string());
         return list(dir.str());
     }();

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/tree/tests/walk_reference.h"
-#include "engine/tree/tests/placeholder_marks.h"
+#include "engine/tests/placeholder_marks.h"
 #include "engine/tree/tests/walk_test_support.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/scratch_dir.h"
@@ -237,7 +237,7 @@ TEST(ScanTreeTest, CloudPlaceholdersCountZeroAndAreShown) {
         file("local.bin", 4096),
     });
     const std::string root = dir.str();
-    testing::PlaceholderMarks marks;
+    kelvo::testing::PlaceholderMarks marks;
     for (const char* remote : {"/remote.doc", "/cloud-folder", "/Tool.app/remote.bin"}) marks.mark(root + remote);
     auto tree = walk(root);
     ASSERT_TRUE(tree.has_value());

@@ -1,6 +1,6 @@
 #pragma once
 // Marks chosen files and folders as cloud placeholders for as long as it
-// lives. Shared by the walk tests and the junk scan tests.
+// lives. Shared by the engine's tests.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/fsmeta.h"
 
-namespace kelvo::tree::testing {
+namespace kelvo::testing {
 
 // The marker is process-wide, so only one may exist at a time.
 class PlaceholderMarks {
@@ -42,4 +42,4 @@ private:
     static bool is_marked(std::uint64_t dev, std::uint64_t ino) { return marked().contains({dev, ino}); }
 };
 
-}  // namespace kelvo::tree::testing
+}  // namespace kelvo::testing
