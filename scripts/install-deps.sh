@@ -8,12 +8,25 @@ packages=(
   g++ cmake ninja-build pkg-config git
   # libraries
   libtbb-dev libyara-dev libsqlite3-dev nlohmann-json3-dev libplist-dev libicu-dev
-  qt6-base-dev
+  qt6-base-dev qcoro-qt6-dev libcurl4-openssl-dev
+  libopencv-dev opencv-data libexiv2-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # peers the tests and benchmarks compare against
-  trash-cli yara ncdu gdu time
+  # the app's end-to-end run: a virtual display, a session bus, accessibility
+  xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
+  gir1.2-atspi-2.0 fonts-dejavu-core imagemagick
+  # the MCP client the interoperability test runs (npm: below)
+  nodejs
+  # peers and data the tests and benchmarks use
+  trash-cli yara ncdu gdu time sqlite3 lsof iproute2 debsums opencv-doc
+  wrk nginx-light
 )
+# Some Node.js builds carry npm inside and conflict with Debian's npm package.
+command -v npm >/dev/null || packages+=(npm)
+# Peers only the benchmarks compare against: `install-deps.sh --bench`.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(findimagedupes qdirstat filelight clang libclang-rt-14-dev hyperfine)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
