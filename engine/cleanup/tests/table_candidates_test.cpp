@@ -54,6 +54,13 @@ std::vector<Found> found(const FakeHome& home, const std::vector<Candidate>& can
     return sorted_within_categories(std::move(out));
 }
 
+// The table's candidates once the specific categories have won over the broad ones.
+std::vector<Found> found_after_overlaps(const FakeHome& home, const HomeFolders& folders) {
+    std::vector<Candidate> candidates = table_candidates(folders, {}).candidates;
+    drop_broad_overlaps(candidates);
+    return found(home, candidates);
+}
+
 TEST(ListDir, LeavesOutFinderFilesAndKeepsRawPaths) {
     FakeHome home(kNow);
     home.file("f/.DS_Store", 10, 0);
@@ -209,8 +216,6 @@ TEST(TableCandidates, LinuxPlacesOverALinuxHome) {
     home.file(".ollama/models/blobs/x", 100, 0);
     home.settle();
 
-    std::vector<Candidate> candidates = table_candidates(home.folders(), {}).candidates;
-    drop_broad_overlaps(candidates);
     const std::vector<Found> expected = {
         {"user_caches", ".cache/mozilla", "mozilla"},
         {"user_caches", ".cache/thumbnails", "thumbnails"},
@@ -233,7 +238,7 @@ TEST(TableCandidates, LinuxPlacesOverALinuxHome) {
         {"android_sdk", "Android/Sdk/system-images/android-34", "android-34"},
         {"ai_models", ".ollama/models", "Ollama"},
     };
-    EXPECT_EQ(found(home, candidates), sorted_within_categories(expected));
+    EXPECT_EQ(found_after_overlaps(home, home.folders()), sorted_within_categories(expected));
 }
 
 // With the XDG folders moved away, ".cache", ".config" and ".local/share" of
@@ -254,8 +259,6 @@ TEST(TableCandidates, XdgFoldersStandForTheDotFolders) {
     folders.config = home.path("xdg/config");
     folders.data = home.path("xdg/data");
 
-    std::vector<Candidate> candidates = table_candidates(folders, {}).candidates;
-    drop_broad_overlaps(candidates);
     const std::vector<Found> expected = {
         {"user_caches", "xdg/cache/app", "app"},
         {"trash", "xdg/data/Trash/files/old.txt", "old.txt"},
@@ -264,7 +267,7 @@ TEST(TableCandidates, XdgFoldersStandForTheDotFolders) {
         {"package_caches", "xdg/cache/pip", "pip"},
         {"editor_caches", "xdg/config/Code/Cache", "VS Code cache"},
     };
-    EXPECT_EQ(found(home, candidates), sorted_within_categories(expected));
+    EXPECT_EQ(found_after_overlaps(home, folders), sorted_within_categories(expected));
 }
 
 TEST(TableCandidates, CandidatesCarryTheirCategorySafety) {
