@@ -49,7 +49,9 @@ public:
     static DeckKind videos() { return DeckKind(Videos{}); }
     static DeckKind screenshots() { return DeckKind(Screenshots{}); }
     static DeckKind random() { return DeckKind(Random{}); }
-    static DeckKind album(std::string id, std::string title) { return DeckKind(Album{std::move(id), std::move(title)}); }
+    static DeckKind album(std::string id, std::string title) {
+        return DeckKind(Album{std::move(id), std::move(title)});
+    }
     static DeckKind unsure() { return DeckKind(Unsure{}); }
 
     const Case& value() const { return value_; }

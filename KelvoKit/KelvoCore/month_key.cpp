@@ -5,28 +5,15 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "KelvoKit/KelvoCore/dash_separated.h"
 #include "KelvoKit/KelvoCore/icu_calendar.h"
 #include "KelvoKit/KelvoCore/month_key_reading.h"
 
 namespace kelvo::kit {
-
-namespace {
-
-std::optional<std::int64_t> decimal(std::string_view piece) {
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-    if (piece.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 MonthKey MonthKey::of(Date date, const Calendar& calendar) {
     const DateComponents components = calendar.dateComponents(date);
@@ -34,16 +21,10 @@ MonthKey MonthKey::of(Date date, const Calendar& calendar) {
 }
 
 std::optional<MonthKey> MonthKey::fromRawValue(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    while (!text.empty()) {
-        const std::size_t dash = text.find('-');
-        if (dash != 0) pieces.push_back(text.substr(0, dash));
-        if (dash == std::string_view::npos) break;
-        text.remove_prefix(dash + 1);
-    }
+    const std::vector<std::string_view> pieces = dashSeparatedPieces(text);
     if (pieces.size() != 2) return std::nullopt;
-    const auto year = decimal(pieces[0]);
-    const auto month = decimal(pieces[1]);
+    const auto year = decimalInteger(pieces[0]);
+    const auto month = decimalInteger(pieces[1]);
     if (!year || !month || *month < 1 || *month > 12) return std::nullopt;
     return MonthKey(*year, *month);
 }

@@ -18,8 +18,8 @@ GeneratedLibrary generateLibrary(std::size_t count, std::uint64_t seed) {
                       static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random() & 0xFFFF),
                       static_cast<unsigned long long>(i));
         const bool video = random() % 10 == 0;
-        const std::optional<kit::Date> created =
-            random() % 50 == 0 ? std::nullopt : std::optional(kit::Date{1.2e9 + static_cast<double>(random() % 500'000'000)});
+        std::optional<kit::Date> created;
+        if (random() % 50 != 0) created = kit::Date{1.2e9 + static_cast<double>(random() % 500'000'000)};
         std::optional<std::string> burst;
         if (random() % 20 == 0) burst = "BURST-" + std::to_string(i / 5);
         library.records.emplace_back(id, video ? kit::MediaKind::video : kit::MediaKind::photo, created, 4'032, 3'024,

@@ -16,12 +16,9 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <condition_variable>
-#include <future>
-#include <mutex>
-#include <thread>
 
 #include "KelvoKit/KelvoStore/library_store.h"
+#include "KelvoKit/KelvoStore/serial_executor.h"
 #include "bench/bench_support.h"
 #include "bench/kelvokit/generated_library.h"
 #include "bench/kelvokit/store_floor.h"
@@ -51,65 +48,25 @@ using Times = std::map<std::string, std::vector<double>>;
 
 constexpr int kReadsPerRound = 3;
 
-// One long-lived thread that runs the floor's steps, as the store runs its
-// calls on its own worker thread: both then allocate from a warm heap arena
-// of a thread of their own.
-class FloorThread {
-public:
-    FloorThread() : worker_([this] { serve(); }) {}
-    ~FloorThread() {
-        {
-            std::scoped_lock guard(lock_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        worker_.join();
-    }
-
-    // Runs `work` there and gives its time in milliseconds.
-    double timed(const std::function<void()>& work) {
-        std::packaged_task<double()> task([&] { return ::timed(work); });
-        auto result = task.get_future();
-        {
-            std::scoped_lock guard(lock_);
-            job_ = std::move(task);
-        }
-        wake_.notify_one();
-        return result.get();
-    }
-
-private:
-    void serve() {
-        for (;;) {
-            std::packaged_task<double()> task;
-            {
-                std::unique_lock guard(lock_);
-                wake_.wait(guard, [this] { return stopping_ || job_.valid(); });
-                if (!job_.valid()) return;
-                task = std::move(job_);
-            }
-            task();
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::packaged_task<double()> job_;
-    bool stopping_ = false;
-    std::thread worker_;
-};
+// The floor's steps run on a worker thread of their own, the store's kind
+// of serial executor, as the store runs its calls: both then allocate from a
+// warm heap arena of a thread of their own.
+double timedOn(kelvo::kit::SerialExecutor& worker, const std::function<void()>& work) {
+    return worker.submit([&] { return timed(work); }).get();
+}
 
 // Writes on fresh files, then reads that take turns between floor and store
 // on the same machine state, several times a round (the reads are short and
 // the machine is shared).
 void measureRound(const fs::path& dir, const kelvo::bench::GeneratedLibrary& library, bool floorFirst,
-                  FloorThread& floorThread, Times& floorTimes, Times& storeTimes) {
+                  kelvo::kit::SerialExecutor& floorThread, Times& floorTimes, Times& storeTimes) {
     kelvo::bench::StoreFloor floor((dir / "floor.sqlite").string());
     auto store =
         kelvo::kit::LibraryStore::open((dir / "store.sqlite").string(), kelvo::kit::Calendar("UTC", "en_US")).value();
     const auto writeFloor = [&] {
-        floorTimes["replaceAllAssets"].push_back(floorThread.timed([&] { floor.writeAssets(library.records); }));
-        floorTimes["saveSignals"].push_back(floorThread.timed([&] { floor.writeSignals(library.signals, kSignalsBatch); }));
+        floorTimes["replaceAllAssets"].push_back(timedOn(floorThread, [&] { floor.writeAssets(library.records); }));
+        floorTimes["saveSignals"].push_back(
+            timedOn(floorThread, [&] { floor.writeSignals(library.signals, kSignalsBatch); }));
     };
     const auto writeStore = [&] {
         storeTimes["replaceAllAssets"].push_back(timed([&] { await(store->replaceAllAssets(library.records)); }));
@@ -130,9 +87,9 @@ void measureRound(const fs::path& dir, const kelvo::bench::GeneratedLibrary& lib
         writeFloor();
     }
     for (int read = 0; read < kReadsPerRound; ++read) {
-        floorTimes["allAssets"].push_back(floorThread.timed([&] { floor.readAssets(); }));
+        floorTimes["allAssets"].push_back(timedOn(floorThread, [&] { floor.readAssets(); }));
         storeTimes["allAssets"].push_back(timed([&] { await(store->allAssets()); }));
-        floorTimes["allSignals"].push_back(floorThread.timed([&] { floor.readSignals(); }));
+        floorTimes["allSignals"].push_back(timedOn(floorThread, [&] { floor.readSignals(); }));
         storeTimes["allSignals"].push_back(timed([&] { await(store->allSignals()); }));
     }
 }
@@ -167,7 +124,7 @@ int run(int argc, char** argv) {
     const int rounds = argc > 3 ? std::stoi(argv[3]) : 5;
     const auto library = kelvo::bench::generateLibrary(count, 1);
 
-    FloorThread floorThread;
+    kelvo::kit::SerialExecutor floorThread;
     Times floorTimes;
     Times storeTimes;
     for (int round = 0; round < rounds; ++round) {

@@ -46,7 +46,8 @@ TEST_F(SQLiteToolTest, ANewStoreShowsItsSchemaVersionAndJournal) {
         auto store = LibraryStore::open(path, testing::newYorkCalendar()).value();
         await(store->addReceipt(receipt));
     }
-    const std::string objects = sqliteTool(path, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name;\n");
+    const std::string objects = sqliteTool(
+        path, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name;\n");
     EXPECT_EQ(objects,
               "table activity\ntable assets\nindex assets_created\ntable decisions\ntable meta\ntable receipts\n"
               "table signals\n");
