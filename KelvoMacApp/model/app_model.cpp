@@ -106,6 +106,14 @@ QCoro::Task<> AppModel::countSnapshots() {
     disk.edit([&](std::optional<DiskInfo>& info) { info->localSnapshots = count; });
 }
 
+void AppModel::showNextProposal() {
+    if (reviewingPlan.peek() || agentQueue.peek().empty()) return;
+    AgentProposal next = agentQueue.peek().front();
+    agentQueue.edit([](auto& queue) { queue.erase(queue.begin()); });
+    reviewingProposal.set(next);
+    reviewingPlan.set(next.plan);
+}
+
 std::size_t waitingProposals(const AppModel& model) {
     return model.agentQueue.get().size() + (model.reviewingProposal.get() ? 1 : 0);
 }

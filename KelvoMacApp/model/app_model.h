@@ -69,6 +69,10 @@ public:
     std::uint64_t reclaimable() const;
     void ignore(const std::string& path);
 
+    // Opens the first queued agent proposal for review when no plan is under
+    // review.
+    void showNextProposal();
+
     client::KelvoEngineProtocol* engine() const { return engine_.get(); }
     const std::optional<std::string>& engineError() const { return engineError_; }
     const std::string& home() const { return home_; }
