@@ -1,6 +1,7 @@
 #include "platform/desktop/qt/message_box_alerts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace kelvo::platform {
@@ -12,6 +13,8 @@ void MessageBoxAlerts::show(const std::string& title, const std::string& message
     box->setWindowTitle(QString::fromStdString(title));
     box->setText(QString::fromStdString(title));
     box->setInformativeText(QString::fromStdString(message));
+    // setTextFormat reaches only the main text; the message label guesses.
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) label->setTextFormat(Qt::PlainText);
     box->setStandardButtons(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
