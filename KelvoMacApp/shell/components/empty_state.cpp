@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
@@ -49,7 +50,9 @@ EmptyState::EmptyState(const ThemeStore& theme, std::string_view symbol, const Q
     auto* messageLabel = new ThemedLabel(theme, FontRole::body, Token::textSecondary, message, this);
     messageLabel->setWordWrap(true);
     messageLabel->setAlignment(Qt::AlignHCenter);
-    messageLabel->setMaximumWidth(380);
+    // Wrapped within 380 pt: a fixed width lets the label take the height its
+    // lines need inside a centring layout.
+    messageLabel->setFixedWidth(std::min(380, messageLabel->fontMetrics().horizontalAdvance(message) + 2));
     messageLabel->setAccessibleName(message);
     texts->addWidget(messageLabel, 0, Qt::AlignHCenter);
     column->addLayout(texts);

@@ -6,7 +6,8 @@ namespace {
 QString keyOf(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
 }  // namespace
 
-SettingsDefaults::SettingsDefaults() : settings_(QSettings::IniFormat, QSettings::UserScope, "Kelvo", "Kelvo") {}
+// The native format on Linux is the INI file Kelvo/Kelvo.conf.
+SettingsDefaults::SettingsDefaults() : settings_(QSettings::NativeFormat, QSettings::UserScope, "Kelvo", "Kelvo") {}
 
 std::optional<std::string> SettingsDefaults::string(std::string_view key) const {
     QVariant value = settings_.value(keyOf(key));
