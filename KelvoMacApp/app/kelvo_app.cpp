@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "KelvoMacApp/app/foundation_views.h"
-#include "KelvoMacApp/app/first_paint_trace.h"
+#include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
@@ -63,7 +63,7 @@ int run(int argc, char** argv) {
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);
-    if (std::getenv("KELVO_TRACE_STARTUP")) traceFirstPaint(window, launch);
+    if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
     window.show();
     model.start();
     return application.exec();

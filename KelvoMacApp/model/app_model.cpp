@@ -66,7 +66,11 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
         setPage(Page::sidekick);
 }
 
-AppModel::~AppModel() { pool_.waitForDone(); }
+AppModel::~AppModel() {
+    // Quitting during a long scan would otherwise wait for the whole scan.
+    if (engine_ && (cleanupState.peek().isScanning() || mapState.peek().isScanning())) engine_->cancel();
+    pool_.waitForDone();
+}
 
 void AppModel::setPage(Page page) {
     Page old = page_.peek();

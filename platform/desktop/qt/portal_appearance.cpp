@@ -16,6 +16,8 @@ QVariant unwrap(QVariant value) {
 }  // namespace
 
 bool PortalAppearance::prefersDark() const {
+    // Without a session bus, asking for one would launch a bus for nothing.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return false;
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
                                                        "org.freedesktop.portal.Settings", "Read");
     call << QString("org.freedesktop.appearance") << QString("color-scheme");
