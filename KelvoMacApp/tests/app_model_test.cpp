@@ -131,6 +131,22 @@ TEST(AppModelRefresh, SnapshotCountIsEmptiedByARefreshAndFilledInLater) {
     EXPECT_EQ(model->disk.peek()->localSnapshots, std::nullopt);
 }
 
+TEST(AppModel, NextProposalOpensOnlyWhenNoPlanIsUnderReview) {
+    ModelFixture f;
+    auto model = f.make();
+    client::CleanupPlan first{"p1", 1, 0, "agent", {}, {}};
+    client::CleanupPlan second{"p2", 2, 0, "agent", {}, {}};
+    model->agentQueue.set({AgentProposal{first, "Claude", {}}, AgentProposal{second, "Cursor", {}}});
+    EXPECT_EQ(waitingProposals(*model), 2u);
+    model->showNextProposal();
+    EXPECT_EQ(model->reviewingPlan.peek()->id, "p1");
+    EXPECT_EQ(model->reviewingProposal.peek()->client, "Claude");
+    EXPECT_EQ(waitingProposals(*model), 2u) << "the one under review still waits";
+    model->showNextProposal();
+    EXPECT_EQ(model->reviewingPlan.peek()->id, "p1");
+    EXPECT_EQ(model->agentQueue.peek().size(), 1u);
+}
+
 TEST(AppModel, ADestroyedModelDropsTheScanResult) {
     ModelFixture f;
     f.engine->closeGate();

@@ -201,6 +201,33 @@ TEST(MessageBoxAlerts, ShowOutsideTextAsPlainText) {
     EXPECT_TRUE(closed);
 }
 
+TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject) {
+    RootFixture f;
+    int made = 0;
+    f.registry.registerPage({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
+        ++made;
+        return new QLabel("cleanup", parent);
+    });
+    f.registry.registerInspector(InspectorSubject::category,
+                                 [](AppContext&, QWidget* parent) { return new QLabel("category inspector", parent); });
+    f.open();
+    f.model->setPage(Page::system);
+    testing::drainEvents();
+    QWidget* shared = f.window->pageView();
+    f.model->setPage(Page::developer);
+    testing::drainEvents();
+    EXPECT_EQ(f.window->pageView(), shared);
+    EXPECT_EQ(made, 1);
+
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+    f.model->inspected.set(Inspected::category("user_caches"));
+    testing::drainEvents();
+    EXPECT_TRUE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+    f.model->inspected.set(Inspected::node(3));  // nothing registered for map nodes yet
+    testing::drainEvents();
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+}
+
 TEST(RootWindow, StartPageFromPreferences) {
     RootFixture f;
     f.defaults.values["KelvoPage"] = "largeFiles";
