@@ -24,8 +24,8 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
     {"doc.text", u'\u2261'},
     {"trash", u'\u2327'},
     {"iphone", u'\u25AF'},
-    {"arrow.down.app", u'\u2913'},
-    {"paperclip", u'\u2398'},
+    {"arrow.down.app", u'\u21E9'},
+    {"paperclip", u'\u2710'},
     {"shippingbox", u'\u2B1A'},
     {"cube.box", u'\u25EB'},
     {"curlybraces", u'\u2774'},
@@ -36,9 +36,9 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
     {"folder", u'\u25B1'},
     {"exclamationmark.triangle", u'\u26A0'},
     {"exclamationmark.triangle.fill", u'\u26A0'},
-    {"exclamationmark.circle.fill", u'\u2757'},
+    {"exclamationmark.circle.fill", u'\u2762'},
     {"magnifyingglass", u'\u2315'},
-    {"lock", u'\u26BF'},
+    {"lock", u'\u26B7'},
     {"chevron.right", u'\u203A'},
     {"minus", u'\u2212'},
     {"checkmark", u'\u2713'},
@@ -48,7 +48,7 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
     {"externaldrive", u'\u26C1'},
     {"xmark", u'\u2715'},
     {"gearshape", u'\u2699'},
-    {"info.circle", u'\u24D8'},
+    {"info.circle", u'\u2139'},
 }};
 }  // namespace
 
