@@ -3,23 +3,14 @@
 #include <QEvent>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "KelvoMacApp/foundation/observer.h"
+#include "platform/desktop/peak_memory.h"
 
 namespace kelvo::app {
 
 namespace {
-// VmHWM of /proc/self/status: the peak resident set, in KiB.
-long peakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 class StartupTrace : public QObject {
 public:
     StartupTrace(AppModel& model, const QElapsedTimer& launch, QObject* parent)
@@ -45,7 +36,7 @@ private:
         if (!done || reported_) return;
         reported_ = true;
         print("junk scan: " + std::to_string(launch_.elapsed()) + " ms, peak memory: " +
-              std::to_string(peakResidentKiB()) + " KiB");
+              std::to_string(platform::peak_resident_kib()) + " KiB");
     }
 
     static void print(const std::string& line) {

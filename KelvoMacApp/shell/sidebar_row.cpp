@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -23,8 +24,7 @@ void SidebarRow::setCurrent(bool current) {
     update();
     QAccessible::State changed;
     changed.selected = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    announceStateChange(this, changed);
 }
 
 void SidebarRow::setBadge(const std::optional<QString>& badge) {

@@ -8,18 +8,10 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
+
+#include "platform/desktop/peak_memory.h"
 
 namespace {
-long peakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(QElapsedTimer launch) : launch_(launch) {}
@@ -30,7 +22,7 @@ protected:
             watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, [this] {
                 std::printf("first paint: %lld ms\npeak memory: %ld KiB\n", static_cast<long long>(launch_.elapsed()),
-                            peakResidentKiB());
+                            kelvo::platform::peak_resident_kib());
                 std::fflush(stdout);
             }, Qt::QueuedConnection);
         }

@@ -63,6 +63,11 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 }  // namespace
 
+void announceStateChange(QWidget* widget, QAccessible::State changed) {
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void installAccessibility() {
     static bool installed = false;
     if (installed) return;

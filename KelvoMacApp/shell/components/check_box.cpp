@@ -1,5 +1,6 @@
 #include "KelvoMacApp/shell/components/check_box.h"
 
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 
 namespace kelvo::app {
@@ -17,8 +18,7 @@ void CheckBox::setState(CheckState state) {
     QAccessible::State changed;
     changed.checked = true;
     changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    announceStateChange(this, changed);
 }
 
 QString CheckBox::accessibleValue() const {

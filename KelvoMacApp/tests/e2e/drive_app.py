@@ -153,10 +153,16 @@ def first_launch():
     stop(process)
 
 
-def start_page_from_preferences():
-    home = make_home("start-page", junk=False, prefs={"KelvoPage": "largeFiles"})
-    process = launch(home)
+def open_with_preferences(name, prefs):
+    """Launches on an empty home with these preferences; answers the
+    process and the app's accessible root (None when it never appeared)."""
+    process = launch(make_home(name, junk=False, prefs=prefs))
     app = find_app()
+    return process, app
+
+
+def start_page_from_preferences():
+    process, app = open_with_preferences("start-page", {"KelvoPage": "largeFiles"})
     ok = app is not None and bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Large files"))
     check('"KelvoPage"=largeFiles starts on Large files', ok)
     stop(process)
@@ -177,13 +183,10 @@ def unusable_data_folder():
 
 
 def dark_appearance():
-    home = make_home("dark", junk=False, prefs={"appearance": "dark"})
-    process = launch(home)
-    app = find_app()
+    process, app = open_with_preferences("dark", {"appearance": "dark"})
     ok = app is not None and bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview"))
     time.sleep(1.0)
-    path = screenshot("dark.png")
-    grey = mean_grey(path, 600, 500)
+    grey = mean_grey(screenshot("dark.png"), 600, 500)
     check('"appearance"=dark gives a dark window', ok and grey < 0.3, f"mean grey {grey:.2f}")
     stop(process)
 
