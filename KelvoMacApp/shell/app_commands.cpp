@@ -1,5 +1,8 @@
 #include "KelvoMacApp/shell/app_commands.h"
 
+#include <algorithm>
+
+#include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/sidebar_order.h"
 
 namespace kelvo::app {
@@ -37,6 +40,17 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                         [&model] { return model.showInspector.get() ? "Hide Inspector" : "Show Inspector"; },
                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), {},
                         [&model] { model.showInspector.set(!model.showInspector.peek()); }});
+
+    for (const auto& make : context.registry.commands()) {
+        Command added = make(context);
+        auto last = std::find_if(commands.rbegin(), commands.rend(), [&](const Command& c) { return c.menu == added.menu; });
+        auto position = last == commands.rend() ? commands.end() : last.base();
+        if (!added.after.empty())
+            if (auto found = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.id == added.after; });
+                found != commands.end())
+                position = found + 1;
+        commands.insert(position, std::move(added));
+    }
     return commands;
 }
 

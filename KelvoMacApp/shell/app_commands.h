@@ -1,7 +1,8 @@
 #pragma once
 // The application's commands, in menu order: Kelvo (updates, settings,
 // quit), Go (the pages by sidebar order with Ctrl+1...9 for the first nine,
-// Sidekick, the command palette), Clean (Scan again) and View (the inspector).
+// Sidekick, the command palette), Clean (Scan again) and View (the inspector),
+// with the commands other subsystems registered in their places.
 
 #include <functional>
 #include <vector>

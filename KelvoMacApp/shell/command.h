@@ -19,6 +19,9 @@ struct Command {
     std::function<bool()> enabled;  // none: always enabled
     std::function<void()> run;
     bool dividerBefore = false;
+    // For a registered command: the id of the command it follows in its
+    // menu; empty puts it at the menu's end.
+    std::string after;
 };
 
 }  // namespace kelvo::app

@@ -1,7 +1,8 @@
 #pragma once
 // Where each subsystem puts its views into the main window without editing
 // the shell: pages, inspectors, sidebar badges, settings tabs, the command
-// palette overlay, the assistant's hosts, the plan bar and the review sheet.
+// palette overlay, the assistant's hosts, the plan bar, the review sheet and
+// menu commands.
 // The composition root registers everything before the window is built;
 // whatever is not registered shows the shell's placeholder (or nothing, for
 // the optional pieces).
@@ -16,6 +17,7 @@
 
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/command.h"
 
 namespace kelvo::app {
 
@@ -47,6 +49,9 @@ public:
     void setSidekickPanel(ViewFactory make) { sidekickPanel_ = std::move(make); }
     void setPlanBar(ViewFactory make) { planBar_ = std::move(make); }
     void setReviewSheet(ViewFactory make) { reviewSheet_ = std::move(make); }
+    // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
+    // placed after `command.after` in its menu. Made with the context.
+    void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
 
     // The factory showing `page`, with the number of its registration (two
     // pages with the same number share a view); none when unregistered.
@@ -59,6 +64,7 @@ public:
     const ViewFactory& sidekickPanel() const { return sidekickPanel_; }
     const ViewFactory& planBar() const { return planBar_; }
     const ViewFactory& reviewSheet() const { return reviewSheet_; }
+    const std::vector<std::function<Command(AppContext&)>>& commands() const { return commands_; }
 
 private:
     std::vector<ViewFactory> pageFactories_;
@@ -71,6 +77,7 @@ private:
     ViewFactory sidekickPanel_;
     ViewFactory planBar_;
     ViewFactory reviewSheet_;
+    std::vector<std::function<Command(AppContext&)>> commands_;
 };
 
 }  // namespace kelvo::app

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -226,6 +227,30 @@ TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject)
     f.model->inspected.set(Inspected::node(3));  // nothing registered for map nodes yet
     testing::drainEvents();
     EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+}
+
+TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {
+    RootFixture f;
+    int reviews = 0;
+    f.registry.registerCommand([&](AppContext&) {
+        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
+                       QKeySequence(Qt::CTRL | Qt::Key_Return), {}, [&] { ++reviews; }, false, "scanAgain"};
+    });
+    f.registry.registerCommand([](AppContext&) {
+        return Command{"newChat", "Go", [] { return std::string("New Sidekick Chat"); }, {}, {}, [] {}, false,
+                       "sidekick.toggle"};
+    });
+    f.open();
+    auto* palette = f.window->menus()->action("palette");
+    auto* newChat = f.window->menus()->action("newChat");
+    ASSERT_NE(newChat, nullptr);
+    auto* menu = qobject_cast<QMenu*>(palette->parent());
+    ASSERT_NE(menu, nullptr);
+    auto actions = menu->actions();
+    EXPECT_LT(actions.indexOf(newChat), actions.indexOf(palette));
+    EXPECT_GT(actions.indexOf(newChat), actions.indexOf(f.window->menus()->action("sidekick.toggle")));
+    QTest::keyClick(f.window.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(reviews, 1);
 }
 
 TEST(RootWindow, StartPageFromPreferences) {
