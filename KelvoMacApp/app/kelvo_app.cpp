@@ -1,0 +1,72 @@
+#include "KelvoMacApp/app/kelvo_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/app/startup_trace.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/machine_probes.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/theme/theme_settings.h"
+#include "KelvoMacApp/theme/theme_store.h"
+#include "engine-interface/KelvoEngine/kelvo_engine.h"
+#include "platform/app_support.h"
+#include "platform/desktop/qt/desktop_workspace.h"
+#include "platform/desktop/qt/message_box_alerts.h"
+#include "platform/desktop/qt/portal_appearance.h"
+#include "platform/desktop/qt/settings_defaults.h"
+#include "platform/desktop/system_clock.h"
+
+namespace kelvo::app {
+
+namespace {
+client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> openEngine(const std::string& home,
+                                                                             const std::string& dataDir) {
+    auto engine = client::KelvoEngine::create(home, dataDir);
+    if (!engine) return std::unexpected(engine.error());
+    return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
+}
+}  // namespace
+
+int run(int argc, char** argv) {
+    QElapsedTimer launch;
+    launch.start();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Kelvo");
+    QApplication::setOrganizationName("Kelvo");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    installAccessibility();
+
+    platform::SettingsDefaults defaults;
+    platform::SystemClock clock;
+    platform::DesktopWorkspace workspace;
+    platform::MessageBoxAlerts alerts;
+    platform::PortalAppearance desktopAppearance;
+    MachineProbes probes;
+
+    ThemeStore theme(defaults);
+    ThemeSettings themeSettings(defaults, theme, desktopAppearance);
+    themeSettings.start();
+
+    AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
+                                  platform::kelvo_data_dir()});
+    Registry registry;
+    registerFoundationViews(registry);
+
+    AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
+    RootWindow window(context);
+    if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
+    window.show();
+    model.start();
+    return application.exec();
+}
+
+}  // namespace kelvo::app

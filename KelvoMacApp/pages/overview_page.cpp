@@ -1,0 +1,177 @@
+#include "KelvoMacApp/pages/overview_page.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "KelvoMacApp/model/full_disk_access.h"
+#include "KelvoMacApp/pages/category_row.h"
+#include "KelvoMacApp/pages/disk_bar.h"
+#include "KelvoMacApp/pages/explore_row.h"
+#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/group_section.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/painted_widget.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+// The warning-tinted card behind the Full Disk Access notice.
+class NoticeCard : public PaintedWidget {
+public:
+    NoticeCard(const ThemeStore& theme, QWidget* parent) : PaintedWidget(theme, parent) {}
+    QAccessible::Role accessibleRole() const override { return QAccessible::Grouping; }
+
+protected:
+    void paint(QPainter& painter) override {
+        fillRounded(painter, QRectF(rect()), 10, theme().color(Token::warningSoft));
+        paintSymbol(painter, QRectF(12, 0, 16, height()), "lock", 14, theme().color(Token::warning));
+    }
+};
+
+void clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+}
+}  // namespace
+
+OverviewPage::OverviewPage(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scanAgain_ = new StyledButton(context.theme, StyledButton::Style::secondary, shown("Scan again"), content);
+    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.scanCleanup(); });
+    header_ = new PageHeader(context.theme, shown("Overview"), QString{}, scanAgain_, content);
+    column->addWidget(header_);
+    body_ = new QWidget(content);
+    body_->setMaximumWidth(1200);
+    bodyColumn_ = new QVBoxLayout(body_);
+    bodyColumn_->setContentsMargins(24, 0, 24, 32);
+    bodyColumn_->setSpacing(32);
+    column->addWidget(body_);
+    column->addStretch(1);
+    body_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    scroll->setWidget(content);
+    refresh();
+}
+
+void OverviewPage::refresh() {
+    clear(bodyColumn_);
+    observer_.track([this] {
+        AppModel& model = context_.model;
+        header_->setMeta(shown(overviewMeta(model)));
+        scanAgain_->setEnabled(!model.cleanupState.get().isScanning());
+        if (const auto& disk = model.disk.get())
+            bodyColumn_->addWidget(new DiskBar(context_.theme, *disk, model.reclaimable(), body_));
+        if (model.fullDiskAccess.get() == FullDiskAccessStatus::notGranted) bodyColumn_->addWidget(fullDiskAccessNotice());
+        bodyColumn_->addWidget(reclaimableSection());
+        bodyColumn_->addWidget(exploreSection());
+    });
+}
+
+QWidget* OverviewPage::fullDiskAccessNotice() {
+    ThemeStore& theme = context_.theme;
+    auto* card = new NoticeCard(theme, body_);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(40, 12, 12, 12);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, shown("Full Disk Access is off"), card);
+    texts->addWidget(title);
+    NoticeDetail detail = fullDiskAccessDetail(context_.model.needsAccess.get());
+    QStringList locations;
+    for (const auto& location : detail.locations) locations << verbatim(location);
+    auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                 shown(detail.before) + locations.join(", ") + shown(detail.after), card);
+    text->setWordWrap(true);
+    texts->addWidget(text);
+    row->addLayout(texts, 1);
+    auto* settings = new StyledButton(theme, StyledButton::Style::secondary, shown("Open Settings"), card);
+    connect(settings, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
+    row->addWidget(settings);
+    auto* again = new StyledButton(theme, StyledButton::Style::quiet, shown("Check again"), card);
+    connect(again, &QAbstractButton::clicked, this, [this] { context_.model.refreshSystem(); });
+    row->addWidget(again);
+    card->setAccessibleName(title->text());
+    return card;
+}
+
+QWidget* OverviewPage::reclaimableSection() {
+    AppModel& model = context_.model;
+    ThemeStore& theme = context_.theme;
+    const ScanState& state = model.cleanupState.get();
+    std::optional<QString> trailing;
+    if (!state.isScanning()) trailing = QString::fromStdString(Format::upTo(model.planBytes())) + shown(" selected");
+    auto* section = new GroupSection(theme, shown("What can be cleaned"), trailing, body_);
+    const auto& categories = model.categories.get();
+    if (categories.empty()) {
+        auto* row = new QWidget(section);
+        row->setFixedHeight(44);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 0, 12, 0);
+        if (state.isScanning())
+            line->addWidget(new ScanProgressLine(theme, shown(state.text()), row));
+        else
+            line->addWidget(new ThemedLabel(theme, FontRole::body, Token::textSecondary, shown("Nothing found yet."), row));
+        line->addStretch(1);
+        section->content()->addWidget(row);
+    }
+    std::uint64_t largest = 0;
+    for (const auto& category : categories) largest = std::max(largest, category.bytes);
+    bool first = true;
+    for (const auto& category : categories) {
+        if (!first) section->content()->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, section, 40));
+        first = false;
+        auto* row = new CategoryRow(theme, category, largest, section);
+        connect(row, &QAbstractButton::clicked, this, [this, id = category.id, group = category.group] {
+            context_.model.setPage(pageForGroup(group));
+            context_.model.inspected.set(Inspected::category(id));
+        });
+        section->content()->addWidget(row);
+    }
+    return section;
+}
+
+QWidget* OverviewPage::exploreSection() {
+    AppModel& model = context_.model;
+    ThemeStore& theme = context_.theme;
+    auto* section = new GroupSection(theme, shown("Explore"), std::nullopt, body_);
+    MapDetail map = mapDetail(model);
+    auto* mapRow = new ExploreRow(theme, "square.grid.3x3.square", shown("Map your disk"),
+                                  verbatim(map.path) + shown(map.rest), section);
+    // The storage map's walk arrives with the storage pages; until then the
+    // row only leads to the page.
+    connect(mapRow, &QAbstractButton::clicked, this, [this] { context_.model.setPage(Page::storage); });
+    section->content()->addWidget(mapRow);
+    section->content()->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, section, 40));
+    auto* historyRow = new ExploreRow(theme, "clock.arrow.circlepath", shown("History"), shown(historyDetail(model)), section);
+    connect(historyRow, &QAbstractButton::clicked, this, [this] { context_.model.setPage(Page::history); });
+    section->content()->addWidget(historyRow);
+    return section;
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,99 @@
+#include "KelvoMacApp/pages/overview_texts.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const auto& part : parts) {
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kSymbols{{
+    {"user_caches", "archivebox"},
+    {"user_logs", "doc.text"},
+    {"trash", "trash"},
+    {"ios_backups", "iphone"},
+    {"ios_updates", "arrow.down.app"},
+    {"mail_downloads", "paperclip"},
+    {"installers", "shippingbox"},
+    {"xcode_derived_data", "hammer"},
+    {"xcode_archives", "hammer"},
+    {"xcode_device_support", "hammer"},
+    {"simulator_caches", "hammer"},
+    {"package_caches", "cube.box"},
+    {"editor_caches", "curlybraces"},
+    {"android_sdk", "smartphone"},
+    {"docker", "server.rack"},
+    {"ai_models", "cpu"},
+    {"project_build", "folder.badge.gearshape"},
+}};
+}  // namespace
+
+std::string overviewMeta(const AppModel& model) {
+    std::vector<std::string> parts;
+    const auto& disk = model.disk.get();
+    if (disk) parts.push_back(Format::bytes(disk->available) + " free of " + Format::bytes(disk->total));
+    const ScanState& state = model.cleanupState.get();
+    if (state.isScanning())
+        parts.push_back(state.text());
+    else if (state.isDone())
+        parts.push_back(Format::upTo(model.reclaimable()) + " can be cleaned");
+    if (disk && disk->localSnapshots && *disk->localSnapshots > 0)
+        parts.push_back(Format::count(*disk->localSnapshots, "local snapshot", "local snapshots"));
+    return join(parts, " · ");
+}
+
+std::string_view categorySymbol(std::string_view id) {
+    for (auto [key, symbol] : kSymbols)
+        if (key == id) return symbol;
+    return "folder";
+}
+
+std::string categoryDetail(const client::JunkCategory& category) {
+    std::string count = Format::count(std::int64_t(category.items.size()), "item", "items");
+    return category.action == client::CategoryAction::adviceOnly ? "Advice only · " + count : count;
+}
+
+Page pageForGroup(client::CategoryGroup group) {
+    return group == client::CategoryGroup::developer || group == client::CategoryGroup::ai ? Page::developer
+                                                                                           : Page::system;
+}
+
+NoticeDetail fullDiskAccessDetail(const std::vector<std::string>& needsAccess) {
+    if (needsAccess.empty())
+        return {"Kelvo skips Desktop, Documents, Downloads and other apps' data until you turn it on, so macOS "
+                "doesn't interrupt you with prompts. Kelvo only reads; nothing leaves your Mac.",
+                {},
+                {}};
+    return {"Kelvo skipped ", needsAccess,
+            " so macOS doesn't interrupt you with prompts. Turn it on to include them. Kelvo only reads; nothing "
+            "leaves your Mac."};
+}
+
+MapDetail mapDetail(const AppModel& model) {
+    const auto& summary = model.mapSummary.get();
+    if (!summary) return {{}, "See what takes the space, folder by folder"};
+    return {Format::path(summary->root, model.home()),
+            " · " + Format::upTo(summary->bytes) + " · " + QLocale().toString(qulonglong(summary->files)).toStdString() +
+                " files"};
+}
+
+std::string historyDetail(const AppModel& model) {
+    const auto& batches = model.history.get();
+    if (batches.empty()) return "Everything Kelvo moves to the Trash can be put back";
+    return Format::count(std::int64_t(batches.size()), "cleanup", "cleanups") + " in the last 30 days";
+}
+
+}  // namespace kelvo::app

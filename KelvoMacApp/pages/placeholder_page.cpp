@@ -1,0 +1,24 @@
+#include "KelvoMacApp/pages/placeholder_page.h"
+
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/shown.h"
+
+namespace kelvo::app {
+
+PlaceholderPage::PlaceholderPage(const ThemeStore& theme, Page page, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QString name = shown(title(page));
+    column->addWidget(new PageHeader(theme, name, std::nullopt, nullptr, this));
+    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
+    column->addWidget(new EmptyState(theme, symbol(page), name, shown("This page isn't part of this build yet."),
+                                     nullptr, this),
+                      1);
+}
+
+}  // namespace kelvo::app

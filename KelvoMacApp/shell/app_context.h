@@ -1,0 +1,26 @@
+#pragma once
+// What every view of the main window is built with: the model, the theme, the
+// desktop services and the registry. Made once by the composition root.
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/theme/theme_settings.h"
+#include "KelvoMacApp/theme/theme_store.h"
+#include "platform/desktop/alerts.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/workspace.h"
+
+namespace kelvo::app {
+
+class Registry;
+
+struct AppContext {
+    AppModel& model;
+    ThemeStore& theme;
+    ThemeSettings& themeSettings;
+    platform::Workspace& workspace;
+    platform::Alerts& alerts;
+    const platform::Clock& clock;
+    Registry& registry;
+};
+
+}  // namespace kelvo::app

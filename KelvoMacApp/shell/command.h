@@ -1,0 +1,27 @@
+#pragma once
+// A command as data: menus, shortcuts and the command palette are all built
+// from the same list. Titles and enabled states are read each time they are
+// shown (inside an Observer's track, so they follow the model).
+
+#include <QKeySequence>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvo::app {
+
+struct Command {
+    std::string id;
+    std::string menu;  // "Kelvo", "Go", "Clean" or "View"
+    std::function<std::string()> title;  // the product's wording, before the wording table
+    QKeySequence shortcut;
+    std::function<bool()> enabled;  // none: always enabled
+    std::function<void()> run;
+    bool dividerBefore = false;
+    // For a registered command: the id of the command it follows in its
+    // menu; empty puts it at the menu's end.
+    std::string after;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,31 @@
+#pragma once
+// The tri-state box with which items and categories are ticked. A click
+// within 5 pt around the 14 pt box counts; the box never changes its own
+// state: the caller passes the new one (setState) after acting on the click.
+
+#include "KelvoMacApp/model/check_state.h"
+#include "KelvoMacApp/shell/components/painted_button.h"
+
+namespace kelvo::app {
+
+class CheckBox : public PaintedButton {
+public:
+    CheckBox(const ThemeStore& theme, CheckState state, QWidget* parent = nullptr);
+
+    CheckState state() const { return state_; }
+    void setState(CheckState state);
+
+    QSize sizeHint() const override { return {24, 24}; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    // "Mixed", "On" or "Off".
+    QString accessibleValue() const override;
+
+protected:
+    void paint(QPainter& painter) override;
+    bool hitButton(const QPoint& position) const override;
+
+private:
+    CheckState state_;
+};
+
+}  // namespace kelvo::app

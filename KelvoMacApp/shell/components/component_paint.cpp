@@ -1,0 +1,117 @@
+#include "KelvoMacApp/shell/components/component_paint.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+double hairlineThickness(double scale) { return 1.0 / std::max(1.0, scale); }
+
+void paintHairline(QPainter& painter, const QRectF& area, Qt::Orientation axis, QColor colour, double scale) {
+    double thickness = hairlineThickness(scale);
+    QRectF line = axis == Qt::Horizontal ? QRectF(area.left(), area.top(), area.width(), thickness)
+                                         : QRectF(area.left(), area.top(), thickness, area.height());
+    painter.fillRect(line, colour);
+}
+
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, QColor colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(rect, radius, radius);
+    painter.restore();
+}
+
+double shareBarFill(std::uint64_t value, std::uint64_t largest, double width) {
+    if (largest == 0 || value == 0) return 0;
+    double share = double(value) / double(largest);
+    return std::max(3.0, width * share);
+}
+
+void paintShareBar(QPainter& painter, const QRectF& frame, std::uint64_t value, std::uint64_t largest,
+                   const ThemeStore& theme) {
+    QRectF track(frame.left(), frame.center().y() - 2, frame.width(), 4);
+    fillRounded(painter, track, 2, theme.color(Token::neutralSoft));
+    double fill = shareBarFill(value, largest, frame.width());
+    if (fill <= 0) return;
+    fillRounded(painter, QRectF(track.left(), track.top(), fill, 4), 2, theme.cost(Format::costStep(value, largest)));
+}
+
+void paintCheckBox(QPainter& painter, const QRectF& area, CheckState state, bool disabled, const ThemeStore& theme) {
+    QRectF box(area.center().x() - 7, area.center().y() - 7, 14, 14);
+    if (state != CheckState::off) {
+        fillRounded(painter, box, 3.5, theme.color(disabled ? Token::textDisabled : Token::accent));
+        paintSymbol(painter, box, state == CheckState::mixed ? "minus" : "checkmark", 9, theme.color(Token::onAccent),
+                    QFont::Bold);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme.color(Token::borderStrong), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.restore();
+}
+
+void paintRowBackground(QPainter& painter, const QRectF& row, bool selected, bool hover, const ThemeStore& theme) {
+    if (selected)
+        painter.fillRect(row, theme.color(Token::accentSubtle));
+    else if (hover)
+        painter.fillRect(row, theme.color(Token::fillHover));
+}
+
+SafetyLook safetyLook(client::Safety safety) {
+    switch (safety) {
+    case client::Safety::regenerates:
+        return {"Rebuilds itself", Token::success,
+                "The app that made it rebuilds it automatically. It may be slower the first time."};
+    case client::Safety::redownloads:
+        return {"Downloads again", Token::accentText, "Downloaded again when needed, which takes time and bandwidth."};
+    case client::Safety::costlyToRebuild:
+        return {"Takes work to rebuild", Token::warning, "Takes real work to rebuild, like reinstalling dependencies."};
+    case client::Safety::personal:
+        break;
+    }
+    return {"Personal", Token::danger, "Can't be rebuilt. Only remove it if you're sure you don't need it."};
+}
+
+double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safety, const ThemeStore& theme) {
+    SafetyLook look = safetyLook(safety);
+    QRectF dot(area.left(), area.center().y() - 3, 6, 6);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.color(look.dot));
+    painter.drawEllipse(dot);
+    QFont font = themeFont(FontRole::caption);
+    painter.setFont(font);
+    painter.setPen(theme.color(Token::textSecondary));
+    QString label = QString::fromUtf8(look.label);
+    QRectF text(dot.right() + 4, area.top(), area.width() - 10, area.height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter.restore();
+    return 10 + QFontMetricsF(font).horizontalAdvance(label);
+}
+
+QSizeF keyHintSize(const QString& keys) {
+    double width = QFontMetricsF(themeFont(FontRole::caption)).horizontalAdvance(keys) + 10;
+    return {std::max(18.0, width), 18.0};
+}
+
+void paintKeyHint(QPainter& painter, const QRectF& chip, const QString& keys, const ThemeStore& theme) {
+    fillRounded(painter, chip, 4, theme.color(Token::neutralSoft));
+    painter.save();
+    painter.setFont(themeFont(FontRole::caption));
+    painter.setPen(theme.color(Token::textTertiary));
+    painter.drawText(chip, Qt::AlignCenter, keys);
+    painter.restore();
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,50 @@
+#pragma once
+// The paint code of the shared components, as free functions so that widgets
+// and list delegates draw the same thing. Sizes are in points (logical
+// pixels); colours come from the theme store at each call.
+
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+
+#include "KelvoMacApp/model/check_state.h"
+#include "KelvoMacApp/theme/theme_store.h"
+#include "engine-interface/KelvoEngine/junk_records.h"
+
+namespace kelvo::app {
+
+// One device pixel in points: 1 / max(1, scale).
+double hairlineThickness(double scale);
+void paintHairline(QPainter& painter, const QRectF& area, Qt::Orientation axis, QColor colour, double scale);
+
+// The share bar's fill length: width × value/largest, at least 3 pt for any
+// share above 0, none for a zero share or a zero largest.
+double shareBarFill(std::uint64_t value, std::uint64_t largest, double width);
+void paintShareBar(QPainter& painter, const QRectF& frame, std::uint64_t value, std::uint64_t largest,
+                   const ThemeStore& theme);
+
+// The 14 pt box of a check box, centred in `area`.
+void paintCheckBox(QPainter& painter, const QRectF& area, CheckState state, bool disabled, const ThemeStore& theme);
+
+// The row background: accentSubtle when selected, fillHover under the pointer.
+void paintRowBackground(QPainter& painter, const QRectF& row, bool selected, bool hover, const ThemeStore& theme);
+
+struct SafetyLook {
+    const char* label;
+    Token dot;
+    const char* help;
+};
+SafetyLook safetyLook(client::Safety safety);
+// Dot and label, left-aligned in `area`; answers the width used.
+double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safety, const ThemeStore& theme);
+
+// The key chip's size for `keys` (at least 18 × 18).
+QSizeF keyHintSize(const QString& keys);
+void paintKeyHint(QPainter& painter, const QRectF& chip, const QString& keys, const ThemeStore& theme);
+
+// A rounded rectangle filled with a token colour.
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, QColor colour);
+
+}  // namespace kelvo::app

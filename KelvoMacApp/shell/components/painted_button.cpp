@@ -1,0 +1,31 @@
+#include "KelvoMacApp/shell/components/painted_button.h"
+
+#include <QPainter>
+
+namespace kelvo::app {
+
+PaintedButton::PaintedButton(const ThemeStore& theme, QWidget* parent)
+    : QAbstractButton(parent), theme_(theme), observer_([this] { update(); }, this) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PaintedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    observer_.track([&] { paint(painter); });
+}
+
+void PaintedButton::enterEvent(QEnterEvent* event) {
+    hover_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PaintedButton::leaveEvent(QEvent* event) {
+    hover_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace kelvo::app

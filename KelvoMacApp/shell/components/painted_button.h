@@ -1,0 +1,35 @@
+#pragma once
+// Base of the custom-painted controls: a button whose look is `paint`, run
+// inside an Observer's track, with hover tracking. The caller owns what a
+// click does (the clicked signal).
+
+#include <QAbstractButton>
+#include <QAccessible>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/theme/theme_store.h"
+
+namespace kelvo::app {
+
+class PaintedButton : public QAbstractButton {
+public:
+    PaintedButton(const ThemeStore& theme, QWidget* parent);
+
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::Button; }
+    virtual QString accessibleValue() const { return {}; }
+    bool hovered() const { return hover_; }
+
+protected:
+    virtual void paint(QPainter& painter) = 0;
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    const ThemeStore& theme() const { return theme_; }
+
+private:
+    const ThemeStore& theme_;
+    Observer observer_;
+    bool hover_ = false;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,71 @@
+#include "KelvoMacApp/shell/inspector_host.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+
+namespace kelvo::app {
+
+std::optional<InspectorSubject> inspectorSubject(AppModel& model) {
+    const auto& subject = model.inspected.get();
+    if (!subject) {
+        Page page = model.page();
+        if (page == Page::photos) return InspectorSubject::photosPage;
+        if (page == Page::sidekick) return InspectorSubject::sidekickPage;
+        return std::nullopt;
+    }
+    return static_cast<InspectorSubject>(subject->value.index());
+}
+
+InspectorHost::InspectorHost(AppContext& context, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      observer_([this] { refresh(); }, this),
+      paintObserver_([this] { update(); }, this) {
+    setAccessibleName("Inspector");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    refresh();
+}
+
+QWidget* InspectorHost::placeholder() {
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    column->addWidget(new Eyebrow(context_.theme, shown("Inspector"), Token::textTertiary, panel));
+    auto* text = new ThemedLabel(context_.theme, FontRole::callout, Token::textSecondary,
+                                 shown("Select a row to see what it is, how much space it takes and whether it's safe to remove."),
+                                 panel);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    column->addWidget(new Hairline(context_.theme, Qt::Horizontal, Token::separator, panel));
+    column->addStretch(1);
+    return panel;
+}
+
+void InspectorHost::refresh() {
+    std::optional<InspectorSubject> subject;
+    observer_.track([&] { subject = inspectorSubject(context_.model); });
+    const ViewFactory* make = subject ? context_.registry.inspector(*subject) : nullptr;
+    if (!make) subject.reset();
+    // A registered inspector reads the model itself; the host only swaps it
+    // when the kind of subject changes.
+    if (shownOnce_ && subject == shownSubject_) return;
+    shownOnce_ = true;
+    shownSubject_ = subject;
+    if (content_) content_->deleteLater();
+    content_ = make ? (*make)(context_, this) : placeholder();
+    layout()->addWidget(content_);
+}
+
+void InspectorHost::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintObserver_.track([&] { painter.fillRect(rect(), context_.theme.color(Token::canvas)); });
+}
+
+}  // namespace kelvo::app

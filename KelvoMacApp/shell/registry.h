@@ -1,0 +1,83 @@
+#pragma once
+// Where each subsystem puts its views into the main window without editing
+// the shell: pages, inspectors, sidebar badges, settings tabs, the command
+// palette overlay, the assistant's hosts, the plan bar, the review sheet and
+// menu commands.
+// The composition root registers everything before the window is built;
+// whatever is not registered shows the shell's placeholder (or nothing, for
+// the optional pieces).
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/command.h"
+
+namespace kelvo::app {
+
+// Makes a view for the window; the shell owns it and drops it when it goes.
+using ViewFactory = std::function<QWidget*(AppContext& context, QWidget* parent)>;
+// A sidebar badge text, or none for no badge. Read inside the sidebar's
+// observed refresh, so the model fields it reads redraw it.
+using BadgeFunction = std::function<std::optional<std::string>(AppModel& model)>;
+
+// What the inspector shows: the cases of Inspected, and the idle panels of
+// the photos and assistant pages.
+enum class InspectorSubject { category, item, node, finding, app, network, photosPage, sidekickPage };
+
+struct SettingsTab {
+    std::string title;
+    ViewFactory make;
+};
+
+class Registry {
+public:
+    // One view for `pages`: switching between them keeps the view (System
+    // junk and Developer share one). A page registered again replaces it.
+    void registerPage(std::vector<Page> pages, ViewFactory make);
+    void registerInspector(InspectorSubject subject, ViewFactory make);
+    void registerBadge(Page page, BadgeFunction badge);
+    void registerSettingsTab(std::string title, ViewFactory make);
+    void setPaletteOverlay(ViewFactory make) { palette_ = std::move(make); }
+    void setSidekickCorner(ViewFactory make) { sidekickCorner_ = std::move(make); }
+    void setSidekickPanel(ViewFactory make) { sidekickPanel_ = std::move(make); }
+    void setPlanBar(ViewFactory make) { planBar_ = std::move(make); }
+    void setReviewSheet(ViewFactory make) { reviewSheet_ = std::move(make); }
+    // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
+    // placed after `command.after` in its menu. Made with the context.
+    void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
+
+    // The factory showing `page`, with the number of its registration (two
+    // pages with the same number share a view); none when unregistered.
+    std::optional<std::pair<int, ViewFactory>> page(Page page) const;
+    const ViewFactory* inspector(InspectorSubject subject) const;
+    const BadgeFunction* badge(Page page) const;
+    const std::vector<SettingsTab>& settingsTabs() const { return settingsTabs_; }
+    const ViewFactory& paletteOverlay() const { return palette_; }
+    const ViewFactory& sidekickCorner() const { return sidekickCorner_; }
+    const ViewFactory& sidekickPanel() const { return sidekickPanel_; }
+    const ViewFactory& planBar() const { return planBar_; }
+    const ViewFactory& reviewSheet() const { return reviewSheet_; }
+    const std::vector<std::function<Command(AppContext&)>>& commands() const { return commands_; }
+
+private:
+    std::vector<ViewFactory> pageFactories_;
+    std::map<Page, int> pages_;
+    std::map<InspectorSubject, ViewFactory> inspectors_;
+    std::map<Page, BadgeFunction> badges_;
+    std::vector<SettingsTab> settingsTabs_;
+    ViewFactory palette_;
+    ViewFactory sidekickCorner_;
+    ViewFactory sidekickPanel_;
+    ViewFactory planBar_;
+    ViewFactory reviewSheet_;
+    std::vector<std::function<Command(AppContext&)>> commands_;
+};
+
+}  // namespace kelvo::app

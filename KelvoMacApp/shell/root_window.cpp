@@ -1,0 +1,224 @@
+#include "KelvoMacApp/shell/root_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/app_commands.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/menu_bar_builder.h"
+#include "KelvoMacApp/shell/palette_host.h"
+#include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/settings_window.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/shell/sidebar.h"
+#include "KelvoMacApp/shell/toolbar_search_button.h"
+#include "KelvoMacApp/shell/window_layout.h"
+
+namespace kelvo::app {
+
+RootWindow::RootWindow(AppContext& context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(context),
+      observer_([this] { refresh(); }, this),
+      paintObserver_([this] { update(); }, this) {
+    setMinimumSize(960, 600);
+    resize(1240, 780);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = new Sidebar(context, central);
+    sidebar->setMinimumWidth(200);
+    sidebar->setMaximumWidth(280);
+    sidebar->resize(220, sidebar->height());
+    sidebar->setFixedWidth(220);
+    row->addWidget(sidebar);
+    row->addWidget(new Hairline(context.theme, Qt::Vertical, Token::separator, central));
+
+    auto* detail = new QWidget(central);
+    auto* detailColumn = new QVBoxLayout(detail);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(0);
+    auto* pageHolder = new QWidget(detail);
+    pageArea_ = new QVBoxLayout(pageHolder);
+    pageArea_->setContentsMargins(0, 0, 0, 0);
+    detailColumn->addWidget(pageHolder, 1);
+    planBarSlot_ = new QWidget(detail);
+    new QVBoxLayout(planBarSlot_);
+    planBarSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    detailColumn->addWidget(planBarSlot_);
+    row->addWidget(detail, 1);
+
+    dockedPanel_ = new QWidget(central);
+    new QHBoxLayout(dockedPanel_);
+    dockedPanel_->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(dockedPanel_);
+
+    inspector_ = new QWidget(central);
+    auto* inspectorRow = new QHBoxLayout(inspector_);
+    inspectorRow->setContentsMargins(0, 0, 0, 0);
+    inspectorRow->setSpacing(0);
+    inspectorRow->addWidget(new Hairline(context.theme, Qt::Vertical, Token::separator, inspector_));
+    inspectorRow->addWidget(new InspectorHost(context, inspector_), 1);
+    inspector_->setMinimumWidth(260);
+    inspector_->setMaximumWidth(340);
+    inspector_->setFixedWidth(280);
+    row->addWidget(inspector_);
+    setCentralWidget(central);
+
+    auto* toolbar = addToolBar(shown("Toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    auto* search = new ToolbarSearchButton(context.theme, toolbar);
+    connect(search, &QAbstractButton::clicked, this, [this] { context_.model.showPalette.set(true); });
+    toolbar->addWidget(search);
+
+    menus_ = new MenuBarBuilder(*menuBar(), appCommands(context, [this] {
+        if (!settings_) settings_ = new SettingsWindow(context_, this);
+        settings_->show();
+        settings_->raise();
+    }, [] { QApplication::closeAllWindows(); }), this);
+    refresh();
+}
+
+RootWindow::~RootWindow() = default;
+
+void RootWindow::refresh() {
+    observer_.track([this] {
+        AppModel& model = context_.model;
+        Page page = model.page();
+        setWindowTitle(shown(title(page)));
+        showPage(page);
+        WindowLayout layout = windowLayout(model);
+        inspector_->setVisible(layout.inspector);
+
+        // Optional pieces appear only once their subsystem registered them.
+        bool wantPlanBar = layout.planBar && context_.registry.planBar();
+        if (wantPlanBar && !planBar_) {
+            planBar_ = context_.registry.planBar()(context_, planBarSlot_);
+            planBarSlot_->layout()->addWidget(planBar_);
+        } else if (!wantPlanBar && planBar_) {
+            planBar_->deleteLater();
+            planBar_ = nullptr;
+        }
+        planBarSlot_->setVisible(wantPlanBar);
+
+        double panelWidth = model.sidekick().panelWidth();
+        bool docked = layout.sidekickDocked;
+        if (docked && dockedPanel_->layout()->count() == 0) {
+            dockedPanel_->layout()->addWidget(new Hairline(context_.theme, Qt::Vertical, Token::separator, dockedPanel_));
+            QWidget* panel = context_.registry.sidekickPanel()
+                                 ? context_.registry.sidekickPanel()(context_, dockedPanel_)
+                                 : new EmptyState(context_.theme, "sparkles", shown(title(Page::sidekick)),
+                                                  shown("This page isn't part of this build yet."), nullptr, dockedPanel_);
+            dockedPanel_->layout()->addWidget(panel);
+        } else if (!docked) {
+            while (QLayoutItem* item = dockedPanel_->layout()->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+        }
+        dockedPanel_->setFixedWidth(docked ? int(panelWidth) : 0);
+        dockedPanel_->setVisible(docked);
+
+        bool wantCorner = layout.sidekickCorner && context_.registry.sidekickCorner();
+        if (wantCorner && !corner_) {
+            corner_ = context_.registry.sidekickCorner()(context_, centralWidget());
+            corner_->show();
+        } else if (!wantCorner && corner_) {
+            corner_->deleteLater();
+            corner_ = nullptr;
+        }
+
+        bool wantPalette = model.showPalette.get();
+        if (wantPalette && !palette_) {
+            palette_ = new PaletteHost(context_, this);
+            palette_->setGeometry(rect());
+            palette_->show();
+            palette_->raise();
+            palette_->setFocus();
+        } else if (!wantPalette && palette_) {
+            palette_->deleteLater();
+            palette_ = nullptr;
+        }
+
+        if (const auto& message = model.errorMessage.get(); message && !alertOpen_) showAlert(*message);
+        if (model.reviewingPlan.get() && !sheet_ && context_.registry.reviewSheet()) showReviewSheet();
+    });
+    if (corner_ && centralWidget()) {
+        QSize size = corner_->sizeHint();
+        QRect area = pageView_ ? QRect(pageView_->mapTo(centralWidget(), QPoint(0, 0)), pageView_->size()) : rect();
+        corner_->setGeometry(area.right() - size.width() - 16, area.bottom() - size.height() - 16, size.width(), size.height());
+        corner_->raise();
+    }
+}
+
+void RootWindow::showPage(Page page) {
+    const auto& engineError = context_.model.engineError();
+    if (engineError) {
+        if (showingEngineFailure_) return;
+        showingEngineFailure_ = true;
+        if (pageView_) pageView_->deleteLater();
+        pageView_ = new EmptyState(context_.theme, "exclamationmark.triangle", shown("Kelvo couldn't start its engine"),
+                                   verbatim(*engineError), nullptr, this);
+        pageArea_->addWidget(pageView_);
+        return;
+    }
+    auto registered = context_.registry.page(page);
+    std::optional<int> registration = registered ? std::optional<int>(registered->first) : std::nullopt;
+    // Pages registered together share one view, which keeps its own state.
+    if (pageView_ && registration && registration == pageRegistration_) return;
+    if (pageView_) {
+        pageArea_->removeWidget(pageView_);
+        pageView_->deleteLater();
+    }
+    pageRegistration_ = registration;
+    pageView_ = registered ? registered->second(context_, this) : new PlaceholderPage(context_.theme, page, this);
+    pageArea_->addWidget(pageView_);
+    pageView_->show();
+}
+
+void RootWindow::showAlert(const std::string& message) {
+    alertOpen_ = true;
+    context_.alerts.show(platform::shown_text("Something went wrong"), message, [this] {
+        alertOpen_ = false;
+        context_.model.errorMessage.set(std::nullopt);
+    });
+}
+
+void RootWindow::showReviewSheet() {
+    sheet_ = new QDialog(this);
+    sheet_->setWindowModality(Qt::WindowModal);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(sheet_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(context_.registry.reviewSheet()(context_, sheet_));
+    connect(sheet_, &QDialog::finished, this, [this] {
+        sheet_ = nullptr;
+        context_.model.reviewingPlan.set(std::nullopt);
+    });
+    sheet_->open();
+}
+
+void RootWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (palette_) palette_->setGeometry(rect());
+}
+
+void RootWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintObserver_.track([&] { painter.fillRect(rect(), context_.theme.color(Token::canvas)); });
+}
+
+}  // namespace kelvo::app

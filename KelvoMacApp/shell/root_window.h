@@ -1,0 +1,62 @@
+#pragma once
+// The main window: sidebar, the current page (or the engine-failure screen),
+// the plan bar under it, the assistant's corner or docked panel, the
+// inspector column, the toolbar button of the command palette, the palette
+// overlay, the review sheet and the "Something went wrong" alert. Keeps no
+// state: everything follows the model.
+
+#include <QMainWindow>
+
+#include <optional>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QHBoxLayout;
+class QVBoxLayout;
+class QDialog;
+
+namespace kelvo::app {
+
+class MenuBarBuilder;
+
+class RootWindow : public QMainWindow {
+public:
+    RootWindow(AppContext& context, QWidget* parent = nullptr);
+    ~RootWindow() override;
+
+    // The page view on show (the engine-failure screen included).
+    QWidget* pageView() const { return pageView_; }
+    QWidget* inspectorColumn() const { return inspector_; }
+    MenuBarBuilder* menus() const { return menus_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void showPage(Page page);
+    void showAlert(const std::string& message);
+    void showReviewSheet();
+
+    AppContext& context_;
+    Observer observer_;
+    Observer paintObserver_;
+    QVBoxLayout* pageArea_ = nullptr;
+    QWidget* pageView_ = nullptr;
+    std::optional<int> pageRegistration_;
+    bool showingEngineFailure_ = false;
+    QWidget* planBarSlot_ = nullptr;
+    QWidget* planBar_ = nullptr;
+    QWidget* corner_ = nullptr;
+    QWidget* dockedPanel_ = nullptr;
+    QWidget* inspector_ = nullptr;
+    QWidget* palette_ = nullptr;
+    QDialog* sheet_ = nullptr;
+    bool alertOpen_ = false;
+    MenuBarBuilder* menus_ = nullptr;
+    QWidget* settings_ = nullptr;
+};
+
+}  // namespace kelvo::app

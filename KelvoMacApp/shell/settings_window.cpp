@@ -1,0 +1,27 @@
+#include "KelvoMacApp/shell/settings_window.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/shown.h"
+
+namespace kelvo::app {
+
+SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(shown("Settings"));
+    resize(640, 480);
+    auto* column = new QVBoxLayout(this);
+    const auto& tabs = context.registry.settingsTabs();
+    if (tabs.empty()) {
+        column->addWidget(new EmptyState(context.theme, "gearshape", shown("Settings"),
+                                         shown("Settings arrive with the settings window."), nullptr, this));
+        return;
+    }
+    auto* tabWidget = new QTabWidget(this);
+    for (const SettingsTab& tab : tabs) tabWidget->addTab(tab.make(context, tabWidget), shown(tab.title));
+    column->addWidget(tabWidget);
+}
+
+}  // namespace kelvo::app

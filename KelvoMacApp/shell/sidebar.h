@@ -1,0 +1,33 @@
+#pragma once
+// The left column: the eleven pages in five groups with their badges, the
+// current page marked, and the footer strip. Choosing a row sets the page.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+namespace kelvo::app {
+
+class SidebarRow;
+
+class Sidebar : public QWidget {
+public:
+    Sidebar(AppContext& context, QWidget* parent = nullptr);
+    SidebarRow* row(Page page) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void refresh();
+
+    AppContext& context_;
+    std::vector<SidebarRow*> rows_;
+    Observer observer_;
+    Observer paintObserver_;
+};
+
+}  // namespace kelvo::app

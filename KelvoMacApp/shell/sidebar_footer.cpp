@@ -1,0 +1,106 @@
+#include "KelvoMacApp/shell/sidebar_footer.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "KelvoMacApp/model/full_disk_access.h"
+#include "KelvoMacApp/shell/components/painted_widget.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+
+namespace kelvo::app {
+
+namespace {
+class Mark : public PaintedWidget {
+public:
+    // A sparkles symbol in `ai`, or a 7 pt dot in a token colour.
+    Mark(const ThemeStore& theme, std::optional<Token> dot, QWidget* parent) : PaintedWidget(theme, parent), dot_(dot) {
+        setFixedSize(dot ? 7 : 14, dot ? 7 : 14);
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
+
+protected:
+    void paint(QPainter& painter) override {
+        if (!dot_) {
+            paintSymbol(painter, QRectF(rect()), "sparkles", 11, theme().color(Token::ai), QFont::DemiBold);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().color(*dot_));
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    std::optional<Token> dot_;
+};
+
+const AgentProposal* proposalToName(const AppModel& model) {
+    if (const auto& reviewing = model.reviewingProposal.get()) return &*reviewing;
+    const auto& queue = model.agentQueue.get();
+    return queue.empty() ? nullptr : &queue.front();
+}
+}  // namespace
+
+FooterStrip footerStrip(const AppModel& model, std::chrono::system_clock::time_point now) {
+    if (waitingProposals(model) > 0 && proposalToName(model)) return FooterStrip::review;
+    const auto& activity = model.agentActivity.get();
+    if (model.agentServerPort.get() && !activity.empty() && now - activity.front().at < std::chrono::seconds(60))
+        return FooterStrip::activity;
+    return FooterStrip::access;
+}
+
+SidebarFooter::SidebarFooter(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { rebuild(); }, this) {
+    setFixedHeight(36);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    rebuild();
+}
+
+void SidebarFooter::rebuild() {
+    QLayout* row = layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    auto* box = static_cast<QHBoxLayout*>(row);
+    ThemeStore& theme = context_.theme;
+    AppModel& model = context_.model;
+    observer_.track([&] {
+        strip_ = footerStrip(model, context_.clock.now());
+        if (strip_ == FooterStrip::review) {
+            box->addWidget(new Mark(theme, std::nullopt, this));
+            auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                         verbatim(proposalToName(model)->client) + shown(" is waiting for your review"), this);
+            box->addWidget(text, 1);
+            auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
+            connect(review, &QAbstractButton::clicked, this, [this] { context_.model.showNextProposal(); });
+            box->addWidget(review);
+        } else if (strip_ == FooterStrip::activity) {
+            const AgentEvent& event = model.agentActivity.get().front();
+            box->addWidget(new Mark(theme, std::nullopt, this));
+            box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                           verbatim(event.client) + ": " + verbatim(event.action), this), 1);
+        } else {
+            bool granted = model.fullDiskAccess.get() == FullDiskAccessStatus::granted;
+            box->addWidget(new Mark(theme, granted ? Token::success : Token::warning, this));
+            auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                         shown(granted ? "Full Disk Access on" : "Full Disk Access off"), this);
+            text->setAccessibleName(text->text());
+            box->addWidget(text, 1);
+            if (!granted) {
+                auto* turnOn = new StyledButton(theme, StyledButton::Style::quiet, shown("Turn on"), this);
+                turnOn->setToolTip(plainToolTip(
+                    shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access.")));
+                connect(turnOn, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
+                box->addWidget(turnOn);
+            }
+        }
+    });
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,94 @@
+// The shared components: hit areas, minimum sizes, one-pixel lines, the
+// accessible faces and plain-text labels.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "KelvoMacApp/shell/components/check_box.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/key_hint.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+TEST(CheckBox, ClicksCountFiveInsideTheBoxEdgeButNotSix) {
+    testing::WidgetFixture f;
+    f.build();
+    QWidget parent;
+    parent.resize(100, 100);
+    auto* box = new CheckBox(*f.theme, CheckState::off, &parent);
+    box->move(38, 38);  // the 14 pt box spans 43...57 in the parent
+    parent.show();
+    QSignalSpy clicks(box, &QAbstractButton::clicked);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(12 - 7 - 4 + 0, 12));  // 4 pt left of the box
+    EXPECT_EQ(clicks.count(), 1);
+    // 6 pt outside is beyond the 24 pt hit area: test the rule directly too.
+    QTest::mouseClick(&parent, Qt::LeftButton, {}, QPoint(43 - 6, 50));
+    EXPECT_EQ(clicks.count(), 1);
+    box->setEnabled(false);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(12, 12));
+    EXPECT_EQ(clicks.count(), 1) << "a disabled box ignores clicks";
+    EXPECT_EQ(box->state(), CheckState::off) << "the box never changes its own state";
+}
+
+TEST(CheckBox, AccessibleAsACheckBoxNamedSelectWithItsValue) {
+    testing::WidgetFixture f;
+    f.build();
+    CheckBox box(*f.theme, CheckState::mixed);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::CheckBox);
+    EXPECT_EQ(face->text(QAccessible::Name), "Select");
+    EXPECT_EQ(face->text(QAccessible::Value), "Mixed");
+    EXPECT_TRUE(face->state().checkStateMixed);
+    box.setState(CheckState::on);
+    EXPECT_EQ(face->text(QAccessible::Value), "On");
+    EXPECT_TRUE(face->state().checked);
+}
+
+TEST(ShareBar, FillIsProportionalWithAThreePointMinimum) {
+    EXPECT_EQ(shareBarFill(5, 0, 72), 0) << "largest 0: track only";
+    EXPECT_EQ(shareBarFill(0, 100, 72), 0);
+    EXPECT_EQ(shareBarFill(1, 1'000'000'000'000, 72), 3);
+    EXPECT_EQ(shareBarFill(100, 100, 72), 72);
+    EXPECT_EQ(shareBarFill(50, 100, 72), 36);
+}
+
+TEST(Hairline, IsOneDevicePixelAtEveryScale) {
+    EXPECT_EQ(hairlineThickness(1), 1);
+    EXPECT_EQ(hairlineThickness(2), 0.5);
+    EXPECT_NEAR(hairlineThickness(3), 0.333, 0.001);
+    EXPECT_EQ(hairlineThickness(0.5), 1);
+
+    // Painted at scale 2, the line covers exactly one row of device pixels.
+    QImage image(20, 8, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintHairline(painter, QRectF(0, 1, 10, 3), Qt::Horizontal, Qt::black, 2);
+    }
+    int darkRows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(5, y)) < 128) ++darkRows;
+    EXPECT_EQ(darkRows, 1);
+}
+
+TEST(TextComponents, WordingAndPlainText) {
+    testing::WidgetFixture f;
+    f.build();
+    EXPECT_EQ(KeyHint(*f.theme, "⌘K").keys(), "Ctrl+K");
+    EXPECT_EQ(Eyebrow::caption("What can be cleaned"), "WHAT CAN BE CLEANED");
+    ThemedLabel label(*f.theme, FontRole::body, Token::textPrimary, "<b>x</b>");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+}  // namespace
+}  // namespace kelvo::app

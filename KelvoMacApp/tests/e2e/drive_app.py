@@ -1,0 +1,199 @@
+"""Drives the built Kelvo as a new user would, reading it through AT-SPI.
+
+drive_app.py <Kelvo executable> <screenshot folder> <work folder>
+
+Each launch gets a fresh fake home below the work folder. Prints one line
+per check and "N passed, N failed" at the end; exits non-zero on a failure.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+results = {"passed": 0, "failed": 0}
+
+
+def check(label, ok, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print(("ok   " if ok else "FAIL ") + label + ("" if ok else f"  [{detail}]"), flush=True)
+
+
+def make_home(name, junk=True, prefs=None):
+    home = os.path.join(WORK, name)
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    if junk:
+        for relative, size in [
+            ("Library/Caches/com.example.Browser/cache.bin", 6_000_000),
+            ("Library/Caches/com.example.Editor/index.db", 2_500_000),
+            ("Library/Caches/pip/wheels/pkg.whl", 3_000_000),
+        ]:
+            path = os.path.join(home, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(os.urandom(size))
+    config = os.path.join(home, ".config", "Kelvo")
+    os.makedirs(config, exist_ok=True)
+    if prefs:
+        with open(os.path.join(config, "Kelvo.conf"), "w") as f:
+            f.write("[General]\n")
+            for key, value in prefs.items():
+                f.write(f"{key}={value}\n")
+    return home
+
+
+def launch(home, data_home=None):
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=data_home or os.path.join(home, ".local", "share"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"))
+    return subprocess.Popen([APP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def find_app(timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == "Kelvo" and app.childCount > 0:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def nodes(root):
+    """Every (role, name, description) below root."""
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        try:
+            found.append((node.getRoleName(), node.name or "", node.description or ""))
+            for index in range(node.childCount):
+                child = node.getChildAtIndex(index)
+                if child is not None:
+                    stack.append(child)
+        except Exception:
+            continue
+    return found
+
+
+def wait_for(app, predicate, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        seen = nodes(app)
+        hit = [n for n in seen if predicate(n)]
+        if hit:
+            return hit
+        time.sleep(0.3)
+    return []
+
+
+def screenshot(name):
+    path = os.path.join(OUT, name)
+    subprocess.run(["import", "-window", "root", path], check=False)
+    return path
+
+
+def key(window_name, keys):
+    ids = subprocess.run(["xdotool", "search", "--name", window_name], capture_output=True, text=True).stdout.split()
+    if ids:
+        subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], check=False)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=False)
+
+
+def mean_grey(path, x, y):
+    out = subprocess.run(["convert", path, "-crop", f"40x40+{x}+{y}", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                         capture_output=True, text=True).stdout
+    return float(out or "1")
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
+def first_launch():
+    home = make_home("new-user")
+    process = launch(home)
+    app = find_app()
+    check("the app appears on the accessibility bus", app is not None)
+    if app is None:
+        stop(process)
+        return
+    check("opens on Overview", bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")))
+    disk = wait_for(app, lambda n: n[1].startswith("Startup disk, ") and " free of " in n[1])
+    check("the disk bar reads its label", bool(disk), disk)
+    rows = wait_for(app, lambda n: n[0] == "push button" and n[1] == "App caches")
+    check("What can be cleaned lists the found caches", bool(rows), [n for n in nodes(app) if n[0] == "push button"])
+    meta = wait_for(app, lambda n: n[0] == "label" and "can be cleaned" in n[1] and "≤" in n[1])
+    check("the header reads the cleanable upper bound", bool(meta), meta)
+    sizes = [n for n in nodes(app) if n[0] == "push button" and n[1] in ("App caches", "Package manager caches")]
+    check("both categories are listed with their sizes", len(sizes) == 2 and all("MB" in n[2] for n in sizes), sizes)
+    check("the eyebrow reads in capitals", bool(wait_for(app, lambda n: n[1] == "WHAT CAN BE CLEANED")))
+    badge = wait_for(app, lambda n: n[1] == "System junk" and n[2].endswith("MB"))
+    check("the System junk row carries its size badge", bool(badge), badge)
+    time.sleep(0.5)
+    screenshot("overview.png")
+
+    key("Overview", "ctrl+3")
+    title = wait_for(app, lambda n: n[0] == "label" and n[1] == "System junk", timeout=10)
+    check("Ctrl+3 shows the System junk placeholder", bool(title))
+    time.sleep(0.5)
+    screenshot("system-junk.png")
+    stop(process)
+
+
+def open_with_preferences(name, prefs):
+    """Launches on an empty home with these preferences; answers the
+    process and the app's accessible root (None when it never appeared)."""
+    process = launch(make_home(name, junk=False, prefs=prefs))
+    app = find_app()
+    return process, app
+
+
+def start_page_from_preferences():
+    process, app = open_with_preferences("start-page", {"KelvoPage": "largeFiles"})
+    ok = app is not None and bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Large files"))
+    check('"KelvoPage"=largeFiles starts on Large files', ok)
+    stop(process)
+
+
+def unusable_data_folder():
+    home = make_home("broken-data", junk=False)
+    blocker = os.path.join(home, "not-a-folder")
+    with open(blocker, "w") as f:
+        f.write("x")
+    process = launch(home, data_home=blocker)
+    app = find_app()
+    ok = app is not None and bool(wait_for(app, lambda n: n[1] == "Kelvo couldn't start its engine"))
+    check("an unusable data folder shows the engine failure screen", ok)
+    time.sleep(0.5)
+    screenshot("engine-failure.png")
+    stop(process)
+
+
+def dark_appearance():
+    process, app = open_with_preferences("dark", {"appearance": "dark"})
+    ok = app is not None and bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview"))
+    time.sleep(1.0)
+    grey = mean_grey(screenshot("dark.png"), 600, 500)
+    check('"appearance"=dark gives a dark window', ok and grey < 0.3, f"mean grey {grey:.2f}")
+    stop(process)
+
+
+first_launch()
+start_page_from_preferences()
+unusable_data_folder()
+dark_appearance()
+print(f"{results['passed']} passed, {results['failed']} failed")
+sys.exit(1 if results["failed"] else 0)

@@ -1,0 +1,72 @@
+#pragma once
+// An engine behind the same protocol as the real one, for model and widget
+// tests: scripted junk scans and history, a gate that holds a scan until the
+// test opens it, and a record of what the model asked.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
+
+namespace kelvo::app::testing {
+
+class FakeEngine : public client::KelvoEngineProtocol {
+public:
+    // While closed, scanCleanup waits (off the main thread) until `open`.
+    void closeGate();
+    void openGate();
+
+    void cancel() override {}
+    client::EngineResult<client::TrashReport> confirmAndExecute(const std::string&) override;
+    std::vector<client::HistoryBatch> history() override { return batches; }
+    std::vector<std::string> ignored() override { return ignoredPaths; }
+    client::EngineResult<client::RulesInfo> loadMalwareRules(const std::string&) override;
+    std::vector<std::string> lockedLocations() override { return {}; }
+    client::CleanupPlan makePlan(const std::vector<client::PlanEntry>& entries, const std::string& source) override;
+    std::vector<client::MapNode> mapChildren(std::uint32_t) override { return {}; }
+    std::vector<client::MapNode> mapLargestFiles(std::uint32_t, std::uint64_t) override { return {}; }
+    std::optional<client::MapNode> mapNode(std::uint32_t) override { return std::nullopt; }
+    std::optional<std::uint64_t> pathSize(const std::string&) override { return std::nullopt; }
+    client::EngineResult<client::QuarantinedItem> quarantine(const std::string&, const std::string&) override;
+    std::vector<client::QuarantinedItem> quarantinedItems() override { return {}; }
+    std::optional<std::string> refusal(const std::string&) override { return std::nullopt; }
+    client::EngineResult<client::RestoreResult> restore(const std::string&) override;
+    client::EngineResult<client::QuarantinedItem> restoreQuarantined(const std::string&) override;
+    client::JunkScan scanCleanup(bool includeProjects, std::shared_ptr<client::ScanObserver> observer) override;
+    client::EngineResult<client::MalwareScanResult> scanMalware(const std::vector<std::string>&,
+                                                                std::shared_ptr<client::ScanObserver>) override;
+    client::EngineResult<client::MapSummary> scanStorage(const std::string&,
+                                                         std::shared_ptr<client::ScanObserver>) override;
+    void setFullDiskAccess(bool granted) override { toldGranted = granted; }
+    client::EngineResult<void> setIgnored(const std::string& path, bool ignored) override;
+    client::EngineResult<client::QuarantinedItem> trashQuarantined(const std::string&) override;
+
+    // Scripted answers.
+    client::JunkScan junk;
+    std::vector<client::HistoryBatch> batches;
+    std::vector<std::string> ignoredPaths;
+    // Sizing reports the scan sends before it answers.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sizingReports;
+
+    // What was asked.
+    std::atomic<int> scans{0};
+    std::atomic<bool> toldGranted{false};
+    std::atomic<bool> lastIncludeProjects{false};
+    // The last scan's observer, kept to send a report the main thread gets late.
+    std::shared_ptr<client::ScanObserver> lastObserver;
+
+private:
+    std::mutex lock_;
+    std::condition_variable opened_;
+    bool closed_ = false;
+};
+
+// A junk item and a category, for building scripted scans.
+client::JunkItem junkItem(std::string path, std::uint64_t bytes, bool selected);
+client::JunkCategory junkCategory(std::string id, client::CategoryGroup group, std::vector<client::JunkItem> items,
+                                  client::CategoryAction action = client::CategoryAction::moveToTrash);
+
+}  // namespace kelvo::app::testing

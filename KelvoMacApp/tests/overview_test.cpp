@@ -1,0 +1,124 @@
+// The Overview page: meta line, category rows and their texts, the Full Disk
+// Access notice, and where a row leads.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include "KelvoMacApp/pages/category_row.h"
+#include "KelvoMacApp/pages/overview_page.h"
+#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using client::CategoryAction;
+using client::CategoryGroup;
+using testing::junkCategory;
+using testing::junkItem;
+
+constexpr std::uint64_t GB = 1'000'000'000;
+
+TEST(OverviewTexts, MetaJoinsWhatIsKnown) {
+    testing::WidgetFixture f;
+    f.probes.disk = DiskInfo{500 * GB, 120 * GB, 120 * GB, {}};
+    f.probes.snapshots = 2;
+    f.engine->junk.categories = {junkCategory("user_caches", CategoryGroup::system, {junkItem("/h/c", 3 * GB, true)})};
+    auto model = f.make();
+    EXPECT_EQ(overviewMeta(*model), "");
+    model->refreshSystem();
+    EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB");
+    model->scanCleanup();
+    EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB · Looking for junk…");
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return model->cleanupState.peek().isDone() && model->disk.peek() && model->disk.peek()->localSnapshots;
+    }));
+    EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB · ≤3 GB can be cleaned · 2 local snapshots");
+}
+
+TEST(OverviewTexts, SymbolsDetailsAndDestinations) {
+    EXPECT_EQ(categorySymbol("xcode_archives"), "hammer");
+    EXPECT_EQ(categorySymbol("simulator_caches"), "hammer");
+    EXPECT_EQ(categorySymbol("brand_new"), "folder");
+    EXPECT_EQ(categoryDetail(junkCategory("a", CategoryGroup::system, {junkItem("/x", 1, false)}, CategoryAction::adviceOnly)),
+              "Advice only · 1 item");
+    std::vector<client::JunkItem> twelve;
+    for (int index = 0; index < 12; ++index) twelve.push_back(junkItem("/i" + std::to_string(index), 1, false));
+    EXPECT_EQ(categoryDetail(junkCategory("b", CategoryGroup::system, twelve)), "12 items");
+    EXPECT_EQ(pageForGroup(CategoryGroup::ai), Page::developer);
+    EXPECT_EQ(pageForGroup(CategoryGroup::downloads), Page::system);
+    EXPECT_EQ(fullDiskAccessDetail({}).before.substr(0, 19), "Kelvo skips Desktop");
+    NoticeDetail two = fullDiskAccessDetail({"Mail", "Safari"});
+    EXPECT_EQ(two.before, "Kelvo skipped ");
+    EXPECT_EQ(two.locations.size(), 2u);
+}
+
+TEST(OverviewTexts, HistoryAndMapDetails) {
+    testing::WidgetFixture f;
+    auto model = f.make();
+    EXPECT_EQ(historyDetail(*model), "Everything Kelvo moves to the Trash can be put back");
+    model->history.set({client::HistoryBatch{"b", 1, "app", 1, {}, {}, {}, 0}});
+    EXPECT_EQ(historyDetail(*model), "1 cleanup in the last 30 days");
+    model->mapSummary.set(client::MapSummary{model->home(), 1500 * 1000 * 1000, 1204, 0, 0, 0, 0, false});
+    MapDetail map = mapDetail(*model);
+    EXPECT_EQ(map.path, "~");
+    EXPECT_EQ(map.rest, " · ≤1.5 GB · 1,204 files");
+}
+
+TEST(OverviewPage, ListsCategoriesLargestFirstAndLeadsToTheirPage) {
+    testing::WidgetFixture f;
+    f.engine->junk.categories = {
+        junkCategory("ai_models", CategoryGroup::ai, {junkItem("/h/m", 2 * GB, false)}),
+        junkCategory("installers", CategoryGroup::downloads, {junkItem("/h/i", 5 * GB, true)}),
+    };
+    AppContext& context = f.build();
+    f.model->refreshSystem();
+    OverviewPage page(context);
+    page.resize(900, 700);
+    page.show();
+    f.model->scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    testing::drainEvents();
+
+    auto rows = testing::descendants<CategoryRow>(page);
+    ASSERT_EQ(rows.size(), 2);
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    EXPECT_EQ(rows[0]->category().id, "installers");
+    EXPECT_EQ(testing::descendant<PageHeader>(page)->meta(), "200 GB free of 500 GB · ≤7 GB can be cleaned");
+    rows[1]->click();
+    EXPECT_EQ(f.model->page(), Page::developer);
+    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("ai_models"));
+}
+
+TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
+    testing::WidgetFixture f;
+    f.probes.access = FullDiskAccessStatus::notGranted;
+    f.engine->junk.categories = {junkCategory("odd", CategoryGroup::system, {junkItem("/h/<b>x</b>", 1, true)})};
+    f.engine->junk.categories[0].name = "<b>x</b>";
+    AppContext& context = f.build();
+    f.model->refreshSystem();
+    OverviewPage page(context);
+    page.show();
+    auto hasText = [&](const QString& text) {
+        for (auto* label : page.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasText("Full Disk Access is off"));
+    f.model->scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    testing::drainEvents();
+    auto rows = testing::descendants<CategoryRow>(page);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->text(), "<b>x</b>");
+
+    f.probes.access = FullDiskAccessStatus::granted;
+    f.model->refreshSystem();
+    testing::drainEvents();
+    EXPECT_FALSE(hasText("Full Disk Access is off"));
+}
+
+}  // namespace
+}  // namespace kelvo::app

@@ -1,0 +1,31 @@
+// A QApplication for the whole test process, made once the test main has
+// pointed HOME and the XDG folders at a scratch root. Pins what a widget
+// test's look depends on: no animations, the Fusion style, DejaVu fonts.
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+#include <QStyleFactory>
+
+#include <gtest/gtest.h>
+
+namespace {
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "kelvo_app_tests";
+        static char* argv[] = {name, nullptr};
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        app_ = new QApplication(argc, argv);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+        QApplication::setFont(QFont("DejaVu Sans"));
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+const auto* registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+}  // namespace

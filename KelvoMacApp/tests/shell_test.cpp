@@ -1,0 +1,267 @@
+// The window shell: badges, the footer strip, the page switch, menus and
+// shortcuts, the inspector column and the error alert.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+
+#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/menu_bar_builder.h"
+#include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/shell/sidebar.h"
+#include "KelvoMacApp/shell/sidebar_badges.h"
+#include "KelvoMacApp/shell/sidebar_footer.h"
+#include "KelvoMacApp/shell/sidebar_row.h"
+#include "KelvoMacApp/shell/window_layout.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+#include "platform/desktop/qt/message_box_alerts.h"
+
+namespace kelvo::app {
+namespace {
+
+using client::CategoryAction;
+using client::CategoryGroup;
+using testing::junkCategory;
+using testing::junkItem;
+
+QStringList visibleLabels(QWidget& root) {
+    QStringList texts;
+    for (auto* label : root.findChildren<QLabel*>())
+        if (label->isVisibleTo(&root)) texts << label->text();
+    return texts;
+}
+
+TEST(SidebarBadges, SizesOfMovableJunkAndUngroupedCounts) {
+    testing::WidgetFixture f;
+    f.build();
+    AppModel& model = *f.model;
+    model.categories.set({
+        junkCategory("advice", CategoryGroup::system, {junkItem("/a", 5, false)}, CategoryAction::adviceOnly),
+        junkCategory("zero", CategoryGroup::developer, {junkItem("/z", 0, false)}),
+        junkCategory("ai", CategoryGroup::ai, {junkItem("/m", 1'500'000, false)}),
+    });
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::system), std::nullopt) << "advice only never counts";
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::developer), "1.5 MB");
+    model.history.set(std::vector<client::HistoryBatch>(1234));
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::history), "1234");
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::largeFiles), std::nullopt);
+    f.registry.registerBadge(Page::network, [](AppModel&) { return std::optional<std::string>("0"); });
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::network), "0");
+}
+
+TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {
+    testing::WidgetFixture f;
+    f.build();
+    AppModel& model = *f.model;
+    EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access);
+    model.agentActivity.set({AgentEvent{"e", f.clock.now() - std::chrono::seconds(61), "Claude", "listed junk", ""}});
+    model.agentServerPort.set(4242);
+    EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access) << "61 s old";
+    model.agentActivity.set({AgentEvent{"e", f.clock.now() - std::chrono::seconds(10), "Claude", "listed junk", ""}});
+    EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::activity);
+    model.agentServerPort.set(std::nullopt);
+    EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access) << "server stopped";
+    model.agentQueue.set({AgentProposal{{}, "Claude", {}}, AgentProposal{{}, "Cursor", {}}});
+    EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::review);
+
+    SidebarFooter footer(*f.context);
+    EXPECT_TRUE(visibleLabels(footer).contains("Claude is waiting for your review"));
+    model.agentQueue.set({});
+    testing::drainEvents();
+    EXPECT_TRUE(visibleLabels(footer).contains("Full Disk Access off"));
+}
+
+TEST(WindowLayout, AssistantDockingHidesTheInspectorAndPhotosHasNoPlanBar) {
+    testing::WidgetFixture f;
+    f.build();
+    AppModel& model = *f.model;
+    model.selection.edit([](auto& entries) { entries["/x"] = client::PlanEntry{"/x", 1, std::nullopt}; });
+    EXPECT_TRUE(windowLayout(model).planBar);
+    model.setPage(Page::photos);
+    EXPECT_FALSE(windowLayout(model).planBar);
+    model.sidekick().setMode(Sidekick::Mode::docked);
+    EXPECT_FALSE(windowLayout(model).inspector);
+    EXPECT_TRUE(windowLayout(model).sidekickDocked);
+    model.setPage(Page::sidekick);
+    WindowLayout onAssistant = windowLayout(model);
+    EXPECT_FALSE(onAssistant.sidekickCorner || onAssistant.sidekickDocked);
+}
+
+struct RootFixture : testing::WidgetFixture {
+    std::unique_ptr<RootWindow> window;
+    void open() {
+        build();
+        window = std::make_unique<RootWindow>(*context);
+        window->show();
+        window->activateWindow();
+        testing::drainEvents();
+    }
+    QString pageTitle() const {
+        auto* header = testing::descendant<PageHeader>(*window->pageView());
+        return header ? header->findChild<QLabel*>()->text() : QString{};
+    }
+};
+
+TEST(RootWindow, ShortcutsFollowTheSidebarOrderAndUnbuiltPagesShowAPlaceholder) {
+    RootFixture f;
+    f.open();
+    EXPECT_EQ(f.pageTitle(), "Overview");
+    EXPECT_EQ(f.window->windowTitle(), "Overview");
+    QTest::keyClick(f.window.get(), Qt::Key_3, Qt::ControlModifier);
+    testing::drainEvents();
+    EXPECT_EQ(f.model->page(), Page::system);
+    EXPECT_EQ(f.pageTitle(), "System junk");
+    EXPECT_NE(dynamic_cast<PlaceholderPage*>(f.window->pageView()), nullptr);
+    QTest::keyClick(f.window.get(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(f.model->page(), Page::sidekick);
+    EXPECT_EQ(f.window->menus()->action("go.history")->shortcut(), QKeySequence());
+    EXPECT_EQ(f.window->menus()->action("go.network")->shortcut(), QKeySequence());
+
+    auto* sidebar = testing::descendant<Sidebar>(*f.window);
+    sidebar->row(Page::largeFiles)->click();
+    testing::drainEvents();
+    EXPECT_EQ(f.model->page(), Page::largeFiles);
+    EXPECT_EQ(f.window->windowTitle(), "Large files");
+}
+
+TEST(RootWindow, MenuTitlesAndEnabledStatesFollowTheModel) {
+    RootFixture f;
+    f.engine->closeGate();
+    f.open();
+    MenuBarBuilder& menus = *f.window->menus();
+    EXPECT_FALSE(menus.action("checkForUpdates")->isEnabled());
+    EXPECT_EQ(menus.action("sidekick.toggle")->text(), "Show Sidekick");
+    menus.action("sidekick.toggle")->trigger();
+    testing::drainEvents();
+    EXPECT_EQ(menus.action("sidekick.toggle")->text(), "Hide Sidekick");
+
+    f.model->scanCleanup();
+    testing::drainEvents();
+    EXPECT_FALSE(menus.action("scanAgain")->isEnabled());
+    f.engine->openGate();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    testing::drainEvents();
+    EXPECT_TRUE(menus.action("scanAgain")->isEnabled());
+
+    EXPECT_TRUE(f.window->inspectorColumn()->isVisible());
+    QTest::keyClick(f.window.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    testing::drainEvents();
+    EXPECT_FALSE(f.model->showInspector.peek());
+    EXPECT_FALSE(f.window->inspectorColumn()->isVisible());
+    EXPECT_EQ(menus.action("inspector")->text(), "Show Inspector");
+}
+
+TEST(RootWindow, EngineFailureReplacesOnlyThePageArea) {
+    RootFixture f;
+    f.engineFails = true;
+    f.open();
+    EXPECT_TRUE(visibleLabels(*f.window->pageView()).contains("Kelvo couldn't start its engine"));
+    EXPECT_TRUE(visibleLabels(*f.window->pageView()).contains(R"(Failed(message: "Permission denied"))"));
+    f.model->setPage(Page::storage);
+    testing::drainEvents();
+    EXPECT_TRUE(visibleLabels(*f.window->pageView()).contains("Kelvo couldn't start its engine"));
+    EXPECT_NE(testing::descendant<Sidebar>(*f.window), nullptr);
+}
+
+TEST(RootWindow, ErrorsShowInOneAlertThatClearsTheMessage) {
+    RootFixture f;
+    f.open();
+    f.model->errorMessage.set(std::string{});
+    testing::drainEvents();
+    EXPECT_EQ(f.alerts.shown, 1) << "an empty message still alerts";
+    EXPECT_EQ(f.alerts.title, "Something went wrong");
+    f.alerts.close();
+    EXPECT_EQ(f.model->errorMessage.peek(), std::nullopt);
+    f.model->errorMessage.set(std::string("Couldn't read ~/<b>x</b>"));
+    testing::drainEvents();
+    EXPECT_EQ(f.alerts.message, "Couldn't read ~/<b>x</b>");
+}
+
+TEST(MessageBoxAlerts, ShowOutsideTextAsPlainText) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    platform::MessageBoxAlerts alerts;
+    bool closed = false;
+    alerts.show("Something went wrong", "<b>x</b>", [&] { closed = true; });
+    testing::drainEvents();
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->informativeText(), "<b>x</b>");
+    for (auto* label : box->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+    box->button(QMessageBox::Ok)->click();
+    testing::drainEvents();
+    EXPECT_TRUE(closed);
+}
+
+TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject) {
+    RootFixture f;
+    int made = 0;
+    f.registry.registerPage({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
+        ++made;
+        return new QLabel("cleanup", parent);
+    });
+    f.registry.registerInspector(InspectorSubject::category,
+                                 [](AppContext&, QWidget* parent) { return new QLabel("category inspector", parent); });
+    f.open();
+    f.model->setPage(Page::system);
+    testing::drainEvents();
+    QWidget* shared = f.window->pageView();
+    f.model->setPage(Page::developer);
+    testing::drainEvents();
+    EXPECT_EQ(f.window->pageView(), shared);
+    EXPECT_EQ(made, 1);
+
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+    f.model->inspected.set(Inspected::category("user_caches"));
+    testing::drainEvents();
+    EXPECT_TRUE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+    f.model->inspected.set(Inspected::node(3));  // nothing registered for map nodes yet
+    testing::drainEvents();
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+}
+
+TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {
+    RootFixture f;
+    int reviews = 0;
+    f.registry.registerCommand([&](AppContext&) {
+        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
+                       QKeySequence(Qt::CTRL | Qt::Key_Return), {}, [&] { ++reviews; }, false, "scanAgain"};
+    });
+    f.registry.registerCommand([](AppContext&) {
+        return Command{"newChat", "Go", [] { return std::string("New Sidekick Chat"); }, {}, {}, [] {}, false,
+                       "sidekick.toggle"};
+    });
+    f.open();
+    auto* palette = f.window->menus()->action("palette");
+    auto* newChat = f.window->menus()->action("newChat");
+    ASSERT_NE(newChat, nullptr);
+    auto* menu = qobject_cast<QMenu*>(palette->parent());
+    ASSERT_NE(menu, nullptr);
+    auto actions = menu->actions();
+    EXPECT_LT(actions.indexOf(newChat), actions.indexOf(palette));
+    EXPECT_GT(actions.indexOf(newChat), actions.indexOf(f.window->menus()->action("sidekick.toggle")));
+    QTest::keyClick(f.window.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(reviews, 1);
+}
+
+TEST(RootWindow, StartPageFromPreferences) {
+    RootFixture f;
+    f.defaults.values["KelvoPage"] = "largeFiles";
+    f.open();
+    EXPECT_EQ(f.pageTitle(), "Large files");
+}
+
+}  // namespace
+}  // namespace kelvo::app

@@ -1,0 +1,91 @@
+// The theme store's cache and notifications, cost colours, and the stored
+// theme settings.
+#include <gtest/gtest.h>
+
+#include "KelvoDesignTokens/color_themes.h"
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/theme/theme_settings.h"
+#include "platform/desktop/fakes/fixed_appearance.h"
+#include "platform/desktop/fakes/memory_defaults.h"
+
+namespace kelvo::app {
+namespace {
+
+const ColorTheme& otherTheme() { return ColorThemes::all().at(1); }
+
+TEST(ThemeStore, StartsOnTheStoredThemeOrTheDefault) {
+    platform::MemoryDefaults defaults;
+    defaults.values["colorTheme"] = "no-such-theme";
+    EXPECT_EQ(ThemeStore(defaults).theme().id, ColorThemes::defaultID);
+    defaults.values["colorTheme"] = otherTheme().id;
+    EXPECT_EQ(ThemeStore(defaults).theme().id, otherTheme().id);
+    EXPECT_EQ(defaults.writes, 0);
+}
+
+TEST(ThemeStore, BuildsEachThemeOnceAndNotifiesOnlyARealChange) {
+    platform::MemoryDefaults defaults;
+    ThemeStore store(defaults);
+    store.select(ColorThemes::kelvo());
+    EXPECT_EQ(store.registrar().notifications("theme"), 0);
+    store.select(otherTheme());
+    store.select(ColorThemes::kelvo());
+    store.select(otherTheme());
+    EXPECT_EQ(store.builds(), 2);
+    EXPECT_EQ(store.registrar().notifications("theme"), 3);
+}
+
+TEST(ThemeStore, ColoursResolveForTheAppearanceAndRepaintReaders) {
+    platform::MemoryDefaults defaults;
+    ThemeStore store(defaults);
+    ThemeTokens light = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Light);
+    ThemeTokens dark = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Dark);
+    int repaints = 0;
+    Observer view([&] { ++repaints; });
+    view.track([&] { EXPECT_EQ(store.color(Token::canvas), DynamicColor::fromRGBA(light.canvas)); });
+    store.setAppearance(Appearance::dark);
+    testing::drainEvents();
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(store.color(Token::canvas), DynamicColor::fromRGBA(dark.canvas));
+}
+
+TEST(ThemeStore, CostStepsOutsideOneToThreeTakeTheFourthColour) {
+    platform::MemoryDefaults defaults;
+    ThemeStore store(defaults);
+    EXPECT_EQ(store.cost(1), store.color(Token::cost1));
+    EXPECT_EQ(store.cost(3), store.color(Token::cost3));
+    for (int step : {4, 0, -1, 9}) {
+        EXPECT_EQ(store.cost(step), store.color(Token::cost4)) << step;
+        EXPECT_EQ(store.onCost(step), store.color(Token::onCost4)) << step;
+    }
+}
+
+TEST(ThemeSettings, UnknownStoredValuesFallBackWithoutRewriting) {
+    platform::MemoryDefaults defaults;
+    defaults.values = {{"colorTheme", "gone"}, {"appearance", "sepia"}};
+    ThemeStore store(defaults);
+    platform::FixedAppearance desktop(true);
+    ThemeSettings settings(defaults, store, desktop);
+    settings.start();
+    EXPECT_EQ(settings.themeID(), ColorThemes::defaultID);
+    EXPECT_EQ(settings.appearance(), ThemeSettings::Choice::system);
+    EXPECT_EQ(store.appearance(), Appearance::dark) << "system follows the desktop";
+    EXPECT_EQ(defaults.values["colorTheme"], "gone");
+}
+
+TEST(ThemeSettings, AssigningWritesAndAppliesEvenWhenUnchanged) {
+    platform::MemoryDefaults defaults;
+    ThemeStore store(defaults);
+    platform::FixedAppearance desktop(false);
+    ThemeSettings settings(defaults, store, desktop);
+    settings.setAppearance(ThemeSettings::Choice::dark);
+    EXPECT_EQ(store.appearance(), Appearance::dark);
+    EXPECT_EQ(defaults.values["appearance"], "dark");
+    settings.setThemeID(std::string(ColorThemes::defaultID));
+    EXPECT_EQ(defaults.values["colorTheme"], ColorThemes::defaultID);
+    settings.setAppearance(ThemeSettings::Choice::system);
+    EXPECT_EQ(store.appearance(), Appearance::light);
+}
+
+}  // namespace
+}  // namespace kelvo::app

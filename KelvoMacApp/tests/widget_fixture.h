@@ -1,0 +1,39 @@
+#pragma once
+// Everything a view needs, on fakes: the model fixture, a theme on memory
+// preferences, a recording workspace and alerts, and a registry holding the
+// foundation's own views.
+
+#include <memory>
+
+#include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/tests/model_fixture.h"
+#include "platform/desktop/fakes/fixed_appearance.h"
+#include "platform/desktop/fakes/recording_alerts.h"
+#include "platform/desktop/fakes/recording_workspace.h"
+
+namespace kelvo::app::testing {
+
+struct WidgetFixture : ModelFixture {
+    platform::FixedAppearance desktop;
+    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
+    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
+    platform::RecordingWorkspace workspace;
+    platform::RecordingAlerts alerts;
+    Registry registry;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppContext> context;
+
+    AppContext& build() {
+        installAccessibility();
+        registerFoundationViews(registry);
+        model = make();
+        context = std::make_unique<AppContext>(
+            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
+        return *context;
+    }
+};
+
+}  // namespace kelvo::app::testing

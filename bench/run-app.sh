@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# App benchmark: cold start to the first painted main window under Xvfb, the
+# median of LAUNCHES launches, each on a fresh empty home, against a bare Qt
+# Widgets window (the floor); and the peak resident memory after the
+# Overview's junk scan of bench/junk's fake home (about 100,000 entries),
+# beside the bare window's. Writes bench/results/app.md.
+#
+#   bash bench/run-app.sh                 # 10 launches, about 115,000 entries
+#   LAUNCHES=20 ENTRIES=200000 bash bench/run-app.sh
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
+. "$repo/bench/lib.sh"
+launches=${LAUNCHES:-10}
+entries=${ENTRIES:-115000}
+results=$repo/bench/results/app.md
+
+if [[ -z ${KELVO_BENCH_INNER:-} ]]; then
+  build_release Kelvo kelvo-bare-window kelvo-junk-gen
+  export KELVO_BENCH_INNER=1
+  exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
+fi
+
+kelvo=$build/Kelvo.app/Contents/MacOS/Kelvo
+bare=$build/bench/app/kelvo-bare-window
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-app-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Runs a program on a home until its output has a line matching `pattern`;
+# prints that line.
+run_until() {
+  local home=$1 pattern=$2
+  shift 2
+  local out=$work/out.$RANDOM
+  HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+    KELVO_TRACE_STARTUP=1 "$@" >"$out" 2>/dev/null &
+  local pid=$!
+  for _ in $(seq 1200); do
+    if grep -q "$pattern" "$out"; then break; fi
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  grep "$pattern" "$out" || true
+}
+
+first_paint_ms() { sed -n 's/.*first paint: \([0-9]*\) ms.*/\1/p'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+kelvo_times=()
+bare_times=()
+for i in $(seq "$launches"); do
+  home=$work/fresh-$i
+  mkdir -p "$home"
+  kelvo_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
+  bare_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
+done
+kelvo_ms=$(printf '%s\n' "${kelvo_times[@]}" | median)
+bare_ms=$(printf '%s\n' "${bare_times[@]}" | median)
+ratio=$(awk -v k="$kelvo_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", k / b }')
+
+echo "== generating about $entries entries"
+made=$("$build/bench/junk/kelvo-junk-gen" "$work/junk-home" "$entries" 1)
+scan_line=$(run_until "$work/junk-home" "junk scan" "$kelvo")
+kelvo_kib=$(sed -n 's/.*peak memory: \([0-9]*\) KiB.*/\1/p' <<<"$scan_line")
+bare_kib=$(run_until "$work/fresh-1" "peak memory" "$bare" | sed -n 's/.*peak memory: \([0-9]*\) KiB.*/\1/p')
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+kelvo_mib=$(awk -v k="$kelvo_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+bare_mib=$(awk -v k="$bare_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+
+{
+  echo "# App benchmark"
+  echo
+  echo "Command: \`bash bench/run-app.sh\` (LAUNCHES=$launches ENTRIES=$entries), $(date -u +%Y-%m-%d)."
+  echo
+  machine_lines "homes" "$work"
+  echo "Load average before / after: $load_before / $load_after. Display: Xvfb."
+  echo
+  echo "| measure | Kelvo | bare Qt Widgets window |"
+  echo "|---|---|---|"
+  echo "| cold start to first paint, median of $launches | $kelvo_ms ms | $bare_ms ms |"
+  echo "| peak resident memory | $kelvo_mib MiB (after the junk scan of $made entries) | $bare_mib MiB |"
+  echo
+  echo "Targets: first paint at most 500 ms: $(verdict "$kelvo_ms" 500); at most 4 times the bare window"
+  echo "($ratio): $(verdict "$ratio" 4); peak memory at most 150 MiB: $(verdict "$kelvo_mib" 150)."
+  echo
+  echo "Launch times (ms), Kelvo: ${kelvo_times[*]}; bare: ${bare_times[*]}."
+} >"$results"
+cat "$results"

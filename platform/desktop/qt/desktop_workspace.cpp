@@ -1,0 +1,34 @@
+#include "platform/desktop/qt/desktop_workspace.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "platform/app_support.h"
+
+namespace kelvo::platform {
+
+void DesktopWorkspace::reveal(const std::string& path) {
+    QUrl file = QUrl::fromLocalFile(QString::fromStdString(path));
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{file.toString()} << QString();
+    QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (reply.type() == QDBusMessage::ReplyMessage) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absolutePath()));
+}
+
+bool DesktopWorkspace::openAddress(const std::string& address) {
+    QUrl url(QString::fromStdString(address));
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+void DesktopWorkspace::openTrash() {
+    auto data = application_support_dir();
+    if (!data) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*data + "/Trash/files")));
+}
+
+}  // namespace kelvo::platform

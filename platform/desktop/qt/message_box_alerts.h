@@ -1,0 +1,14 @@
+#pragma once
+// Alerts as window-modal message boxes over the active window, texts always
+// plain.
+
+#include "platform/desktop/alerts.h"
+
+namespace kelvo::platform {
+
+class MessageBoxAlerts : public Alerts {
+public:
+    void show(const std::string& title, const std::string& message, std::function<void()> closed) override;
+};
+
+}  // namespace kelvo::platform
