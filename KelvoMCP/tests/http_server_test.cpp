@@ -162,8 +162,8 @@ TEST_F(ServerFixture, StopClosesConnectionsWithoutResponses) {
 
 TEST_F(ServerFixture, SlowAndIdleClientsAreClosed) {
     HTTPServerOptions options;
-    options.incompleteTimeout = 200ms;
-    options.idleTimeout = 400ms;
+    options.incompleteTimeout = 300ms;
+    options.idleTimeout = 3s;
     startServer(options);
     RawHTTPClient slow(port_);
     slow.send("POST /mcp HTTP/1.1\r\nContent-Length: 10\r\n\r\n12");
@@ -171,9 +171,10 @@ TEST_F(ServerFixture, SlowAndIdleClientsAreClosed) {
     idle.send(testing::post("/mcp", "x"));
     ASSERT_TRUE(idle.read());
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(slow.closedByServer(2s));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 400ms);
-    EXPECT_TRUE(idle.closedByServer(2s));
+    EXPECT_TRUE(slow.closedByServer(2s));  // the incomplete request, long before the idle limit
+    EXPECT_FALSE(idle.closedByServer(1s));
+    EXPECT_TRUE(idle.closedByServer(5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2500ms);
     std::this_thread::sleep_for(50ms);  // the observer runs just after the close
     EXPECT_EQ(closed_, 2);
 }

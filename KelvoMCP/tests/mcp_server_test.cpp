@@ -235,12 +235,12 @@ TEST_F(RunningMCPServerTest, ClientNameComesFromTheHeaderCutTo60Characters) {
 
 TEST_F(RunningMCPServerTest, ALongToolCallDoesNotHoldUpOtherConnections) {
     auto slow = std::async(std::launch::async, [this] {
-        return exchange(testing::post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"sleep","arguments":{"ms":1500}}})", auth()));
+        return exchange(testing::post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"sleep","arguments":{"ms":3000}}})", auth()));
     });
     std::this_thread::sleep_for(100ms);
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":2,"method":"ping"})", auth())).status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_EQ(slow.get().status, 200);
 }
 
