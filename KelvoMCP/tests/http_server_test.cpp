@@ -4,6 +4,11 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <atomic>
 #include <mutex>
@@ -207,6 +212,46 @@ TEST_F(ServerFixture, ChunkFramingCannotGrowTheBufferPastItsLimit) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 413);
     EXPECT_TRUE(client.closedByServer());
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(ServerFixture, RunningOutOfFileDescriptorsDoesNotSpinTheLoop) {
+    startServer();
+    // Client sockets made first: connecting needs no new descriptor.
+    std::vector<int> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const auto open = static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = open;  // the listener's accept now fails with EMFILE
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int fd : clients) ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const double before = cpu_seconds();
+    std::this_thread::sleep_for(500ms);
+    const double spent = cpu_seconds() - before;
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_LT(spent, 0.2);
+
+    // Once descriptors are free again, the waiting connections are served.
+    const std::string request = testing::post("/late", "");
+    ::send(clients[0], request.data(), request.size(), MSG_NOSIGNAL);
+    char reply[256] = {};
+    timeval wait{5, 0};
+    setsockopt(clients[0], SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    EXPECT_GT(::recv(clients[0], reply, sizeof reply - 1, 0), 0);
+    EXPECT_TRUE(std::string_view(reply).starts_with("HTTP/1.1 200 OK"));
+    for (int fd : clients) ::close(fd);
 }
 
 TEST(HTTPServerTest, NoHandlerAnswersServerStopping) {
