@@ -86,11 +86,12 @@ protected:
 };
 
 TEST_F(ServerFixture, PipelinedRequestsAreAnsweredInOrderOneAtATime) {
-    delay_ = 100ms;
+    delay_ = 400ms;
     startServer();
     RawHTTPClient client(port_);
     client.send(testing::post("/one", "1") + testing::post("/two", "2"));
-    std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 200 && handled_ == 0; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(handled_, 1);  // the second waits for the first response
     const auto first = client.read();
     const auto second = client.read();
