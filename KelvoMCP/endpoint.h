@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -19,5 +20,8 @@ struct Endpoint {
     // that map an IPv4 loopback address.
     bool isLoopback() const;
 };
+
+// 127.0.0.1 at `port`, ready for bind or connect.
+sockaddr_in loopbackAddress(std::uint16_t port);
 
 }  // namespace kelvo::mcp

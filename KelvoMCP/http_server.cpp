@@ -42,10 +42,7 @@ std::expected<void, MCPServerError> HTTPServer::start() {
     if (listenFd_ < 0) return std::unexpected(MCPServerError::listenFailed(system_error_text(errno)));
     const int on = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port_);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopbackAddress(port_);
     if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listenFd_, SOMAXCONN) != 0) {
         const int error = errno;

@@ -233,10 +233,7 @@ TEST_F(ServerFixture, RunningOutOfFileDescriptorsDoesNotSpinTheLoop) {
     rlimit tight = saved;
     tight.rlim_cur = open;  // the listener's accept now fails with EMFILE
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port_);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAddress(port_);
     for (int fd : clients) ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     const double before = cpu_seconds();
     std::this_thread::sleep_for(500ms);

@@ -2,6 +2,7 @@
 // The system may still hand a port of the range to some other socket as an
 // ephemeral port: such a port counts as taken, like the ports held here.
 
+#include "KelvoMCP/endpoint.h"
 #include "KelvoMCP/mcp_discovery.h"
 #include "KelvoMCP/mcp_server.h"
 #include "test-support/scratch_dir.h"
@@ -18,10 +19,7 @@ bool bindable(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAddress(port);
     const bool free = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return free;

@@ -1,3 +1,4 @@
+#include "KelvoMCP/endpoint.h"
 #include "raw_http_client.h"
 
 #include <arpa/inet.h>
@@ -16,10 +17,7 @@ bool RawResponse::hasHeader(std::string_view line) const {
 
 RawHTTPClient::RawHTTPClient(std::uint16_t port) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAddress(port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd_);
         fd_ = -1;
