@@ -18,7 +18,10 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
 
 RelayOutcome postToServer(const RelayRequest& request) {
     RelayOutcome outcome;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    // One handle for the bridge's life: its connection stays open between
+    // messages, as a URL session's would. The bridge relays on one thread.
+    static const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (curl) curl_easy_reset(curl.get());
     if (!curl) {
         outcome.failure = "couldn't start a request";
         return outcome;

@@ -88,6 +88,7 @@ run_wrk() {
     END { printf "%.0f %.3f %s\n", rps, p99, errors + 0 }' "$work/wrk.out"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A rps p99
 for connections in 1 8 64; do
   echo "== $connections connections, ${seconds} s each"
@@ -97,6 +98,7 @@ for connections in 1 8 64; do
   read -r rps[python$connections] p99[python$connections] _ < <(run_wrk "$connections" "http://127.0.0.1:$python_port/ping.json")
 done
 peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$server_pid/status")
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "== 1,000 pings through kelvo-mcp and through a curl loop"
 for i in $(seq 1000); do echo "{\"jsonrpc\":\"2.0\",\"id\":$i,\"method\":\"ping\"}"; done >"$work/pings"
@@ -128,6 +130,7 @@ at_least() { awk -v v="$1" -v floor="$2" 'BEGIN { print (v >= floor) ? "met" : "
   echo "Command: \`bash bench/run-mcp.sh\` (SECONDS_PER_RUN=$seconds FUZZ_SECONDS=$fuzz_seconds), $(date -u +%Y-%m-%d)."
   echo
   machine_lines "work folder" "$work"
+  echo "Load average before / after the wrk runs: $load_before / $load_after."
   echo
   echo "## Request parser and JSON (one thread)"
   echo
