@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <semaphore>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kelvo::mcp {
@@ -68,13 +70,31 @@ std::expected<void, MCPServerError> HTTPServer::start() {
     event.data.u64 = kWakeId;
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event);
 
-    auto ready = std::make_shared<std::binary_semaphore>(0);
+    // The loop stamps the moment it is ready; judging that stamp rather than
+    // when this thread wakes keeps the time-out exact on a busy machine.
+    struct Readiness {
+        std::mutex mutex;
+        std::condition_variable signal;
+        std::optional<std::chrono::steady_clock::time_point> at;
+    };
+    auto ready = std::make_shared<Readiness>();
+    const auto deadline = std::chrono::steady_clock::now() + options_.startTimeout;
     loop_ = std::thread([this, ready] {
         if (options_.beforeReady) options_.beforeReady();
-        ready->release();
+        {
+            std::lock_guard lock(ready->mutex);
+            ready->at = std::chrono::steady_clock::now();
+        }
+        ready->signal.notify_one();
         run();
     });
-    if (!ready->try_acquire_for(options_.startTimeout)) {
+    bool inTime;
+    {
+        std::unique_lock lock(ready->mutex);
+        ready->signal.wait_until(lock, deadline, [&] { return ready->at.has_value(); });
+        inTime = ready->at && *ready->at <= deadline;
+    }
+    if (!inTime) {
         stop();
         return std::unexpected(MCPServerError::listenFailed("timed out binding 127.0.0.1:" + portText));
     }
