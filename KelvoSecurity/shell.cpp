@@ -83,6 +83,9 @@ ToolOutput Shell::run(const std::string& path, const std::vector<std::string>& a
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDERR_FILENO);
+    // The tool gets nothing else of ours: an inherited socket or pipe would
+    // keep it open past our closing it, and show up as the tool's own.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Its own process group, so a timed-out tool's helpers are stopped too.
