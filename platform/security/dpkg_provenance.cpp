@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -51,6 +51,22 @@ std::optional<std::array<std::uint8_t, 16>> md5Of(int fd) {
     return digest;
 }
 
+std::optional<std::string> wholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::string resolved(const std::string& path) {
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
@@ -78,24 +94,32 @@ void DpkgProvenance::load() const {
         std::string info = admindir_ + "/info";
         DIR* dir = ::opendir(info.c_str());
         if (!dir) return;
-        std::string line;
         while (dirent* entry = ::readdir(dir)) {
             std::string_view name = entry->d_name;
             if (!name.ends_with(".md5sums")) continue;
-            std::ifstream in(info + "/" + std::string(name));
-            while (std::getline(in, line)) {
-                // "<32 hex digits>  <path without its leading slash>"
-                if (line.size() < 35 || line[32] != ' ') continue;
-                auto digest = parseDigest(std::string_view(line).substr(0, 32));
-                if (!digest) continue;
-                std::size_t start = line.find_first_not_of(' ', 32);
-                if (start == std::string::npos) continue;
-                std::string path = line.substr(start);
-                if (!path.starts_with('/')) path.insert(path.begin(), '/');
-                sums_.emplace(std::move(path), *digest);
-            }
+            if (auto text = wholeFile(info + "/" + std::string(name))) texts_.push_back(std::move(*text));
         }
         ::closedir(dir);
+        std::size_t lines = 0;
+        for (const std::string& text : texts_) lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        sums_.reserve(lines);
+        for (const std::string& text : texts_) {
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                std::size_t end = rest.find('\n');
+                std::string_view line = rest.substr(0, end);
+                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+                // "<32 hex digits>  <path without its leading slash>"
+                if (line.size() < 35 || line[32] != ' ') continue;
+                auto digest = parseDigest(line.substr(0, 32));
+                std::size_t path = line.find_first_not_of(' ', 32);
+                if (!digest || path == std::string_view::npos) continue;
+                std::string_view recorded = line.substr(path);
+                while (recorded.starts_with('/')) recorded.remove_prefix(1);
+                sums_.push_back({recorded, *digest});
+            }
+        }
+        std::ranges::sort(sums_, {}, &Record::path);
     });
 }
 
@@ -105,8 +129,10 @@ std::size_t DpkgProvenance::recordedFiles() const {
 }
 
 const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) const {
-    auto it = sums_.find(path);
-    return it == sums_.end() ? nullptr : &it->second;
+    std::string_view key = path;
+    while (key.starts_with('/')) key.remove_prefix(1);
+    auto it = std::ranges::lower_bound(sums_, key, {}, &Record::path);
+    return it == sums_.end() || it->path != key ? nullptr : &it->digest;
 }
 
 DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {

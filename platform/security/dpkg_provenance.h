@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kelvo::platform {
 
@@ -47,7 +49,15 @@ private:
 
     std::string admindir_;
     mutable std::once_flag loaded_;
-    mutable std::unordered_map<std::string, Digest> sums_;
+    // The md5sums files' text, kept whole; the index points into it.
+    mutable std::vector<std::string> texts_;
+    // Recorded paths without their leading "/", sorted, with their digests:
+    // one allocation and a sort load far faster than a node-based map.
+    struct Record {
+        std::string_view path;
+        Digest digest;
+    };
+    mutable std::vector<Record> sums_;
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, Cached> cache_;
 };
