@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/security/autologin.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
+#include "platform/security/process_facts.h"
 #include "platform/security/ss_traffic.h"
 #include "platform/security/startup_entries.h"
 #include "platform/security/system_tools.h"
@@ -109,6 +115,21 @@ TEST(StartupEntries, UnitsAndAutostartEntries) {
     EXPECT_EQ(entries[2].name, "App");
     EXPECT_EQ(entries[2].command, (std::vector<std::string>{"/opt/app", "--open", "%x"}));
     EXPECT_TRUE(entries[2].runsAtLoad);
+}
+
+TEST(ProcessFacts, ReplacedProgramKeepsItsPath) {
+    kelvo::testing::ScratchDir dir;
+    const std::string program = dir.str() + "/napper";
+    fs::copy_file("/bin/sleep", program);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("30"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, nullptr), 0);
+    fs::remove(program);  // the kernel now reports ".../napper (deleted)"
+    EXPECT_EQ(process_executable(pid), program);
+    EXPECT_EQ(process_real_uid(pid), ::getuid());
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(process_executable(pid), std::nullopt);
 }
 
 }  // namespace
