@@ -7,6 +7,7 @@
 #include "KelvoSecurity/plain_text_order.h"
 #include "KelvoSecurity/property_list.h"
 #include "KelvoSecurity/settings_pane.h"
+#include "KelvoSecurity/text_pieces.h"
 #include "platform/security/startup_entries.h"
 
 namespace kelvo::security {
@@ -21,18 +22,6 @@ std::string fileStem(const std::string& path) {
     std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 LaunchItem fromStartupEntry(const platform::StartupEntry& entry, std::string scope) {
@@ -173,10 +162,10 @@ Finding LoginItemsCheck::finding(const LaunchItem& item, const SecurityEnvironme
 
 std::optional<Finding> LoginItemsCheck::cronFinding(const std::string& output) {
     std::vector<std::string> jobs;
-    for (const std::string& line : splitLines(output)) {
+    for (std::string_view line : nonEmptyPieces(output, '\n')) {
         if (line.starts_with('#')) continue;
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        jobs.push_back(line);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        jobs.emplace_back(line);
     }
     if (jobs.empty()) return std::nullopt;
     Finding f;
@@ -191,25 +180,18 @@ std::optional<Finding> LoginItemsCheck::cronFinding(const std::string& output) {
 
 std::vector<Finding> LoginItemsCheck::systemExtensionFindings(const std::string& output) {
     std::vector<Finding> findings;
-    for (const std::string& line : splitLines(output)) {
-        if (line.find('\t') == std::string::npos || line.find('[') == std::string::npos) continue;
-        std::vector<std::string> pieces;
-        std::size_t start = 0;
-        while (start <= line.size()) {
-            std::size_t end = line.find('\t', start);
-            if (end == std::string::npos) end = line.size();
-            if (end > start) pieces.push_back(line.substr(start, end - start));
-            start = end + 1;
-        }
+    for (std::string_view line : nonEmptyPieces(output, '\n')) {
+        if (line.find('\t') == std::string_view::npos || line.find('[') == std::string_view::npos) continue;
+        std::vector<std::string_view> pieces = nonEmptyPieces(line, '\t');
         // Only the extension rows: the column header has the same shape.
         if (pieces.size() < 6 || pieces[0] != "*" || pieces[1] != "*") continue;
-        const std::string& team = pieces[2];
-        const std::string& bundle = pieces[3];
+        const std::string team(pieces[2]);
+        const std::string bundle(pieces[3]);
         Finding f;
         f.id = "login.sysext." + bundle;
         f.area = Area::loginItems;
         f.severity = Severity::info;
-        f.title = pieces[4];
+        f.title = std::string(pieces[4]);
         f.detail = "A system extension: it runs with deep access (network, security or drivers) whether or not its app is open.";
         f.facts = {"System extension", "Team " + team, bundle.substr(0, bundle.find(" ("))};
         f.actions = {FindingAction::openSettings(std::string(SettingsPane::loginItems))};

@@ -4,21 +4,11 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "KelvoSecurity/text_pieces.h"
+
 namespace kelvo::security {
 
 namespace {
-
-std::vector<std::string_view> nonEmptyLines(const std::string& text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) lines.emplace_back(text.data() + start, end - start);
-        start = end + 1;
-    }
-    return lines;
-}
 
 template <typename Number>
 std::optional<Number> wholeNumber(std::string_view text) {
@@ -66,7 +56,7 @@ std::unordered_map<std::int32_t, NetworkMonitor::ProcConns> NetworkMonitor::pars
         state.reset();
     };
 
-    for (std::string_view line : nonEmptyLines(output)) {
+    for (std::string_view line : nonEmptyPieces(output, '\n')) {
         char tag = line.front();
         std::string_view value = line.substr(1);
         switch (tag) {
@@ -99,7 +89,7 @@ std::unordered_map<std::int32_t, NetworkMonitor::ProcConns> NetworkMonitor::pars
 std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> NetworkMonitor::parseNettop(
     const std::string& output) {
     std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> table;
-    std::vector<std::string_view> lines = nonEmptyLines(output);
+    std::vector<std::string_view> lines = nonEmptyPieces(output, '\n');
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string_view> fields;
         std::string_view line = lines[i];

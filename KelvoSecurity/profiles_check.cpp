@@ -1,6 +1,7 @@
 #include "KelvoSecurity/profiles_check.h"
 
 #include "KelvoSecurity/settings_pane.h"
+#include "KelvoSecurity/text_pieces.h"
 
 namespace kelvo::security {
 
@@ -17,12 +18,7 @@ std::vector<Finding> ProfilesCheck::fromOutput(const std::string& output) {
     }
     constexpr std::string_view kMarker = "profileIdentifier: ";
     std::vector<std::string> identifiers;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        std::string_view line(output.data() + start, end - start);
-        start = end + 1;
+    for (std::string_view line : nonEmptyPieces(output, '\n')) {
         std::size_t at = line.find(kMarker);
         if (at == std::string_view::npos) continue;
         std::string_view id = line.substr(at + kMarker.size());
