@@ -61,7 +61,10 @@ echo "== provenance: $rounds rounds of each"
 line=$("$bench" provenance "$admin" "$work/all-files" "$rounds"); pool_line=$line
 pool_ms=$(field pool_ms); cached_ms=$(field cached_ms)
 line=$("$bench" time "$rounds" dpkg --verify "${packages[@]}"); dpkg_ms=$(field ms)
-line=$("$bench" time "$rounds" debsums -s "${packages[@]}"); debsums_ms=$(field ms)
+# debsums asks dpkg-query about every file that differs, one process each, so
+# it runs once, with a limit.
+line=$("$bench" time 1 timeout 300 debsums -s "${packages[@]}"); debsums_ms=$(field ms)
+[ "$(field status)" = 124 ] && debsums_ms="over 300000 (stopped)"
 line=$("$bench" time "$rounds" "$bench" once "$admin" "$work/bin-files"); fresh_ms=$(field ms)
 line=$("$bench" time "$rounds" md5sum -c --quiet "$work/bin-sums"); md5sum_ms=$(field ms)
 pool_ratio=$(awk -v a="$pool_ms" -v b="$dpkg_ms" 'BEGIN { printf "%.2f", a / b }')
@@ -110,7 +113,7 @@ line=$pool_line
   echo "|---|---|---|---|---|"
   echo "| every recorded file: \`CodeSignature::inspect\` on the pool vs \`dpkg --verify PKGS\` | $pool_ms ms | $dpkg_ms ms | $pool_ratio | at most 1.0: $(verdict "$pool_ratio" 1.0) |"
   echo "| the same, second pass on a warm inspector (cached by path, size, mtime) | $cached_ms ms | | | |"
-  echo "| \`debsums -s PKGS\` (recorded) | | $debsums_ms ms | | |"
+  echo "| \`debsums -s PKGS\` (recorded, one run) | | $debsums_ms ms | | |"
   echo "| the $(wc -l <"$work/bin-files") /usr/bin executables, a fresh process vs \`md5sum -c\` of their sums | $fresh_ms ms | $md5sum_ms ms | $fresh_ratio | at most 1.0: $(verdict "$fresh_ratio" 1.0) |"
   echo
   echo "## Whole scan"

@@ -137,10 +137,19 @@ const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) 
 
 DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
     load();
-    std::string real = resolved(path);
+    // The path as given first: most callers name recorded files, and
+    // resolving every component costs a system call each.
+    std::string real = path;
     const Digest* expected = recorded(real);
     if (!expected) {
         if (auto alias = mergedUsrAlias(real)) expected = recorded(*alias);
+    }
+    if (!expected) {
+        real = resolved(path);
+        expected = recorded(real);
+        if (!expected) {
+            if (auto alias = mergedUsrAlias(real)) expected = recorded(*alias);
+        }
     }
     if (!expected) return Verdict::unrecorded;
 
