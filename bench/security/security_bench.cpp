@@ -26,7 +26,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,12 +73,19 @@ struct Tally {
 };
 
 void inspectAll(const CodeSignature& signatures, const std::vector<std::string>& files, Tally& tally) {
-    tbb::parallel_for(std::size_t{0}, files.size(), [&](std::size_t i) {
-        SignatureKind kind = signatures.inspect(files[i]);
-        if (kind.kind == SignatureKind::Case::apple) ++tally.apple;
-        else if (kind.kind == SignatureKind::Case::broken) ++tally.broken;
-        else ++tally.other;
-    });
+    // One task per file: file sizes vary by orders of magnitude, so chunks
+    // of files would leave one thread with the largest ones.
+    tbb::parallel_for(
+        tbb::blocked_range<std::size_t>(0, files.size(), 1),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                SignatureKind kind = signatures.inspect(files[i]);
+                if (kind.kind == SignatureKind::Case::apple) ++tally.apple;
+                else if (kind.kind == SignatureKind::Case::broken) ++tally.broken;
+                else ++tally.other;
+            }
+        },
+        tbb::simple_partitioner());
 }
 
 int provenance(const std::string& admindir, const std::string& list, int rounds) {

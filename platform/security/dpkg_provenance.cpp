@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kelvo::platform {
 
@@ -38,7 +39,8 @@ std::optional<std::array<std::uint8_t, 16>> parseDigest(std::string_view hex) {
 std::optional<std::array<std::uint8_t, 16>> md5Of(int fd) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
-    std::array<char, 1 << 16> buffer;
+    // Large reads: each system call is dear on a virtual machine.
+    thread_local std::vector<char> buffer(1 << 20);
     for (;;) {
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) return std::nullopt;
