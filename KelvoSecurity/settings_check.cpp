@@ -1,5 +1,7 @@
 #include "KelvoSecurity/settings_check.h"
 
+#include <functional>
+
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/info_plist.h"
 #include "KelvoSecurity/settings_pane.h"
@@ -26,11 +28,14 @@ Finding setting(std::string key, Severity severity, std::string title, std::stri
 
 bool contains(const std::string& text, std::string_view phrase) { return text.find(phrase) != std::string::npos; }
 
-// The tool's output, or none when the tool does not exist here.
-std::optional<std::string> ask(const SecurityEnvironment& env, const std::string& tool, std::string argument) {
+// A protection judged by a tool's output: `on` when the output says so, `off`
+// otherwise (a tool that fails says nothing, so it reads as off); nothing
+// when the tool does not exist here.
+void judgeByTool(const SecurityEnvironment& env, std::vector<Finding>& findings, const std::string& tool,
+                 std::string argument, const std::function<bool(const std::string&)>& isOn, Finding on, Finding off) {
     auto out = env.tools(tool, {std::move(argument)}, kToolLimit);
-    if (!out) return std::nullopt;
-    return out->output;
+    if (!out) return;
+    findings.push_back(isOn(out->output) ? std::move(on) : std::move(off));
 }
 
 }  // namespace
@@ -38,42 +43,33 @@ std::optional<std::string> ask(const SecurityEnvironment& env, const std::string
 std::vector<Finding> SettingsCheck::run(const SecurityEnvironment& env) {
     std::vector<Finding> findings;
 
-    if (auto out = ask(env, "/usr/bin/fdesetup", "status")) {
-        if (contains(*out, "FileVault is On"))
-            findings.push_back(setting("filevault", Severity::ok, "FileVault is on",
-                                       "Your disk is encrypted, so a lost or stolen Mac doesn't expose your files."));
-        else
-            findings.push_back(setting("filevault", Severity::attention, "FileVault is off",
-                                       "Your disk isn't encrypted. Anyone with your Mac can read your files without your password.",
-                                       SettingsPane::fileVault));
-    }
-
-    if (auto out = ask(env, "/usr/libexec/ApplicationFirewall/socketfilterfw", "--getglobalstate")) {
-        if (contains(*out, "enabled") || contains(*out, "State = 1") || contains(*out, "State = 2"))
-            findings.push_back(setting("firewall", Severity::ok, "Firewall is on", "macOS blocks unwanted incoming connections."));
-        else
-            findings.push_back(setting("firewall", Severity::review, "Firewall is off",
-                                       "macOS isn't blocking incoming connections. Worth turning on, especially on public Wi-Fi.",
-                                       SettingsPane::firewall));
-    }
-
-    if (auto out = ask(env, "/usr/bin/csrutil", "status")) {
-        if (contains(*out, "enabled"))
-            findings.push_back(setting("sip", Severity::ok, "System Integrity Protection is on",
-                                       "macOS protects its own files from being changed."));
-        else
-            findings.push_back(setting("sip", Severity::attention, "System Integrity Protection is off",
-                                       "macOS's own files aren't protected. Turn it back on from Recovery unless you turned it off on purpose."));
-    }
-
-    if (auto out = ask(env, "/usr/sbin/spctl", "--status")) {
-        if (contains(*out, "assessments enabled"))
-            findings.push_back(setting("gatekeeper", Severity::ok, "Gatekeeper is on",
-                                       "macOS checks apps from the internet before they open."));
-        else
-            findings.push_back(setting("gatekeeper", Severity::attention, "Gatekeeper is off",
-                                       "Apps from anywhere can open without macOS checking them first."));
-    }
+    judgeByTool(env, findings, "/usr/bin/fdesetup", "status",
+                [](const std::string& out) { return contains(out, "FileVault is On"); },
+                setting("filevault", Severity::ok, "FileVault is on",
+                        "Your disk is encrypted, so a lost or stolen Mac doesn't expose your files."),
+                setting("filevault", Severity::attention, "FileVault is off",
+                        "Your disk isn't encrypted. Anyone with your Mac can read your files without your password.",
+                        SettingsPane::fileVault));
+    judgeByTool(env, findings, "/usr/libexec/ApplicationFirewall/socketfilterfw", "--getglobalstate",
+                [](const std::string& out) {
+                    return contains(out, "enabled") || contains(out, "State = 1") || contains(out, "State = 2");
+                },
+                setting("firewall", Severity::ok, "Firewall is on", "macOS blocks unwanted incoming connections."),
+                setting("firewall", Severity::review, "Firewall is off",
+                        "macOS isn't blocking incoming connections. Worth turning on, especially on public Wi-Fi.",
+                        SettingsPane::firewall));
+    judgeByTool(env, findings, "/usr/bin/csrutil", "status",
+                [](const std::string& out) { return contains(out, "enabled"); },
+                setting("sip", Severity::ok, "System Integrity Protection is on",
+                        "macOS protects its own files from being changed."),
+                setting("sip", Severity::attention, "System Integrity Protection is off",
+                        "macOS's own files aren't protected. Turn it back on from Recovery unless you turned it off on purpose."));
+    judgeByTool(env, findings, "/usr/sbin/spctl", "--status",
+                [](const std::string& out) { return contains(out, "assessments enabled"); },
+                setting("gatekeeper", Severity::ok, "Gatekeeper is on",
+                        "macOS checks apps from the internet before they open."),
+                setting("gatekeeper", Severity::attention, "Gatekeeper is off",
+                        "Apps from anywhere can open without macOS checking them first."));
 
     // An unreadable source says nothing about the updates; claiming they
     // install automatically would be a guess.
