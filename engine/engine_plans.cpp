@@ -47,11 +47,12 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
 
     ExecuteReport report;
     for (const auto& item : plan.items) {
-        if (const auto refusal = plan::recheck(safety_, data_dir_, item)) {
-            report.skipped.push_back({item.path, std::string(refusal_text(*refusal))});
+        const auto anchored = plan::recheck(safety_, data_dir_, item);
+        if (!anchored) {
+            report.skipped.push_back({item.path, std::string(refusal_text(anchored.error()))});
             continue;
         }
-        auto moved = trasher_->trash(item.path);
+        auto moved = trasher_->trash_at(*anchored, item.path);
         if (!moved) {
             report.skipped.push_back({item.path, moved.error().message});
             continue;

@@ -69,7 +69,7 @@ std::vector<Batch> Journal::batches() const {
     return listed;
 }
 
-IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
+IoResult<RestoreOutcome> Journal::restore(const safety::Safety& guard, std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
     const auto listed = batches();
     const auto batch = std::find_if(listed.begin(), listed.end(), [&](const Batch& b) { return b.batch_id == batch_id; });
     if (batch == listed.end()) return std::unexpected(IoError{IoErrorKind::NotFound, "no such batch", 0, {}});
@@ -82,7 +82,7 @@ IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::
             outcome.failed.push_back({item.original, std::string(kNotInTrashText)});
             continue;
         }
-        const auto placed = put_back(item.trashed, item.original);
+        const auto placed = put_back(guard, item.trashed, item.original);
         if (!placed) {
             outcome.failed.push_back({item.original, placed.error().message});
             continue;

@@ -13,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/io_error.h"
 #include "engine/journal_event.h"
+#include "engine/safety.h"
 
 namespace kelvo {
 
@@ -57,9 +58,10 @@ public:
     std::vector<Batch> batches() const;
 
     // Puts a batch back, or only its items whose original path is in `only`.
-    // Never replaces what now stands at an item's place. Fails with "no such
+    // Never replaces what now stands at an item's place, and never puts one
+    // where `guard` refuses (see put_back). Fails with "no such
     // batch" (not found) or the error of appending the Restored event.
-    IoResult<RestoreOutcome> restore(std::string_view batch_id,
+    IoResult<RestoreOutcome> restore(const safety::Safety& guard, std::string_view batch_id,
                                      const std::optional<std::vector<std::string>>& only = std::nullopt) const;
 
     const std::string& path() const { return path_; }

@@ -29,6 +29,7 @@ protected:
     ScratchDir dir;
     std::int64_t now = kNow;
     Journal journal{(dir / "journal.jsonl").string(), Clock{[this] { return now; }}};
+    safety::Safety guard{(dir / "home").string()};
 
     std::string text() { return read_file(journal.path()); }
     void add_line(std::string_view line) {
@@ -139,7 +140,7 @@ TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {
     EXPECT_EQ(listed[1].batch_id, "edge");
     EXPECT_EQ(listed[1].bytes, 0u);
     EXPECT_EQ(listed[1].restorable, 0u);
-    const auto old = journal.restore("old");
+    const auto old = journal.restore(guard, "old");
     ASSERT_FALSE(old);
     EXPECT_EQ(old.error().message, "no such batch");
     EXPECT_EQ(old.error().kind, IoErrorKind::NotFound);
@@ -175,7 +176,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
 
     fs::remove_all(dir / "home");  // the parent folders went away too
     write_file(taken.original, "something new");
-    const auto outcome = journal.restore("b");
+    const auto outcome = journal.restore(guard, "b");
     ASSERT_TRUE(outcome) << outcome.error().message;
     EXPECT_EQ(outcome->restored, std::vector<std::string>{back.original});
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{gone.original, "It's no longer in the Trash"},
@@ -185,7 +186,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
     EXPECT_TRUE(fs::exists(taken.trashed));
 
     // The second put-back passes over what the first brought back.
-    const auto again = journal.restore("b");
+    const auto again = journal.restore(guard, "b");
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->restored.empty());
     EXPECT_EQ(again->failed.size(), 2u);
@@ -200,7 +201,7 @@ TEST_F(JournalTest, ADanglingLinkAtTheOriginalPlaceCountsAsTaken) {
     fs::create_symlink(dir / "nowhere", item.original);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    const auto outcome = journal.restore("b");
+    const auto outcome = journal.restore(guard, "b");
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{item.original, "Something new is in its place"}}));
     EXPECT_TRUE(fs::is_symlink(item.original));
@@ -212,7 +213,7 @@ TEST_F(JournalTest, ALinkInTheTrashWhoseTargetIsGoneIsNotRestorable) {
     fs::create_symlink(dir / "missing-target", item.trashed);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    EXPECT_EQ(journal.restore("b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
+    EXPECT_EQ(journal.restore(guard, "b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
 }
 
 TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
@@ -220,10 +221,10 @@ TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
     const MovedItem b = in_trash("b");
     ASSERT_TRUE(journal.append(trashed("batch", kNow, {a, b})));
 
-    const auto none = journal.restore("batch", std::vector<std::string>{});
+    const auto none = journal.restore(guard, "batch", std::vector<std::string>{});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->restored.empty() && none->failed.empty());
-    const auto only_b = journal.restore("batch", std::vector<std::string>{b.original + "/"});
+    const auto only_b = journal.restore(guard, "batch", std::vector<std::string>{b.original + "/"});
     ASSERT_TRUE(only_b);
     EXPECT_EQ(only_b->restored, std::vector<std::string>{b.original});
     EXPECT_TRUE(fs::exists(a.trashed));
