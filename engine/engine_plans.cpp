@@ -46,6 +46,13 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
     if (clock_.now_seconds() > plan.expires) return std::unexpected(EngineError::plan_expired());
 
     ExecuteReport report;
+    report.batch_id = new_identifier();
+    // Recorded before anything moves, so a crash cannot lose what this run moved.
+    TrashedEvent planned{report.batch_id, plan.id, clock_.now_seconds(), plan.source, {}, {}};
+    for (const auto& item : plan.items) planned.moved.push_back({item.path, {}, item.bytes});
+    auto run = journal_.begin_run(planned);
+    if (!run) return std::unexpected(EngineError::from_io(run.error()));
+
     for (const auto& item : plan.items) {
         const auto anchored = plan::recheck(safety_, data_dir_, item);
         if (!anchored) {
@@ -60,9 +67,9 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
         report.moved.push_back({item.path, std::move(*moved), item.bytes});
         report.bytes = saturating_add(report.bytes, item.bytes);
     }
-    report.batch_id = new_identifier();
     const TrashedEvent event{report.batch_id, plan.id, clock_.now_seconds(), plan.source, report.moved, report.skipped};
     if (auto appended = journal_.append(event); !appended) return std::unexpected(EngineError::from_io(appended.error()));
+    run->finish();
     return report;
 }
 
