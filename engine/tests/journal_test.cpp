@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <thread>
 
+#include "engine/readable_lines.h"
+#include "engine/strict_json.h"
 #include "engine/tests/printers.h"
 #include "test-support/scratch_dir.h"
 
@@ -87,6 +90,34 @@ TEST_F(JournalTest, ReadingSkipsBadLinesAndStopsAtUnreadableOnes) {
     EXPECT_EQ(std::get<TrashedEvent>(events[0]).batch_id, "a");
     EXPECT_EQ(std::get<RestoredEvent>(events[1]).at, 1);  // a repeated key in an ignored value does not count
     EXPECT_EQ(std::get<RestoredEvent>(events[2]).at, 2);
+}
+
+// Nesting past what any record has makes a line unreadable: a line of
+// millions of "[" once cost seconds and a gigabyte. The lines around it read.
+TEST_F(JournalTest, LinesNestedDeeperThanAnyRecordAreSkipped) {
+    const std::string record = "{\"event\":\"restored\",\"batch_id\":\"b\",\"at\":1,\"restored\":[],\"failed\":[]";
+    // The record itself is the first level.
+    const std::size_t inner = json::kMaxNesting - 1;
+    add_line(record + ",\"extra\":" + std::string(inner + 1, '[') + std::string(inner + 1, ']') + "}\n");
+    add_line(record + ",\"extra\":\"" + std::string(100, '[') + "\"}\n");  // brackets in a string do not nest
+    add_line(record + ",\"extra\":" + std::string(inner, '[') + std::string(inner, ']') + "}\n");
+    add_line(std::string(5'000'000, '[') + "\n");
+    add_line(record + "}\n");
+    EXPECT_EQ(journal.events().size(), 3u);
+}
+
+// A line of a hundred megabytes (a plan of a few hundred thousand items
+// writes tens) is read in one pass: searching the whole pending line after
+// every read took a minute.
+TEST_F(JournalTest, AVeryLongLineIsReadInOnePass) {
+    add_line(std::string(128u << 20, 'x') + "\nlast\n");
+    const auto started = std::chrono::steady_clock::now();
+    const auto lines = readable_lines(journal.path());
+    // A hang guard, not a speed target: one pass takes a few seconds at most.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 128u << 20);
+    EXPECT_EQ(lines[1], "last");
 }
 
 TEST_F(JournalTest, NoFileIsAnEmptyHistory) {
