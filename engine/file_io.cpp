@@ -120,19 +120,30 @@ IoResult<void> append_line_synced(const std::string& path, std::string_view line
 
 IoResult<void> create_dir_all(const std::string& path) {
     if (path.empty()) return {};
-    std::string partial;
+    // Folder by folder, each relative to the one above it, so a path of any
+    // length can be made.
+    const bool absolute = path.front() == '/';
+    UniqueFd current(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current) return std::unexpected(IoError::from_errno(errno, absolute ? "/" : "."));
     std::size_t i = 0;
-    while (i <= path.size()) {
+    while (i < path.size()) {
         std::size_t end = path.find('/', i);
         if (end == std::string::npos) end = path.size();
-        partial = path.substr(0, end);
+        const std::string name = path.substr(i, end - i);
+        const std::string partial = path.substr(0, end);
+        const bool last = path.find_first_not_of('/', end) == std::string::npos;
         i = end + 1;
-        if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return std::unexpected(IoError::from_errno(errno, partial));
+        if (name.empty()) continue;
+        if (::mkdirat(current.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+            return std::unexpected(IoError::from_errno(errno, partial));
+        }
+        UniqueFd next(::openat(current.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!next) {
+            // The last component standing there as something else is taken.
+            return std::unexpected(IoError::from_errno(errno == ENOTDIR && last ? EEXIST : errno, partial));
+        }
+        current = std::move(next);
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
-    if (!S_ISDIR(st.st_mode)) return std::unexpected(IoError::from_errno(EEXIST, path));
     return {};
 }
 

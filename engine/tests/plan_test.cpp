@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <atomic>
+#include <climits>
 #include <set>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "engine/fsmeta.h"
 #include "engine/tests/printers.h"
 #include "engine/tests/placeholder_marks.h"
+#include "test-support/deep_chain.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {
@@ -225,6 +227,25 @@ TEST_F(Plans, AFolderSwappedForALinkMidRunMovesNothingFromWhereItLeads) {
     EXPECT_EQ(protected_gone, 0u);
     for (const auto& moved : report.moved) EXPECT_EQ(kelvo::testing::read_file(moved.trashed), "junk") << moved.original;
     EXPECT_EQ(report.moved.size() + report.skipped.size(), kItems);
+}
+
+// An item whose path is longer than the system takes in one call is planned,
+// moved and put back like any other, never taken for missing.
+TEST_F(Plans, ItemsBeyondThePathLimitArePlannedMovedAndPutBack) {
+    const std::string name(250, 'd');
+    ASSERT_TRUE(kelvo::testing::make_deep_chain(home.string(), PATH_MAX / 251 + 1, name));
+    std::string item = home.string();
+    for (int i = 0; i < PATH_MAX / 251 + 1; ++i) item += "/" + name;
+    item += "/deep.bin";
+    auto made = engine->make_plan({{item, "c", 4096}}, "app");
+    EXPECT_TRUE(made.rejected.empty());
+    ASSERT_EQ(made.plan.items.size(), 1u);
+    const ExecuteReport report = run(made.plan.id);
+    ASSERT_EQ(report.moved.size(), 1u) << report.skipped.front().reason;
+    const auto back = engine->restore(report.batch_id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->restored, std::vector<std::string>{item});
+    kelvo::testing::remove_deep_chain(home.string(), name);
 }
 
 TEST_F(Plans, TokensAreOneTimeAndOnlyTheLatestCounts) {
