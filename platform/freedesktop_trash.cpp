@@ -7,26 +7,13 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/path_text.h"
 #include "platform/rename_no_replace.h"
 #include "platform/trash_info.h"
 
 namespace kelvo::platform {
 
 namespace {
-
-std::unexpected<TrashFailure> fail(int err, std::string step) { return std::unexpected(TrashFailure{err, std::move(step)}); }
-
-std::string dir_name(const std::string& p) {
-    const auto slash = p.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return p.substr(0, slash);
-}
-
-std::string base_name(const std::string& p) {
-    const auto slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
-}
 
 // Extensions longer than this are part of what may be cut.
 constexpr std::size_t kLongestKeptExtension = 32;
@@ -42,7 +29,7 @@ std::expected<std::pair<std::string, int>, TrashFailure> reserve_name(const Tras
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return fail(errno, "creating " + info);
+            return trash_failure(errno, "creating " + info);
         }
         struct stat st {};
         if (::lstat((trash.root + "/files/" + candidate).c_str(), &st) == 0) {
@@ -53,7 +40,7 @@ std::expected<std::pair<std::string, int>, TrashFailure> reserve_name(const Tras
         }
         return std::pair{candidate, fd};
     }
-    return fail(EEXIST, "finding a free name in the Trash");
+    return trash_failure(EEXIST, "finding a free name in the Trash");
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -85,7 +72,7 @@ std::string trash_name_for(std::string_view name) {
 
 std::expected<std::string, TrashFailure> move_to_trash_at(int parent_fd, const std::string& name, const std::string& path) {
     struct stat st {};
-    if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno, "reading " + path);
+    if (::fstatat(parent_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return trash_failure(errno, "reading " + path);
     auto trash = trash_for(path, st.st_dev);
     if (!trash) return std::unexpected(trash.error());
     auto reserved = reserve_name(*trash, trash_name_for(base_name(path)));
@@ -102,13 +89,13 @@ std::expected<std::string, TrashFailure> move_to_trash_at(int parent_fd, const s
     ::close(fd);
     if (!written) {
         ::unlink(info.c_str());
-        return fail(write_errno, "writing " + info);
+        return trash_failure(write_errno, "writing " + info);
     }
 
     const std::string files = trash->root + "/files";
     if (const int err = rename_no_replace_at(parent_fd, name, AT_FDCWD, files + "/" + trash_name); err != 0) {
         ::unlink(info.c_str());
-        return fail(err, "moving " + path + " to the Trash");
+        return trash_failure(err, "moving " + path + " to the Trash");
     }
     return files + "/" + trash_name;
 }

@@ -7,19 +7,11 @@
 #include <optional>
 
 #include "platform/app_support.h"
+#include "platform/path_text.h"
 
 namespace kelvo::platform {
 
 namespace {
-
-std::unexpected<TrashFailure> fail(int err, std::string step) { return std::unexpected(TrashFailure{err, std::move(step)}); }
-
-std::string dir_name(const std::string& p) {
-    const auto slash = p.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return p.substr(0, slash);
-}
 
 // Creates `dir` with mode 0700 unless it exists as a real folder.
 bool ensure_private_dir(const std::string& dir) {
@@ -41,11 +33,11 @@ bool ensure_trash_dirs(const std::string& trash) {
 // A Trash folder on a shared device: a real folder of this user that nobody
 // else may read or change, made so when missing.
 std::expected<void, TrashFailure> ensure_own_private_dir(const std::string& dir, uid_t uid) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno, "creating the Trash in " + dir);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return trash_failure(errno, "creating the Trash in " + dir);
     struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return fail(errno, "reading " + dir);
+    if (::lstat(dir.c_str(), &st) != 0) return trash_failure(errno, "reading " + dir);
     if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) {
-        return fail(0, "the Trash folder " + dir + " is not a private folder of this user, so nothing is moved into it");
+        return trash_failure(0, "the Trash folder " + dir + " is not a private folder of this user, so nothing is moved into it");
     }
     return {};
 }
@@ -102,15 +94,15 @@ std::expected<std::string, TrashFailure> device_trash_root(const std::string& to
 std::expected<TrashLocation, TrashFailure> trash_for(const std::string& path, dev_t dev) {
     std::string data;
     if (const auto home_trash = home_trash_if_same_device(dev, data)) {
-        if (::mkdir(data.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno, "creating " + data);
-        if (!ensure_trash_dirs(*home_trash)) return fail(errno, "creating the Trash in " + *home_trash);
+        if (::mkdir(data.c_str(), 0700) != 0 && errno != EEXIST) return trash_failure(errno, "creating " + data);
+        if (!ensure_trash_dirs(*home_trash)) return trash_failure(errno, "creating the Trash in " + *home_trash);
         return TrashLocation{*home_trash, {}};
     }
-    if (data.empty()) return fail(0, "neither XDG_DATA_HOME nor HOME is set, so there is no Trash");
+    if (data.empty()) return trash_failure(0, "neither XDG_DATA_HOME nor HOME is set, so there is no Trash");
     const std::string top = top_dir(path, dev);
     auto root = device_trash_root(top, ::getuid());
     if (!root) return std::unexpected(root.error());
-    if (!ensure_trash_dirs(*root)) return fail(errno, "creating the Trash in " + *root);
+    if (!ensure_trash_dirs(*root)) return trash_failure(errno, "creating the Trash in " + *root);
     return TrashLocation{*root, top};
 }
 

@@ -15,6 +15,10 @@ struct TrashFailure {
     std::string message;  // a description when os_error is 0, else the step that failed
 };
 
+inline std::unexpected<TrashFailure> trash_failure(int err, std::string step) {
+    return std::unexpected(TrashFailure{err, std::move(step)});
+}
+
 struct TrashLocation {
     std::string root;  // holds files/ and info/
     std::string top;   // for a device's own Trash: its top folder; empty for the home Trash
