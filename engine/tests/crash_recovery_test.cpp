@@ -84,8 +84,14 @@ TEST(CrashRecovery, KilledRunsLoseNoItemFromTheHistory) {
         for (int i = 0; i < kItems; ++i) write_file(items / ("item-" + std::to_string(i)), "item " + std::to_string(i));
         run_and_kill("execute", home, data, std::chrono::microseconds(delay_us(random)));
         {
+            // The read-only tool's view writes nothing and shows the history
+            // as the next writing engine's recovery makes it.
+            auto viewer = Engine::for_current_user(data.string());
+            ASSERT_TRUE(viewer);
+            const std::vector<Batch> seen = (*viewer)->batches();
             auto engine = Engine::create(home.string(), data.string(), std::make_unique<trash::SystemTrash>());
             ASSERT_TRUE(engine);
+            EXPECT_EQ(seen, (*engine)->batches()) << "round " << round;
             expect_every_item_accounted_for(**engine, items, round);
         }
         run_and_kill("restore", home, data, std::chrono::microseconds(delay_us(random)));
