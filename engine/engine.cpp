@@ -13,9 +13,10 @@ constexpr std::string_view kSettingsFile = "settings.json";
 constexpr std::string_view kJournalFile = "journal.jsonl";
 }  // namespace
 
-Engine::Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock,
+Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock,
                CutShortRuns cut_short)
-    : home_(std::move(home)),
+    : home_(folders.home),
+      folders_(std::move(folders)),
       data_dir_(std::move(data_dir)),
       safety_(home_),
       trasher_(std::move(trasher)),
@@ -23,17 +24,22 @@ Engine::Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Tr
       journal_(path::join(data_dir_, kJournalFile), clock_, cut_short),
       settings_(std::move(settings)) {}
 
-IoResult<std::unique_ptr<Engine>> Engine::make(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher,
-                                               Clock clock, CutShortRuns cut_short) {
+IoResult<std::unique_ptr<Engine>> Engine::make(HomeFolders folders, std::string data_dir,
+                                               std::unique_ptr<trash::Trasher> trasher, Clock clock, CutShortRuns cut_short) {
     if (auto made = create_dir_all(data_dir); !made) return std::unexpected(made.error());
     Settings settings = read_settings(path::join(data_dir, kSettingsFile));
-    return std::unique_ptr<Engine>(new Engine(std::move(home), std::move(data_dir), std::move(trasher), std::move(settings),
+    return std::unique_ptr<Engine>(new Engine(std::move(folders), std::move(data_dir), std::move(trasher), std::move(settings),
                                               std::move(clock), cut_short));
 }
 
 IoResult<std::unique_ptr<Engine>> Engine::create(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher,
                                                  Clock clock) {
-    auto engine = make(std::move(home), std::move(data_dir), std::move(trasher), std::move(clock), CutShortRuns::Hidden);
+    return create(HomeFolders::under(std::move(home)), std::move(data_dir), std::move(trasher), std::move(clock));
+}
+
+IoResult<std::unique_ptr<Engine>> Engine::create(HomeFolders folders, std::string data_dir,
+                                                 std::unique_ptr<trash::Trasher> trasher, Clock clock) {
+    auto engine = make(std::move(folders), std::move(data_dir), std::move(trasher), std::move(clock), CutShortRuns::Hidden);
     if (engine) (*engine)->journal_.recover_cut_short_runs();
     return engine;
 }
@@ -42,7 +48,8 @@ IoResult<std::unique_ptr<Engine>> Engine::for_current_user(std::string data_dir)
     const char* home = std::getenv("HOME");
     // An empty HOME names no folder; treat it as unset rather than as "".
     if (home == nullptr || *home == '\0') return std::unexpected(IoError::other("HOME is not set"));
-    return make(home, std::move(data_dir), std::make_unique<trash::SystemTrash>(), Clock::system(), CutShortRuns::AsRecovered);
+    return make(HomeFolders::from_environment(home), std::move(data_dir), std::make_unique<trash::SystemTrash>(),
+                Clock::system(), CutShortRuns::AsRecovered);
 }
 
 std::vector<std::string> Engine::ignored() const {

@@ -1,0 +1,67 @@
+#include "platform/wording_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "test-support/scratch_dir.h"
+
+namespace kelvo::platform {
+namespace {
+
+struct Case {
+    const char* text;
+    const char* shown;
+};
+
+TEST(WordingTable, RewordsMacTextsForThisSystem) {
+    const WordingTable table("Debian GNU/Linux");
+    const Case cases[] = {
+        {"Reveal in Finder", "Reveal in Files"},
+        {"Review and move to the Trash (\u2318\u21A9)", "Review and move to the Trash (Ctrl+\u21A9)"},
+        {"\u2318K", "Ctrl+K"},
+        {"\u2325\u2318I", "Alt+Ctrl+I"},
+        {"\u21E7\u2318N", "Shift+Ctrl+N"},
+        {"Saved in your Keychain", "Saved in your keyring"},
+        {"Keychain access failed", "Keyring access failed"},
+        {"Open System Settings", "Open Settings"},
+        {"On, this Mac only", "On, this computer only"},
+        {"Free space on your Mac", "Free space on your computer"},
+        {"This Mac is fine", "This computer is fine"},
+        {"Mac is almost full", "Computer is almost full"},
+        {"Your Mac", "Your computer"},
+        {"Junk on the Mac. Mac storage", "Junk on the computer. Computer storage"},
+        {"Requires macOS 15", "Requires Linux 15"},
+        {"Signed by Apple", "Signed by Debian GNU/Linux"},
+        {"Uses Apple's on-device model", "Uses the on-device model"},
+        {"Apple Intelligence is off", "The on-device model is off"},
+        {"Apple's on-device model answers", "The on-device model answers"},
+        // Whole words only: names that merely contain a word stay.
+        {"MacBook Pro", "MacBook Pro"},
+        {"Macintosh HD", "Macintosh HD"},
+        {"Pineapple", "Pineapple"},
+        {"Finders keepers", "Finders keepers"},
+        {"iMac", "iMac"},
+        {"", ""},
+        {"Plain text, nothing to do", "Plain text, nothing to do"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.shown(c.text), c.shown) << c.text;
+}
+
+TEST(WordingTable, ReadsTheDistributionNameFromOsRelease) {
+    testing::ScratchDir dir;
+    const std::string quoted = dir.str() + "/quoted";
+    std::ofstream(quoted) << "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n";
+    const std::string bare = dir.str() + "/bare";
+    std::ofstream(bare) << "ID=fedora\nNAME=Fedora\n";
+    const std::string without = dir.str() + "/without";
+    std::ofstream(without) << "ID=x\n";
+
+    EXPECT_EQ(distribution_name(quoted), "Debian GNU/Linux");
+    EXPECT_EQ(distribution_name(bare), "Fedora");
+    EXPECT_EQ(distribution_name(without), "Linux");
+    EXPECT_EQ(distribution_name(dir.str() + "/missing"), "Linux");
+}
+
+}  // namespace
+}  // namespace kelvo::platform

@@ -1,0 +1,109 @@
+#include "platform/wording_table.h"
+
+#include <array>
+#include <fstream>
+
+namespace kelvo::platform {
+namespace {
+
+enum class Boundary { word, none };
+
+struct Rewording {
+    std::string_view from;
+    std::string_view to;  // empty: the distribution's name
+    Boundary boundary;
+};
+
+// Longer phrases come before the words they contain.
+constexpr std::array kRewordings{
+    Rewording{"Apple's on-device model", "the on-device model", Boundary::word},
+    Rewording{"Apple Intelligence", "the on-device model", Boundary::word},
+    Rewording{"System Settings", "Settings", Boundary::word},
+    Rewording{"this Mac", "this computer", Boundary::word},
+    Rewording{"This Mac", "This computer", Boundary::word},
+    Rewording{"your Mac", "your computer", Boundary::word},
+    Rewording{"Your Mac", "Your computer", Boundary::word},
+    Rewording{"macOS", "Linux", Boundary::word},
+    Rewording{"Finder", "Files", Boundary::word},
+    Rewording{"Keychain", "keyring", Boundary::word},
+    Rewording{"Apple", "", Boundary::word},
+    Rewording{"Mac", "computer", Boundary::word},
+    Rewording{"\u2318", "Ctrl+", Boundary::none},
+    Rewording{"\u2325", "Alt+", Boundary::none},
+    Rewording{"\u21E7", "Shift+", Boundary::none},
+};
+
+bool is_word_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// At the start of the text, or after a sentence's end and spaces.
+bool starts_sentence(std::string_view before) {
+    std::size_t end = before.size();
+    while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\n')) --end;
+    if (end == 0) return true;
+    if (end == before.size()) return false;  // no space: mid-word punctuation
+    char last = before[end - 1];
+    return last == '.' || last == '!' || last == '?' || before[end] == '\n';
+}
+
+bool matches_at(std::string_view text, std::size_t at, const Rewording& rule) {
+    if (text.substr(at, rule.from.size()) != rule.from) return false;
+    if (rule.boundary == Boundary::none) return true;
+    std::size_t after = at + rule.from.size();
+    if (at > 0 && is_word_char(text[at - 1])) return false;
+    return after >= text.size() || !is_word_char(text[after]);
+}
+
+}  // namespace
+
+WordingTable::WordingTable(std::string distribution) : distribution_(std::move(distribution)) {}
+
+std::string WordingTable::shown(std::string_view text) const {
+    std::string out;
+    out.reserve(text.size() + 16);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Rewording* hit = nullptr;
+        for (const auto& rule : kRewordings) {
+            if (matches_at(text, at, rule)) {
+                hit = &rule;
+                break;
+            }
+        }
+        if (!hit) {
+            out += text[at++];
+            continue;
+        }
+        std::string replacement(hit->to.empty() ? std::string_view(distribution_) : hit->to);
+        if (!replacement.empty() && replacement[0] >= 'a' && replacement[0] <= 'z' && starts_sentence(out)) {
+            replacement[0] = static_cast<char>(replacement[0] - 'a' + 'A');
+        }
+        out += replacement;
+        at += hit->from.size();
+    }
+    return out;
+}
+
+std::string distribution_name(const std::string& os_release_path) {
+    std::ifstream in(os_release_path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("NAME=")) continue;
+        std::string value = line.substr(5);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (!value.empty()) return value;
+    }
+    return "Linux";
+}
+
+const WordingTable& wording_table() {
+    static const WordingTable table(distribution_name());
+    return table;
+}
+
+std::string shown_text(std::string_view text) { return wording_table().shown(text); }
+
+}  // namespace kelvo::platform
