@@ -1,5 +1,6 @@
 #include "platform/photos/library_image.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,18 @@ std::pair<long long, long long> headerSize(const std::vector<std::uint8_t>& byte
 }
 
 }  // namespace
+
+std::pair<long long, long long> picture_size(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {0, 0};
+    const auto bytes = readAll(fd);
+    ::close(fd);
+    if (!bytes) return {0, 0};
+    if (auto size = headerSize(*bytes); size.first > 0 && size.second > 0) return size;
+    const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<std::uint8_t*>(bytes->data()));
+    const cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_COLOR);
+    return {decoded.cols, decoded.rows};
+}
 
 int reduction_for(long long width, long long height, const PhotoImageRequest& request) {
     const double scale = neededScale(static_cast<double>(width), static_cast<double>(height), request);

@@ -8,10 +8,16 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "platform/photos/photo_platform.h"
 
 namespace kelvo::platform {
+
+// The shown size of a picture file outside the library (header first, then a
+// full decode); (0, 0) when it cannot be read.
+std::pair<long long, long long> picture_size(const std::string& path);
 
 // `fd` is an open, readable descriptor of the file; it stays open.
 std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const PhotoImageRequest& request);

@@ -78,6 +78,20 @@ TEST_F(LibraryImageTest, PhotosFitOrFillTheTargetAndAreNeverScaledUp) {
     EXPECT_EQ(std::make_pair(large->width, large->height), std::make_pair(400, 300));
 }
 
+TEST_F(LibraryImageTest, CreatedStillsTakeTheirPictureSize) {
+    bool done = false;
+    library->performChanges(
+        [&](PhotoChangeRequests& r) { r.createAsset(PhotoAssetCreation{(dir / "photo.jpg").string(), 5.0, {}, true}); },
+        [&](bool ok, std::optional<PhotoPlatformError>) { done = ok; });
+    ASSERT_TRUE(done);
+    const auto assets = library->fetchAssets(PhotoFetchOptions{});
+    ASSERT_EQ(assets.size(), 1u);
+    EXPECT_EQ(std::make_pair(assets[0].pixelWidth, assets[0].pixelHeight), std::make_pair(std::int64_t{400}, std::int64_t{300}));
+    EXPECT_TRUE(assets[0].isFavorite);
+    EXPECT_EQ(assets[0].creationDate, 5.0);
+    EXPECT_TRUE(fs::exists(dir / "photo.jpg"));  // copied in, not taken
+}
+
 TEST_F(LibraryImageTest, AVideoGivesItsFirstFrame) {
     auto frame = image(spec("clip.avi", pv::kMediaTypeVideo, pv::kResourceVideo), {160, 160, PhotoContentMode::aspectFit, false});
     ASSERT_TRUE(frame.has_value());
