@@ -52,18 +52,16 @@ for ((r = 1; r <= rounds; r++)); do
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
 assets=$(sed -n 's/.*assets=\([0-9]*\).*/\1/p' "$work/out.floor")
 indexed=$(python3 -c "import json; print(len(json.load(open('$work/out.index'))['assets']))")
 [ "$assets" = "$indexed" ] || { echo "run-photos-index: the floor read $assets assets, the index $indexed" >&2; exit 1; }
 t_index=$(echo "${times[index]}" | median)
 t_floor=$(echo "${times[floor]}" | median)
+t_small=$(echo "${times[index-small]}" | median)
 rss_index=$(echo "${rss[index]}" | median)
 rss_small=$(echo "${rss[index-small]}" | median)
 vs_floor=$(ratio "$t_index" "$t_floor")
+net_vs_floor=$(ratio "$((t_index - t_small))" "$t_floor")
 per_asset=$(ratio "$((rss_index * 1024))" "$assets")
 growth_per_asset=$(ratio "$(((rss_index - rss_small) * 1024))" "$assets")
 
@@ -81,10 +79,11 @@ growth_per_asset=$(ratio "$(((rss_index - rss_small) * 1024))" "$assets")
   echo "|---|---|---|"
   echo "| \`kelvo-photos index\` (index, store, JSON out) | $(ms "$t_index") ms | $rss_index KiB |"
   echo "| floor: sqlite3 rows + one lstat per resource | $(ms "$t_floor") ms | $(echo "${rss[floor]}" | median) KiB |"
-  echo "| \`kelvo-photos index\` of an 11-asset library | $(ms "$(echo "${times[index-small]}" | median)") ms | $rss_small KiB |"
+  echo "| \`kelvo-photos index\` of an 11-asset library | $(ms "$t_small") ms | $rss_small KiB |"
   echo
   echo "Targets:"
-  echo "- index ÷ floor: $vs_floor (target at most 2): $(verdict "$vs_floor" 2)"
+  echo "- index ÷ floor: $vs_floor (target at most 2): $(verdict "$vs_floor" 2);" \
+       "less the 11-asset run (the process start): $net_vs_floor"
   echo "- peak memory per asset: $per_asset bytes (target at most 1024): $(verdict "$per_asset" 1024);" \
        "above the small library's: $growth_per_asset bytes"
 } >"$results"
