@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/KelvoPhotos/tests/fake_photo_platform.h"
+#include "test-support/scratch_dir.h"
 
 namespace kelvo::kit {
 namespace {
@@ -25,6 +28,16 @@ TEST(PhotoLibraryAccess, StatusesPassUnchangedForReadWriteAccess) {
     }
     EXPECT_EQ(fake.callCount("authorizationStatus 2"), 5);
     EXPECT_EQ(fake.callCount("requestAuthorization 2"), 5);
+}
+
+TEST(PhotoLibraryAccess, TheProcessLibraryIsTheFolderLibraryAtItsLocation) {
+    const kelvo::testing::ScratchDir dir;
+    const auto location = dir / "Process.photoslibrary";
+    ::setenv("KELVO_PHOTOS_LIBRARY", location.c_str(), 1);
+    EXPECT_EQ(PhotoLibrary::authorizationStatus(), pv::kStatusAuthorized);
+    EXPECT_TRUE(PhotoLibrary().indexAll([](std::int64_t, std::int64_t) {}).empty());
+    EXPECT_TRUE(std::filesystem::exists(location / "database/Photos.sqlite"));
+    ::unsetenv("KELVO_PHOTOS_LIBRARY");
 }
 
 TEST(PhotoLibraryIndex, ProgressComesAfterTheFirstAssetEvery250AndOnceAtTheEnd) {
