@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/photos/change_token_codec.h"
 #include "test-support/scratch_dir.h"
@@ -263,6 +265,23 @@ TEST_F(FolderPhotoPlatformTest, AlbumsFavouritesAndTheirChanges) {
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(library->fetchAssetCollections(pv::kCollectionTypeAlbum, pv::kCollectionSubtypeRegular).empty());
     EXPECT_EQ(library->fetchAssets(indexOptions()).size(), 2u);
+}
+
+TEST_F(FolderPhotoPlatformTest, ReadersAndWritersOnSeveralThreads) {
+    std::vector<std::thread> readers;
+    std::atomic<bool> failed{false};
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            for (int round = 0; round < 30; ++round)
+                for (const auto& asset : library->fetchAssets(indexOptions())) {
+                    const auto resources = library->assetResources(asset);
+                    if (resources.size() != 1 || !resources[0].fileSize) failed = true;
+                }
+        });
+    for (int batch = 0; batch < 10; ++batch) add({photo(batch), photo(batch + 0.5)});
+    for (auto& reader : readers) reader.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(library->fetchAssets(indexOptions()).size(), 20u);
 }
 
 TEST_F(FolderPhotoPlatformTest, CloudDataIsReadOnlyWithTheNetworkAndThenKeptInOriginals) {
