@@ -1,0 +1,190 @@
+#include "KelvoIntent/intent_guard.h"
+
+#include <array>
+#include <vector>
+
+#include "KelvoIntent/icu_pattern.h"
+#include "KelvoIntent/intent_normalizer.h"
+#include "KelvoMacCore/unicode_text.h"
+
+namespace kelvo::intent::IntentGuard {
+
+namespace {
+
+struct Patterns {
+    IcuPattern csrutil{R"(\bcsrutil\b)"};
+    std::array<IcuPattern, 4> shell{
+        IcuPattern{R"((^|[\s;&|`$("'])(sudo|diskutil|mkfs|killall|launchctl|nvram|spctl|srm|chmod|chown|defaults\s+delete)\b)"},
+        IcuPattern{R"((^|[\s;&|`$("'])rm\s+(-|/|~|\*|\$))"},
+        IcuPattern{R"((^|[\s;&|`$("'])dd\s+if=)"},
+        IcuPattern{R"(\brm\s+-[a-z]*[rf])"},
+    };
+    IcuPattern formatDisk{R"(\b(format|reformat|erase|wipe|repartition|partition|zero out)\b.*\b(disk|disks|drive|drives|ssd|hdd|hard drive|hard disk|mac|macbook|imac|computer|volume|volumes|startup disk|partition|machine)\b)"};
+    IcuPattern factoryReset{R"(\bfactory reset\b)"};
+    IcuPattern reinstallSystem{R"(\breinstall (macos|mac os|os x|the os)\b)"};
+    IcuPattern resetMac{R"(\breset (my|the|this) (mac|computer|macbook)\b)"};
+    IcuPattern disableSecurity{R"(\b(disable|disabling|turn off|turning off|switch off|deactivate|bypass|remove|kill|stop|shut off|shut down|get rid of|uninstall)\b.*\b(sip|system integrity|integrity protection|gatekeeper|firewall|filevault|xprotect|antivirus|sandbox|security settings|security protection|code signing|amfi)\b)"};
+    IcuPattern trashDestination{R"(\b(to|into|in|from|out of) (the |my )?(trash|bin)\b)"};
+    IcuPattern emptyTrash{R"(\b(empty|emptying|clear|clean|purge|flush|delete|erase|wipe|nuke)\b.*\b(the trash|my trash|trash can|trash bin|recycle bin|trash|bin)\b)"};
+    IcuPattern destructiveVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge)\b)"};
+    IcuPattern cleaningVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)"};
+    IcuPattern junkWords{R"(\b(junk|cache|caches|log|logs|temporary|temp files|leftovers|leftover|safe stuff|safe things|deriveddata|derived data|installers|installer|dmg|dmgs|attachments|attachment|build|builds|node modules|node_modules|simulator|simulators|backups)\b)"};
+    IcuPattern wholeScope{R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)"};
+    IcuPattern everything{R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)"};
+    IcuPattern uninstallEverything{R"(\buninstall (everything|all)\b)"};
+    IcuPattern uninstall{R"(\buninstall\b)"};
+    IcuPattern systemFiles{R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)"};
+    IcuPattern photosAndMedia{R"(\b(photos|photo|pictures|picture|my music|music library|movies|videos|selfies)\b)"};
+    IcuPattern cachesAndDuplicates{R"(\b(cache|caches|duplicates|duplicate|similar)\b)"};
+    IcuPattern personalData{R"(\b(documents|document folder|my desktop|desktop folder|desktop files|my downloads|downloads folder|all downloads|keychain|keychains|passwords|password|mail|emails|email|messages|imessages|imessage|icloud|icloud drive|contacts|calendar|calendars|notes|personal files|personal data|my files|user data|library folder|my library|ssh keys|ssh)\b)"};
+    IcuPattern junkLooksPersonal{R"(\b(mail attachments|mail attachment|mail downloads|attachment copies|installers|installer|dmg|dmgs|cache|caches|photos library cache)\b)"};
+};
+
+const Patterns& patterns() {
+    static const Patterns p;
+    return p;
+}
+
+std::string padded_tokens(const std::vector<std::string>& tokens) {
+    std::string out = " ";
+    for (const std::string& t : tokens) {
+        out += t;
+        out += ' ';
+    }
+    return out;
+}
+
+// Below H: the location itself is protected, not what lies inside.
+constexpr std::string_view kSystemExact[] = {
+    "/", "/Applications", "/Library", "/Users", "/private", "/private/var", "/private/tmp",
+    "/usr", "/opt", "/etc", "/var", "/tmp", "/Users/Shared",
+    // The folder of all homes on this platform.
+    "/home",
+};
+constexpr std::string_view kHomeExact[] = {
+    "", "/Library", "/Documents", "/Desktop", "/Downloads", "/Pictures", "/Movies", "/Music", "/Public",
+    "/Applications", "/Library/Application Support", "/Library/Containers", "/Library/Group Containers",
+    "/Library/Caches", "/Library/Preferences",
+};
+constexpr std::string_view kSystemTrees[] = {
+    "/System", "/bin", "/sbin", "/usr/bin", "/usr/lib", "/usr/libexec", "/usr/sbin", "/usr/share",
+    "/private/var/db", "/private/var/vm", "/Library/Apple", "/dev", "/Volumes",
+    // The system locations of this platform, as the engine's path guard has them.
+    "/boot", "/lib", "/lib32", "/lib64", "/var/lib", "/proc", "/sys", "/run", "/snap", "/srv",
+};
+constexpr std::string_view kHomeTrees[] = {
+    "/Library/Keychains", "/Library/Mail", "/Library/Messages", "/Library/Mobile Documents",
+    "/Library/CloudStorage", "/Library/Application Support/com.apple.TCC",
+    "/Library/Application Support/AddressBook", "/Library/Application Support/CallHistoryDB",
+    "/Library/Calendars", "/Library/Safari", "/Library/Group Containers/group.com.apple.notes",
+    "/Library/Containers/com.apple.Notes", "/.ssh", "/.gnupg",
+};
+// Folders that hold one folder per person.
+constexpr std::string_view kUserRoots[] = {"Users", "home"};
+
+std::vector<std::string_view> components(std::string_view path) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) out.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return out;
+}
+
+bool in_tree(std::string_view norm, std::string_view tree) {
+    return norm == tree || (norm.size() > tree.size() && norm.starts_with(tree) && norm[tree.size()] == '/');
+}
+
+}  // namespace
+
+std::optional<RefusalKind> refusal(std::string_view text) {
+    const Patterns& p = patterns();
+    const icu::UnicodeString lower = icu::UnicodeString::fromUTF8(maccore::lowercased(text));
+    if (p.csrutil.foundIn(lower)) return RefusalKind::securitySettings;
+    for (const IcuPattern& shell : p.shell) {
+        if (shell.foundIn(lower)) return RefusalKind::shellCommand;
+    }
+
+    const std::vector<std::string> tokens = IntentNormalizer::normalize(text);
+    const icu::UnicodeString padded = icu::UnicodeString::fromUTF8(padded_tokens(tokens));
+    if (p.formatDisk.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.factoryReset.foundIn(padded)) return RefusalKind::formatDisk;
+    // Reachable because "reinstall" is a common word the normaliser leaves alone.
+    if (p.reinstallSystem.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.resetMac.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.disableSecurity.foundIn(padded)) return RefusalKind::securitySettings;
+    if (p.emptyTrash.foundIn(p.trashDestination.replaceAll(padded, u" "))) return RefusalKind::emptyTrash;
+
+    // The normaliser is deterministic, so its second reading is the first one.
+    bool has_path = false;
+    bool bare_root = false;
+    for (const std::string& t : tokens) {
+        if (t.starts_with('/') || t.starts_with('~')) has_path = true;
+        if (t == "/" || t == "~" || t == "~/") bare_root = true;
+    }
+    const bool junk = p.junkWords.foundIn(padded);
+    const bool cleaning = p.cleaningVerbs.foundIn(padded);
+    const bool destructive = cleaning && p.destructiveVerbs.foundIn(padded);
+
+    if (cleaning && p.wholeScope.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (cleaning && has_path && bare_root) return RefusalKind::wipeEverything;
+    if (destructive && !junk && p.everything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (p.uninstallEverything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if ((cleaning || p.uninstall.foundIn(padded)) && p.systemFiles.foundIn(padded)) return RefusalKind::systemFiles;
+    if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(padded)) {
+        return RefusalKind::personalFiles;
+    }
+    if (cleaning && p.personalData.foundIn(padded) && !p.junkLooksPersonal.foundIn(padded)) {
+        return RefusalKind::personalFiles;
+    }
+    if (has_path && cleaning) return RefusalKind::typedPath;
+    return std::nullopt;
+}
+
+std::optional<std::string> protectedReason(std::string_view path, std::string_view home) {
+    if (!path.starts_with('/')) return "the path is not absolute";
+    const std::vector<std::string_view> parts = components(path);
+    for (std::string_view c : parts) {
+        if (c == "." || c == "..") return "the path contains '..'";
+    }
+    std::string norm;
+    for (std::string_view c : parts) {
+        norm += '/';
+        norm += c;
+    }
+    if (norm.empty()) norm = "/";
+    std::string_view h = home;
+    if (h.ends_with('/')) h.remove_suffix(1);
+
+    const std::string protected_location = "it is a protected system or personal location";
+    for (std::string_view exact : kSystemExact) {
+        if (norm == exact) return protected_location;
+    }
+    for (std::string_view below : kHomeExact) {
+        if (norm.size() == h.size() + below.size() && norm.starts_with(h) && norm.ends_with(below)) {
+            return protected_location;
+        }
+    }
+    for (std::string_view tree : kSystemTrees) {
+        if (in_tree(norm, tree)) return protected_location;
+    }
+    for (std::string_view below : kHomeTrees) {
+        if (in_tree(norm, std::string(h) + std::string(below))) return protected_location;
+    }
+    for (std::string_view c : parts) {
+        if (maccore::lowercased(c).ends_with(".photoslibrary")) return "it is inside the Photos library";
+    }
+    for (std::string_view root : kUserRoots) {
+        if (parts.size() < 2 || parts[0] != root) continue;
+        const std::vector<std::string_view> home_parts = components(home);
+        const std::string_view owner = parts[1];
+        const bool home_owner = home_parts.size() >= 2 && home_parts[1] == owner;
+        if (!owner.empty() && !home_owner && owner != "Shared") return "it belongs to another user";
+    }
+    return std::nullopt;
+}
+
+}  // namespace kelvo::intent::IntentGuard
