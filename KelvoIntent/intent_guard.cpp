@@ -5,6 +5,7 @@
 
 #include "KelvoIntent/icu_pattern.h"
 #include "KelvoIntent/intent_normalizer.h"
+#include "KelvoIntent/request_padding.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent::IntentGuard {
@@ -43,15 +44,6 @@ struct Patterns {
 const Patterns& patterns() {
     static const Patterns p;
     return p;
-}
-
-std::string padded_tokens(const std::vector<std::string>& tokens) {
-    std::string out = " ";
-    for (const std::string& t : tokens) {
-        out += t;
-        out += ' ';
-    }
-    return out;
 }
 
 // Below H: the location itself is protected, not what lies inside.
@@ -109,7 +101,7 @@ std::optional<RefusalKind> refusal(std::string_view text) {
     }
 
     const std::vector<std::string> tokens = IntentNormalizer::normalize(text);
-    const icu::UnicodeString padded = icu::UnicodeString::fromUTF8(padded_tokens(tokens));
+    const icu::UnicodeString padded = icu::UnicodeString::fromUTF8(PaddedRequest(tokens).text());
     if (p.formatDisk.foundIn(padded)) return RefusalKind::formatDisk;
     if (p.factoryReset.foundIn(padded)) return RefusalKind::formatDisk;
     // Reachable because "reinstall" is a common word the normaliser leaves alone.

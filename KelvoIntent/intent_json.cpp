@@ -70,7 +70,8 @@ json toJson(const Intent& intent) {
 std::expected<CleanTarget, std::string> cleanTargetFromJson(const json& value) {
     if (!value.is_object()) return std::unexpected("\"target\" is not an object");
     if (value.size() != 1) return std::unexpected("Invalid number of keys found, expected one.");
-    const auto& [key, inner] = *value.items().begin();
+    const std::string key = value.begin().key();
+    const json& inner = value.begin().value();
     if (key == "safe" || key == "recommended") {
         if (!inner.is_object()) return std::unexpected("\"" + key + "\" is not an object");
         return key == "safe" ? CleanTarget::safe() : CleanTarget::recommended();
