@@ -19,21 +19,25 @@ IntentDecision scan_first() {
     return IntentDecision::clarify("Kelvo needs to look for junk first.", {{"Scan for junk", offered(IntentAction::scan)}});
 }
 
-std::vector<Category> candidates(const IntentContext& context) {
-    std::vector<Category> out;
+// Categories are passed by pointer into the snapshot: a scan may list a
+// hundred thousand items, and none of them is copied on the way.
+using Categories = std::vector<const Category*>;
+
+Categories candidates(const IntentContext& context) {
+    Categories out;
     for (const Category& c : context.categories) {
         if (c.movable && std::any_of(c.items.begin(), c.items.end(), [](const auto& i) { return i.selected; })) {
-            out.push_back(c);
+            out.push_back(&c);
         }
     }
     return out;
 }
 
 // Keeps what regenerates or downloads again; the rest goes to `left_out`.
-std::vector<Category> not_personal(const std::vector<Category>& list, std::vector<Category>& left_out) {
-    std::vector<Category> kept;
-    for (const Category& c : list) {
-        if (c.safety == Safety::regenerates || c.safety == Safety::redownloads) {
+Categories not_personal(const Categories& list, Categories& left_out) {
+    Categories kept;
+    for (const Category* c : list) {
+        if (c->safety == Safety::regenerates || c->safety == Safety::redownloads) {
             kept.push_back(c);
         } else {
             left_out.push_back(c);
@@ -43,15 +47,17 @@ std::vector<Category> not_personal(const std::vector<Category>& list, std::vecto
 }
 
 template <typename Keep>
-std::vector<Category> filtered(const std::vector<Category>& list, Keep keep) {
-    std::vector<Category> out;
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), keep);
+Categories filtered(const Categories& list, Keep keep) {
+    Categories out;
+    for (const Category* c : list) {
+        if (keep(*c)) out.push_back(c);
+    }
     return out;
 }
 
-std::vector<std::string> names(const std::vector<Category>& list, int limit) {
+std::vector<std::string> names(const Categories& list, int limit) {
     std::vector<std::string> out;
-    for (const Category& c : list) out.push_back(IntentText::display(c.name, limit));
+    for (const Category* c : list) out.push_back(IntentText::display(c->name, limit));
     return out;
 }
 
@@ -60,9 +66,9 @@ std::vector<std::string> names(const std::vector<Category>& list, int limit) {
 IntentDecision IntentValidator::clean(const Intent& intent) const {
     if (!context.junkScanned) return scan_first();
     if (!intent.target) return clarifyClean();
-    const std::vector<Category> pool = candidates(context);
-    std::vector<Category> left_out;
-    std::vector<Category> selection;
+    const Categories pool = candidates(context);
+    Categories left_out;
+    Categories selection;
     std::vector<std::string> warnings;
     bool extra = false;
     std::string label;
@@ -99,8 +105,8 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
                 case Resolution::Case::ambiguous: {
                     std::vector<IntentChoice> choices;
                     for (std::size_t i = 0; i < r.categories.size() && i < 4; ++i) {
-                        choices.emplace_back(IntentText::display(r.categories[i].name, 40),
-                                             offeredClean(CleanTarget::category(r.categories[i].id)));
+                        choices.emplace_back(IntentText::display(r.categories[i]->name, 40),
+                                             offeredClean(CleanTarget::category(r.categories[i]->id)));
                     }
                     return IntentDecision::clarify("Which one?", std::move(choices));
                 }
@@ -110,7 +116,7 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
                 case Resolution::Case::none: return clarifyClean();
                 case Resolution::Case::found: break;
             }
-            const Category& c = r.categories.front();
+            const Category& c = *r.categories.front();
             const std::string n = IntentText::display(c.name, 60);
             if (c.id == "trash") return IntentDecision::refuse(refusalFor(RefusalKind::emptyTrash, intent.utterance));
             if (!c.movable) {
@@ -122,7 +128,7 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
                 return IntentDecision::nothing("Kelvo doesn't select any of " + n +
                                                " by default. Pick items yourself on its page if you want them gone.");
             }
-            selection = {c};
+            selection = {&c};
             if (c.safety == Safety::personal) {
                 warnings.push_back(n + " can be personal. Make sure you don't need these before you confirm.");
                 extra = true;
@@ -150,14 +156,19 @@ IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
     }
     const double gigabytes = *intent.gigabytes;
     const auto goal = static_cast<std::uint64_t>(gigabytes * 1'000'000'000.0);
-    std::vector<Category> pool = filtered(candidates(context), [](const Category& c) {
-        return c.safety == Safety::regenerates || c.safety == Safety::redownloads;
-    });
+    struct Sized {
+        const Category* category;
+        std::uint64_t selectedBytes;
+    };
+    std::vector<Sized> pool;
+    for (const Category* c : candidates(context)) {
+        if (c->safety == Safety::regenerates || c->safety == Safety::redownloads) pool.push_back({c, c->selectedBytes()});
+    }
     if (pool.empty()) {
         return IntentDecision::nothing(
             "Kelvo didn't find anything it's comfortable moving right now. The storage map shows what's big.");
     }
-    std::vector<Category> chosen;
+    Categories chosen;
     std::uint64_t sum = 0;
     bool short_of_goal = false;
     while (sum < goal) {
@@ -165,25 +176,25 @@ IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
             short_of_goal = true;
             break;
         }
-        const Safety lowest = std::min_element(pool.begin(), pool.end(), [](const Category& a, const Category& b) {
-                                  return a.safety < b.safety;
-                              })->safety;
+        const Safety lowest = std::min_element(pool.begin(), pool.end(), [](const Sized& a, const Sized& b) {
+                                  return a.category->safety < b.category->safety;
+                              })->category->safety;
         const std::uint64_t rest = goal - sum;
-        const Category* pick = nullptr;
-        for (const Category& c : pool) {  // the smallest that covers the rest
-            if (c.safety == lowest && c.selectedBytes() >= rest && (!pick || c.selectedBytes() < pick->selectedBytes())) {
+        const Sized* pick = nullptr;
+        for (const Sized& c : pool) {  // the smallest that covers the rest
+            if (c.category->safety == lowest && c.selectedBytes >= rest && (!pick || c.selectedBytes < pick->selectedBytes)) {
                 pick = &c;
             }
         }
         if (!pick) {
-            for (const Category& c : pool) {  // else the largest of the tier
-                if (c.safety == lowest && (!pick || c.selectedBytes() > pick->selectedBytes())) pick = &c;
+            for (const Sized& c : pool) {  // else the largest of the tier
+                if (c.category->safety == lowest && (!pick || c.selectedBytes > pick->selectedBytes)) pick = &c;
             }
         }
-        const Category picked = *pick;
-        chosen.push_back(picked);
-        sum += picked.selectedBytes();
-        std::erase_if(pool, [&](const Category& c) { return c.id == picked.id; });
+        const Sized picked = *pick;
+        chosen.push_back(picked.category);
+        sum += picked.selectedBytes;
+        std::erase_if(pool, [&](const Sized& c) { return c.category->id == picked.category->id; });
     }
     std::vector<std::string> warnings;
     if (short_of_goal) {
@@ -193,16 +204,16 @@ IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
     return cleanProposal(intent, chosen, "", warnings, false, goal);
 }
 
-IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::vector<Category>& categories,
+IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::vector<const Category*>& categories,
                                               const std::string& label, const std::vector<std::string>& warnings,
                                               bool extra, std::optional<std::uint64_t> goalBytes) const {
     std::vector<IntentPlanEntry> entries;
-    std::vector<Category> used;
+    Categories used;
     std::int64_t refused = 0;
     std::uint64_t total = 0;
-    for (const Category& c : categories) {
+    for (const Category* c : categories) {
         bool gave_entry = false;
-        for (const IntentContext::Item& item : c.items) {
+        for (const IntentContext::Item& item : c->items) {
             if (!item.selected) continue;
             const bool refuse_item =
                 IntentGuard::protectedReason(item.path, context.home).has_value() || (refusal && refusal(item.path));
@@ -210,7 +221,7 @@ IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::v
                 ++refused;
                 continue;
             }
-            entries.push_back({item.path, item.bytes, c.id});
+            entries.push_back({item.path, item.bytes, c->id});
             total += item.bytes;
             gave_entry = true;
         }
@@ -246,7 +257,7 @@ IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::v
         summary = "Move " + label + " to the Trash: " + list + " (" + amount + ").";
     }
     std::vector<std::string> ids;
-    for (const Category& c : used) ids.push_back(c.id);
+    for (const Category* c : used) ids.push_back(c->id);
     IntentProposal p;
     p.kind = ProposalKind::clean(std::move(ids));
     p.intent = intent;

@@ -1,6 +1,8 @@
 #include "KelvoIntent/intent_guard.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "KelvoIntent/icu_pattern.h"
@@ -86,6 +88,17 @@ std::vector<std::string_view> components(std::string_view path) {
     return out;
 }
 
+// A component ending in ".photoslibrary", in any letter case.
+bool photos_library(std::string_view component) {
+    constexpr std::string_view kSuffix = ".photoslibrary";
+    const bool ascii = std::all_of(component.begin(), component.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return maccore::lowercased(component).ends_with(kSuffix);
+    if (component.size() < kSuffix.size()) return false;
+    const std::string_view tail = component.substr(component.size() - kSuffix.size());
+    return std::equal(tail.begin(), tail.end(), kSuffix.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 bool in_tree(std::string_view norm, std::string_view tree) {
     return norm == tree || (norm.size() > tree.size() && norm.starts_with(tree) && norm[tree.size()] == '/');
 }
@@ -142,32 +155,40 @@ std::optional<std::string> protectedReason(std::string_view path, std::string_vi
     for (std::string_view c : parts) {
         if (c == "." || c == "..") return "the path contains '..'";
     }
+    const std::string protected_location = "it is a protected system or personal location";
+    if (parts.empty()) return protected_location;  // the root folder
     std::string norm;
+    norm.reserve(path.size());
     for (std::string_view c : parts) {
         norm += '/';
         norm += c;
     }
-    if (norm.empty()) norm = "/";
     std::string_view h = home;
     if (h.ends_with('/')) h.remove_suffix(1);
+    // What follows the home folder, when the path is the home folder or inside it.
+    std::optional<std::string_view> below_home;
+    if (norm.starts_with(h) && (norm.size() == h.size() || norm[h.size()] == '/')) {
+        below_home = std::string_view(norm).substr(h.size());
+    }
 
-    const std::string protected_location = "it is a protected system or personal location";
     for (std::string_view exact : kSystemExact) {
         if (norm == exact) return protected_location;
     }
-    for (std::string_view below : kHomeExact) {
-        if (norm.size() == h.size() + below.size() && norm.starts_with(h) && norm.ends_with(below)) {
-            return protected_location;
+    if (below_home) {
+        for (std::string_view exact : kHomeExact) {
+            if (*below_home == exact) return protected_location;
         }
     }
     for (std::string_view tree : kSystemTrees) {
         if (in_tree(norm, tree)) return protected_location;
     }
-    for (std::string_view below : kHomeTrees) {
-        if (in_tree(norm, std::string(h) + std::string(below))) return protected_location;
+    if (below_home) {
+        for (std::string_view tree : kHomeTrees) {
+            if (in_tree(*below_home, tree)) return protected_location;
+        }
     }
     for (std::string_view c : parts) {
-        if (maccore::lowercased(c).ends_with(".photoslibrary")) return "it is inside the Photos library";
+        if (photos_library(c)) return "it is inside the Photos library";
     }
     for (std::string_view root : kUserRoots) {
         if (parts.size() < 2 || parts[0] != root) continue;

@@ -141,7 +141,7 @@ IntentDecision IntentValidator::showPage(const Intent& intent) const {
     if (intent.target && intent.target->kind == CleanTarget::Case::category) {
         const Resolution r = resolveCategory(intent.target->categoryID);
         if (r.kind == Resolution::Case::found) {
-            const IntentContext::Category& c = r.categories.front();
+            const IntentContext::Category& c = *r.categories.front();
             const IntentPage page = developerGroups().contains(c.group) ? IntentPage::developer : IntentPage::system;
             return IntentDecision::run(ReadOnlyStep::openPage(page, c.id));
         }
@@ -171,7 +171,7 @@ IntentDecision IntentValidator::clarifyClean() const {
 IntentValidator::Resolution IntentValidator::resolveCategory(std::string_view name) const {
     const std::string key = trimmedHorizontal(maccore::lowercased(name));
     for (const auto& c : context.categories) {
-        if (c.id == key) return {Resolution::Case::found, {c}, {}};
+        if (c.id == key) return {Resolution::Case::found, {&c}, {}};
     }
     const std::string* winner = nullptr;
     std::size_t winner_length = 0;
@@ -187,7 +187,7 @@ IntentValidator::Resolution IntentValidator::resolveCategory(std::string_view na
     }
     if (winner) {
         for (const auto& c : context.categories) {
-            if (c.id == *winner) return {Resolution::Case::found, {c}, {}};
+            if (c.id == *winner) return {Resolution::Case::found, {&c}, {}};
         }
         return {Resolution::Case::knownButAbsent, {}, *winner};
     }
@@ -201,7 +201,7 @@ IntentValidator::Resolution IntentValidator::resolveCategory(std::string_view na
     Resolution r;
     const double best = scored.front().first;
     for (const auto& [s, c] : scored) {
-        if (c == scored.front().second || best - s < 0.05) r.categories.push_back(*c);
+        if (c == scored.front().second || best - s < 0.05) r.categories.push_back(c);
     }
     r.kind = r.categories.size() == 1 ? Resolution::Case::found : Resolution::Case::ambiguous;
     return r;

@@ -33,7 +33,8 @@ public:
     struct Resolution {
         enum class Case { found, ambiguous, knownButAbsent, none };
         Case kind = Case::none;
-        std::vector<IntentContext::Category> categories;  // found: one; ambiguous: best first
+        // Into the validator's context. found: one; ambiguous: best first.
+        std::vector<const IntentContext::Category*> categories;
         std::string id;                                   // knownButAbsent
     };
 
@@ -53,7 +54,8 @@ public:
 
     IntentDecision clean(const Intent& intent) const;
     IntentDecision freeSpace(const Intent& intent) const;
-    IntentDecision cleanProposal(const Intent& intent, const std::vector<IntentContext::Category>& categories,
+    // The categories point into `context`.
+    IntentDecision cleanProposal(const Intent& intent, const std::vector<const IntentContext::Category*>& categories,
                                  const std::string& label, const std::vector<std::string>& warnings, bool extra,
                                  std::optional<std::uint64_t> goalBytes) const;
 

@@ -149,7 +149,7 @@ TEST(IntentValidator, ResolveCategory) {
     const IntentValidator v = validator(context);
     auto found_id = [&](std::string_view name) {
         const auto r = v.resolveCategory(name);
-        return r.kind == Case::found ? r.categories.front().id : std::string("-");
+        return r.kind == Case::found ? r.categories.front()->id : std::string("-");
     };
     EXPECT_EQ(found_id("  USER_CACHES\t"), "user_caches");
     // An identifier beats a longer phrase of the table.
@@ -168,12 +168,13 @@ TEST(IntentValidator, ResolveCategory) {
         testing::category("c", "Zoom", "system", IntentContext::SafetyClass::regenerates, {}),
     };
     // "zap widget" scores 1.0 for b and 0.80 + 0.15 * 9/10 for a: far enough apart.
-    EXPECT_EQ(validator(names).resolveCategory("zap widget").categories.front().id, "b");
+    EXPECT_EQ(validator(names).resolveCategory("zap widget").categories.front()->id, "b");
     // "zap" scores 0.80 + 0.15 * 3/10 and 0.80 + 0.15 * 3/9: within 0.05.
-    const auto both = validator(names).resolveCategory("zap");
+    const IntentValidator names_validator = validator(names);
+    const auto both = names_validator.resolveCategory("zap");
     EXPECT_EQ(both.kind, Case::ambiguous);
     ASSERT_EQ(both.categories.size(), 2u);
-    EXPECT_EQ(both.categories[0].id, "b");
+    EXPECT_EQ(both.categories[0]->id, "b");
 }
 
 }  // namespace
