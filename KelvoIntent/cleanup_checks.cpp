@@ -211,6 +211,11 @@ IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::v
     Categories used;
     std::int64_t refused = 0;
     std::uint64_t total = 0;
+    std::size_t selected = 0;
+    for (const Category* c : categories) {
+        selected += static_cast<std::size_t>(std::count_if(c->items.begin(), c->items.end(), [](const auto& i) { return i.selected; }));
+    }
+    entries.reserve(selected);
     for (const Category* c : categories) {
         bool gave_entry = false;
         for (const IntentContext::Item& item : c->items) {

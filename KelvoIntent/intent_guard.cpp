@@ -76,16 +76,18 @@ constexpr std::string_view kHomeTrees[] = {
 // Folders that hold one folder per person.
 constexpr std::string_view kUserRoots[] = {"Users", "home"};
 
-std::vector<std::string_view> components(std::string_view path) {
-    std::vector<std::string_view> out;
+// The first two components of `path`, empty components left out.
+std::pair<std::string_view, std::string_view> first_two(std::string_view path) {
+    std::string_view found[2];
+    std::size_t count = 0;
     std::size_t start = 0;
-    while (start <= path.size()) {
+    while (count < 2 && start <= path.size()) {
         std::size_t slash = path.find('/', start);
         if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) out.push_back(path.substr(start, slash - start));
+        if (slash > start) found[count++] = path.substr(start, slash - start);
         start = slash + 1;
     }
-    return out;
+    return {found[0], found[1]};
 }
 
 // A component ending in ".photoslibrary", in any letter case.
@@ -99,8 +101,21 @@ bool photos_library(std::string_view component) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-bool in_tree(std::string_view norm, std::string_view tree) {
-    return norm == tree || (norm.size() > tree.size() && norm.starts_with(tree) && norm[tree.size()] == '/');
+// `path` is `tree` or lies inside it. The byte at the boundary is tested
+// first: it rejects nearly every tree without comparing the prefix.
+bool in_tree(std::string_view path, std::string_view tree) {
+    if (path.size() == tree.size()) return path == tree;
+    return path.size() > tree.size() && path[tree.size()] == '/' && path.starts_with(tree);
+}
+
+template <std::size_t N>
+bool in_any_tree(std::string_view path, const std::string_view (&trees)[N]) {
+    return std::any_of(std::begin(trees), std::end(trees), [&](std::string_view t) { return in_tree(path, t); });
+}
+
+template <std::size_t N>
+bool is_any(std::string_view path, const std::string_view (&list)[N]) {
+    return std::find(std::begin(list), std::end(list), path) != std::end(list);
 }
 
 }  // namespace
@@ -151,18 +166,32 @@ std::optional<RefusalKind> refusal(std::string_view text) {
 
 std::optional<std::string> protectedReason(std::string_view path, std::string_view home) {
     if (!path.starts_with('/')) return "the path is not absolute";
-    const std::vector<std::string_view> parts = components(path);
-    for (std::string_view c : parts) {
-        if (c == "." || c == "..") return "the path contains '..'";
-    }
-    const std::string protected_location = "it is a protected system or personal location";
-    if (parts.empty()) return protected_location;  // the root folder
+    // One pass: refuse "." and "..", join the components with single slashes,
+    // keep the first two and note a Photos library among them.
     std::string norm;
     norm.reserve(path.size());
-    for (std::string_view c : parts) {
-        norm += '/';
-        norm += c;
+    std::string_view first;
+    std::string_view second;
+    bool in_photos_library = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        if (i > start) {
+            const std::string_view c = path.substr(start, i - start);
+            if (c == "." || c == "..") return "the path contains '..'";
+            norm += '/';
+            norm += c;
+            if (first.empty()) {
+                first = c;
+            } else if (second.empty()) {
+                second = c;
+            }
+            in_photos_library = in_photos_library || photos_library(c);
+        }
+        start = i + 1;
     }
+    constexpr std::string_view kProtected = "it is a protected system or personal location";
+    if (norm.empty()) return std::string(kProtected);  // the root folder
     std::string_view h = home;
     if (h.ends_with('/')) h.remove_suffix(1);
     // What follows the home folder, when the path is the home folder or inside it.
@@ -170,32 +199,16 @@ std::optional<std::string> protectedReason(std::string_view path, std::string_vi
     if (norm.starts_with(h) && (norm.size() == h.size() || norm[h.size()] == '/')) {
         below_home = std::string_view(norm).substr(h.size());
     }
-
-    for (std::string_view exact : kSystemExact) {
-        if (norm == exact) return protected_location;
+    if (is_any(norm, kSystemExact) || (below_home && is_any(*below_home, kHomeExact)) ||
+        in_any_tree(norm, kSystemTrees) || (below_home && in_any_tree(*below_home, kHomeTrees))) {
+        return std::string(kProtected);
     }
-    if (below_home) {
-        for (std::string_view exact : kHomeExact) {
-            if (*below_home == exact) return protected_location;
-        }
-    }
-    for (std::string_view tree : kSystemTrees) {
-        if (in_tree(norm, tree)) return protected_location;
-    }
-    if (below_home) {
-        for (std::string_view tree : kHomeTrees) {
-            if (in_tree(*below_home, tree)) return protected_location;
-        }
-    }
-    for (std::string_view c : parts) {
-        if (photos_library(c)) return "it is inside the Photos library";
-    }
-    for (std::string_view root : kUserRoots) {
-        if (parts.size() < 2 || parts[0] != root) continue;
-        const std::vector<std::string_view> home_parts = components(home);
-        const std::string_view owner = parts[1];
-        const bool home_owner = home_parts.size() >= 2 && home_parts[1] == owner;
-        if (!owner.empty() && !home_owner && owner != "Shared") return "it belongs to another user";
+    if (in_photos_library) return "it is inside the Photos library";
+    const std::string_view owner = second;
+    for (std::string_view user_root : kUserRoots) {
+        if (first != user_root || owner.empty()) continue;
+        const bool home_owner = first_two(home).second == owner;
+        if (!home_owner && owner != "Shared") return "it belongs to another user";
     }
     return std::nullopt;
 }

@@ -6,12 +6,20 @@ namespace {
 
 using nlohmann::json;
 
+// `"text"`, built by appending: GCC 12 warns falsely about prepending to a string.
+std::string in_quotes(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
 template <typename Choice>
 std::expected<Choice, std::string> choice_from(const json& value, std::string_view key) {
-    if (!value.is_string()) return std::unexpected("\"" + std::string(key) + "\" is not a string");
+    if (!value.is_string()) return std::unexpected(in_quotes(key) + " is not a string");
     const auto raw = value.get_ref<const std::string&>();
     if (auto c = fromRaw<Choice>(raw)) return *c;
-    return std::unexpected("\"" + raw + "\" is not a valid value for \"" + std::string(key) + "\"");
+    return std::unexpected(in_quotes(raw) + " is not a valid value for " + in_quotes(key));
 }
 
 // A key that is missing or null reads as absent.
@@ -23,15 +31,15 @@ const json* optional_member(const json& object, const char* key) {
 
 std::expected<const json*, std::string> required_member(const json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end()) return std::unexpected(std::string("missing key \"") + key + "\"");
+    if (it == object.end()) return std::unexpected("missing key " + in_quotes(key));
     return &*it;
 }
 
 std::expected<std::string, std::string> payload(const json& inner, std::string_view key) {
-    if (!inner.is_object()) return std::unexpected("\"" + std::string(key) + "\" is not an object");
+    if (!inner.is_object()) return std::unexpected(in_quotes(key) + " is not an object");
     auto it = inner.find("_0");
     if (it == inner.end() || !it->is_string()) {
-        return std::unexpected("\"" + std::string(key) + "\" needs a string \"_0\"");
+        return std::unexpected(in_quotes(key) + " needs a string \"_0\"");
     }
     return it->get<std::string>();
 }
@@ -73,7 +81,7 @@ std::expected<CleanTarget, std::string> cleanTargetFromJson(const json& value) {
     const std::string key = value.begin().key();
     const json& inner = value.begin().value();
     if (key == "safe" || key == "recommended") {
-        if (!inner.is_object()) return std::unexpected("\"" + key + "\" is not an object");
+        if (!inner.is_object()) return std::unexpected(in_quotes(key) + " is not an object");
         return key == "safe" ? CleanTarget::safe() : CleanTarget::recommended();
     }
     if (key == "group" || key == "category") {
@@ -81,10 +89,10 @@ std::expected<CleanTarget, std::string> cleanTargetFromJson(const json& value) {
         if (!text) return std::unexpected(text.error());
         if (key == "category") return CleanTarget::category(*text);
         auto group = fromRaw<IntentGroup>(*text);
-        if (!group) return std::unexpected("\"" + *text + "\" is not a valid value for \"group\"");
+        if (!group) return std::unexpected(in_quotes(*text) + " is not a valid value for \"group\"");
         return CleanTarget::group(*group);
     }
-    return std::unexpected("\"" + key + "\" is not a clean target");
+    return std::unexpected(in_quotes(key) + " is not a clean target");
 }
 
 std::expected<Intent, std::string> intentFromJson(const json& value) {
@@ -113,7 +121,7 @@ std::expected<Intent, std::string> intentFromJson(const json& value) {
     }
     for (auto [key, field] : {std::pair{"appName", &out.appName}, std::pair{"findingName", &out.findingName}}) {
         if (const json* v = optional_member(value, key)) {
-            if (!v->is_string()) return std::unexpected(std::string("\"") + key + "\" is not a string");
+            if (!v->is_string()) return std::unexpected(in_quotes(key) + " is not a string");
             *field = v->get<std::string>();
         }
     }

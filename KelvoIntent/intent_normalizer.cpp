@@ -50,14 +50,14 @@ constexpr std::string_view kVocabulary[] = {
 };
 
 struct VocabularyWord {
-    std::string text;
+    std::string_view text;
     std::size_t characters;
 };
 
-const std::vector<VocabularyWord>& vocabulary_with_lengths() {
+const std::vector<VocabularyWord>& vocabulary_characters() {
     static const std::vector<VocabularyWord> words = [] {
         std::vector<VocabularyWord> out;
-        for (std::string_view w : kVocabulary) out.push_back({std::string(w), w.size()});
+        for (std::string_view w : kVocabulary) out.push_back({w, graphemes(w).size()});
         return out;
     }();
     return words;
@@ -98,17 +98,17 @@ std::string correct(std::string_view word) {
     const std::size_t allowed = chars.size() < 7 ? 1 : 2;
     const VocabularyWord* best = nullptr;
     int best_distance = 0;
-    for (const VocabularyWord& candidate : vocabulary_with_lengths()) {
+    for (const VocabularyWord& candidate : vocabulary_characters()) {
         const std::size_t a = chars.size();
         const std::size_t b = candidate.characters;
         if ((a > b ? a - b : b - a) > allowed) continue;
-        const int d = Fuzzy::distance(key, candidate.text);
+        const int d = Fuzzy::distance(key, candidate.text, static_cast<int>(allowed));
         if (d <= static_cast<int>(allowed) && (!best || d < best_distance)) {
             best = &candidate;
             best_distance = d;
         }
     }
-    return best ? best->text : key;
+    return best ? std::string(best->text) : key;
 }
 
 std::vector<std::string> normalize(std::string_view text) {

@@ -101,6 +101,37 @@ void BM_Decide(benchmark::State& state) {
 }
 BENCHMARK(BM_Decide)->Arg(0)->Arg(1)->ArgName("freeSpace")->Unit(benchmark::kMillisecond);
 
+// Each request's own cost, the best of five runs so that a busy machine's
+// preemptions drop out: the slowest request and the 99th percentile.
+void BM_RequestCost(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    std::vector<double> costs;
+    std::string slowest;
+    for (auto _ : state) {
+        costs.clear();
+        double worst = 0;
+        for (const std::string& request : requests()) {
+            double best = 1e18;
+            for (int run = 0; run < 5; ++run) {
+                const auto start = Clock::now();
+                benchmark::DoNotOptimize(classifier.classify(request, vocabulary));
+                best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            }
+            costs.push_back(best);
+            if (best > worst) {
+                worst = best;
+                slowest = request;
+            }
+        }
+        state.counters["max_us"] = worst;
+    }
+    state.counters["p50_us"] = percentile(costs, 0.50);
+    state.counters["p99_us"] = percentile(costs, 0.99);
+    state.SetLabel("slowest: " + slowest);
+}
+BENCHMARK(BM_RequestCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Not a timing: how many typo variants keep their clean phrasing's action.
 void BM_TypoAgreement(benchmark::State& state) {
     const LocalIntentClassifier classifier;
