@@ -166,21 +166,21 @@ std::optional<RefusalKind> refusal(std::string_view text) {
 
 std::optional<std::string> protectedReason(std::string_view path, std::string_view home) {
     if (!path.starts_with('/')) return "the path is not absolute";
-    // One pass: refuse "." and "..", join the components with single slashes,
-    // keep the first two and note a Photos library among them.
-    std::string norm;
-    norm.reserve(path.size());
+    // One pass: refuse "." and "..", keep the first two components and note
+    // a Photos library among them. Most paths are already normal (no doubled
+    // or trailing slash); only the others are rebuilt, in a buffer of this thread.
     std::string_view first;
     std::string_view second;
     bool in_photos_library = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
+    bool normal = true;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/') continue;
-        if (i > start) {
-            const std::string_view c = path.substr(start, i - start);
+        const std::string_view c = path.substr(start, i - start);
+        if (c.empty()) {
+            normal = false;
+        } else {
             if (c == "." || c == "..") return "the path contains '..'";
-            norm += '/';
-            norm += c;
             if (first.empty()) {
                 first = c;
             } else if (second.empty()) {
@@ -190,6 +190,19 @@ std::optional<std::string> protectedReason(std::string_view path, std::string_vi
         }
         start = i + 1;
     }
+    thread_local std::string rebuilt;
+    if (!normal) {
+        rebuilt.clear();
+        for (std::size_t i = 0; i < path.size();) {
+            const std::size_t slash = std::min(path.find('/', i), path.size());
+            if (slash > i) {
+                rebuilt += '/';
+                rebuilt += path.substr(i, slash - i);
+            }
+            i = slash + 1;
+        }
+    }
+    const std::string_view norm = normal ? path : std::string_view(rebuilt);
     constexpr std::string_view kProtected = "it is a protected system or personal location";
     if (norm.empty()) return std::string(kProtected);  // the root folder
     std::string_view h = home;
@@ -197,7 +210,7 @@ std::optional<std::string> protectedReason(std::string_view path, std::string_vi
     // What follows the home folder, when the path is the home folder or inside it.
     std::optional<std::string_view> below_home;
     if (norm.starts_with(h) && (norm.size() == h.size() || norm[h.size()] == '/')) {
-        below_home = std::string_view(norm).substr(h.size());
+        below_home = norm.substr(h.size());
     }
     if (is_any(norm, kSystemExact) || (below_home && is_any(*below_home, kHomeExact)) ||
         in_any_tree(norm, kSystemTrees) || (below_home && in_any_tree(*below_home, kHomeTrees))) {
