@@ -21,7 +21,6 @@ public:
     explicit IcuPattern(std::string_view pattern, Case match_case = Case::sensitive);
 
     bool foundIn(const icu::UnicodeString& text) const;
-    bool foundIn(std::string_view utf8) const { return foundIn(icu::UnicodeString::fromUTF8(utf8)); }
     // Every match replaced by `replacement` ("$1" refers to a group).
     icu::UnicodeString replaceAll(const icu::UnicodeString& text, const icu::UnicodeString& replacement) const;
     // The groups of a match of the whole text, or false.
