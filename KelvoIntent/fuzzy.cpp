@@ -75,14 +75,9 @@ std::string key(std::string_view name) {
     std::string lower = maccore::lowercased(name);
     if (lower.ends_with(".app")) lower.resize(lower.size() - 4);
     std::string out;
-    auto bytes = reinterpret_cast<const uint8_t*>(lower.data());
-    const auto length = static_cast<int32_t>(lower.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && alphanumeric_scalar(c)) out.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
-    }
+    forEachScalar(lower, [&](UChar32 c, std::string_view bytes) {
+        if (c >= 0 && alphanumeric_scalar(c)) out.append(bytes);
+    });
     return out;
 }
 

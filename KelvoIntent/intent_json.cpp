@@ -35,6 +35,22 @@ std::expected<const json*, std::string> required_member(const json& object, cons
     return &*it;
 }
 
+// A required member of the JSON type that `T` reads from.
+template <typename T>
+std::expected<T, std::string> required_value(const json& object, const char* key) {
+    auto member = required_member(object, key);
+    if (!member) return std::unexpected(member.error());
+    const json& v = **member;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return std::unexpected(in_quotes(key) + " is not a Boolean");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string()) return std::unexpected(in_quotes(key) + " is not a string");
+    } else {
+        if (!v.is_number()) return std::unexpected(in_quotes(key) + " is not a number");
+    }
+    return v.get<T>();
+}
+
 std::expected<std::string, std::string> payload(const json& inner, std::string_view key) {
     if (!inner.is_object()) return std::unexpected(in_quotes(key) + " is not an object");
     auto it = inner.find("_0");
@@ -131,10 +147,9 @@ std::expected<Intent, std::string> intentFromJson(const json& value) {
         out.refusal = *kind;
     }
 
-    auto confidence = required_member(value, "confidence");
+    auto confidence = required_value<double>(value, "confidence");
     if (!confidence) return std::unexpected(confidence.error());
-    if (!(*confidence)->is_number()) return std::unexpected("\"confidence\" is not a number");
-    out.confidence = (*confidence)->get<double>();
+    out.confidence = *confidence;
 
     auto source_member = required_member(value, "source");
     if (!source_member) return std::unexpected(source_member.error());
@@ -142,15 +157,13 @@ std::expected<Intent, std::string> intentFromJson(const json& value) {
     if (!source) return std::unexpected(source.error());
     out.source = *source;
 
-    auto utterance = required_member(value, "utterance");
+    auto utterance = required_value<std::string>(value, "utterance");
     if (!utterance) return std::unexpected(utterance.error());
-    if (!(*utterance)->is_string()) return std::unexpected("\"utterance\" is not a string");
-    out.utterance = (*utterance)->get<std::string>();
+    out.utterance = std::move(*utterance);
 
-    auto chosen = required_member(value, "chosenByPerson");
+    auto chosen = required_value<bool>(value, "chosenByPerson");
     if (!chosen) return std::unexpected(chosen.error());
-    if (!(*chosen)->is_boolean()) return std::unexpected("\"chosenByPerson\" is not a Boolean");
-    out.chosenByPerson = (*chosen)->get<bool>();
+    out.chosenByPerson = *chosen;
 
     auto alternatives = required_member(value, "alternatives");
     if (!alternatives) return std::unexpected(alternatives.error());

@@ -26,18 +26,13 @@ bool becomes_space(UChar32 c) {
 std::string spaced(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    auto bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
+    forEachScalar(text, [&](UChar32 c, std::string_view bytes) {
         if (c >= 0 && becomes_space(c)) {
             out += ' ';
         } else {
-            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            out.append(bytes);
         }
-    }
+    });
     return out;
 }
 
