@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/photos/folder_library_session.h"
 #include "platform/photos/folder_photo_platform.h"
+#include "platform/photos/library_image.h"
 
 namespace kelvo::platform {
 
@@ -139,6 +141,7 @@ void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&
         }
         for (const auto& creation : pending.creations) {
             FolderAssetSpec spec;
+            std::tie(spec.pixelWidth, spec.pixelHeight) = picture_size(creation.photoFile);
             spec.creationDate = creation.creationDate;
             spec.location = creation.location;
             spec.isFavorite = creation.isFavorite;

@@ -169,10 +169,16 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetchAssetsInAssetCollection(const 
 std::vector<PhotoResource> FolderPhotoPlatform::assetResources(const PhotoAsset& asset) {
     std::lock_guard lock(mutex_);
     std::vector<PhotoResource> resources;
-    auto statement =
-        db_.prepare("SELECT type, path, original_filename FROM resources WHERE asset_id = ? ORDER BY ordinal");
+    // Asked once per asset while indexing: the statement is prepared once.
+    if (!resourcesStatement_) {
+        auto prepared =
+            db_.prepare("SELECT type, path, original_filename FROM resources WHERE asset_id = ? ORDER BY ordinal");
+        if (!prepared) return resources;
+        resourcesStatement_.emplace(std::move(*prepared));
+    }
+    auto* statement = &*resourcesStatement_;
     const std::vector<SqliteValue> id{asset.localIdentifier};
-    if (!statement || !statement->bind(id)) return resources;
+    if (!statement->bind(id)) return resources;
     while (true) {
         auto row = statement->step();
         if (!row || !*row) break;

@@ -12,7 +12,9 @@
 // shared-only and audio assets only when the options ask; of a burst only
 // its pick unless the options ask for all. Sizes come from lstat; a missing
 // file has none. Deleting assets or albums asks the Prompter first; a refusal
-// completes with PHPhotosErrorDomain 3072. Nothing is ever purged.
+// completes with PHPhotosErrorDomain 3072. Nothing is ever purged. Images are
+// decoded with OpenCV at the reduced scale the target allows, upright by
+// their EXIF orientation; a video gives its first frame; HEIC gives none.
 // Thread-safe: one connection, one lock.
 
 #include <functional>
@@ -95,6 +97,8 @@ public:
     void performChanges(std::function<void(PhotoChangeRequests&)> changes, PhotoCompletion completion) override;
     void writeDataForAssetResource(const PhotoResource& resource, const std::string& file, bool networkAccessAllowed,
                                    std::function<void(std::optional<PhotoPlatformError>)> completion) override;
+    void requestImage(const PhotoAsset& asset, const PhotoImageRequest& request,
+                      std::function<void(std::optional<PhotoImage>)> result) override;
     PersistentChangeToken currentChangeToken() override;
     std::optional<std::vector<std::uint8_t>> archiveChangeToken(const PersistentChangeToken& token) override;
     std::expected<std::optional<PersistentChangeToken>, PhotoPlatformError> unarchiveChangeToken(
@@ -117,6 +121,7 @@ private:
     SqliteDatabase db_;
     Prompter prompter_;
     std::array<std::uint8_t, 16> libraryID_;
+    std::optional<SqliteStatement> resourcesStatement_;
     std::recursive_mutex mutex_;
 };
 

@@ -47,16 +47,26 @@ bool LibraryRoot::isWellFormed(std::string_view relative) {
     }
 }
 
+bool LibraryRoot::forgetRemovedFolder(int fd) {
+    // A cached folder that was removed since has no links left; a new one
+    // may stand at its path now.
+    struct stat st {};
+    if (fd == fd_ || ::fstat(fd, &st) != 0 || st.st_nlink > 0) return false;
+    for (auto it = folders_.begin(); it != folders_.end();) {
+        struct stat cached {};
+        if (::fstat(it->second, &cached) == 0 && cached.st_nlink == 0) {
+            ::close(it->second);
+            it = folders_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
 int LibraryRoot::folder(const std::string& relative, bool create) {
     if (relative.empty()) return fd_;
-    auto cached = folders_.find(relative);
-    if (cached != folders_.end()) {
-        // A folder removed since it was cached has no links left.
-        struct stat st {};
-        if (::fstat(cached->second, &st) == 0 && st.st_nlink > 0) return cached->second;
-        ::close(cached->second);
-        folders_.erase(cached);
-    }
+    if (auto cached = folders_.find(relative); cached != folders_.end()) return cached->second;
     const auto slash = relative.find_last_of('/');
     const int above = slash == std::string::npos ? fd_ : folder(relative.substr(0, slash), create);
     if (above < 0) return -1;
@@ -88,7 +98,10 @@ std::optional<struct stat> LibraryRoot::status(std::string_view relative) {
     const auto p = parent(relative, false);
     if (!p) return std::nullopt;
     struct stat st {};
-    if (::fstatat(p->fd, p->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (::fstatat(p->fd, p->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return st;
+    if (errno != ENOENT || !forgetRemovedFolder(p->fd)) return std::nullopt;
+    const auto again = parent(relative, false);
+    if (!again || ::fstatat(again->fd, again->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return st;
 }
 

@@ -57,6 +57,8 @@ private:
     };
     std::optional<Parent> parent(std::string_view relative, bool create);
     int folder(const std::string& relative, bool create);
+    // Drops cached folders that were removed; false when `fd` was not one.
+    bool forgetRemovedFolder(int fd);
 
     int fd_;
     std::string path_;

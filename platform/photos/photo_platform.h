@@ -175,6 +175,24 @@ struct PersistentChange {
     std::map<int, PhotoChangeDetails> detailsByObjectType;
 };
 
+enum class PhotoContentMode { aspectFit, aspectFill };
+
+// What an image request asks for: a picture scaled to fit in, or to fill, the
+// target size (never scaled up).
+struct PhotoImageRequest {
+    int targetWidth = 0;
+    int targetHeight = 0;
+    PhotoContentMode contentMode = PhotoContentMode::aspectFit;
+    bool networkAccessAllowed = false;
+};
+
+// A decoded picture, upright: 8-bit BGR pixels row after row, no padding.
+struct PhotoImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgr;
+};
+
 using PhotoCompletion = std::function<void(bool success, std::optional<PhotoPlatformError> error)>;
 
 class PhotoPlatform {
@@ -200,6 +218,11 @@ public:
     virtual void writeDataForAssetResource(const PhotoResource& resource, const std::string& file,
                                            bool networkAccessAllowed,
                                            std::function<void(std::optional<PhotoPlatformError>)> completion) = 0;
+
+    // A photo's picture or a video's first frame; none when there is none to
+    // be had (missing file, cloud-only without network, unknown format).
+    virtual void requestImage(const PhotoAsset& asset, const PhotoImageRequest& request,
+                              std::function<void(std::optional<PhotoImage>)> result) = 0;
 
     virtual PersistentChangeToken currentChangeToken() = 0;
     // The token as bytes a client may keep; none when it cannot be archived.

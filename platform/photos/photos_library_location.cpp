@@ -1,21 +1,16 @@
 #include "platform/photos/photos_library_location.h"
 
-#include <cstdlib>
 #include <fstream>
+
+#include "platform/app_support.h"
 
 namespace kelvo::platform {
 
 namespace {
 
-std::optional<std::string> env(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string(value);
-}
-
 // XDG_PICTURES_DIR from user-dirs.dirs: a quoted "$HOME/..." or absolute path.
 std::optional<std::string> configuredPictures(const std::string& home) {
-    auto config = env("XDG_CONFIG_HOME");
+    auto config = environment_value("XDG_CONFIG_HOME");
     if (!config || config->front() != '/') config = home + "/.config";
     std::ifstream file(*config + "/user-dirs.dirs");
     const std::string key = "XDG_PICTURES_DIR=\"";
@@ -31,7 +26,7 @@ std::optional<std::string> configuredPictures(const std::string& home) {
 }  // namespace
 
 std::optional<std::string> xdg_pictures_dir() {
-    auto home = env("HOME");
+    auto home = environment_value("HOME");
     if (!home) return std::nullopt;
     if (auto configured = configuredPictures(*home)) return configured;
     return *home + "/Pictures";
@@ -39,7 +34,7 @@ std::optional<std::string> xdg_pictures_dir() {
 
 std::optional<std::string> photos_library_location(const std::optional<std::string>& given) {
     if (given && !given->empty()) return given;
-    if (auto fromEnv = env("KELVO_PHOTOS_LIBRARY")) return fromEnv;
+    if (auto fromEnv = environment_value("KELVO_PHOTOS_LIBRARY")) return fromEnv;
     auto pictures = xdg_pictures_dir();
     if (!pictures) return std::nullopt;
     return *pictures + "/Photos Library.photoslibrary";

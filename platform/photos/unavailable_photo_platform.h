@@ -32,6 +32,10 @@ public:
                                    std::function<void(std::optional<PhotoPlatformError>)> completion) override {
         completion(reason_);
     }
+    void requestImage(const PhotoAsset&, const PhotoImageRequest&,
+                      std::function<void(std::optional<PhotoImage>)> result) override {
+        result(std::nullopt);
+    }
     PersistentChangeToken currentChangeToken() override { return {}; }
     std::optional<std::vector<std::uint8_t>> archiveChangeToken(const PersistentChangeToken&) override {
         return std::nullopt;

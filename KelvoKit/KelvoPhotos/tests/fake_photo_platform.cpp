@@ -142,6 +142,14 @@ void FakePhotoPlatform::writeDataForAssetResource(
     done(std::nullopt);
 }
 
+void FakePhotoPlatform::requestImage(const platform::PhotoAsset& asset, const platform::PhotoImageRequest& request,
+                                     std::function<void(std::optional<platform::PhotoImage>)> result) {
+    record("requestImage " + asset.localIdentifier + " " + std::to_string(request.targetWidth) + "x" +
+           std::to_string(request.targetHeight));
+    auto it = images.find(asset.localIdentifier);
+    result(it == images.end() ? std::nullopt : std::optional<platform::PhotoImage>(it->second));
+}
+
 platform::PersistentChangeToken FakePhotoPlatform::currentChangeToken() {
     record("currentChangeToken");
     return token;

@@ -34,6 +34,8 @@ public:
     // writeDataForAssetResource writes these bytes, or fails with writeError.
     std::string resourceData = "still";
     std::optional<platform::PhotoPlatformError> writeError;
+    // requestImage answers with the image scripted for the asset's id, or none.
+    std::map<std::string, platform::PhotoImage> images;
     platform::PersistentChangeToken token{};
     std::optional<std::vector<std::uint8_t>> archived = std::vector<std::uint8_t>{'t', 'o', 'k'};
     std::expected<std::optional<platform::PersistentChangeToken>, platform::PhotoPlatformError> unarchived =
@@ -67,6 +69,8 @@ public:
     void writeDataForAssetResource(const platform::PhotoResource& resource, const std::string& file,
                                    bool networkAccessAllowed,
                                    std::function<void(std::optional<platform::PhotoPlatformError>)> done) override;
+    void requestImage(const platform::PhotoAsset& asset, const platform::PhotoImageRequest& request,
+                      std::function<void(std::optional<platform::PhotoImage>)> result) override;
     platform::PersistentChangeToken currentChangeToken() override;
     std::optional<std::vector<std::uint8_t>> archiveChangeToken(const platform::PersistentChangeToken&) override;
     std::expected<std::optional<platform::PersistentChangeToken>, platform::PhotoPlatformError> unarchiveChangeToken(

@@ -93,6 +93,20 @@ protected:
     std::unique_ptr<FolderPhotoPlatform> library;
 };
 
+TEST_F(FolderPhotoPlatformTest, AccessIsGrantedUnlessTheEnvironmentForcesAStatus) {
+    EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), pv::kStatusAuthorized);
+    for (int forced = 0; forced <= 4; ++forced) {
+        ::setenv("KELVO_PHOTOS_ACCESS", std::to_string(forced).c_str(), 1);
+        int requested = -1;
+        library->requestAuthorization(pv::kAccessLevelReadWrite, [&](int status) { requested = status; });
+        EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), forced);
+        EXPECT_EQ(requested, forced);
+    }
+    ::setenv("KELVO_PHOTOS_ACCESS", "9", 1);
+    EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), pv::kStatusAuthorized);
+    ::unsetenv("KELVO_PHOTOS_ACCESS");
+}
+
 TEST_F(FolderPhotoPlatformTest, IndexFetchLeavesOutWhatThePlatformLeavesOut) {
     auto oldest = photo(100);
     auto video = photo(300, "in/clip.mov");

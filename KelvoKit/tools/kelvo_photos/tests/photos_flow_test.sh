@@ -86,4 +86,19 @@ json "assert d['recovered'] == 3, d"
 expect 0 index
 for id in "${three[@]}"; do grep -q "\"$id\"" "$work/out.json" || fail "$id did not come back"; done
 [ "$(files_in 'Recently Deleted')" = 0 ] || fail "files left in Recently Deleted"
+
+# Import: a date given, a "Screenshot" name, a video's facts, an album.
+cp "$(find "$lib/originals" -name '*.JPG' | head -1)" "$work/Screenshot 1.jpg"
+cp "$(find "$lib/originals" -name '*.AVI' -size -2000k | head -1)" "$work/clip.avi"
+expect 2 import "$lib" --date yesterday "$work/clip.avi"
+expect 0 import "$lib" "$work/Screenshot 1.jpg" "$work/clip.avi" --album Imported --favorite --date 2023-05-01T10:00:00Z
+read -r -a imported < <(python3 -c "import json; print(' '.join(json.load(open('$work/out.json'))['imported']))")
+expect 0 index
+python3 -c "
+import json; d = json.load(open('$work/out.json'))
+a = {x['id']: x for x in d['assets']}
+shot, clip = a['${imported[0]}'], a['${imported[1]}']
+assert shot['isScreenshot'] and shot['kind'] == 'photo' and shot['isFavorite'], shot
+assert clip['kind'] == 'video' and clip['duration'] > 0 and clip['pixelWidth'] > 0 and not clip['isScreenshot'], clip
+assert shot['creationDate'] == clip['creationDate'] == 1682935200, (shot, clip)"
 echo "photos flow: ok"
