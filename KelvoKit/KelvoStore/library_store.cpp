@@ -1,5 +1,7 @@
 #include "KelvoKit/KelvoStore/library_store.h"
 
+#include <sqlite3.h>
+
 #include "KelvoKit/KelvoStore/serial_executor.h"
 #include "KelvoKit/KelvoStore/store_database.h"
 #include "platform/app_support.h"
@@ -33,9 +35,17 @@ LibraryStore::LibraryStore(std::unique_ptr<StoreDatabase> database)
 // The executor goes first: it runs what is queued against the open database.
 LibraryStore::~LibraryStore() { executor_.reset(); }
 
+// Nothing crosses back to the caller as an exception: a failure outside
+// SQLite (memory running out) comes back as an error value like the others.
 template <class Job>
 auto LibraryStore::enqueue(Job job) {
-    return executor_->submit([database = database_.get(), job = std::move(job)]() mutable { return job(*database); });
+    return executor_->submit([database = database_.get(), job = std::move(job)]() mutable {
+        try {
+            return job(*database);
+        } catch (const std::exception& e) {
+            return decltype(job(*database))(std::unexpected(SQLiteError{SQLITE_ERROR, e.what()}));
+        }
+    });
 }
 
 StoreFuture<void> LibraryStore::replaceAllAssets(std::vector<AssetRecord> records) {

@@ -5,8 +5,8 @@
 
 namespace kelvo::kit::print_blob {
 
-Bytes encode(std::span<const float> print) {
-    Bytes blob(print.size() * sizeof(float));
+void encodeInto(std::span<const float> print, Bytes& blob) {
+    blob.resize(print.size() * sizeof(float));
     if constexpr (std::endian::native == std::endian::little) {
         if (!print.empty()) std::memcpy(blob.data(), print.data(), blob.size());
     } else {
@@ -15,7 +15,6 @@ Bytes encode(std::span<const float> print) {
             for (int b = 0; b < 4; ++b) blob[i * 4 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
         }
     }
-    return blob;
 }
 
 std::vector<float> decode(std::span<const std::uint8_t> blob) {

@@ -10,7 +10,8 @@
 
 namespace kelvo::kit::print_blob {
 
-Bytes encode(std::span<const float> print);
+// Into `blob`, reusing its storage.
+void encodeInto(std::span<const float> print, Bytes& blob);
 
 // floor(size / 4) floats; 1 to 3 trailing bytes are ignored, and an empty
 // blob is an empty print.

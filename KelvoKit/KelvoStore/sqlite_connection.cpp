@@ -32,6 +32,13 @@ Bytes SQLiteConnection::Row::bytes(int column) const {
     return Bytes(data, data + size);
 }
 
+std::span<const std::uint8_t> SQLiteConnection::Row::blob(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    if (data == nullptr || size <= 0) return {};
+    return {data, static_cast<std::size_t>(size)};
+}
+
 bool SQLiteConnection::Row::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
@@ -153,7 +160,11 @@ SQLiteResult<void> SQLiteConnection::query(const std::string& sql, const Paramet
 }
 
 SQLiteResult<void> SQLiteConnection::runBatch(const std::string& sql, const std::vector<Parameters>& rows) {
-    if (rows.empty()) return {};
+    return runBatch(sql, rows.size(), [&](std::size_t i, Parameters&) -> const Parameters& { return rows[i]; });
+}
+
+SQLiteResult<void> SQLiteConnection::runBatch(const std::string& sql, std::size_t rowCount, const RowFiller& rowAt) {
+    if (rowCount == 0) return {};
     if (auto begun = execute("BEGIN IMMEDIATE"); !begun) return begun;
 
     sqlite3_stmt* statement = nullptr;
@@ -161,10 +172,11 @@ SQLiteResult<void> SQLiteConnection::runBatch(const std::string& sql, const std:
     if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK || statement == nullptr) {
         outcome = std::unexpected(currentError(1));
     }
-    for (std::size_t i = 0; outcome && i < rows.size(); ++i) {
+    Parameters scratch;
+    for (std::size_t i = 0; outcome && i < rowCount; ++i) {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
-        outcome = bind(statement, rows[i]);
+        outcome = bind(statement, rowAt(i, scratch));
         if (!outcome) break;
         if (const int result = sqlite3_step(statement); result != SQLITE_DONE) {
             outcome = std::unexpected(currentError(result));

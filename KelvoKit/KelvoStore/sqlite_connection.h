@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
         std::int64_t int64(int column) const;
         double real(int column) const;
         Bytes bytes(int column) const;
+        // The blob's bytes in place, good until the next step.
+        std::span<const std::uint8_t> blob(int column) const;
         bool isNull(int column) const;
 
     private:
@@ -63,6 +66,13 @@ public:
     // One transaction (BEGIN IMMEDIATE), one prepared statement, one execution
     // per row; all or nothing. No rows: nothing is executed at all.
     SQLiteResult<void> runBatch(const std::string& sql, const std::vector<Parameters>& rows);
+
+    // The same batch of `rowCount` rows. `rowAt(index, scratch)` gives row
+    // `index`: either filled into `scratch`, one list reused for every row so
+    // that a large batch neither holds all its rows at once nor allocates per
+    // row, or a list the caller already holds.
+    using RowFiller = std::function<const Parameters&(std::size_t, Parameters&)>;
+    SQLiteResult<void> runBatch(const std::string& sql, std::size_t rowCount, const RowFiller& rowAt);
 
 private:
     explicit SQLiteConnection(sqlite3* handle) : handle_(handle) {}

@@ -26,6 +26,16 @@ SQLValue optionalFloat(std::optional<float> value) {
     return optionalReal(value ? std::optional<double>(*value) : std::nullopt);
 }
 
+// Reuses the text already in `value` when there is one, so that rows filled
+// again and again do not allocate.
+void setText(SQLValue& value, std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&value)) {
+        held->assign(text);
+    } else {
+        value = std::string(text);
+    }
+}
+
 std::vector<Parameters> idRows(const std::vector<std::string>& ids) {
     std::vector<Parameters> rows;
     rows.reserve(ids.size());
@@ -74,15 +84,28 @@ SQLiteResult<void> StoreDatabase::replaceAllAssets(const std::vector<AssetRecord
 }
 
 SQLiteResult<void> StoreDatabase::upsertAssets(const std::vector<AssetRecord>& records) {
-    std::vector<Parameters> rows;
-    rows.reserve(records.size());
-    for (const AssetRecord& r : records) {
-        rows.push_back({r.id, std::string(media_kind::rawValue(r.kind)), optionalDate(r.creationDate),
-                        r.pixelWidth, r.pixelHeight, r.duration, r.fileSize, flag(r.fileSizeIsExact),
-                        flag(r.isFavorite), flag(r.isScreenshot), flag(r.isLivePhoto),
-                        r.burstIdentifier ? SQLValue(*r.burstIdentifier) : SQLValue(SQLNull{})});
-    }
-    return db_->runBatch(store_sql::kUpsertAsset, rows);
+    return db_->runBatch(store_sql::kUpsertAsset, records.size(),
+                         [&](std::size_t i, Parameters& row) -> const Parameters& {
+                             const AssetRecord& r = records[i];
+                             row.resize(12);
+                             setText(row[0], r.id);
+                             setText(row[1], media_kind::rawValue(r.kind));
+                             row[2] = optionalDate(r.creationDate);
+                             row[3] = r.pixelWidth;
+                             row[4] = r.pixelHeight;
+                             row[5] = r.duration;
+                             row[6] = r.fileSize;
+                             row[7] = flag(r.fileSizeIsExact);
+                             row[8] = flag(r.isFavorite);
+                             row[9] = flag(r.isScreenshot);
+                             row[10] = flag(r.isLivePhoto);
+                             if (r.burstIdentifier) {
+                                 setText(row[11], *r.burstIdentifier);
+                             } else {
+                                 row[11] = SQLNull{};
+                             }
+                             return row;
+                         });
 }
 
 SQLiteResult<void> StoreDatabase::removeAssets(const std::vector<std::string>& ids) {
@@ -139,13 +162,20 @@ SQLiteResult<std::unordered_map<std::string, DecisionRecord>> StoreDatabase::dec
 }
 
 SQLiteResult<void> StoreDatabase::saveSignals(const std::vector<ImageSignals>& signals) {
-    std::vector<Parameters> rows;
-    rows.reserve(signals.size());
-    for (const ImageSignals& s : signals) {
-        rows.push_back({s.assetID, print_blob::encode(s.featurePrint), optionalFloat(s.aesthetics), flag(s.isUtility),
-                        optionalFloat(s.faceQuality), s.sharpness, s.version});
-    }
-    return db_->runBatch(store_sql::kUpsertSignals, rows);
+    return db_->runBatch(store_sql::kUpsertSignals, signals.size(),
+                         [&](std::size_t i, Parameters& row) -> const Parameters& {
+                             const ImageSignals& s = signals[i];
+                             row.resize(7);
+                             setText(row[0], s.assetID);
+                             if (!std::holds_alternative<Bytes>(row[1])) row[1] = Bytes{};
+                             print_blob::encodeInto(s.featurePrint, std::get<Bytes>(row[1]));
+                             row[2] = optionalFloat(s.aesthetics);
+                             row[3] = flag(s.isUtility);
+                             row[4] = optionalFloat(s.faceQuality);
+                             row[5] = s.sharpness;
+                             row[6] = s.version;
+                             return row;
+                         });
 }
 
 SQLiteResult<std::unordered_map<std::string, ImageSignals>> StoreDatabase::allSignals() {
@@ -154,7 +184,7 @@ SQLiteResult<std::unordered_map<std::string, ImageSignals>> StoreDatabase::allSi
         store_sql::kCurrentSignals, {ImageSignals::currentVersion}, [&](const Row& row) -> SQLiteResult<void> {
             std::optional<std::string> id = row.text(0);
             if (!id) return {};
-            ImageSignals signals(*id, print_blob::decode(row.bytes(1)), floatColumn(row, 2), row.int64(3) != 0,
+            ImageSignals signals(*id, print_blob::decode(row.blob(1)), floatColumn(row, 2), row.int64(3) != 0,
                                  floatColumn(row, 4), row.real(5), row.int64(6));
             byAsset.insert_or_assign(std::move(*id), std::move(signals));
             return {};

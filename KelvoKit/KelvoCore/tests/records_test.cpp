@@ -18,6 +18,16 @@ AssetRecord asset(std::string id, std::optional<std::string> burst = std::nullop
 
 constexpr Date kJan2024{1'704'067'200};  // 2024-01-01T00:00:00Z
 
+CodedForm changed(CodedForm form, const char* key, CodedForm value) {
+    form[key] = std::move(value);
+    return form;
+}
+
+CodedForm without(CodedForm form, const char* key) {
+    form.erase(key);
+    return form;
+}
+
 TEST(RecordsTest, DerivedValues) {
     EXPECT_DOUBLE_EQ(asset("a").megapixels(), 12.192768);
     AssetRecord narrow = asset("b");
@@ -79,22 +89,21 @@ TEST(RecordsTest, ReadingFailsOnMissingKeysWrongKindsAndUnknownTexts) {
     CodedForm decisionForm = encode(DecisionRecord("a", Decision::keep, kJan2024, std::nullopt));
     EXPECT_EQ(decode<DecisionRecord>(decisionForm)->resurfaceAt, std::nullopt);
 
-    struct Case {
-        const char* what;
-        std::function<bool()> fails;
+    const CodedForm assetForm = encode(asset("a"));
+    const CodedForm signalsForm = encode(ImageSignals("a", {}, std::nullopt, false, std::nullopt, 0, 2));
+    const CodedForm receiptForm = encode(DeletionReceipt(UUID::random(), kJan2024, 1, 1, true));
+    const std::pair<const char*, bool> failures[] = {
+        {"unknown decision", !decode<DecisionRecord>(changed(decisionForm, "decision", "later"))},
+        {"missing decidedAt", !decode<DecisionRecord>(without(decisionForm, "decidedAt"))},
+        {"unknown kind", !decode<AssetRecord>(changed(assetForm, "kind", "gif"))},
+        {"fractional width", !decode<AssetRecord>(changed(assetForm, "pixelWidth", 1.5))},
+        {"text flag", !decode<AssetRecord>(changed(assetForm, "isFavorite", "true"))},
+        {"missing id", !decode<AssetRecord>(without(assetForm, "id"))},
+        {"not an object", !decode<AssetRecord>(CodedForm::array())},
+        {"print of texts", !decode<ImageSignals>(changed(signalsForm, "featurePrint", CodedForm{"x"}))},
+        {"bad uuid", !decode<DeletionReceipt>(changed(receiptForm, "id", "not-a-uuid"))},
     };
-    const Case cases[] = {
-        {"unknown decision", [&] { CodedForm f = decisionForm; f["decision"] = "later"; return !decode<DecisionRecord>(f); }},
-        {"missing decidedAt", [&] { CodedForm f = decisionForm; f.erase("decidedAt"); return !decode<DecisionRecord>(f); }},
-        {"unknown kind", [] { CodedForm f = encode(asset("a")); f["kind"] = "gif"; return !decode<AssetRecord>(f); }},
-        {"fractional width", [] { CodedForm f = encode(asset("a")); f["pixelWidth"] = 1.5; return !decode<AssetRecord>(f); }},
-        {"text flag", [] { CodedForm f = encode(asset("a")); f["isFavorite"] = "true"; return !decode<AssetRecord>(f); }},
-        {"missing id", [] { CodedForm f = encode(asset("a")); f.erase("id"); return !decode<AssetRecord>(f); }},
-        {"not an object", [] { return !decode<AssetRecord>(CodedForm::array()); }},
-        {"print of texts", [] { CodedForm f = encode(ImageSignals("a", {}, std::nullopt, false, std::nullopt, 0, 2)); f["featurePrint"] = {"x"}; return !decode<ImageSignals>(f); }},
-        {"bad uuid", [] { CodedForm f = encode(DeletionReceipt(UUID::random(), kJan2024, 1, 1, true)); f["id"] = "not-a-uuid"; return !decode<DeletionReceipt>(f); }},
-    };
-    for (const Case& c : cases) EXPECT_TRUE(c.fails()) << c.what;
+    for (const auto& [what, failed] : failures) EXPECT_TRUE(failed) << what;
 
     CodedForm noKind = encode(asset("a"));
     noKind.erase("kind");

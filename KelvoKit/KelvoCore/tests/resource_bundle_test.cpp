@@ -15,7 +15,8 @@ constexpr const char* kName = "KelvoKit_KelvoCore.bundle";
 // An app folder: Kelvo.app/Contents/{MacOS,Frameworks,Resources}.
 struct AppLayout {
     ScratchDir root;
-    ResourceLocations locations{root / "Kelvo.app/Contents/MacOS", root / "Kelvo.app/Contents/Frameworks/libKelvoKit.so"};
+    ResourceLocations locations{root / "Kelvo.app/Contents/MacOS",
+                                root / "Kelvo.app/Contents/Frameworks/libKelvoKit.so"};
 };
 
 TEST(ResourceBundleTest, CandidatesInOrder) {

@@ -157,7 +157,8 @@ TEST(LibraryStoreTest, SignalsOfTheCurrentVersionWithPrintBlobs) {
     RawDatabase raw(s.path);
     EXPECT_EQ(raw.column("SELECT length(print) FROM signals WHERE asset_id = 'cur'"), std::vector<std::string>{"512"});
     // 1.0f, least significant byte first.
-    EXPECT_EQ(raw.column("SELECT hex(print) FROM signals WHERE asset_id = 'old'"), std::vector<std::string>{"0000803F"});
+    EXPECT_EQ(raw.column("SELECT hex(print) FROM signals WHERE asset_id = 'old'"),
+              std::vector<std::string>{"0000803F"});
 
     raw.exec("INSERT INTO signals VALUES ('seven', x'0000803F010203', NULL, 0, NULL, 1, 2)");
     raw.exec("INSERT INTO signals VALUES (NULL, x'', NULL, 0, NULL, 1, 2)");
@@ -171,7 +172,8 @@ TEST(LibraryStoreTest, SignalsOfTheCurrentVersionWithPrintBlobs) {
 TEST(LibraryStoreTest, DecisionsMarkTheirDayInTheStoreCalendar) {
     FileStore s;
     await(s.store->setDecision(DecisionRecord("a", Decision::unsure, kMarch9At2330NewYork, Date{2e9})));
-    await(s.store->setDecision(DecisionRecord("b", Decision::delete_, kMarch9At2330NewYork.adding(-3600), std::nullopt)));
+    const Date anHourEarlier = kMarch9At2330NewYork.adding(-3600);
+    await(s.store->setDecision(DecisionRecord("b", Decision::delete_, anHourEarlier, std::nullopt)));
     RawDatabase raw(s.path);
     EXPECT_EQ(raw.column("SELECT day FROM activity"), std::vector<std::string>{"2024-03-09"});
 
@@ -272,9 +274,10 @@ TEST(LibraryStoreTest, ConcurrentCallersLoseNoCall) {
 TEST(LibraryStoreTest, DefaultAndKelvoPaths) {
     const auto url = LibraryStore::defaultURL();
     ASSERT_TRUE(url);
-    EXPECT_EQ(*url, std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "library.sqlite");
+    const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(*url, dataHome / "library.sqlite");
     EXPECT_TRUE(std::filesystem::is_directory(url->parent_path()));
-    EXPECT_EQ(*LibraryStore::kelvoStorePath(), std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Kelvo/photos.sqlite");
+    EXPECT_EQ(*LibraryStore::kelvoStorePath(), dataHome / "Kelvo/photos.sqlite");
 }
 
 }  // namespace
