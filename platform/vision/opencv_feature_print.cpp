@@ -2,7 +2,7 @@
 // picture, so that copies and re-encodes land almost on top of each other,
 // frames of one series (a few percent of shift, another exposure, slight
 // blur) stay close, and unrelated scenes fall far apart. The weights were
-// tuned on generated series; bench/results/photo-analysis-distances.md holds
+// tuned on generated series; bench/results/photo-analysis.md holds
 // the distances they give.
 
 #include <cmath>
