@@ -11,6 +11,8 @@ const std::vector<Command>& commands() {
         {"index", "[--library LIB]", index_command},
         {"delete", "[--library LIB] ID...", delete_command},
         {"recover", "[--library LIB] ID...", recover_command},
+        {"analyze", "[--library LIB] [--threads N]", analyze_command},
+        {"report", "[--library LIB]", report_command},
     };
     return table;
 }

@@ -10,5 +10,7 @@ int import_command(const Invocation& invocation);
 int index_command(const Invocation& invocation);
 int delete_command(const Invocation& invocation);
 int recover_command(const Invocation& invocation);
+int analyze_command(const Invocation& invocation);
+int report_command(const Invocation& invocation);
 
 }  // namespace kelvo::photos_tool

@@ -1,6 +1,7 @@
 // generate: a library of procedural scenes with everything the photo work
 // must tell apart, and a truth file of which ids are what. Scene i takes a
-// role by i % 10: 0 a near-identical series of three, 1 an exact and a
+// role by i % 10: 0 a series of three (a sharp frame, then two moved,
+// exposed and focused a little differently), 1 an exact and a
 // re-encoded copy within 2 s, 2 a blurred photo, 3 a text screenshot, 4 a Live
 // Photo pair, 5 a member of the album "Trip", and every scene with i % 7 == 6
 // is a favourite. Once per library: two MJPG videos grown past 100 MB by a
@@ -118,7 +119,7 @@ void planScene(Plan& plan, const ScenePainter& painter, std::uint64_t i) {
         case 0: {  // a near-identical series
             std::vector<std::size_t> set;
             for (std::uint64_t shot = 0; shot < 3; ++shot) {
-                const cv::Mat frame = shot == 0 ? scene : painter.nearIdentical(scene, i * 10 + shot);
+                const cv::Mat frame = shot == 0 ? scene : ScenePainter::seriesFrame(scene, shot);
                 const std::string shotName = imageName(i, shot ? ("_" + std::to_string(shot)).c_str() : "");
                 auto spec = photo(painter, date + static_cast<double>(shot), plan.writeImage(frame, shotName), shotName);
                 spec.isFavorite = shot == 0 && i % 7 == 6;

@@ -36,6 +36,15 @@ cv::Mat ScenePainter::scene(std::uint64_t index) const {
         if (rng() % 2) cv::circle(image, at, size, color, cv::FILLED, cv::LINE_AA);
         else cv::rectangle(image, cv::Rect(at.x, at.y, size * 2, size), color, cv::FILLED);
     }
+    // Fine detail (grass, leaves, gravel), as in real photos: strokes about a
+    // hundredth of the width long, so a sharp photo measures sharp at any size.
+    const int stroke = std::max(2, width_ / 100);
+    for (int s = 0; s < 400; ++s) {
+        const cv::Point at(static_cast<int>(rng() % static_cast<std::uint64_t>(width_)),
+                           static_cast<int>(rng() % static_cast<std::uint64_t>(height_)));
+        const cv::Point to = at + cv::Point(static_cast<int>(rng() % (2 * stroke + 1)) - stroke, -stroke);
+        cv::line(image, at, to, cv::Scalar(channel(rng), channel(rng), channel(rng)), std::max(1, stroke / 3));
+    }
     return image;
 }
 
@@ -49,6 +58,18 @@ cv::Mat ScenePainter::nearIdentical(const cv::Mat& scene, std::uint64_t shot) co
     cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(6));
     cv::add(moved, noise, moved);
     return moved;
+}
+
+cv::Mat ScenePainter::seriesFrame(const cv::Mat& scene, std::uint64_t shot) {
+    const double step = static_cast<double>(shot);
+    const double sign = shot % 2 ? 1 : -1;
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, sign * (0.01 + 0.01 * step) * scene.cols, 0, 1,
+                           0.01 * step * scene.rows);
+    cv::Mat moved, exposed, soft;
+    cv::warpAffine(scene, moved, shift, scene.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    moved.convertTo(exposed, -1, 1 + 0.08 * sign, 0);
+    cv::GaussianBlur(exposed, soft, cv::Size(0, 0), 0.8 * step * std::max(1.0, scene.cols / 640.0));
+    return soft;
 }
 
 cv::Mat ScenePainter::blurred(const cv::Mat& scene) {

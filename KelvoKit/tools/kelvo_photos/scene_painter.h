@@ -18,6 +18,9 @@ public:
     cv::Mat scene(std::uint64_t index) const;
     // The same scene a moment later: moved a few pixels, with sensor noise.
     cv::Mat nearIdentical(const cv::Mat& scene, std::uint64_t shot) const;
+    // A later frame of a series (shot 1, 2, ...): the camera moved by 1 + shot
+    // percent, the exposure changed and the focus softened a little.
+    static cv::Mat seriesFrame(const cv::Mat& scene, std::uint64_t shot);
     // Out of focus: far below the sharpness a photo needs.
     static cv::Mat blurred(const cv::Mat& scene);
     cv::Mat screenshot(std::uint64_t index) const;
