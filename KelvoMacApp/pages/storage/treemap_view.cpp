@@ -28,6 +28,12 @@ QPen dashedPen(QColor colour, double width, double on, double off) {
     return pen;
 }
 
+QColor costFill(const ThemeStore& colours, int step) {
+    QColor fill = colours.cost(step);
+    fill.setAlphaF(step <= 2 ? 0.85f : 1.0f);
+    return fill;
+}
+
 void drawLabel(QPainter& painter, const QRectF& box, const QString& text) {
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width())));
@@ -65,7 +71,10 @@ void TreemapView::paint(QPainter& painter) {
     context_.model.selection.get();
     context_.model.inspected.get();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const auto& entry : entries()) paintEntry(painter, entry, largest);
+    // A hover repaints only the blocks it changed (see setHovered).
+    QRectF dirty = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(rect());
+    for (const auto& entry : entries())
+        if (entry.rect.intersects(dirty)) paintEntry(painter, entry, largest);
 }
 
 void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std::uint64_t largest) {
@@ -84,18 +93,25 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
     }
     const client::MapNode& node = *entry.node;
     int step = Format::costStep(node.bytes, largest);
+    bool hover = hovered_ && hovered_->id == node.id;
+    bool planned = context_.model.selection.peek().contains(node.path);
+    bool ringed = context_.model.inspected.peek() == Inspected::node(node.id);
+    if (radius < 1 && !mapKindIsOutlined(node.kind) && !hover && !planned && !ringed) {
+        // Thousands of blocks a few points wide: rounding below a point
+        // does not show, and a plain fill is many times faster.
+        painter.fillRect(r, costFill(colours, step));
+        return;
+    }
     QPainterPath outline = block(r, radius);
     if (mapKindIsOutlined(node.kind)) {
         painter.strokePath(outline, dashedPen(colours.color(Token::borderStrong), 1, 3, 3));
     } else {
-        QColor fill = colours.cost(step);
-        fill.setAlphaF(step <= 2 ? 0.85f : 1.0f);
-        painter.fillPath(outline, fill);
+        painter.fillPath(outline, costFill(colours, step));
     }
-    if (hovered_ && hovered_->id == node.id) painter.fillPath(outline, QColor(255, 255, 255, int(0.12 * 255 + 0.5)));
-    if (context_.model.selection.peek().contains(node.path))
+    if (hover) painter.fillPath(outline, QColor(255, 255, 255, int(0.12 * 255 + 0.5)));
+    if (planned)
         painter.strokePath(outline, dashedPen(colours.color(Token::accent), 2, 4, 2));
-    if (context_.model.inspected.peek() == Inspected::node(node.id)) {
+    if (ringed) {
         QPen ring(colours.color(Token::accent), 2);
         painter.strokePath(block(r.adjusted(1, 1, -1, -1), 6), ring);
     }
@@ -115,8 +131,12 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
 void TreemapView::setHovered(std::optional<client::MapNode> node) {
     auto id = [](const auto& n) { return n ? std::optional(n->id) : std::nullopt; };
     if (id(node) == id(hovered_)) return;
+    // Only the blocks that gain or lose the wash are painted again.
+    for (const auto* changed : {&hovered_, &node})
+        if (*changed)
+            for (const auto& entry : entries_)
+                if (entry.node && entry.node->id == (*changed)->id) update(entry.rect.toAlignedRect());
     hovered_ = std::move(node);
-    update();
     if (onHover_) onHover_(hovered_);
 }
 
