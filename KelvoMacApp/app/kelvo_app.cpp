@@ -10,6 +10,7 @@
 
 #include "KelvoMacApp/app/foundation_views.h"
 #include "KelvoMacApp/app/startup_trace.h"
+#include "KelvoMacApp/app/storage_views.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
@@ -59,6 +60,7 @@ int run(int argc, char** argv) {
     AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
                                   platform::kelvo_data_dir()});
     Registry registry;
+    registerStorageViews(registry);
     registerFoundationViews(registry);
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};

@@ -57,6 +57,13 @@ public:
     // current one again does nothing.
     void setPage(Page page);
 
+    // Storage map: a walk of one folder tree, then browsing it folder by
+    // folder. ids name nodes of the engine's current tree only.
+    QCoro::Task<> scanMap(std::optional<std::string> root = std::nullopt);
+    void open(const client::MapNode& node);
+    void goUp(std::size_t index);
+    void togglePlan(const client::MapNode& node);
+
     // Junk scan and selection.
     QCoro::Task<> scanCleanup();
     std::vector<client::JunkCategory> categoriesIn(Page page) const;
@@ -134,6 +141,9 @@ public:
     Tracked<std::optional<std::string>> errorMessage{registrar_, "errorMessage"};
 
 private:
+    // Starts the engine's walk of `root` on the pool with a relay into mapState.
+    QFuture<client::EngineResult<client::MapSummary>> runMapScan(std::string root);
+    void applyMapScan(client::MapSummary summary);
     QCoro::Task<> countSnapshots();
     // Starts the engine's junk scan on the pool with a relay into cleanupState.
     QFuture<client::JunkScan> runJunkScan(bool includeProjects);

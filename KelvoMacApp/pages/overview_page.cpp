@@ -163,9 +163,10 @@ QWidget* OverviewPage::exploreSection() {
     MapDetail map = mapDetail(model);
     auto* mapRow = new ExploreRow(theme, "square.grid.3x3.square", shown("Map your disk"),
                                   verbatim(map.path) + shown(map.rest), section);
-    // The storage map's walk arrives with the storage pages; until then the
-    // row only leads to the page.
-    connect(mapRow, &QAbstractButton::clicked, this, [this] { context_.model.setPage(Page::storage); });
+    connect(mapRow, &QAbstractButton::clicked, this, [this] {
+        context_.model.setPage(Page::storage);
+        context_.model.scanMap();
+    });
     section->content()->addWidget(mapRow);
     section->content()->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, section, 40));
     auto* historyRow = new ExploreRow(theme, "clock.arrow.circlepath", shown("History"), shown(historyDetail(model)), section);

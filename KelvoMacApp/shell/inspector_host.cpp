@@ -32,18 +32,20 @@ InspectorHost::InspectorHost(AppContext& context, QWidget* parent)
     refresh();
 }
 
-QWidget* InspectorHost::placeholder() {
-    auto* panel = new QWidget(this);
+QWidget* InspectorHost::placeholder() { return makeInspectorPlaceholder(context_.theme, this); }
+
+QWidget* makeInspectorPlaceholder(const ThemeStore& theme, QWidget* parent) {
+    auto* panel = new QWidget(parent);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(new Eyebrow(context_.theme, shown("Inspector"), Token::textTertiary, panel));
-    auto* text = new ThemedLabel(context_.theme, FontRole::callout, Token::textSecondary,
+    column->addWidget(new Eyebrow(theme, shown("Inspector"), Token::textTertiary, panel));
+    auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                  shown("Select a row to see what it is, how much space it takes and whether it's safe to remove."),
                                  panel);
     text->setWordWrap(true);
     column->addWidget(text);
-    column->addWidget(new Hairline(context_.theme, Qt::Horizontal, Token::separator, panel));
+    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, panel));
     column->addStretch(1);
     return panel;
 }

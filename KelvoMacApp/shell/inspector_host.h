@@ -14,6 +14,9 @@ namespace kelvo::app {
 // The subject kind of what the inspector should show; none for the placeholder.
 std::optional<InspectorSubject> inspectorSubject(AppModel& model);
 
+// The idle content, also shown by a registered inspector whose subject is gone.
+QWidget* makeInspectorPlaceholder(const ThemeStore& theme, QWidget* parent);
+
 class InspectorHost : public QWidget {
 public:
     InspectorHost(AppContext& context, QWidget* parent = nullptr);

@@ -1,0 +1,99 @@
+#include "KelvoMacApp/pages/large_files/large_files_page.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr const char* emptyMessage =
+    "Large files come from the storage map. Kelvo lists every file over 50 MB, biggest first, with when it last "
+    "changed.";
+}
+
+std::string largeFilesMeta(const std::vector<client::MapNode>& files,
+                           const std::optional<client::MapSummary>& summary, const std::string& home) {
+    if (!summary) return "From the storage map";
+    std::uint64_t total = 0;
+    for (const auto& file : files) total += file.bytes;
+    return Format::count(std::int64_t(files.size()), "file", "files") + " over 50 MB · " + Format::bytes(total) +
+           " · in " + Format::path(summary->root, home);
+}
+
+LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    const ThemeStore& theme = context.theme;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Both titles map the current map root again, as "Map again" does.
+    headerButton_ = new StyledButton(theme, StyledButton::Style::secondary, shown("Map home folder"));
+    connect(headerButton_, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(); });
+    header_ = new PageHeader(theme, shown("Large files"), QString{}, headerButton_, this);
+    column->addWidget(header_);
+    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
+
+    auto* content = new QWidget(this);
+    forms_ = new QStackedLayout(content);
+    column->addWidget(content, 1);
+    list_ = new MapRowList(
+        context, [](AppModel& model) -> const auto& { return model.largestFiles.get(); }, MapRow::Form::largeFile,
+        content);
+    forms_->addWidget(list_);
+
+    auto* progressForm = new QWidget(content);
+    auto* progressColumn = new QVBoxLayout(progressForm);
+    progress_ = new ScanProgressLine(theme, QString{}, progressForm);
+    progressColumn->addStretch(1);
+    progressColumn->addWidget(progress_, 0, Qt::AlignCenter);
+    progressColumn->addStretch(1);
+    forms_->addWidget(progressForm);
+
+    auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
+    connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(context_.model.home()); });
+    mapFirst_ = new EmptyState(theme, "doc.badge.ellipsis", shown("Map a folder first"), shown(emptyMessage), mapHome,
+                               content);
+    forms_->addWidget(mapFirst_);
+    noneOver_ = new EmptyState(theme, "doc.badge.ellipsis", shown("No files over 50 MB"), shown(emptyMessage), nullptr,
+                               content);
+    forms_->addWidget(noneOver_);
+    refresh();
+}
+
+void LargeFilesPage::refresh() {
+    observer_.track([&] {
+        AppModel& model = context_.model;
+        const auto& files = model.largestFiles.get();
+        const auto& summary = model.mapSummary.get();
+        const ScanState& state = model.mapState.get();
+        header_->setMeta(shown(largeFilesMeta(files, summary, model.home())));
+        headerButton_->setText(shown(summary ? "Map again" : "Map home folder"));
+        headerButton_->setEnabled(!state.isScanning());
+        if (!files.empty()) {
+            forms_->setCurrentWidget(list_);
+        } else if (state.isScanning()) {
+            progress_->setText(shown(state.text()));
+            forms_->setCurrentIndex(1);
+        } else {
+            forms_->setCurrentWidget(summary ? noneOver_ : mapFirst_);
+        }
+    });
+}
+
+QString LargeFilesPage::meta() const { return header_->meta(); }
+
+QWidget* LargeFilesPage::emptyState() const {
+    QWidget* current = forms_->currentWidget();
+    return current == mapFirst_ || current == noneOver_ ? current : nullptr;
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,142 @@
+// A generated 200,000-entry tree whose root holds a folder of 100,000 files
+// (and 99,999 files spread over other folders): treemap layout plus paint into
+// a 1200x700 image at the root and inside the big folder, a hover repaint,
+// and `open` of the big folder up to the first painted treemap and list.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/treemap_view.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace {
+
+using namespace kelvo;
+using namespace kelvo::app;
+using client::MapNodeKind;
+using testing::mapNode;
+
+constexpr std::uint32_t bigFolderFiles = 100'000;
+constexpr std::uint32_t otherFolders = 1'000;
+constexpr std::uint32_t filesPerOther = 99;
+
+struct Tree : testing::WidgetFixture {
+    std::shared_ptr<testing::FakeMapEngine> map = std::make_shared<testing::FakeMapEngine>();
+
+    Tree() {
+        engine = map;
+        auto& nodes = map->nodes;
+        nodes.push_back(mapNode(0, std::nullopt, "/bench", 0, MapNodeKind::folder, otherFolders + 1));
+        nodes.push_back(mapNode(1, 0, "/bench/big", 0, MapNodeKind::folder, bigFolderFiles));
+        std::uint32_t id = 2;
+        std::uint64_t bigBytes = 0;
+        for (std::uint32_t i = 0; i < bigFolderFiles; ++i, ++id) {
+            std::uint64_t bytes = 1'000 + (std::uint64_t(i) * 7'919) % 5'000'000;
+            bigBytes += bytes;
+            nodes.push_back(mapNode(id, 1, "/bench/big/f" + std::to_string(i), bytes, MapNodeKind::file));
+        }
+        nodes[1].bytes = bigBytes;
+        std::uint64_t total = bigBytes;
+        for (std::uint32_t f = 0; f < otherFolders; ++f) {
+            std::uint32_t folder = id++;
+            std::uint64_t folderBytes = 0;
+            nodes.push_back(mapNode(folder, 0, "/bench/d" + std::to_string(f), 0, MapNodeKind::folder, filesPerOther));
+            for (std::uint32_t i = 0; i < filesPerOther; ++i, ++id) {
+                std::uint64_t bytes = 10'000 + (std::uint64_t(f * 131 + i) * 104'729) % 90'000'000;
+                folderBytes += bytes;
+                nodes.push_back(mapNode(id, folder, "/bench/d" + std::to_string(f) + "/g" + std::to_string(i), bytes,
+                                        MapNodeKind::file));
+            }
+            nodes[folder].bytes = folderBytes;
+            total += folderBytes;
+        }
+        nodes[0].bytes = total;
+        map->walk = testing::mapSummary("/bench", total, id);
+        build();
+        model->scanMap();
+        while (!model->mapState.peek().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+};
+
+Tree& tree() {
+    static Tree made;
+    return made;
+}
+
+void paintInto(TreemapView& view, QImage& image) {
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void layoutAndPaint(benchmark::State& state, bool inBigFolder) {
+    Tree& t = tree();
+    t.model->goUp(0);
+    if (inBigFolder) t.model->open(t.map->nodes[1]);
+    TreemapView view(*t.context, nullptr);
+    view.resize(1200, 700);
+    QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        view.resize(1200, 700 + int(state.iterations() % 2));  // a new size: lay out again
+        paintInto(view, image);
+    }
+    state.counters["blocks"] = double(view.entries().size());
+}
+
+void BM_LayoutAndPaintRoot(benchmark::State& state) { layoutAndPaint(state, false); }
+void BM_LayoutAndPaintBigFolder(benchmark::State& state) { layoutAndPaint(state, true); }
+
+void BM_HoverRepaintBigFolder(benchmark::State& state) {
+    Tree& t = tree();
+    t.model->goUp(0);
+    t.model->open(t.map->nodes[1]);
+    TreemapView view(*t.context, nullptr);
+    view.resize(1200, 700);
+    QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    paintInto(view, image);
+    int layouts = view.layoutsMade();
+    // A hover paints again only the blocks that gain or lose the wash.
+    QRect block = view.entries().front().rect.toAlignedRect();
+    for (auto _ : state) view.render(&image, block.topLeft(), QRegion(block), QWidget::DrawChildren);
+    state.counters["relayouts"] = double(view.layoutsMade() - layouts);
+}
+
+void BM_OpenBigFolder(benchmark::State& state) {
+    Tree& t = tree();
+    TreemapView view(*t.context, nullptr);
+    view.resize(1200, 700);
+    MapRowList list(
+        *t.context, [](AppModel& model) -> const auto& { return model.mapChildren.get(); }, MapRow::Form::child);
+    list.resize(1200, 220);
+    QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    QImage rows(1200, 220, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.model->goUp(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        t.model->open(t.map->nodes[1]);
+        QCoreApplication::processEvents();  // the list rebuilds its rows
+        paintInto(view, image);
+        list.render(&rows, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
+BENCHMARK(BM_LayoutAndPaintRoot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutAndPaintBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverRepaintBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBigFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
