@@ -80,7 +80,7 @@ int run(int argc, char** argv) {
     window.show();
     model.start();
     MessageBoxMovePrompt movePrompt;
-    finishLaunching(appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt);
+    finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt);
     return application.exec();
 }
 

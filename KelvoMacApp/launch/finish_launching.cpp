@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "KelvoMacApp/launch/install_location.h"
+#include "KelvoMacApp/launch/self_test.h"
 #include "platform/freedesktop_trash.h"
 
 namespace kelvo::app {
@@ -20,8 +21,12 @@ std::expected<void, std::string> trash(const std::string& path) {
 }
 }  // namespace
 
-void finishLaunching(const std::string& appFolder, const std::string& home,
+void finishLaunching(const QStringList& arguments, const std::string& appFolder, const std::string& home,
                      platform::Defaults& defaults, MovePrompt& prompt) {
+    if (arguments.contains("-KelvoSelfTest")) {
+        scheduleSelfTestAndExit(appFolder + "/Contents/Resources");
+        return;
+    }
     InstallLocation::Folders folders{"/opt", home + "/Applications"};
     InstallLocation::Actions actions{trash, relaunchAfterExit, [] { QCoreApplication::quit(); }};
     // Modal: asked once the window is up and the event loop runs.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "KelvoMacApp/launch/install_location.h"
+#include "KelvoMacApp/launch/self_test.h"
 #include "KelvoMacApp/launch/updates.h"
 #include "KelvoMacApp/settings/update_rows.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -220,6 +221,28 @@ TEST(InstallLocation, RelaunchPassesThePathOnlyAsAnArgument) {
     relaunchAfterExit(app.string());
     EXPECT_TRUE(testing::waitUntil([&] { return fs::exists(marker); }, 5000));
     EXPECT_FALSE(fs::exists(dir / "injected"));
+}
+
+TEST(SelfTest, ListsEveryMissingBundleInOrderThenPasses) {
+    fs::path resources = scratch("self-test");
+    fs::create_directory(resources / "KelvoKit_KelvoAnalysis.bundle");
+    std::vector<std::string> failures = selfTestFailures(resources.string());
+    EXPECT_EQ(failures, (std::vector<std::string>{"KelvoKit_KelvoCore.bundle missing from Resources",
+                                                   "KelvoKit_KelvoPhotos.bundle missing from Resources"}));
+    SelfTestOutcome failed = selfTestOutcome(failures);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.toStandardError);
+    EXPECT_EQ(failed.line,
+              "\u2717 Self-test: KelvoKit_KelvoCore.bundle missing from Resources; KelvoKit_KelvoPhotos.bundle missing "
+              "from Resources\n");
+
+    fs::create_directory(resources / "KelvoKit_KelvoCore.bundle");
+    fs::create_directory(resources / "KelvoKit_KelvoPhotos.bundle");
+    SelfTestOutcome passed = selfTestOutcome(selfTestFailures(resources.string()));
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_FALSE(passed.toStandardError);
+    EXPECT_EQ(passed.line, "\u2713 Self-test passed\n");
+    EXPECT_EQ(selfTestOutcome({"best shot reason missing"}).line, "\u2717 Self-test: best shot reason missing\n");
 }
 
 }  // namespace
