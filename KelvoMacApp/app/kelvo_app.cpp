@@ -13,6 +13,12 @@
 #include "KelvoMacApp/app/storage_views.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
+#include "KelvoMacApp/launch/app_folder.h"
+#include "KelvoMacApp/launch/finish_launching.h"
+#include "KelvoMacApp/launch/message_box_move_prompt.h"
+#include "KelvoMacApp/launch/updates.h"
+#include "KelvoMacApp/settings/settings_views.h"
+#include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/root_window.h"
@@ -20,6 +26,7 @@
 #include "KelvoMacApp/theme/theme_store.h"
 #include "engine-interface/KelvoEngine/kelvo_engine.h"
 #include "platform/app_support.h"
+#include "platform/desktop/app_folder_bundle.h"
 #include "platform/desktop/qt/desktop_workspace.h"
 #include "platform/desktop/qt/message_box_alerts.h"
 #include "platform/desktop/qt/portal_appearance.h"
@@ -55,19 +62,27 @@ int run(int argc, char** argv) {
 
     ThemeStore theme(defaults);
     ThemeSettings themeSettings(defaults, theme, desktopAppearance);
-    themeSettings.start();
+    WindowStyler windowStyler(theme);
+    themeSettings.start(windowStyler);
 
     AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
                                   platform::kelvo_data_dir()});
+    platform::AppFolderBundle bundle;
+    // No update framework is linked: Debian updates the app through packages.
+    Updates updates(appFolder(bundle), nullptr);
     Registry registry;
     registerStorageViews(registry);
     registerFoundationViews(registry);
+    registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);
+    markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
     window.show();
     model.start();
+    MessageBoxMovePrompt movePrompt;
+    finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt);
     return application.exec();
 }
 

@@ -1,8 +1,12 @@
 #include "KelvoMacApp/shell/app_commands.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <algorithm>
 
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/shell/sidebar_order.h"
 
 namespace kelvo::app {
@@ -12,6 +16,9 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     std::vector<Command> commands;
     auto fixed = [](std::string title) { return [title] { return title; }; };
 
+    commands.push_back({"about", "Kelvo", fixed("About Kelvo"), {}, {}, [] {
+        QMessageBox::about(QApplication::activeWindow(), shown("About Kelvo"), shown("Kelvo"));
+    }});
     // Updates are not configured in this build: shown, never enabled.
     commands.push_back({"checkForUpdates", "Kelvo", fixed("Check for Updates…"), {}, [] { return false; }, [] {}});
     commands.push_back({"settings", "Kelvo", fixed("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), {},

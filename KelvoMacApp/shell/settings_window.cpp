@@ -11,7 +11,8 @@ namespace kelvo::app {
 
 SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(shown("Settings"));
-    resize(640, 480);
+    setFixedSize(600, 560);
+    setProperty(kThemedWindowProperty, true);
     auto* column = new QVBoxLayout(this);
     const auto& tabs = context.registry.settingsTabs();
     if (tabs.empty()) {

@@ -66,7 +66,7 @@ TEST(ThemeSettings, UnknownStoredValuesFallBackWithoutRewriting) {
     ThemeStore store(defaults);
     platform::FixedAppearance desktop(true);
     ThemeSettings settings(defaults, store, desktop);
-    settings.start();
+    settings.apply();
     EXPECT_EQ(settings.themeID(), ColorThemes::defaultID);
     EXPECT_EQ(settings.appearance(), ThemeSettings::Choice::system);
     EXPECT_EQ(store.appearance(), Appearance::dark) << "system follows the desktop";

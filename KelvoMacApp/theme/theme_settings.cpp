@@ -60,6 +60,14 @@ void ThemeSettings::apply() {
     bool dark = choice == Choice::dark || (choice == Choice::system && system_.prefersDark());
     store_.setAppearance(dark ? Appearance::dark : Appearance::light);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setPalette(tokenPalette(store_));
+    if (windows_) windows_->styleAll();
+}
+
+void ThemeSettings::start(WindowStyling& windows) {
+    bool watching = windows_ != nullptr;
+    windows_ = &windows;
+    apply();
+    if (!watching) windows.watch();
 }
 
 }  // namespace kelvo::app

@@ -11,6 +11,7 @@
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/theme/theme_store.h"
+#include "KelvoMacApp/theme/window_styling.h"
 #include "platform/desktop/defaults.h"
 #include "platform/desktop/system_appearance.h"
 
@@ -31,10 +32,14 @@ public:
     void setThemeID(std::string id);
     void setAppearance(Choice choice);
 
-    // Selects the theme, sets the appearance and the application palette.
+    // Selects the theme, sets the appearance and the application palette,
+    // then paints every window (once `start` has been given the windows).
     void apply();
-    // Applies at launch.
-    void start() { apply(); }
+    // At launch: applies, and has `windows` paint each window that becomes
+    // active from then on. Again later, it applies but watches only once.
+    void start(WindowStyling& windows);
+
+    ObservationRegistrar& registrar() { return registrar_; }
 
     static std::string_view rawValue(Choice choice);
     static std::optional<Choice> choiceFromRaw(std::string_view raw);
@@ -46,6 +51,7 @@ private:
     const platform::SystemAppearance& system_;
     Tracked<std::string> themeID_;
     Tracked<Choice> appearance_;
+    WindowStyling* windows_ = nullptr;
 };
 
 }  // namespace kelvo::app

@@ -38,4 +38,5 @@ done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$here/drive_app.py" "$app" "$out" "$work"
+# Another driver (a subsystem's own steps) through KELVO_E2E_DRIVER.
+xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$here/${KELVO_E2E_DRIVER:-drive_app.py}" "$app" "$out" "$work"

@@ -1,0 +1,39 @@
+#include "KelvoMacApp/launch/message_box_move_prompt.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "KelvoMacApp/shell/shown.h"
+
+namespace kelvo::app {
+
+MoveAnswer MessageBoxMovePrompt::offer() {
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(shown("Kelvo"));
+    box.setText(shown("Move Kelvo to your Applications folder?"));
+    box.setInformativeText(shown("Kelvo keeps itself up to date, which only works from the Applications folder."));
+    QPushButton* move = box.addButton(shown("Move to Applications"), QMessageBox::AcceptRole);
+    box.addButton(shown("Not Now"), QMessageBox::RejectRole);
+    box.setDefaultButton(move);
+    auto* dontAsk = new QCheckBox(shown("Don't ask again"), &box);
+    box.setCheckBox(dontAsk);
+    box.exec();
+    return {box.clickedButton() == move, dontAsk->isChecked()};
+}
+
+void MessageBoxMovePrompt::failed(const std::string& description) {
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(shown("Kelvo"));
+    box.setText(shown("Kelvo couldn't move itself"));
+    box.setInformativeText(shown("Drag Kelvo into the Applications folder in Finder instead. (") + verbatim(description) +
+                           ")");
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace kelvo::app

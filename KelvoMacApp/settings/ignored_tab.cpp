@@ -1,0 +1,89 @@
+#include "KelvoMacApp/settings/ignored_tab.h"
+
+#include <QHBoxLayout>
+
+#include "KelvoMacCore/format.h"
+#include "KelvoMacApp/settings/setting_rows.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
+
+namespace kelvo::app {
+
+namespace {
+// A path on one line, cut in the middle when the row is too narrow.
+class MiddleElidedLabel : public ThemedLabel {
+public:
+    MiddleElidedLabel(const ThemeStore& theme, QString text, QWidget* parent)
+        : ThemedLabel(theme, FontRole::callout, Token::textPrimary, {}, parent), full_(std::move(text)) {
+        setAccessibleName(full_);
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
+        ThemedLabel::resizeEvent(event);
+    }
+
+private:
+    QString full_;
+};
+}  // namespace
+
+IgnoredTab::IgnoredTab(AppContext& context, std::string home, QWidget* parent)
+    : SettingsForm(context.theme, parent), context_(context), home_(std::move(home)) {
+    section_ = new GroupSection(context.theme, shown("Never shown in scans"), std::nullopt, widget());
+    column()->addWidget(section_);
+    column()->addStretch(1);
+    rebuild();
+}
+
+void IgnoredTab::showEvent(QShowEvent* event) {
+    reload();
+    SettingsForm::showEvent(event);
+}
+
+void IgnoredTab::reload() {
+    client::KelvoEngineProtocol* engine = context_.model.engine();
+    ignored_ = engine ? engine->ignored() : std::vector<std::string>{};
+    rebuild();
+}
+
+void IgnoredTab::showAgain(const std::string& path) {
+    client::KelvoEngineProtocol* engine = context_.model.engine();
+    if (!engine) return;
+    // A refusal is not reported: the path then stays listed.
+    (void)engine->setIgnored(path, false);
+    reload();
+}
+
+void IgnoredTab::rebuild() {
+    QLayout* rows = section_->content();
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    if (ignored_.empty()) {
+        auto* empty = new ThemedLabel(context_.theme, FontRole::callout, Token::textSecondary,
+                                      shown("Nothing ignored. Use “Never show again” on any item to hide it from "
+                                            "future scans."),
+                                      section_);
+        empty->setWordWrap(true);
+        empty->setContentsMargins(12, 10, 12, 10);
+        rows->addWidget(empty);
+        return;
+    }
+    for (const std::string& path : ignored_) {
+        auto* row = new QWidget(section_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 6, 12, 6);
+        line->addWidget(new MiddleElidedLabel(context_.theme, verbatim(Format::path(path, home_)), row), 1);
+        auto* again = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Show again"), row);
+        connect(again, &QAbstractButton::clicked, this, [this, path] { showAgain(path); });
+        line->addWidget(again);
+        rows->addWidget(row);
+    }
+}
+
+}  // namespace kelvo::app
