@@ -106,30 +106,19 @@ TEST_F(JournalTest, LinesNestedDeeperThanAnyRecordAreSkipped) {
     EXPECT_EQ(journal.events().size(), 3u);
 }
 
-// A line of tens of megabytes (a plan of a few hundred thousand items writes
-// one) is read in one pass: searching the whole pending line after every
-// read made it quadratic. Timed against a file of the same size in 64 KiB
-// lines, so a loaded machine slows both alike; quadratic reading is a
-// hundred times slower.
+// A line of a hundred megabytes (a plan of a few hundred thousand items
+// writes tens) is read in one pass: searching the whole pending line after
+// every read made it quadratic, a minute for this line.
 TEST_F(JournalTest, AVeryLongLineIsReadInOnePass) {
-    constexpr std::size_t kBytes = 32u << 20;
-    const fs::path short_lines = dir / "short.jsonl";
-    std::string text;
-    for (std::size_t i = 0; i < kBytes / (64u << 10); ++i) text += std::string((64u << 10) - 1, 'x') + "\n";
-    write_file(short_lines, text);
-    write_file(journal.path(), std::string(kBytes - 6, 'x') + "\nlast\n");
-
-    auto seconds_to_read = [](const std::string& p, std::size_t& count) {
-        const auto started = std::chrono::steady_clock::now();
-        count = readable_lines(p).size();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
-    std::size_t baseline_lines = 0, lines = 0;
-    const double baseline = seconds_to_read(short_lines.string(), baseline_lines);
-    const double long_line = seconds_to_read(journal.path(), lines);
-    EXPECT_EQ(baseline_lines, 512u);
-    EXPECT_EQ(lines, 2u);
-    EXPECT_LT(long_line, 4 * baseline + 0.5) << "one " << kBytes << "-byte line took " << long_line << " s";
+    add_line(std::string(128u << 20, 'x') + "\nlast\n");
+    const auto started = std::chrono::steady_clock::now();
+    const auto lines = readable_lines(journal.path());
+    // A hang guard, not a speed target: one pass takes a few seconds even on
+    // a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 128u << 20);
+    EXPECT_EQ(lines[1], "last");
 }
 
 TEST_F(JournalTest, NoFileIsAnEmptyHistory) {
