@@ -3,17 +3,26 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <system_error>
 
 #include "KelvoMacApp/launch/install_location.h"
 #include "KelvoMacApp/launch/self_test.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/open_dir_no_links.h"
 
 namespace kelvo::app {
 
 namespace {
 std::expected<void, std::string> trash(const std::string& path) {
-    auto moved = platform::move_to_trash(path);
+    // The copy is moved from its folder as opened now, never through a link.
+    const std::filesystem::path item(path);
+    const int folder = platform::open_dir_no_links(item.parent_path().string());
+    if (folder < 0) return std::unexpected(std::system_category().message(-folder));
+    auto moved = platform::move_to_trash_at(folder, item.filename().string(), path);
+    ::close(folder);
     if (!moved)
         return std::unexpected(moved.error().os_error ? std::system_category().message(moved.error().os_error)
                                                       : moved.error().message);
