@@ -3,6 +3,7 @@
 #include "cli/human.h"
 #include "cli/text_layout.h"
 #include "engine/saturating.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::cli {
 
@@ -14,7 +15,7 @@ void print_cleanup_text(std::ostream& out, const std::vector<cleanup::CategoryRe
     }
     out << "\u2264" << human(found) << " found \u00B7 \u2264" << human(selected) << " selected by default\n\n";
     for (const auto& c : categories) {
-        out << pad_right(shown(c.name), 32) << " " << pad_left(human(c.bytes), 10) << "  " << pad_left(human(c.selected_bytes), 10)
+        out << pad_right(shown(platform::shown_text(c.name)), 32) << " " << pad_left(human(c.bytes), 10) << "  " << pad_left(human(c.selected_bytes), 10)
             << " selected  (" << c.items.size() << " items)\n";
     }
 }

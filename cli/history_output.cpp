@@ -2,12 +2,13 @@
 
 #include "cli/human.h"
 #include "cli/text_layout.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::cli {
 
 void print_history_text(std::ostream& out, const std::vector<Batch>& batches) {
     if (batches.empty()) {
-        out << "Nothing moved to the Trash in the last 30 days.\n";
+        out << platform::shown_text("Nothing moved to the Trash in the last 30 days.") << "\n";
         return;
     }
     for (const auto& b : batches) {

@@ -4,10 +4,18 @@
 
 #include "cli/human.h"
 #include "cli/text_layout.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::cli {
 
 namespace {
+
+#ifdef __APPLE__
+constexpr std::string_view kUnreadableReason = "Full Disk Access?";
+#else
+// No privacy gate here: a folder the walk could not read was closed to this user.
+constexpr std::string_view kUnreadableReason = "permission denied";
+#endif
 
 std::string_view kind_note(tree::NodeKind kind) {
     switch (kind) {
@@ -43,11 +51,14 @@ void print_map_text(std::ostream& out, const tree::Tree& tree, const std::vector
     const tree::Node& root = *tree.node(0);
     out << shown(tree.root) << "  \u2264" << human(root.bytes) << " \u00B7 " << root.files << " files \u00B7 "
         << seconds_text(tree.elapsed_ms) << "s";
-    if (tree.unreadable_folders > 0) out << " \u00B7 " << tree.unreadable_folders << " folders unreadable (Full Disk Access?)";
+    if (tree.unreadable_folders > 0) {
+        out << " \u00B7 " << tree.unreadable_folders << " folders unreadable (" << kUnreadableReason << ")";
+    }
     out << "\n\n";
     for (const tree::NodeId id : listed) {
         const tree::Node& node = *tree.node(id);
-        out << pad_left(human(node.bytes), 10) << "  " << shown(tree.path_of(id).value_or("")) << kind_note(node.kind) << "\n";
+        out << pad_left(human(node.bytes), 10) << "  " << shown(tree.path_of(id).value_or(""))
+            << platform::shown_text(kind_note(node.kind)) << "\n";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "cli/text_layout.h"
 #include "cli/usage.h"
 #include "engine/engine.h"
+#include "engine/malware/readable_root.h"
 #include "engine/malware/rule_set.h"
 #include "engine/malware/scan.h"
 #include "platform/app_support.h"
@@ -81,6 +82,15 @@ int malware_command(const Options& o, const CancelToken& cancel, std::ostream& o
         err << "kelvo: pass files or folders to scan\n";
         return 2;
     }
+    // A root the scan cannot read would come out as "No matches.".
+    bool unreadable = false;
+    for (const auto& root : o.paths) {
+        if (const auto readable = malware::readable_root(root); !readable) {
+            err << "kelvo: " << shown(root) << ": " << readable.error().message << "\n";
+            unreadable = true;
+        }
+    }
+    if (unreadable) return 1;
     const auto report = malware::scan(*rules, o.paths, cancel);
     if (o.json) write_json(out, malware_json(report));
     else print_malware_text(out, report);

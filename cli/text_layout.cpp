@@ -24,7 +24,9 @@ std::string shown(std::string_view bytes) {
     out.reserve(text.size());
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) {
+        if (c == '\\') {
+            out += "\\\\";  // so a real backslash never reads as the start of an escape
+        } else if (u >= 0x20 && u != 0x7F) {
             out += c;
         } else if (c == '\n') {
             out += "\\n";

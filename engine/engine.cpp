@@ -13,8 +13,9 @@ constexpr std::string_view kSettingsFile = "settings.json";
 constexpr std::string_view kJournalFile = "journal.jsonl";
 }  // namespace
 
-Engine::Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock)
-    : home_(std::move(home)),
+Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock)
+    : home_(folders.home),
+      folders_(std::move(folders)),
       data_dir_(std::move(data_dir)),
       safety_(home_),
       trasher_(std::move(trasher)),
@@ -24,17 +25,22 @@ Engine::Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Tr
 
 IoResult<std::unique_ptr<Engine>> Engine::create(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher,
                                                  Clock clock) {
+    return create(HomeFolders::under(std::move(home)), std::move(data_dir), std::move(trasher), std::move(clock));
+}
+
+IoResult<std::unique_ptr<Engine>> Engine::create(HomeFolders folders, std::string data_dir,
+                                                 std::unique_ptr<trash::Trasher> trasher, Clock clock) {
     if (auto made = create_dir_all(data_dir); !made) return std::unexpected(made.error());
     Settings settings = read_settings(path::join(data_dir, kSettingsFile));
     return std::unique_ptr<Engine>(
-        new Engine(std::move(home), std::move(data_dir), std::move(trasher), std::move(settings), std::move(clock)));
+        new Engine(std::move(folders), std::move(data_dir), std::move(trasher), std::move(settings), std::move(clock)));
 }
 
 IoResult<std::unique_ptr<Engine>> Engine::for_current_user(std::string data_dir) {
     const char* home = std::getenv("HOME");
     // An empty HOME names no folder; treat it as unset rather than as "".
     if (home == nullptr || *home == '\0') return std::unexpected(IoError::other("HOME is not set"));
-    return create(home, std::move(data_dir), std::make_unique<trash::SystemTrash>());
+    return create(HomeFolders::from_environment(home), std::move(data_dir), std::make_unique<trash::SystemTrash>());
 }
 
 std::vector<std::string> Engine::ignored() const {

@@ -19,6 +19,7 @@
 
 #include "engine/clock.h"
 #include "engine/engine_error.h"
+#include "engine/home_folders.h"
 #include "engine/io_error.h"
 #include "engine/journal.h"
 #include "engine/plan.h"
@@ -33,6 +34,14 @@
 
 namespace kelvo {
 
+#ifdef __APPLE__
+inline constexpr bool kFullDiskAccessAtStart = false;
+#else
+// Linux guards nothing behind such a gate: the engine enters every folder the
+// person can read until a caller clears the flag.
+inline constexpr bool kFullDiskAccessAtStart = true;
+#endif
+
 class Engine {
 public:
     // Creates `data_dir` with its missing parents and reads its settings.json
@@ -40,15 +49,21 @@ public:
     // be made. `clock` gives engine times; tests pass a fixed one.
     static IoResult<std::unique_ptr<Engine>> create(std::string home, std::string data_dir,
                                                     std::unique_ptr<trash::Trasher> trasher, Clock clock = Clock::system());
+    // The same with the XDG folders given; the overload above takes the
+    // defaults under `home`.
+    static IoResult<std::unique_ptr<Engine>> create(HomeFolders folders, std::string data_dir,
+                                                    std::unique_ptr<trash::Trasher> trasher, Clock clock = Clock::system());
 
     // The command-line tool's constructor: HOME (unset or empty fails with
-    // "HOME is not set"), the given data folder and the system Trash.
+    // "HOME is not set") with the XDG folders of the environment, the given
+    // data folder and the system Trash.
     static IoResult<std::unique_ptr<Engine>> for_current_user(std::string data_dir);
 
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     const std::string& home() const { return home_; }
+    const HomeFolders& folders() const { return folders_; }
     const std::string& data_dir() const { return data_dir_; }
     const safety::Safety& safety() const { return safety_; }
     const Journal& journal() const { return journal_; }
@@ -91,9 +106,10 @@ public:
     static std::vector<std::string> default_skips(std::string_view root);
 
 private:
-    Engine(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock);
+    Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock);
 
     std::string home_;
+    HomeFolders folders_;
     std::string data_dir_;
     safety::Safety safety_;
     std::unique_ptr<trash::Trasher> trasher_;
@@ -102,7 +118,7 @@ private:
 
     mutable std::mutex settings_lock_;
     Settings settings_;
-    std::atomic<bool> full_disk_access_{false};
+    std::atomic<bool> full_disk_access_{kFullDiskAccessAtStart};
 
     std::mutex plans_lock_;
     std::map<std::string, Plan, std::less<>> plans_;

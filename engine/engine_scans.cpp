@@ -27,7 +27,7 @@ cleanup::ScanResult Engine::scan_cleanup(bool include_projects, const CancelToke
         ignored.insert(settings_.ignored.begin(), settings_.ignored.end());
     }
     const auto locked = full_disk_access() ? std::vector<std::string>{} : privacy::locked_locations(home_);
-    return cleanup::scan_categories(home_, safety_, ignored, locked, include_projects, cancel, progress, clock_);
+    return cleanup::scan_categories(folders_, safety_, ignored, locked, include_projects, cancel, progress, clock_);
 }
 
 IoResult<std::shared_ptr<const tree::Tree>> Engine::scan_storage(std::string_view root, const CancelToken& cancel,

@@ -50,7 +50,7 @@ int run(int argc, char** argv) {
     };
     auto time_junk = [&] {
         const auto start = Clock::now();
-        const auto result = kelvo::cleanup::scan_categories(home, safety, {}, {}, true, kelvo::CancelToken{}, {});
+        const auto result = kelvo::cleanup::scan_categories(kelvo::HomeFolders::under(home), safety, {}, {}, true, kelvo::CancelToken{}, {});
         junk_ms.push_back(ms_since(start));
         junk_categories = result.categories.size();
         junk_items = 0;

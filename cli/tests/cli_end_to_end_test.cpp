@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +34,10 @@ struct Ran {
     std::string err;
 };
 
-// Runs the tool with exactly these environment variables.
-Ran run_tool(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env) {
+// Runs `program` (a path) with the environment changed as given: a name
+// without a value is removed.
+Ran run_program(const std::string& program, const std::vector<std::string>& args,
+                const std::map<std::string, std::optional<std::string>>& env) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -46,7 +50,7 @@ Ran run_tool(const std::vector<std::string>& args, const std::map<std::string, s
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argv_strings = {KELVO_CLI_PATH};
+    std::vector<std::string> argv_strings = {program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : argv_strings) argv.push_back(s.data());
@@ -90,6 +94,10 @@ Ran run_tool(const std::vector<std::string>& args, const std::map<std::string, s
     ::waitpid(pid, &wstatus, 0);
     ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return ran;
+}
+
+Ran run_tool(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env) {
+    return run_program(KELVO_CLI_PATH, args, env);
 }
 
 const std::string kUsageLine = std::string(kUsage) + "\n";
@@ -255,6 +263,141 @@ TEST_F(Tool, MalwareScansWithTheAppFolderRules) {
         EXPECT_EQ(ran.status, 1) << folder;
         EXPECT_EQ(ran.out, "");
         EXPECT_TRUE(ran.err.starts_with("kelvo: couldn't load rules from ")) << ran.err;
+    }
+}
+
+TEST_F(Tool, MalwareOfAPathItCannotReadFailsInsteadOfCallingItClean) {
+    write_file(dir / "scan/clean.txt", "nothing to see");
+    const std::string scan = (dir / "scan").string();
+    const std::string missing = (dir / "missing").string();
+    const std::string gone = (dir / "scan/gone").string();
+    struct Case { std::vector<std::string> args; std::string err; };
+    const Case cases[] = {
+        {{"malware", missing}, "kelvo: " + missing + ": No such file or directory (os error 2)\n"},
+        {{"malware", scan, missing, "--json"}, "kelvo: " + missing + ": No such file or directory (os error 2)\n"},
+        {{"malware", missing, scan, gone},
+         "kelvo: " + missing + ": No such file or directory (os error 2)\nkelvo: " + gone +
+             ": No such file or directory (os error 2)\n"},
+    };
+    for (const auto& c : cases) {
+        const Ran ran = kelvo(c.args);
+        EXPECT_EQ(ran.status, 1) << c.err;
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(ran.out, "");
+    }
+}
+
+// A home laid out as Linux keeps it, with the XDG folders in their default
+// places under it.
+class LinuxHome : public Tool {
+protected:
+    void SetUp() override {
+        Tool::SetUp();
+        const std::pair<const char*, std::size_t> files[] = {
+            {".cache/mozilla/firefox/abc.default/cache2/entries/E1", 200'000},
+            {".cache/thumbnails/large/t.png", 50'000},
+            {".cache/pip/http-v2/a/b/c", 300'000},
+            {".cache/yarn/v6/npm-left-pad/index.js", 120'000},
+            {".cache/go-build/3f/3fabc-d", 80'000},
+            {".local/share/pnpm/store/v3/files/00/abc", 90'000},
+            {".config/Code/Cache/Cache_Data/data_1", 150'000},
+            {".config/Code/CachedData/1a2b/chrome/x.code", 70'000},
+            {".config/Code/User/settings.json", 2'000},
+            {".config/Code/User/globalStorage/state.vscdb", 100'000},
+            {".config/autostart/x.desktop", 300},
+            {".local/share/Trash/files/old-report.pdf", 400'000},
+            {".local/share/Trash/files/old-folder/a.txt", 60'000},
+            {".local/share/Trash/info/old-report.pdf.trashinfo", 100},
+            {".local/share/Trash/info/old-folder.trashinfo", 100},
+            {"Downloads/tool_1.0_amd64.deb", 500'000},
+            {"Downloads/Editor-x86_64.AppImage", 600'000},
+            {"Downloads/notes.txt", 3'000},
+            {".ollama/models/blobs/sha256-abc", 700'000},
+            {".ollama/models/manifests/registry.ollama.ai/library/llama/latest", 500},
+            {"Documents/shop/package.json", 200},
+            {"Documents/shop/node_modules/left-pad/index.js", 110'000},
+            {"Documents/letter.txt", 9'000},
+            {"Desktop/todo.txt", 5'000},
+        };
+        for (const auto& [relative, bytes] : files) write_file(home / relative, std::string(bytes, 'k'));
+    }
+
+    Ran kelvo_here(const std::vector<std::string>& args) {
+        return run_tool(args, {{"HOME", home.string()},
+                               {"XDG_DATA_HOME", std::nullopt},
+                               {"XDG_CACHE_HOME", std::nullopt},
+                               {"XDG_CONFIG_HOME", std::nullopt}});
+    }
+
+    // What du says for a path, less the blocks of the folders below it, which
+    // the walk does not count (only the path's own).
+    std::uint64_t du_as_walked(const fs::path& path) {
+        const Ran du = run_program("/usr/bin/du", {"-s", "-B1", path.string()}, {});
+        EXPECT_EQ(du.status, 0) << du.err;
+        std::uint64_t bytes = std::stoull(du.out);
+        if (fs::is_directory(fs::symlink_status(path))) {
+            for (const auto& entry : fs::recursive_directory_iterator(path)) {
+                struct stat st {};
+                if (entry.is_directory() && ::lstat(entry.path().c_str(), &st) == 0) {
+                    bytes -= static_cast<std::uint64_t>(st.st_blocks) * 512;
+                }
+            }
+        }
+        return bytes;
+    }
+};
+
+TEST_F(LinuxHome, CleanupFindsTheJunkWhereLinuxKeepsIt) {
+    const Ran ran = kelvo_here({"cleanup", "--projects", "--json"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const auto doc = nlohmann::json::parse(ran.out);
+    std::map<std::string, std::set<std::string>> found;
+    for (const auto& category : doc) {
+        for (const auto& item : category["items"]) {
+            const std::string path = item["path"];
+            ASSERT_TRUE(path.starts_with(home.string() + "/")) << path;
+            const std::string relative = path.substr(home.string().size() + 1);
+            found[category["id"]].insert(relative);
+            EXPECT_EQ(item["bytes"], du_as_walked(path)) << relative;
+            if (relative.starts_with(".config/")) {
+                EXPECT_TRUE(relative.starts_with(".config/Code/Cache")) << relative << " is not a cache";
+            }
+        }
+        if (category["id"] == "trash") {
+            EXPECT_EQ(category["action"], "advice_only");
+            EXPECT_EQ(category["selected_bytes"], 0);
+            for (const auto& item : category["items"]) EXPECT_FALSE(item["selected"]);
+        }
+    }
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"user_caches", {".cache/mozilla", ".cache/thumbnails"}},
+        {"trash", {".local/share/Trash/files/old-report.pdf", ".local/share/Trash/files/old-folder"}},
+        {"installers", {"Downloads/tool_1.0_amd64.deb", "Downloads/Editor-x86_64.AppImage"}},
+        {"package_caches", {".cache/pip", ".cache/yarn", ".cache/go-build", ".local/share/pnpm/store"}},
+        {"editor_caches", {".config/Code/Cache", ".config/Code/CachedData"}},
+        {"ai_models", {".ollama/models"}},
+        {"project_build", {"Documents/shop/node_modules"}},
+    };
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(LinuxHome, MapEntersThePersonsFoldersHoweverTheHomeIsWritten) {
+    const Ran ran = kelvo_here({"map", "--json"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const auto doc = nlohmann::json::parse(ran.out);
+    std::set<std::string> entered;
+    for (const auto& item : doc["items"]) {
+        if (item["kind"] == "folder" && item["bytes"] > 0) entered.insert(item["path"]);
+    }
+    for (const char* folder : {"Documents", "Downloads", "Desktop"}) {
+        EXPECT_TRUE(entered.contains((home / folder).string())) << folder << "\n" << ran.out;
+    }
+    EXPECT_EQ(kelvo_here({"map"}).out.find("Full Disk Access"), std::string::npos);
+
+    for (const std::string& spelled : {home.string() + "/", home.string() + "/.", home.string() + "/../home"}) {
+        const auto other = nlohmann::json::parse(kelvo_here({"map", spelled, "--json"}).out);
+        EXPECT_EQ(other["bytes"], doc["bytes"]) << spelled;
+        EXPECT_EQ(other["files"], doc["files"]) << spelled;
     }
 }
 

@@ -36,5 +36,16 @@ TEST(TextLayout, ShownTextCannotForgeLines) {
     EXPECT_EQ(shown("bad\xFF"), "bad\xEF\xBF\xBD");
 }
 
+TEST(TextLayout, ABackslashIsDoubledSoEscapesStayApart) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tab\there", "tab\\there"},       // a real tab
+        {"tab\\there", "tab\\\\there"},  // a backslash and a t
+        {"C:\\x41", "C:\\\\x41"},
+        {"end\\", "end\\\\"},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(shown(name), text) << text;
+    EXPECT_NE(shown("a\tb"), shown("a\\tb"));
+}
+
 }  // namespace
 }  // namespace kelvo::cli

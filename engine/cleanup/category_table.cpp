@@ -16,9 +16,12 @@ constexpr Root with_extension(std::string_view path, std::span<const std::string
 }
 
 constexpr std::string_view kIpsw[] = {"ipsw"};
-constexpr std::string_view kInstallerExtensions[] = {"dmg", "pkg", "mpkg", "xip", "iso"};
+// Disk images and packages of macOS, then the packages of Linux.
+constexpr std::string_view kInstallerExtensions[] = {"dmg", "pkg", "mpkg", "xip", "iso", "deb", "rpm", "appimage"};
 
-constexpr Root kUserCachesRoots[] = {children("Library/Caches")};
+// Each category's macOS places come first, then where Linux keeps the same
+// things; ".cache", ".config" and ".local/share" stand for the XDG folders.
+constexpr Root kUserCachesRoots[] = {children("Library/Caches"), children(".cache")};
 constexpr Root kUserLogsRoots[] = {children("Library/Logs")};
 constexpr Root kIosBackupsRoots[] = {children("Library/Application Support/MobileSync/Backup")};
 constexpr Root kIosUpdatesRoots[] = {
@@ -26,7 +29,8 @@ constexpr Root kIosUpdatesRoots[] = {
     with_extension("Library/iTunes/iPad Software Updates", kIpsw),
 };
 constexpr Root kMailDownloadsRoots[] = {children("Library/Containers/com.apple.mail/Data/Library/Mail Downloads")};
-constexpr Root kTrashRoots[] = {children(".Trash")};
+// The freedesktop Trash keeps the items in files/ and their records in info/.
+constexpr Root kTrashRoots[] = {children(".Trash"), children(".local/share/Trash/files")};
 constexpr Root kInstallersRoots[] = {with_extension("Downloads", kInstallerExtensions)};
 constexpr Root kDerivedDataRoots[] = {children("Library/Developer/Xcode/DerivedData")};
 constexpr Root kArchivesRoots[] = {grandchildren("Library/Developer/Xcode/Archives")};
@@ -54,6 +58,14 @@ constexpr Root kPackageCachesRoots[] = {
     itself(".gradle/caches", "Gradle"),
     itself(".bun/install/cache", "Bun"),
     itself(".cache/uv", "uv"),
+    itself(".cache/Homebrew", "Homebrew"),
+    itself(".cache/yarn", "Yarn"),
+    itself(".local/share/pnpm/store", "pnpm"),
+    itself(".cache/pnpm", "pnpm"),
+    itself(".cache/pip", "pip"),
+    itself(".cache/pypoetry", "Poetry"),
+    itself(".cache/go-build", "Go build cache"),
+    itself(".cache/deno", "Deno"),
 };
 constexpr Root kEditorCachesRoots[] = {
     itself("Library/Application Support/Code/Cache", "VS Code cache"),
@@ -62,8 +74,14 @@ constexpr Root kEditorCachesRoots[] = {
     itself("Library/Application Support/Cursor/Cache", "Cursor cache"),
     itself("Library/Application Support/Cursor/CachedData", "Cursor cached data"),
     children("Library/Caches/JetBrains"),
+    itself(".config/Code/Cache", "VS Code cache"),
+    itself(".config/Code/CachedData", "VS Code cached data"),
+    itself(".config/Code/CachedExtensionVSIXs", "VS Code extension downloads"),
+    itself(".config/Cursor/Cache", "Cursor cache"),
+    itself(".config/Cursor/CachedData", "Cursor cached data"),
+    children(".cache/JetBrains"),
 };
-constexpr Root kAndroidRoots[] = {children("Library/Android/sdk/system-images")};
+constexpr Root kAndroidRoots[] = {children("Library/Android/sdk/system-images"), children("Android/Sdk/system-images")};
 constexpr Root kDockerRoots[] = {
     children("Library/Containers/com.docker.docker/Data/vms/0/data"),
     itself(".orbstack/data", "OrbStack"),

@@ -56,17 +56,17 @@ std::vector<CategoryResult> assemble(const std::vector<Candidate>& candidates, s
 
 }  // namespace
 
-ScanResult scan_categories(const std::string& home, const safety::Safety& safety, const PathSet& ignored,
+ScanResult scan_categories(const HomeFolders& folders, const safety::Safety& safety, const PathSet& ignored,
                            const std::vector<std::string>& locked, bool include_projects, const CancelToken& cancel,
                            const SizingProgress& on_progress, const Clock& clock) {
     ScanResult result;
-    TableCandidates table = table_candidates(home, locked);
+    TableCandidates table = table_candidates(folders, locked);
     drop_broad_overlaps(table.candidates);
     std::vector<Candidate> candidates = std::move(table.candidates);
     result.needs_access = std::move(table.needs_access);
 
     if (include_projects) {
-        ProjectSearch projects = find_projects(home, locked, cancel);
+        ProjectSearch projects = find_projects(folders.home, locked, cancel);
         std::move(projects.candidates.begin(), projects.candidates.end(), std::back_inserter(candidates));
         if (projects.needs_access) result.needs_access.emplace_back(kProjectNeedsAccess);
     }

@@ -11,6 +11,7 @@
 #include "engine/cancel_token.h"
 #include "engine/cleanup/scan_result.h"
 #include "engine/clock.h"
+#include "engine/home_folders.h"
 #include "engine/path_components.h"
 #include "engine/safety.h"
 
@@ -23,14 +24,15 @@ using PathSet = path::PathSet;
 // at once and possibly out of order; a report with done == total is the last.
 using SizingProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
-// Scans `home`. Candidates under `ignored`, or refused by `safety`, are left
+// Scans the home folder of `folders`, its XDG folders standing for the
+// table's ".cache", ".config" and ".local/share". Candidates under `ignored`, or refused by `safety`, are left
 // out; roots inside `locked` (empty when Full Disk Access is granted) are not
 // read, and those that exist are named in `needs_access`. Project build
 // folders are searched only when `include_projects` is set. Once `cancel` is
 // set the scan stops sizing and returns what it has; it never fails: what
 // cannot be read is not found. `on_progress` may be empty. `clock` gives the
 // scan's time for the age rules.
-ScanResult scan_categories(const std::string& home, const safety::Safety& safety, const PathSet& ignored,
+ScanResult scan_categories(const HomeFolders& folders, const safety::Safety& safety, const PathSet& ignored,
                            const std::vector<std::string>& locked, bool include_projects, const CancelToken& cancel,
                            const SizingProgress& on_progress, const Clock& clock = Clock::system());
 

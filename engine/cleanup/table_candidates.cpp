@@ -81,13 +81,13 @@ std::optional<Candidate> expand(std::size_t category, std::string path, std::str
     return Candidate{std::nullopt, std::move(path), std::move(name), category, def.safety};
 }
 
-TableCandidates table_candidates(const std::string& home, const std::vector<std::string>& locked) {
+TableCandidates table_candidates(const HomeFolders& folders, const std::vector<std::string>& locked) {
     TableCandidates found;
     for (std::size_t category = 0; category < CATEGORIES.size(); ++category) {
         const CategoryDef& def = CATEGORIES[category];
         bool needs_access = false;
         for (const Root& root : def.roots) {
-            const std::string root_path = path::join(home, root.path);
+            const std::string root_path = folders.resolve(root.path);
             if (lies_in_any(root_path, locked)) {
                 if (followed_kind(root_path) != FollowedKind::Missing) needs_access = true;
                 continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/cleanup/candidate.h"
+#include "engine/home_folders.h"
 
 namespace kelvo::cleanup {
 
@@ -19,8 +20,9 @@ struct TableCandidates {
     std::vector<std::string> needs_access;  // names of categories with a locked, existing root
 };
 
-// Every category's roots in table order. A root inside one of `locked` is not
+// Every category's roots in table order, each resolved against `folders`. A
+// root inside one of `locked` is not
 // read; when it exists its category is reported as needing access, once.
-TableCandidates table_candidates(const std::string& home, const std::vector<std::string>& locked);
+TableCandidates table_candidates(const HomeFolders& folders, const std::vector<std::string>& locked);
 
 }  // namespace kelvo::cleanup

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -76,6 +77,15 @@ TEST_F(EngineScans, IgnoredPathsStayOutOfTheJunkScanOnly) {
 }
 
 TEST_F(EngineScans, FullDiskAccessOpensTheLockedLocations) {
+    // Linux has no such gate: a new engine enters every folder it can read.
+    EXPECT_TRUE(engine->full_disk_access());
+    EXPECT_EQ(documents_kind(), tree::NodeKind::Folder);
+    const auto granted = engine->scan_cleanup(false, CancelToken{});
+    EXPECT_TRUE(granted.needs_access.empty());
+    EXPECT_TRUE(std::any_of(granted.categories.begin(), granted.categories.end(),
+                            [](const auto& category) { return category.id == "installers"; }));
+
+    engine->set_full_disk_access(false);
     EXPECT_EQ(documents_kind(), tree::NodeKind::NeedsAccess);
     EXPECT_FALSE(engine->scan_cleanup(false, CancelToken{}).needs_access.empty());
     engine->set_full_disk_access(true);
@@ -83,6 +93,24 @@ TEST_F(EngineScans, FullDiskAccessOpensTheLockedLocations) {
     EXPECT_TRUE(engine->scan_cleanup(false, CancelToken{}).needs_access.empty());
     engine->set_full_disk_access(false);
     EXPECT_EQ(documents_kind(), tree::NodeKind::NeedsAccess);
+}
+
+// The tool's engine takes the XDG folders of its environment: here the
+// scratch XDG_CACHE_HOME, outside the scratch HOME.
+TEST(EngineForCurrentUser, TheJunkScanLooksInTheXdgCache) {
+    const fs::path cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, fs::path(std::getenv("HOME")) / ".cache");
+    write_file(cache / "com.example.viewer/thumbs", std::string(20000, 't'));
+    ScratchDir dir;
+    const auto engine = Engine::for_current_user((dir / "data").string());
+    ASSERT_TRUE(engine);
+    EXPECT_EQ((*engine)->folders().cache, cache.string());
+    const auto scan = (*engine)->scan_cleanup(false, CancelToken{});
+    fs::remove_all(cache / "com.example.viewer");
+    ASSERT_EQ(scan.categories.size(), 1u);
+    EXPECT_EQ(scan.categories[0].id, "user_caches");
+    ASSERT_EQ(scan.categories[0].items.size(), 1u);
+    EXPECT_EQ(scan.categories[0].items[0].path, (cache / "com.example.viewer").string());
 }
 
 TEST_F(EngineScans, AStorageWalkOfAMissingRootFails) {

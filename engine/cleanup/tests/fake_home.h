@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/home_folders.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::cleanup::testing {
@@ -20,6 +21,8 @@ public:
     explicit FakeHome(std::int64_t now);
 
     const std::string& home() const { return home_; }
+    // The home with its XDG folders where they are by default.
+    HomeFolders folders() const { return HomeFolders::under(home_); }
     std::string path(std::string_view relative) const;
 
     // A file of `bytes` bytes modified `age` seconds before now (negative: in

@@ -102,7 +102,7 @@ protected:
 
     ScanResult scan(bool include_projects, const std::vector<std::string>& locked = {}, const PathSet& ignored = {},
                     const CancelToken& cancel = CancelToken(), const SizingProgress& progress = {}) {
-        return scan_categories(home_.home(), safety_, ignored, locked, include_projects, cancel, progress,
+        return scan_categories(home_.folders(), safety_, ignored, locked, include_projects, cancel, progress,
                                Clock{[] { return kNow; }});
     }
 
@@ -321,7 +321,7 @@ TEST(ScannerAwkwardTree, SizesAgreeWithThePathSize) {
     kelvo::testing::build_fixture_tree(dir / "home/Library/Caches", kelvo::testing::awkward_fixture());
     kelvo::testing::build_fixture_tree(dir / "home/Projects/odd", kelvo::testing::awkward_fixture());
     const safety::Safety safety(home);
-    const ScanResult result = scan_categories(home, safety, {}, {}, true, CancelToken(), {});
+    const ScanResult result = scan_categories(HomeFolders::under(home), safety, {}, {}, true, CancelToken(), {});
     ASSERT_EQ(result.categories.size(), 1u);
     const CategoryResult& caches = result.categories.front();
     EXPECT_EQ(caches.id, "user_caches");

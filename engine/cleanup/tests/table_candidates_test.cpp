@@ -54,6 +54,13 @@ std::vector<Found> found(const FakeHome& home, const std::vector<Candidate>& can
     return sorted_within_categories(std::move(out));
 }
 
+// The table's candidates once the specific categories have won over the broad ones.
+std::vector<Found> found_after_overlaps(const FakeHome& home, const HomeFolders& folders) {
+    std::vector<Candidate> candidates = table_candidates(folders, {}).candidates;
+    drop_broad_overlaps(candidates);
+    return found(home, candidates);
+}
+
 TEST(ListDir, LeavesOutFinderFilesAndKeepsRawPaths) {
     FakeHome home(kNow);
     home.file("f/.DS_Store", 10, 0);
@@ -124,9 +131,11 @@ TEST(TableCandidates, EveryRootKindOverTheFakeHome) {
     home.file(".cache/huggingface/hub/models--gpt2/x", 100, 0);
     home.settle();
 
-    const TableCandidates table = table_candidates(home.home(), {});
+    const TableCandidates table = table_candidates(home.folders(), {});
     EXPECT_TRUE(table.needs_access.empty());
     const std::vector<Found> expected = {
+        {"user_caches", ".cache/huggingface", "huggingface"},
+        {"user_caches", ".cache/uv", "uv"},
         {"user_caches", "Library/Caches/Homebrew", "Homebrew"},
         {"user_caches", "Library/Caches/JetBrains", "JetBrains"},
         {"user_caches", "Library/Caches/com.apple.Safari", "com.apple.Safari"},
@@ -175,13 +184,99 @@ TEST(TableCandidates, EveryRootKindOverTheFakeHome) {
                       }));
 }
 
+// Where Linux keeps the same junk: XDG caches, the freedesktop Trash, Linux
+// packages in Downloads, the Android SDK's Linux folder. After the overlap
+// pass the specific rows win over the children of ".cache", and nothing of
+// ".config" but the named cache folders is found.
+TEST(TableCandidates, LinuxPlacesOverALinuxHome) {
+    FakeHome home(kNow);
+    home.file(".cache/mozilla/firefox/cache2/x", 100, 0);
+    home.file(".cache/thumbnails/large/a.png", 100, 0);
+    home.file(".cache/pip/http/x", 100, 0);
+    home.file(".cache/yarn/v6/x", 100, 0);
+    home.file(".cache/go-build/00/x", 100, 0);
+    home.file(".cache/pnpm/x", 100, 0);
+    home.file(".cache/pypoetry/cache/x", 100, 0);
+    home.file(".cache/deno/deps/x", 100, 0);
+    home.file(".cache/Homebrew/downloads/x", 100, 0);
+    home.file(".cache/JetBrains/IntelliJIdea2024.1/x", 100, 0);
+    home.file(".local/share/pnpm/store/v3/x", 100, 0);
+    home.file(".config/Code/CachedData/x", 100, 0);
+    home.file(".config/Code/Cache/x", 100, 0);
+    home.file(".config/Code/User/settings.json", 100, 0);   // settings, never junk
+    home.file(".config/Cursor/CachedData/x", 100, 0);
+    home.file(".config/autostart/x.desktop", 100, 0);
+    home.file(".local/share/Trash/files/old.txt", 100, 0);
+    home.file(".local/share/Trash/info/old.txt.trashinfo", 100, 0);
+    home.file("Downloads/tool_1.0_amd64.deb", 100, 0);
+    home.file("Downloads/Editor.AppImage", 100, 0);
+    home.file("Downloads/pkg.rpm", 100, 0);
+    home.file("Downloads/notes.txt", 100, 0);
+    home.file("Android/Sdk/system-images/android-34/x", 100, 0);
+    home.file(".ollama/models/blobs/x", 100, 0);
+    home.settle();
+
+    const std::vector<Found> expected = {
+        {"user_caches", ".cache/mozilla", "mozilla"},
+        {"user_caches", ".cache/thumbnails", "thumbnails"},
+        {"trash", ".local/share/Trash/files/old.txt", "old.txt"},
+        {"installers", "Downloads/Editor.AppImage", "Editor.AppImage"},
+        {"installers", "Downloads/pkg.rpm", "pkg.rpm"},
+        {"installers", "Downloads/tool_1.0_amd64.deb", "tool_1.0_amd64.deb"},
+        {"package_caches", ".cache/Homebrew", "Homebrew"},
+        {"package_caches", ".cache/deno", "Deno"},
+        {"package_caches", ".cache/go-build", "Go build cache"},
+        {"package_caches", ".cache/pip", "pip"},
+        {"package_caches", ".cache/pnpm", "pnpm"},
+        {"package_caches", ".cache/pypoetry", "Poetry"},
+        {"package_caches", ".cache/yarn", "Yarn"},
+        {"package_caches", ".local/share/pnpm/store", "pnpm"},
+        {"editor_caches", ".cache/JetBrains/IntelliJIdea2024.1", "IntelliJIdea2024.1"},
+        {"editor_caches", ".config/Code/Cache", "VS Code cache"},
+        {"editor_caches", ".config/Code/CachedData", "VS Code cached data"},
+        {"editor_caches", ".config/Cursor/CachedData", "Cursor cached data"},
+        {"android_sdk", "Android/Sdk/system-images/android-34", "android-34"},
+        {"ai_models", ".ollama/models", "Ollama"},
+    };
+    EXPECT_EQ(found_after_overlaps(home, home.folders()), sorted_within_categories(expected));
+}
+
+// With the XDG folders moved away, ".cache", ".config" and ".local/share" of
+// the table are looked for there, and the home's own dot folders are not.
+TEST(TableCandidates, XdgFoldersStandForTheDotFolders) {
+    FakeHome home(kNow);
+    home.file(".cache/ignored-app/x", 100, 0);
+    home.file(".local/share/Trash/files/ignored.txt", 100, 0);
+    home.file("xdg/cache/app/x", 100, 0);
+    home.file("xdg/cache/pip/x", 100, 0);
+    home.file("xdg/cache/uv/x", 100, 0);
+    home.file("xdg/config/Code/Cache/x", 100, 0);
+    home.file("xdg/data/Trash/files/old.txt", 100, 0);
+    home.file("xdg/data/pnpm/store/x", 100, 0);
+    home.settle();
+    HomeFolders folders = home.folders();
+    folders.cache = home.path("xdg/cache");
+    folders.config = home.path("xdg/config");
+    folders.data = home.path("xdg/data");
+
+    const std::vector<Found> expected = {
+        {"user_caches", "xdg/cache/app", "app"},
+        {"trash", "xdg/data/Trash/files/old.txt", "old.txt"},
+        {"package_caches", "xdg/cache/uv", "uv"},
+        {"package_caches", "xdg/data/pnpm/store", "pnpm"},
+        {"package_caches", "xdg/cache/pip", "pip"},
+        {"editor_caches", "xdg/config/Code/Cache", "VS Code cache"},
+    };
+    EXPECT_EQ(found_after_overlaps(home, folders), sorted_within_categories(expected));
+}
+
 TEST(TableCandidates, CandidatesCarryTheirCategorySafety) {
     FakeHome home(kNow);
     home.file("Library/Application Support/MobileSync/Backup/b1/x", 10, 0);
     home.file("Downloads/a.xip", 10, 0);
     home.file(".orbstack/data/x", 10, 0);
     home.settle();
-    for (const auto& c : table_candidates(home.home(), {}).candidates) {
+    for (const auto& c : table_candidates(home.folders(), {}).candidates) {
         EXPECT_EQ(c.safety, CATEGORIES[c.category].safety) << c.path;
         EXPECT_FALSE(c.project_mtime);
     }
@@ -196,7 +291,7 @@ TEST(TableCandidates, LockedRootsAreSkippedAndNamedOnlyWhenTheyExist) {
     home.settle();
     const auto locked = privacy::locked_locations(home.home());
 
-    TableCandidates table = table_candidates(home.home(), locked);
+    TableCandidates table = table_candidates(home.folders(), locked);
     EXPECT_EQ(table.needs_access, (std::vector<std::string>{"Mail attachment copies", "Installers in Downloads"}));
     std::vector<std::string> ids;
     for (const auto& c : table.candidates) ids.emplace_back(CATEGORIES[c.category].id);
@@ -206,14 +301,14 @@ TEST(TableCandidates, LockedRootsAreSkippedAndNamedOnlyWhenTheyExist) {
     // The Docker root exists now: the category needs access and still lists OrbStack.
     home.file("Library/Containers/com.docker.docker/Data/vms/0/data/Docker.raw", 10, 0);
     home.file(".Trash/x", 10, 0);
-    table = table_candidates(home.home(), locked);
+    table = table_candidates(home.folders(), locked);
     EXPECT_EQ(table.needs_access, (std::vector<std::string>{"Mail attachment copies", "Trash",
                                                             "Installers in Downloads", "Docker disk image"}));
     EXPECT_EQ(found(home, table.candidates).back(), (Found{"docker", ".orbstack/data", "OrbStack"}));
 
     // A locked root that does not exist needs nothing.
     FakeHome bare(kNow);
-    EXPECT_TRUE(table_candidates(bare.home(), privacy::locked_locations(bare.home())).needs_access.empty());
+    EXPECT_TRUE(table_candidates(bare.folders(), privacy::locked_locations(bare.home())).needs_access.empty());
 }
 
 TEST(TableCandidates, ItselfRootsFollowLinksAndSkipMissingOnes) {
@@ -224,7 +319,7 @@ TEST(TableCandidates, ItselfRootsFollowLinksAndSkipMissingOnes) {
     home.symlink(".npm/_cacache", home.path("nowhere"));  // dangling: nothing
     home.settle();
     std::vector<Found> packages;
-    for (const auto& f : found(home, table_candidates(home.home(), {}).candidates)) {
+    for (const auto& f : found(home, table_candidates(home.folders(), {}).candidates)) {
         if (f.id == "package_caches") packages.push_back(f);
     }
     EXPECT_EQ(packages, (std::vector<Found>{{"package_caches", "Library/Caches/Homebrew", "Homebrew"}}));
