@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/app/plan_views.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
@@ -60,6 +61,7 @@ int run(int argc, char** argv) {
                                   platform::kelvo_data_dir()});
     Registry registry;
     registerFoundationViews(registry);
+    registerPlanViews(registry);
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);

@@ -3,10 +3,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <sstream>
-#include <variant>
 
 #include "KelvoMacApp/foundation/background.h"
+#include "KelvoMacApp/model/error_description.h"
 
 namespace kelvo::app {
 
@@ -17,16 +16,6 @@ Page startPage(const platform::Defaults& defaults) {
     return pageFromRaw(*stored).value_or(Page::overview);
 }
 
-// The error's textual description: Failed(message: "...") for the engine's
-// own error, the boundary's description otherwise.
-std::string describe(const client::CallError& error) {
-    if (const auto* failed = std::get_if<client::KelvoError>(&error)) {
-        std::ostringstream text;
-        text << *failed;
-        return text.str();
-    }
-    return std::get<client::BridgeError>(error).description();
-}
 // Background work is set up outside coroutine bodies: g++ 12 mishandles
 // lambdas with non-trivial captures made inside a coroutine.
 QFuture<std::vector<client::HistoryBatch>> readHistory(QThreadPool& pool,
