@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/app/cleanup_views.h"
 #include "KelvoMacApp/app/plan_views.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -61,6 +62,7 @@ int run(int argc, char** argv) {
                                   platform::kelvo_data_dir()});
     Registry registry;
     registerFoundationViews(registry);
+    registerCleanupViews(registry);
     registerPlanViews(registry);
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
