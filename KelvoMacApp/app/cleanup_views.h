@@ -1,6 +1,6 @@
 #pragma once
-// Registers the junk pages: one CleanupPage view for System junk and
-// Developer.
+// Registers the junk pages (one CleanupPage view for System junk and
+// Developer) and the inspector of junk categories and items.
 
 #include "KelvoMacApp/shell/registry.h"
 

@@ -67,7 +67,6 @@ QWidget* PlanBar::buildResult() {
     auto* row = barRow(banner);
     row->addWidget(new SymbolView(context_.theme, "checkmark", 14, Token::success, banner));
     resultText_ = new ThemedLabel(context_.theme, FontRole::body, Token::textPrimary, {}, banner);
-    resultText_->setAccessibleName(shown("Result"));
     auto* undo = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Undo"), banner);
     connect(undo, &QAbstractButton::clicked, this, [this] { PlanBar::undo(context_.model); });
     auto* dismiss = new StyledButton(context_.theme, StyledButton::Style::quiet, symbolGlyph("xmark"), banner,

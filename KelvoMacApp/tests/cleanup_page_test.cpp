@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QTest>
 
 #include "KelvoMacApp/app/cleanup_views.h"
+#include "KelvoMacApp/inspector/junk_inspector.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
@@ -148,6 +151,50 @@ TEST(CleanupPageShow, OpensTheCategoryTheOverviewChose) {
     EXPECT_TRUE(page->expanded().contains("logs"));
     EXPECT_EQ(page->rows().find("i:/h/l/a"), 2);
     EXPECT_TRUE(page->list()->hasFocus() || !QApplication::focusWindow());
+}
+
+}  // namespace
+}  // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+QStringList shownTexts(QWidget& root) {
+    QStringList texts;
+    for (auto* label : root.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+    for (auto* button : root.findChildren<QAbstractButton*>()) texts << button->text();
+    return texts;
+}
+
+TEST(JunkInspectorView, CategoryItemPartOfAndNeverShowAgain) {
+    PageFixture f;
+    JunkInspector inspector(*f.context);
+    f.model->toggle(f.category("caches").items[0], f.category("caches"));
+    f.model->inspected.set(Inspected::category("caches"));
+    drainEvents();
+    auto texts = shownTexts(inspector);
+    EXPECT_TRUE(texts.contains("2 items · 2 GB selected")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Select all")) << "mixed reads Select all";
+
+    f.model->inspected.set(Inspected::item("caches", "/h/c/a"));
+    drainEvents();
+    texts = shownTexts(inspector);
+    EXPECT_TRUE(texts.contains("Remove from plan"));
+    EXPECT_TRUE(texts.contains("Reveal in Files")) << "the wording table's Linux form";
+    for (auto* button : inspector.findChildren<QAbstractButton*>())
+        if (button->text() == "caches") button->click();
+    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "Part of opens the category";
+
+    f.model->inspected.set(Inspected::item("advice", "/h/d/a"));
+    drainEvents();
+    texts = shownTexts(inspector);
+    EXPECT_FALSE(texts.contains("Add to plan")) << "advice only has no plan button";
+    for (auto* button : inspector.findChildren<QAbstractButton*>())
+        if (button->text() == "Never show again") button->click();
+    drainEvents();
+    EXPECT_FALSE(f.model->inspected.peek());
+    EXPECT_TRUE(shownTexts(inspector).contains("Select a row to see what it is, how much space it takes and whether it's safe to remove."));
 }
 
 }  // namespace
