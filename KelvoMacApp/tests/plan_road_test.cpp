@@ -237,10 +237,10 @@ TEST(PlanRestore, ARepeatOfABatchInFlightIsIgnored) {
     f.model->restore(batch);
     f.model->restore(batch);
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1; }));
-    f.planning->release();
-    testing::drainEvents();
-    ASSERT_TRUE(waitUntil([&] { return f.model->history.peek().empty() && f.planning->restores == 1; }));
     f.planning->batches = {client::HistoryBatch{"b1", 1, "app", 1, {}, {}, {}, 0}};
+    f.planning->release();
+    ASSERT_TRUE(waitUntil([&] { return !f.model->history.peek().empty(); }));
+    EXPECT_EQ(f.planning->restores, 1);
     f.model->restore(batch);
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 2; })) << "a later put-back runs again";
     EXPECT_FALSE(f.model->errorMessage.peek());
