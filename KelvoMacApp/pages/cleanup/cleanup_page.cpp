@@ -10,8 +10,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/junk_keyboard.h"
@@ -71,7 +69,7 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_ = new QListView(content_);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setModel(rows_);
-    list_->setItemDelegate(new JunkRowDelegate(context.theme, *rows_, list_));
+    list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setMouseTracking(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -145,9 +143,8 @@ void CleanupPage::refresh() {
         const ScanState& state = model.cleanupState.get();
         header_->setMeta(shown(cleanupMeta(model, categories, state)));
         scanAgain_->setEnabled(!state.isScanning());
-        auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
         int scroll = list_->verticalScrollBar()->value();
-        rows_->rebuild(model, categories, expanded_, now);
+        rows_->rebuild(model, categories, expanded_);
         list_->verticalScrollBar()->setValue(scroll);
         if (!categories.empty()) {
             content_->setCurrentWidget(list_);

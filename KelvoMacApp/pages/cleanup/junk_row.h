@@ -18,12 +18,13 @@ struct JunkRow {
     Kind kind = Kind::category;
     std::string categoryId;
     std::string path;  // items only
-    QString name;
+    // Items keep their raw values: only the rows on screen are formatted,
+    // when painted.
+    std::string name;
+    std::string note;  // items: the scanner's note
     QString count;     // categories: "3 items"
-    QString note;      // items: the scanner's note
     QString selected;  // categories: "1.5 GB selected" or empty
-    QString age;       // items
-    QString size;
+    std::int64_t newestMtime = 0;  // items
     client::Safety safety = client::Safety::regenerates;
     bool showSafety = true;  // items show theirs only when it differs
     bool adviceOnly = false;

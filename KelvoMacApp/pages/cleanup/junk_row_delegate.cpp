@@ -2,10 +2,13 @@
 
 #include <QPainter>
 
+#include <chrono>
+
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
+#include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
 
@@ -38,8 +41,9 @@ JunkRowPart junkRowPart(const JunkRow& row, const QRect& rect, QPoint point) {
     return JunkRowPart::row;
 }
 
-JunkRowDelegate::JunkRowDelegate(const ThemeStore& theme, const JunkRows& rows, QObject* parent)
-    : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+JunkRowDelegate::JunkRowDelegate(const ThemeStore& theme, const platform::Clock& clock, const JunkRows& rows,
+                                 QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), clock_(clock), rows_(rows) {}
 
 QSize JunkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {600, rows_.row(index.row()).kind == JunkRow::Kind::category ? kCategoryHeight : kItemHeight};
@@ -70,7 +74,7 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     // Trailing columns, from the right edge.
     double right = rect.right() - 24;
     QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(painter, size, row.size, FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
+    text(painter, size, shown(Format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
     QRectF bar(size.left() - kGap - 72, rect.center().y() - 3, 72, 6);
     paintShareBar(painter, bar, row.bytes, row.largest, theme_);
     QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
@@ -79,8 +83,9 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     paintSafetyTag(painter, safety, row.safety, theme_);
 
     double left = chevron.right() + kGap;
-    double nameWidth = std::min(textWidth(row.name, FontRole::bodyEmphasis) + 2, safety.left() - kGap - left);
-    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), row.name, FontRole::bodyEmphasis,
+    QString name = verbatim(row.name);
+    double nameWidth = std::min(textWidth(name, FontRole::bodyEmphasis) + 2, safety.left() - kGap - left);
+    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::bodyEmphasis,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
     left += nameWidth + kGap;
     double countWidth = textWidth(row.count, FontRole::caption) + 2;
@@ -100,9 +105,10 @@ void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRe
     paintCheckBox(painter, box, row.check, row.adviceOnly, theme_);
     double right = rect.right() - 24;
     QRectF size(right - 156, rect.top(), 156, rect.height());
-    text(painter, size, row.size, FontRole::number, theme_.color(Token::textSecondary), Qt::AlignRight);
+    text(painter, size, shown(Format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary), Qt::AlignRight);
     QRectF age(size.left() - kGap - 96, rect.top(), 96, rect.height());
-    text(painter, age, row.age, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
+    text(painter, age, shown(Format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
     double end = age.left() - kGap;
     if (row.showSafety) {
         double used = paintSafetyTag(painter, QRectF(end - 110, rect.top(), 110, rect.height()), row.safety, theme_);
@@ -111,12 +117,14 @@ void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRe
     end -= 12 - kGap;
     double left = box.right() + kGap;
     double available = std::max(0.0, end - left);
-    double noteWidth = row.note.isEmpty() ? 0 : std::min(textWidth(row.note, FontRole::caption) + 2, available / 2);
-    double nameWidth = std::min(textWidth(row.name, FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
-    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), row.name, FontRole::body,
+    QString name = verbatim(row.name);
+    QString note = verbatim(row.note);
+    double noteWidth = note.isEmpty() ? 0 : std::min(textWidth(note, FontRole::caption) + 2, available / 2);
+    double nameWidth = std::min(textWidth(name, FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
+    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::body,
          theme_.color(Token::textPrimary), Qt::AlignLeft, Qt::ElideMiddle);
     if (noteWidth > 0)
-        text(painter, QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height()), row.note, FontRole::caption,
+        text(painter, QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height()), note, FontRole::caption,
              theme_.color(Token::textTertiary), Qt::AlignLeft);
 }
 

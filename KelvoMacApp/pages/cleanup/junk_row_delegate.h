@@ -6,6 +6,7 @@
 
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/theme/theme_store.h"
+#include "platform/desktop/clock.h"
 
 namespace kelvo::app {
 
@@ -18,7 +19,7 @@ JunkRowPart junkRowPart(const JunkRow& row, const QRect& rect, QPoint point);
 
 class JunkRowDelegate : public QStyledItemDelegate {
 public:
-    JunkRowDelegate(const ThemeStore& theme, const JunkRows& rows, QObject* parent);
+    JunkRowDelegate(const ThemeStore& theme, const platform::Clock& clock, const JunkRows& rows, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -27,6 +28,7 @@ private:
     void paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const;
 
     const ThemeStore& theme_;
+    const platform::Clock& clock_;
     const JunkRows& rows_;
 };
 

@@ -9,7 +9,7 @@
 namespace kelvo::app {
 
 void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
-                       const std::set<std::string>& expanded, std::int64_t now) {
+                       const std::set<std::string>& expanded) {
     const auto& selection = model.selection.get();
     const auto& inspected = model.inspected.get();
     const auto* inspectedCategory = inspected ? std::get_if<Inspected::Category>(&inspected->value) : nullptr;
@@ -18,6 +18,9 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
     for (const auto& category : categories) largest = std::max(largest, category.bytes);
 
     std::vector<JunkRow> rows;
+    std::size_t count = 0;
+    for (const auto& category : categories) count += 1 + (expanded.contains(category.id) ? category.items.size() : 0);
+    rows.reserve(count);
     for (const auto& category : categories) {
         bool advice = category.action == client::CategoryAction::adviceOnly;
         bool open = expanded.contains(category.id);
@@ -31,10 +34,9 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
         JunkRow row;
         row.kind = JunkRow::Kind::category;
         row.categoryId = category.id;
-        row.name = verbatim(category.name);
+        row.name = category.name;
         row.count = shown(Format::count(std::int64_t(category.items.size()), "item", "items"));
         row.selected = selectedBytes > 0 ? shown(Format::bytes(selectedBytes) + " selected") : QString{};
-        row.size = shown(Format::bytes(category.bytes));
         row.safety = category.safety;
         row.adviceOnly = advice;
         row.expanded = open;
@@ -49,10 +51,9 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
             entry.kind = JunkRow::Kind::item;
             entry.categoryId = category.id;
             entry.path = item.path;
-            entry.name = verbatim(item.name);
-            if (item.note) entry.note = verbatim(*item.note);
-            entry.age = shown(Format::age(item.newestMtime, now));
-            entry.size = shown(Format::bytes(item.bytes));
+            entry.name = item.name;
+            if (item.note) entry.note = *item.note;
+            entry.newestMtime = item.newestMtime;
             entry.safety = item.safety;
             entry.showSafety = item.safety != category.safety;
             entry.adviceOnly = advice;
@@ -74,7 +75,8 @@ QVariant JunkRows::data(const QModelIndex& index, int role) const {
     const JunkRow& r = row(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         QString state = r.check == CheckState::on ? "checked" : r.check == CheckState::mixed ? "mixed" : "unchecked";
-        QString text = r.name + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) + r.size + ", " + state;
+        QString text = verbatim(r.name) + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) +
+                       shown(Format::bytes(r.bytes)) + ", " + state;
         if (r.inspected) text += ", selected";
         return text;
     }

@@ -22,7 +22,7 @@ public:
 
     // Reads the page's categories, the selection and the inspected subject.
     void rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
-                 const std::set<std::string>& expanded, std::int64_t now);
+                 const std::set<std::string>& expanded);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
