@@ -195,8 +195,11 @@ TEST(MessageBoxAlerts, ShowOutsideTextAsPlainText) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->informativeText(), "<b>x</b>");
-    for (auto* label : box->findChildren<QLabel*>())
-        if (!label->text().isEmpty()) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    for (auto* label : box->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
     box->button(QMessageBox::Ok)->click();
     testing::drainEvents();
     EXPECT_TRUE(closed);
