@@ -24,3 +24,9 @@ field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$line"; }
 
 # "met" when the figure `$1` is at most the target `$2`, else "NOT met".
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "NOT met" }'; }
+
+# Median of the whole numbers on standard input; microseconds to milliseconds
+# with one decimal; the ratio a / b with two.
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

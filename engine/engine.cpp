@@ -13,15 +13,24 @@ constexpr std::string_view kSettingsFile = "settings.json";
 constexpr std::string_view kJournalFile = "journal.jsonl";
 }  // namespace
 
-Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock)
+Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock,
+               CutShortRuns cut_short)
     : home_(folders.home),
       folders_(std::move(folders)),
       data_dir_(std::move(data_dir)),
       safety_(home_),
       trasher_(std::move(trasher)),
       clock_(std::move(clock)),
-      journal_(path::join(data_dir_, kJournalFile), clock_),
+      journal_(path::join(data_dir_, kJournalFile), clock_, cut_short),
       settings_(std::move(settings)) {}
+
+IoResult<std::unique_ptr<Engine>> Engine::make(HomeFolders folders, std::string data_dir,
+                                               std::unique_ptr<trash::Trasher> trasher, Clock clock, CutShortRuns cut_short) {
+    if (auto made = create_dir_all(data_dir); !made) return std::unexpected(made.error());
+    Settings settings = read_settings(path::join(data_dir, kSettingsFile));
+    return std::unique_ptr<Engine>(new Engine(std::move(folders), std::move(data_dir), std::move(trasher), std::move(settings),
+                                              std::move(clock), cut_short));
+}
 
 IoResult<std::unique_ptr<Engine>> Engine::create(std::string home, std::string data_dir, std::unique_ptr<trash::Trasher> trasher,
                                                  Clock clock) {
@@ -30,17 +39,17 @@ IoResult<std::unique_ptr<Engine>> Engine::create(std::string home, std::string d
 
 IoResult<std::unique_ptr<Engine>> Engine::create(HomeFolders folders, std::string data_dir,
                                                  std::unique_ptr<trash::Trasher> trasher, Clock clock) {
-    if (auto made = create_dir_all(data_dir); !made) return std::unexpected(made.error());
-    Settings settings = read_settings(path::join(data_dir, kSettingsFile));
-    return std::unique_ptr<Engine>(
-        new Engine(std::move(folders), std::move(data_dir), std::move(trasher), std::move(settings), std::move(clock)));
+    auto engine = make(std::move(folders), std::move(data_dir), std::move(trasher), std::move(clock), CutShortRuns::Hidden);
+    if (engine) (*engine)->journal_.recover_cut_short_runs();
+    return engine;
 }
 
 IoResult<std::unique_ptr<Engine>> Engine::for_current_user(std::string data_dir) {
     const char* home = std::getenv("HOME");
     // An empty HOME names no folder; treat it as unset rather than as "".
     if (home == nullptr || *home == '\0') return std::unexpected(IoError::other("HOME is not set"));
-    return create(HomeFolders::from_environment(home), std::move(data_dir), std::make_unique<trash::SystemTrash>());
+    return make(HomeFolders::from_environment(home), std::move(data_dir), std::make_unique<trash::SystemTrash>(),
+                Clock::system(), CutShortRuns::AsRecovered);
 }
 
 std::vector<std::string> Engine::ignored() const {
@@ -58,7 +67,7 @@ IoResult<void> Engine::set_ignored(const std::string& p, bool ignored) {
 
 std::expected<RestoreOutcome, EngineError> Engine::restore(std::string_view batch_id,
                                                            const std::optional<std::vector<std::string>>& only) {
-    auto outcome = journal_.restore(batch_id, only);
+    auto outcome = journal_.restore(safety_, batch_id, only);
     if (!outcome) return std::unexpected(EngineError::from_io(outcome.error()));
     return std::move(*outcome);
 }

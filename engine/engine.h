@@ -45,8 +45,9 @@ inline constexpr bool kFullDiskAccessAtStart = true;
 class Engine {
 public:
     // Creates `data_dir` with its missing parents and reads its settings.json
-    // (defaults when missing or malformed). Fails only when the folder cannot
-    // be made. `clock` gives engine times; tests pass a fixed one.
+    // (defaults when missing or malformed), then writes the history of runs
+    // a crash cut short (see pending_runs.h). Fails only when the folder
+    // cannot be made. `clock` gives engine times; tests pass a fixed one.
     static IoResult<std::unique_ptr<Engine>> create(std::string home, std::string data_dir,
                                                     std::unique_ptr<trash::Trasher> trasher, Clock clock = Clock::system());
     // The same with the XDG folders given; the overload above takes the
@@ -56,7 +57,9 @@ public:
 
     // The command-line tool's constructor: HOME (unset or empty fails with
     // "HOME is not set") with the XDG folders of the environment, the given
-    // data folder and the system Trash.
+    // data folder and the system Trash. It writes no history: runs a crash
+    // cut short show as their recovery will write them, and stay for the next
+    // engine made with create.
     static IoResult<std::unique_ptr<Engine>> for_current_user(std::string data_dir);
 
     Engine(const Engine&) = delete;
@@ -106,7 +109,10 @@ public:
     static std::vector<std::string> default_skips(std::string_view root);
 
 private:
-    Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock);
+    static IoResult<std::unique_ptr<Engine>> make(HomeFolders folders, std::string data_dir,
+                                                  std::unique_ptr<trash::Trasher> trasher, Clock clock, CutShortRuns cut_short);
+    Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock,
+           CutShortRuns cut_short);
 
     std::string home_;
     HomeFolders folders_;

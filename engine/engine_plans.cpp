@@ -46,12 +46,20 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
     if (clock_.now_seconds() > plan.expires) return std::unexpected(EngineError::plan_expired());
 
     ExecuteReport report;
+    report.batch_id = new_identifier();
+    // Recorded before anything moves, so a crash cannot lose what this run moved.
+    TrashedEvent planned{report.batch_id, plan.id, clock_.now_seconds(), plan.source, {}, {}};
+    for (const auto& item : plan.items) planned.moved.push_back({item.path, {}, item.bytes});
+    auto run = journal_.begin_run(planned);
+    if (!run) return std::unexpected(EngineError::from_io(run.error()));
+
     for (const auto& item : plan.items) {
-        if (const auto refusal = plan::recheck(safety_, data_dir_, item)) {
-            report.skipped.push_back({item.path, std::string(refusal_text(*refusal))});
+        const auto anchored = plan::recheck(safety_, data_dir_, item);
+        if (!anchored) {
+            report.skipped.push_back({item.path, std::string(refusal_text(anchored.error()))});
             continue;
         }
-        auto moved = trasher_->trash(item.path);
+        auto moved = trasher_->trash_at(*anchored, item.path);
         if (!moved) {
             report.skipped.push_back({item.path, moved.error().message});
             continue;
@@ -59,9 +67,9 @@ std::expected<ExecuteReport, EngineError> Engine::execute(std::string_view plan_
         report.moved.push_back({item.path, std::move(*moved), item.bytes});
         report.bytes = saturating_add(report.bytes, item.bytes);
     }
-    report.batch_id = new_identifier();
     const TrashedEvent event{report.batch_id, plan.id, clock_.now_seconds(), plan.source, report.moved, report.skipped};
     if (auto appended = journal_.append(event); !appended) return std::unexpected(EngineError::from_io(appended.error()));
+    run->finish();
     return report;
 }
 

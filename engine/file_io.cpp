@@ -31,9 +31,9 @@ IoResult<void> write_all(int fd, std::string_view bytes, const std::string& path
 // before a new line when a crash tore the file's last line. Nothing when the
 // file cannot be read: the new line is then appended as it is.
 std::string repair_for_torn_tail(const std::string& path) {
-    const UniqueFd reader(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd reader(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
-    if (!reader || ::fstat(reader.get(), &st) != 0 || st.st_size == 0) return {};
+    if (!reader || ::fstat(reader.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return {};
     char tail[4];
     const off_t want = std::min<off_t>(st.st_size, sizeof tail);
     const ssize_t got = ::pread(reader.get(), tail, static_cast<std::size_t>(want), st.st_size - want);
@@ -41,6 +41,28 @@ std::string repair_for_torn_tail(const std::string& path) {
     // Finish a character the tear cut in half, or readers would stop at that
     // line and miss every record after it.
     return utf8::completion_of_cut_tail(std::string_view(tail, static_cast<std::size_t>(got))) + "\n";
+}
+
+IoError not_regular(const std::string& path) { return IoError{IoErrorKind::InvalidInput, "not a regular file", 0, path}; }
+
+// Opens a data file for writing without ever blocking or following a link:
+// a FIFO, a device or a link under the expected name is refused, not waited
+// on or written through. The handle blocks again once it is known to be a
+// regular file.
+IoResult<UniqueFd> open_data_file_for_writing(const std::string& path, int flags) {
+    UniqueFd fd(::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!fd) {
+        if (errno == ELOOP || errno == ENXIO) return std::unexpected(not_regular(path));
+        return std::unexpected(IoError::from_errno(errno, path));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
+    if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(path));
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return std::unexpected(IoError::from_errno(errno, path));
+    }
+    return fd;
 }
 
 }  // namespace
@@ -52,7 +74,7 @@ IoResult<std::string> read_whole_file(const std::string& path) {
     if (!fd) return std::unexpected(IoError::from_errno(errno, path));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
-    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError{IoErrorKind::InvalidInput, "not a regular file", 0, path});
+    if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(path));
     std::string out;
     char buffer[65536];
     for (;;) {
@@ -68,16 +90,19 @@ IoResult<std::string> read_whole_file(const std::string& path) {
 }
 
 IoResult<void> replace_file_contents(const std::string& path, std::string_view contents) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return std::unexpected(IoError::from_errno(errno, path));
+    auto opened = open_data_file_for_writing(path, 0);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    UniqueFd fd = std::move(*opened);
+    if (::ftruncate(fd.get(), 0) != 0) return std::unexpected(IoError::from_errno(errno, path));
     if (auto written = write_all(fd.get(), contents, path); !written) return written;
     if (fd.close() != 0) return std::unexpected(IoError::from_errno(errno, path));
     return {};
 }
 
 IoResult<void> append_line_synced(const std::string& path, std::string_view line) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd) return std::unexpected(IoError::from_errno(errno, path));
+    auto opened = open_data_file_for_writing(path, O_APPEND);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    UniqueFd fd = std::move(*opened);
     // Writers of the same file take turns, so the tail is not looked at while
     // another writer's line is half written. Readers take no lock.
     while (::flock(fd.get(), LOCK_EX) != 0) {
@@ -95,19 +120,30 @@ IoResult<void> append_line_synced(const std::string& path, std::string_view line
 
 IoResult<void> create_dir_all(const std::string& path) {
     if (path.empty()) return {};
-    std::string partial;
+    // Folder by folder, each relative to the one above it, so a path of any
+    // length can be made.
+    const bool absolute = path.front() == '/';
+    UniqueFd current(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current) return std::unexpected(IoError::from_errno(errno, absolute ? "/" : "."));
     std::size_t i = 0;
-    while (i <= path.size()) {
+    while (i < path.size()) {
         std::size_t end = path.find('/', i);
         if (end == std::string::npos) end = path.size();
-        partial = path.substr(0, end);
+        const std::string name = path.substr(i, end - i);
+        const std::string partial = path.substr(0, end);
+        const bool last = path.find_first_not_of('/', end) == std::string::npos;
         i = end + 1;
-        if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return std::unexpected(IoError::from_errno(errno, partial));
+        if (name.empty()) continue;
+        if (::mkdirat(current.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+            return std::unexpected(IoError::from_errno(errno, partial));
+        }
+        UniqueFd next(::openat(current.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!next) {
+            // The last component standing there as something else is taken.
+            return std::unexpected(IoError::from_errno(errno == ENOTDIR && last ? EEXIST : errno, partial));
+        }
+        current = std::move(next);
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
-    if (!S_ISDIR(st.st_mode)) return std::unexpected(IoError::from_errno(EEXIST, path));
     return {};
 }
 

@@ -34,13 +34,23 @@ IoResult<void> Journal::append(const Event& event) const {
     return append_line_synced(path_, *line);
 }
 
-std::vector<Event> Journal::events() const {
+std::vector<Event> Journal::file_events() const {
     std::vector<Event> out;
     for (const std::string& line : readable_lines(path_)) {
         if (auto event = decode_event_line(line)) out.push_back(std::move(*event));
     }
     return out;
 }
+
+std::vector<Event> Journal::events() const {
+    std::vector<Event> out = file_events();
+    if (cut_short_ == CutShortRuns::AsRecovered) {
+        for (auto& event : pending_.recovered(out)) out.push_back(std::move(event));
+    }
+    return out;
+}
+
+void Journal::recover_cut_short_runs() const { pending_.recover(file_events(), path_); }
 
 std::vector<Batch> Journal::batches() const {
     const std::int64_t cutoff = clock_.now_seconds() - kHistorySeconds;
@@ -69,20 +79,30 @@ std::vector<Batch> Journal::batches() const {
     return listed;
 }
 
-IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
+IoResult<RestoreOutcome> Journal::restore(const safety::Safety& guard, std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
     const auto listed = batches();
     const auto batch = std::find_if(listed.begin(), listed.end(), [&](const Batch& b) { return b.batch_id == batch_id; });
     if (batch == listed.end()) return std::unexpected(IoError{IoErrorKind::NotFound, "no such batch", 0, {}});
 
-    RestoreOutcome outcome;
+    std::vector<const MovedItem*> tried;
+    RestoredEvent planned{std::string(batch_id), clock_.now_seconds(), {}, {}};
     for (const auto& item : batch->moved) {
         if (contains_path(batch->restored, item.original)) continue;
         if (only && !contains_path(*only, item.original)) continue;
+        tried.push_back(&item);
+        planned.restored.push_back(item.original);
+    }
+    auto run = pending_.begin(planned);
+    if (!run) return std::unexpected(run.error());
+
+    RestoreOutcome outcome;
+    for (const MovedItem* tried_item : tried) {
+        const MovedItem& item = *tried_item;
         if (!reachable(item.trashed)) {
             outcome.failed.push_back({item.original, std::string(kNotInTrashText)});
             continue;
         }
-        const auto placed = put_back(item.trashed, item.original);
+        const auto placed = put_back(guard, item.trashed, item.original);
         if (!placed) {
             outcome.failed.push_back({item.original, placed.error().message});
             continue;
@@ -97,6 +117,7 @@ IoResult<RestoreOutcome> Journal::restore(std::string_view batch_id, const std::
 
     const RestoredEvent event{std::string(batch_id), clock_.now_seconds(), outcome.restored, outcome.failed};
     if (auto appended = append(event); !appended) return std::unexpected(appended.error());
+    run->finish();
     return outcome;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/engine_data_guard.h"
-#include "engine/fsmeta.h"
 #include "engine/identifier.h"
 #include "engine/path_components.h"
 #include "engine/saturating.h"
@@ -16,6 +15,22 @@ std::optional<Refusal> guard_refusal(const safety::Safety& guard, std::string_vi
     if (const auto refusal = guard.check_resolved(p)) return refusal;
     if (touches_engine_data(p, data_dir)) return Refusal::Protected;
     return std::nullopt;
+}
+
+struct Found {
+    fsmeta::FileFacts item;
+    fsmeta::FileFacts parent;
+};
+
+// The entry's facts and its folder's, read through that folder's descriptor,
+// so a path of any length is read.
+std::optional<Found> read_facts(std::string_view p) {
+    const auto anchored = anchor(p, LinkedParents::Resolve);
+    if (!anchored) return std::nullopt;
+    auto item = anchored->facts();
+    auto parent = anchored->parent_facts();
+    if (!item || !parent) return std::nullopt;
+    return Found{*item, *parent};
 }
 
 }  // namespace
@@ -38,18 +53,19 @@ MadePlan make_plan(const safety::Safety& guard, std::string_view data_dir, std::
             made.rejected.push_back({std::move(request.path), *refusal});
             continue;
         }
-        const auto facts = fsmeta::read(request.path);
-        if (!facts) {
+        const auto found = read_facts(request.path);
+        if (!found) {
             made.rejected.push_back({std::move(request.path), Refusal::Missing});
             continue;
         }
-        if (facts->dataless) {
+        const auto& [facts, parent] = *found;
+        if (facts.dataless) {
             made.rejected.push_back({std::move(request.path), Refusal::CloudPlaceholder});
             continue;
         }
         plan.bytes = saturating_add(plan.bytes, request.bytes);
-        plan.items.push_back({std::move(request.path), std::move(request.category), facts->dev, facts->ino, facts->mtime,
-                              facts->is_dir, request.bytes});
+        plan.items.push_back({std::move(request.path), std::move(request.category), facts.dev, facts.ino, facts.mtime,
+                              facts.is_dir, request.bytes, parent.dev, parent.ino});
     }
     plan.created = clock.now_seconds();
     plan.expires = plan.created + kPlanLifetimeSeconds;
@@ -58,15 +74,19 @@ MadePlan make_plan(const safety::Safety& guard, std::string_view data_dir, std::
     return made;
 }
 
-std::optional<Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item) {
-    if (const auto refusal = guard_refusal(guard, data_dir, item.path)) return refusal;
-    const auto facts = fsmeta::read(item.path);
-    if (!facts) return Refusal::Missing;
-    if (facts->dataless) return Refusal::CloudPlaceholder;
+std::expected<AnchoredPath, Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item) {
+    if (const auto refusal = guard_refusal(guard, data_dir, item.path)) return std::unexpected(*refusal);
+    auto anchored = anchor(item.path, LinkedParents::Resolve);
+    if (!anchored) return std::unexpected(is_missing(anchored.error()) ? Refusal::Missing : Refusal::Changed);
+    const auto parent = anchored->parent_facts();
+    if (!parent || parent->dev != item.parent_dev || parent->ino != item.parent_ino) return std::unexpected(Refusal::Changed);
+    const auto facts = anchored->facts();
+    if (!facts) return std::unexpected(is_missing(facts.error()) ? Refusal::Missing : Refusal::Changed);
+    if (facts->dataless) return std::unexpected(Refusal::CloudPlaceholder);
     const bool same = facts->dev == item.dev && facts->ino == item.ino && facts->is_dir == item.is_dir &&
                       (facts->is_dir || facts->mtime == item.mtime);
-    if (!same) return Refusal::Changed;
-    return std::nullopt;
+    if (!same) return std::unexpected(Refusal::Changed);
+    return std::move(*anchored);
 }
 
 }  // namespace kelvo::plan

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <expected>
+
+#include "engine/anchored_path.h"
 #include "engine/clock.h"
 #include "engine/journal_event.h"
 #include "engine/refusal.h"
@@ -30,6 +33,9 @@ struct PlanItem {
     std::int64_t mtime = 0;
     bool is_dir = false;
     std::uint64_t bytes = 0;
+    // The folder that held it, reached without links: the move happens there.
+    std::uint64_t parent_dev = 0;
+    std::uint64_t parent_ino = 0;
 
     bool operator==(const PlanItem&) const = default;
 };
@@ -77,8 +83,11 @@ namespace plan {
 MadePlan make_plan(const safety::Safety& guard, std::string_view data_dir, std::vector<PlanRequest> requests,
                    std::string source, const Clock& clock);
 
-// Nothing when the item is still what the plan recorded, else why not.
-std::optional<Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item);
+// The item opened through the folder the plan recorded, when it is still what
+// the plan recorded; else why not. The move must go through the returned
+// descriptor: a folder above the item that was swapped for a link since the
+// plan was made is not the recorded folder, and the item is Changed.
+std::expected<AnchoredPath, Refusal> recheck(const safety::Safety& guard, std::string_view data_dir, const PlanItem& item);
 
 }  // namespace plan
 }  // namespace kelvo

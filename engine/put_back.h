@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/io_error.h"
+#include "engine/safety.h"
 
 namespace kelvo {
 
@@ -19,9 +20,12 @@ bool occupied(const std::string& path);
 // Moves `from` to `to`, first creating the missing folders above `to`. Never
 // replaces: what stands at `to` before the move, or appears there during it,
 // is Occupied, with nothing moved and no folder created in the first case.
-// Errors: the error of creating a folder above `to`, or the system's error of
-// the rename (with `to` as its path); the caller decides on the wording of
-// Occupied.
-IoResult<PutBack> put_back(const std::string& from, const std::string& to);
+// The move is made between descriptors of the two folders, and the folder
+// `to` really lands in (links above it resolved) must pass `guard`: a place
+// the guard refuses fails with the refusal's text (PermissionDenied), nothing
+// moved. Other errors: the error of creating a folder above `to` or of
+// opening either folder, or the system's error of the rename (with `to` as
+// its path); the caller decides on the wording of Occupied.
+IoResult<PutBack> put_back(const safety::Safety& guard, const std::string& from, const std::string& to);
 
 }  // namespace kelvo

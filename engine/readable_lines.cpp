@@ -24,6 +24,9 @@ std::vector<std::string> readable_lines(const std::string& path) {
         const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return lines;  // the line being read is cut: it and the rest are not read
+        // Only the bytes just read can hold a new line feed: searching the
+        // whole pending line again would make a long line quadratic.
+        std::size_t search_from = pending.size();
         if (n == 0) {
             at_end = true;
             if (pending.empty()) break;
@@ -32,7 +35,8 @@ std::vector<std::string> readable_lines(const std::string& path) {
             pending.append(buffer, static_cast<std::size_t>(n));
         }
         std::size_t start = 0;
-        for (std::size_t newline; (newline = pending.find('\n', start)) != std::string::npos; start = newline + 1) {
+        for (std::size_t newline; (newline = pending.find('\n', search_from)) != std::string::npos;
+             start = search_from = newline + 1) {
             std::string_view line(pending.data() + start, newline - start);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (!utf8::is_valid(line)) return lines;

@@ -22,10 +22,40 @@ struct OpenValue {
     std::set<std::string> keys;
 };
 
+// Whether arrays and objects nest no deeper than `limit` anywhere in `text`,
+// strings skipped. Checked before parsing, so a line of millions of "[" costs
+// one pass instead of a tree of millions of levels.
+bool nesting_within(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys,
                                            std::initializer_list<std::string_view> item_lists) {
+    if (!nesting_within(text, kMaxNesting)) return std::nullopt;
     std::vector<OpenValue> open;
     bool repeated = false;
     auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {

@@ -14,6 +14,12 @@
 
 namespace kelvo::json {
 
+// The deepest nesting of arrays and objects a document may have: the files'
+// records are a few levels deep, so anything deeper is not one of them.
+inline constexpr std::size_t kMaxNesting = 16;
+
+// None when the text is not one such document, nests deeper than kMaxNesting,
+// or repeats a watched key in a record.
 std::optional<nlohmann::json> parse_strict(std::string_view text, std::initializer_list<std::string_view> watched_keys,
                                            std::initializer_list<std::string_view> item_lists = {});
 

@@ -9,7 +9,7 @@ class SystemTrash final : public Trasher {
 public:
     // Fails with "path is not UTF-8" (invalid input) for a path the history
     // could not record, else with the system's description of what went wrong.
-    IoResult<std::string> trash(const std::string& path) override;
+    IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) override;
 };
 
 }  // namespace kelvo::trash

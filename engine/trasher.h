@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anchored_path.h"
 #include "engine/io_error.h"
 
 namespace kelvo::trash {
@@ -11,9 +12,19 @@ namespace kelvo::trash {
 class Trasher {
 public:
     virtual ~Trasher() = default;
-    // Moves `path` (file or folder, in one call) to the Trash and returns the
-    // path it now has there, or an error whose text says why it stayed.
-    virtual IoResult<std::string> trash(const std::string& path) = 0;
+    // Moves the entry `item.name` of the folder open as `item.parent` (file or
+    // folder, in one call, relative to that descriptor) to the Trash and
+    // returns the path it now has there, or an error whose text says why it
+    // stayed. `original` is the path recorded for putting it back.
+    virtual IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) = 0;
+
+    // For a caller that holds only a path: anchors it (links above it
+    // resolved) and moves it as trash_at does.
+    IoResult<std::string> trash(const std::string& path) {
+        auto item = anchor(path, LinkedParents::Resolve);
+        if (!item) return std::unexpected(std::move(item.error()));
+        return trash_at(*item, path);
+    }
 };
 
 }  // namespace kelvo::trash

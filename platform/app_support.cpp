@@ -4,20 +4,16 @@
 
 namespace kelvo::platform {
 
-namespace {
-
-std::optional<std::string> env(const char* name) {
+std::optional<std::string> environment_value(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
 }
 
-}  // namespace
-
 std::optional<std::string> application_support_dir() {
     // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (auto xdg = env("XDG_DATA_HOME"); xdg && xdg->front() == '/') return xdg;
-    auto home = env("HOME");
+    if (auto xdg = environment_value("XDG_DATA_HOME"); xdg && xdg->front() == '/') return xdg;
+    auto home = environment_value("HOME");
     if (!home) return std::nullopt;
     if (home->back() != '/') *home += '/';
     return *home + ".local/share";

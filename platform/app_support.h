@@ -7,6 +7,9 @@
 
 namespace kelvo::platform {
 
+// The value of an environment variable; none when it is unset or empty.
+std::optional<std::string> environment_value(const char* name);
+
 // The Application Support folder, from XDG_DATA_HOME (when set to an absolute
 // path) or HOME; none when neither gives one.
 std::optional<std::string> application_support_dir();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <thread>
 
+#include "engine/readable_lines.h"
+#include "engine/strict_json.h"
 #include "engine/tests/printers.h"
 #include "test-support/scratch_dir.h"
 
@@ -29,6 +32,7 @@ protected:
     ScratchDir dir;
     std::int64_t now = kNow;
     Journal journal{(dir / "journal.jsonl").string(), Clock{[this] { return now; }}};
+    safety::Safety guard{(dir / "home").string()};
 
     std::string text() { return read_file(journal.path()); }
     void add_line(std::string_view line) {
@@ -88,6 +92,46 @@ TEST_F(JournalTest, ReadingSkipsBadLinesAndStopsAtUnreadableOnes) {
     EXPECT_EQ(std::get<RestoredEvent>(events[2]).at, 2);
 }
 
+// Nesting past what any record has makes a line unreadable: a line of
+// millions of "[" once cost seconds and a gigabyte. The lines around it read.
+TEST_F(JournalTest, LinesNestedDeeperThanAnyRecordAreSkipped) {
+    const std::string record = "{\"event\":\"restored\",\"batch_id\":\"b\",\"at\":1,\"restored\":[],\"failed\":[]";
+    // The record itself is the first level.
+    const std::size_t inner = json::kMaxNesting - 1;
+    add_line(record + ",\"extra\":" + std::string(inner + 1, '[') + std::string(inner + 1, ']') + "}\n");
+    add_line(record + ",\"extra\":\"" + std::string(100, '[') + "\"}\n");  // brackets in a string do not nest
+    add_line(record + ",\"extra\":" + std::string(inner, '[') + std::string(inner, ']') + "}\n");
+    add_line(std::string(5'000'000, '[') + "\n");
+    add_line(record + "}\n");
+    EXPECT_EQ(journal.events().size(), 3u);
+}
+
+// A line of tens of megabytes (a plan of a few hundred thousand items writes
+// one) is read in one pass: searching the whole pending line after every
+// read made it quadratic. Timed against a file of the same size in 64 KiB
+// lines, so a loaded machine slows both alike; quadratic reading is a
+// hundred times slower.
+TEST_F(JournalTest, AVeryLongLineIsReadInOnePass) {
+    constexpr std::size_t kBytes = 32u << 20;
+    const fs::path short_lines = dir / "short.jsonl";
+    std::string text;
+    for (std::size_t i = 0; i < kBytes / (64u << 10); ++i) text += std::string((64u << 10) - 1, 'x') + "\n";
+    write_file(short_lines, text);
+    write_file(journal.path(), std::string(kBytes - 6, 'x') + "\nlast\n");
+
+    auto seconds_to_read = [](const std::string& p, std::size_t& count) {
+        const auto started = std::chrono::steady_clock::now();
+        count = readable_lines(p).size();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    std::size_t baseline_lines = 0, lines = 0;
+    const double baseline = seconds_to_read(short_lines.string(), baseline_lines);
+    const double long_line = seconds_to_read(journal.path(), lines);
+    EXPECT_EQ(baseline_lines, 512u);
+    EXPECT_EQ(lines, 2u);
+    EXPECT_LT(long_line, 4 * baseline + 0.5) << "one " << kBytes << "-byte line took " << long_line << " s";
+}
+
 TEST_F(JournalTest, NoFileIsAnEmptyHistory) {
     EXPECT_TRUE(journal.events().empty());
     EXPECT_TRUE(journal.batches().empty());
@@ -139,7 +183,7 @@ TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {
     EXPECT_EQ(listed[1].batch_id, "edge");
     EXPECT_EQ(listed[1].bytes, 0u);
     EXPECT_EQ(listed[1].restorable, 0u);
-    const auto old = journal.restore("old");
+    const auto old = journal.restore(guard, "old");
     ASSERT_FALSE(old);
     EXPECT_EQ(old.error().message, "no such batch");
     EXPECT_EQ(old.error().kind, IoErrorKind::NotFound);
@@ -175,7 +219,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
 
     fs::remove_all(dir / "home");  // the parent folders went away too
     write_file(taken.original, "something new");
-    const auto outcome = journal.restore("b");
+    const auto outcome = journal.restore(guard, "b");
     ASSERT_TRUE(outcome) << outcome.error().message;
     EXPECT_EQ(outcome->restored, std::vector<std::string>{back.original});
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{gone.original, "It's no longer in the Trash"},
@@ -185,7 +229,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
     EXPECT_TRUE(fs::exists(taken.trashed));
 
     // The second put-back passes over what the first brought back.
-    const auto again = journal.restore("b");
+    const auto again = journal.restore(guard, "b");
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->restored.empty());
     EXPECT_EQ(again->failed.size(), 2u);
@@ -200,7 +244,7 @@ TEST_F(JournalTest, ADanglingLinkAtTheOriginalPlaceCountsAsTaken) {
     fs::create_symlink(dir / "nowhere", item.original);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    const auto outcome = journal.restore("b");
+    const auto outcome = journal.restore(guard, "b");
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{item.original, "Something new is in its place"}}));
     EXPECT_TRUE(fs::is_symlink(item.original));
@@ -212,7 +256,7 @@ TEST_F(JournalTest, ALinkInTheTrashWhoseTargetIsGoneIsNotRestorable) {
     fs::create_symlink(dir / "missing-target", item.trashed);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    EXPECT_EQ(journal.restore("b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
+    EXPECT_EQ(journal.restore(guard, "b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
 }
 
 TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
@@ -220,10 +264,10 @@ TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
     const MovedItem b = in_trash("b");
     ASSERT_TRUE(journal.append(trashed("batch", kNow, {a, b})));
 
-    const auto none = journal.restore("batch", std::vector<std::string>{});
+    const auto none = journal.restore(guard, "batch", std::vector<std::string>{});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->restored.empty() && none->failed.empty());
-    const auto only_b = journal.restore("batch", std::vector<std::string>{b.original + "/"});
+    const auto only_b = journal.restore(guard, "batch", std::vector<std::string>{b.original + "/"});
     ASSERT_TRUE(only_b);
     EXPECT_EQ(only_b->restored, std::vector<std::string>{b.original});
     EXPECT_TRUE(fs::exists(a.trashed));

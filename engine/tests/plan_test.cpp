@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <atomic>
+#include <climits>
 #include <set>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/fsmeta.h"
 #include "engine/tests/printers.h"
 #include "engine/tests/placeholder_marks.h"
+#include "test-support/deep_chain.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {
@@ -29,11 +33,13 @@ public:
     FolderTrash(fs::path folder, std::set<std::string> refuse) : folder_(std::move(folder)), refuse_(std::move(refuse)) {
         fs::create_directories(folder_);
     }
-    IoResult<std::string> trash(const std::string& path) override {
-        const std::string name = fs::path(path).filename();
+    IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& path) override {
+        const std::string& name = item.name;
         if (refuse_.contains(name)) return std::unexpected(IoError::other("the Trash refused " + name));
         const std::string target = (folder_ / (name + "-" + std::to_string(count_++))).string();
-        if (::rename(path.c_str(), target.c_str()) != 0) return std::unexpected(IoError::from_errno(errno, path));
+        if (::renameat(item.parent.get(), name.c_str(), AT_FDCWD, target.c_str()) != 0) {
+            return std::unexpected(IoError::from_errno(errno, path));
+        }
         return target;
     }
 
@@ -185,6 +191,61 @@ TEST_F(Plans, ExecutionMovesUnchangedItemsAndJournalsTheBatch) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->restored, moved);
     EXPECT_EQ(kelvo::testing::read_file(kept), "old");
+}
+
+// A folder above the planned items is swapped for a link into ~/.ssh, and
+// back, again and again while the plan runs: every move goes through the
+// folder the plan checked, so nothing of ~/.ssh leaves.
+TEST_F(Plans, AFolderSwappedForALinkMidRunMovesNothingFromWhereItLeads) {
+    constexpr std::size_t kItems = 3000;
+    std::vector<PlanRequest> requests;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        file(".ssh/" + name, "secret");
+        requests.push_back({file("cache/dir/" + name, "junk"), "c", 1});
+    }
+    auto made = engine->make_plan(std::move(requests), "app");
+    ASSERT_EQ(made.plan.items.size(), kItems);
+
+    std::atomic<bool> done{false};
+    std::thread flipper([&] {
+        const fs::path folder = home / "cache" / "dir", aside = home / "cache" / "aside", ssh = home / ".ssh";
+        while (!done.load()) {
+            ::rename(folder.c_str(), aside.c_str());
+            ::symlink(ssh.c_str(), folder.c_str());
+            std::this_thread::yield();
+            ::unlink(folder.c_str());
+            ::rename(aside.c_str(), folder.c_str());
+        }
+    });
+    const ExecuteReport report = run(made.plan.id);
+    done = true;
+    flipper.join();
+
+    std::size_t protected_gone = 0;
+    for (std::size_t i = 0; i < kItems; ++i) protected_gone += !fs::exists(home / ".ssh" / ("f" + std::to_string(i)));
+    EXPECT_EQ(protected_gone, 0u);
+    for (const auto& moved : report.moved) EXPECT_EQ(kelvo::testing::read_file(moved.trashed), "junk") << moved.original;
+    EXPECT_EQ(report.moved.size() + report.skipped.size(), kItems);
+}
+
+// An item whose path is longer than the system takes in one call is planned,
+// moved and put back like any other, never taken for missing.
+TEST_F(Plans, ItemsBeyondThePathLimitArePlannedMovedAndPutBack) {
+    const std::string name(250, 'd');
+    ASSERT_TRUE(kelvo::testing::make_deep_chain(home.string(), PATH_MAX / 251 + 1, name));
+    std::string item = home.string();
+    for (int i = 0; i < PATH_MAX / 251 + 1; ++i) item += "/" + name;
+    item += "/deep.bin";
+    auto made = engine->make_plan({{item, "c", 4096}}, "app");
+    EXPECT_TRUE(made.rejected.empty());
+    ASSERT_EQ(made.plan.items.size(), 1u);
+    const ExecuteReport report = run(made.plan.id);
+    ASSERT_EQ(report.moved.size(), 1u) << report.skipped.front().reason;
+    const auto back = engine->restore(report.batch_id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->restored, std::vector<std::string>{item});
+    kelvo::testing::remove_deep_chain(home.string(), name);
 }
 
 TEST_F(Plans, TokensAreOneTimeAndOnlyTheLatestCounts) {

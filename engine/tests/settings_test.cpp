@@ -1,10 +1,12 @@
 #include "engine/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/file_io.h"
 #include "engine/system_trash.h"
 #include "test-support/scratch_dir.h"
 
@@ -108,6 +110,32 @@ TEST_F(EngineSettings, MalformedFileGivesDefaultsAndStaysUntouched) {
     write_file(fs::path(data) / "settings.json", "{\"ignored\": [42]}");
     EXPECT_TRUE(open()->ignored().empty());
     EXPECT_EQ(settings_text(), "{\"ignored\": [42]}");
+}
+
+// Data files that are no regular file are refused at once, never waited on
+// or written through: a FIFO (no reader would ever come), a link elsewhere.
+TEST_F(EngineSettings, DataFilesThatAreNoRegularFileAreRefusedWithoutWaiting) {
+    auto engine = open();
+    const fs::path settings = fs::path(data) / "settings.json";
+    const fs::path elsewhere = dir / "elsewhere.json";
+    write_file(elsewhere, "untouched");
+    for (const bool fifo : {true, false}) {
+        fs::remove(settings);
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink(elsewhere, settings);
+        }
+        const auto result = engine->set_ignored("/x", true);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, "not a regular file");
+    }
+    EXPECT_EQ(read_file(elsewhere), "untouched");
+
+    // The journal's appends too.
+    const fs::path journal = fs::path(data) / "journal.jsonl";
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    EXPECT_EQ(append_line_synced(journal.string(), "{}\n").error().message, "not a regular file");
 }
 
 TEST(EngineForCurrentUser, NeedsHome) {

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 #include "engine/engine.h"
+#include "platform/trash_location.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::trash {
@@ -79,6 +82,88 @@ TEST(SystemTrash, FailuresSayWhy) {
     ASSERT_FALSE(not_utf8);
     EXPECT_EQ(not_utf8.error().kind, IoErrorKind::InvalidInput);
     EXPECT_EQ(not_utf8.error().message, "path is not UTF-8");
+}
+
+// Names up to the longest a file system holds go to the Trash under a
+// shortened name that keeps the extension, and come back under their own.
+TEST(SystemTrash, TheLongestNamesAreTrashedAndPutBack) {
+    ScratchDir dir;
+    const fs::path home = dir / "home";
+    std::vector<std::string> names = {std::string(246, 'a') + ".txt", std::string(255, 'b'),
+                                      std::string(235, 'c') + "\xC3\xA9" + std::string(11, '-') + ".tar.gz"};  // a character across the cut
+    std::vector<std::string> paths;
+    for (const auto& name : names) {
+        write_file(home / name, name.substr(0, 4));
+        paths.push_back((home / name).string());
+    }
+    auto engine = Engine::create(home.string(), (dir / "data").string(), std::make_unique<SystemTrash>());
+    ASSERT_TRUE(engine);
+    std::vector<PlanRequest> requests;
+    for (const auto& p : paths) requests.push_back({p, std::nullopt, 1});
+    auto made = (*engine)->make_plan(requests, "app");
+    const auto report = (*engine)->execute(made.plan.id, *(*engine)->confirm(made.plan.id));
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->moved.size(), names.size()) << report->skipped.front().reason;
+    for (const auto& moved : report->moved) {
+        const std::string trash_name = fs::path(moved.trashed).filename();
+        EXPECT_LE(trash_name.size() + std::string_view(".trashinfo").size(), 255u);
+        EXPECT_EQ(fs::path(trash_name).extension(), fs::path(moved.original).extension());
+        const std::string info = read_file(trash_root() / "info" / (trash_name + ".trashinfo"));
+        EXPECT_NE(info.find(fs::path(moved.original).filename().string().substr(0, 200)), std::string::npos);
+    }
+    const auto back = (*engine)->restore(report->batch_id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->restored.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read_file(paths[i]), names[i].substr(0, 4));
+}
+
+// A device's own Trash folder is used only when nobody else can reach into it.
+TEST(DeviceTrash, OnlyAPrivateFolderOfThisUserIsUsed) {
+    const uid_t uid = ::getuid();
+    const std::string own = ".Trash-" + std::to_string(uid);
+    const std::string shared_own = ".Trash/" + std::to_string(uid);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> arrange;
+        std::string chosen;  // relative to the top folder; empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"nothing there yet", [](const fs::path&) {}, own},
+        {"own folder, private", [&](const fs::path& top) { fs::create_directory(top / own); fs::permissions(top / own, fs::perms::owner_all); }, own},
+        {"own folder open to all", [&](const fs::path& top) { fs::create_directory(top / own); fs::permissions(top / own, fs::perms::all); }, ""},
+        {"a link in its place", [&](const fs::path& top) { fs::create_directory(top / "elsewhere"); fs::create_directory_symlink(top / "elsewhere", top / own); }, ""},
+        {"shared sticky .Trash", [&](const fs::path& top) { fs::create_directory(top / ".Trash"); fs::permissions(top / ".Trash", fs::perms::all | fs::perms::sticky_bit); }, shared_own},
+        {"shared .Trash without sticky bit", [&](const fs::path& top) { fs::create_directory(top / ".Trash"); fs::permissions(top / ".Trash", fs::perms::all); }, own},
+        {"shared .Trash as a link", [&](const fs::path& top) {
+             fs::create_directory(top / "sticky");
+             fs::permissions(top / "sticky", fs::perms::all | fs::perms::sticky_bit);
+             fs::create_directory_symlink(top / "sticky", top / ".Trash");
+         }, own},
+        {"own folder in the shared .Trash open to all", [&](const fs::path& top) {
+             fs::create_directories(top / shared_own);
+             fs::permissions(top / ".Trash", fs::perms::all | fs::perms::sticky_bit);
+             fs::permissions(top / shared_own, fs::perms::all);
+         }, own},
+    };
+    for (const Case& c : cases) {
+        ScratchDir top;
+        c.arrange(top.path());
+        const auto root = platform::device_trash_root(top.str(), uid);
+        if (c.chosen.empty()) {
+            ASSERT_FALSE(root) << c.what;
+            EXPECT_NE(root.error().message.find("is not a private folder of this user"), std::string::npos) << c.what;
+        } else {
+            ASSERT_TRUE(root) << c.what << ": " << root.error().message;
+            EXPECT_EQ(*root, (top / c.chosen).string()) << c.what;
+        }
+    }
+    if (uid == 0) {  // another user's folder can be made only as root
+        ScratchDir top;
+        fs::create_directory(top / own);
+        fs::permissions(top / own, fs::perms::owner_all);
+        ASSERT_EQ(::chown((top / own).c_str(), 4242, 4242), 0);
+        EXPECT_FALSE(platform::device_trash_root(top.str(), uid));
+    }
 }
 
 // The whole road: a plan of real files goes to the Trash that trash-list

@@ -68,17 +68,20 @@ IoResult<std::vector<Entry>> list(std::string_view path) {
     const std::string c_path(path);
     const UniqueFd folder(::open(c_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return std::unexpected(IoError::from_errno(errno, path));
+    return list_open(folder.get(), path);
+}
 
+IoResult<std::vector<Entry>> list_open(int folder_fd, std::string_view path) {
     std::byte* buffer = thread_buffer();
     std::vector<Entry> entries;
     for (;;) {
-        const ssize_t filled = ::getdents64(folder.get(), buffer, kListingBufferBytes);
+        const ssize_t filled = ::getdents64(folder_fd, buffer, kListingBufferBytes);
         if (filled == 0) break;
         if (filled < 0) {
             if (entries.empty()) return std::unexpected(IoError::from_errno(errno, path));
             break;
         }
-        if (const int err = read_batch(folder.get(), buffer, static_cast<std::size_t>(filled), entries); err != 0) {
+        if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries); err != 0) {
             if (entries.empty()) return std::unexpected(IoError::from_errno(err, path));
             break;
         }

@@ -44,4 +44,8 @@ inline constexpr std::size_t kListingBufferBytes = 128 * 1024;
 // Safe to call from any number of threads at once.
 IoResult<std::vector<Entry>> list(std::string_view path);
 
+// The same for a folder already open as `folder_fd` (for reading, with
+// O_DIRECTORY); `path` names it in errors only. The descriptor stays open.
+IoResult<std::vector<Entry>> list_open(int folder_fd, std::string_view path);
+
 }  // namespace kelvo::listdir

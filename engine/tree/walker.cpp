@@ -4,6 +4,8 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 #include "engine/path_components.h"
@@ -27,6 +29,14 @@ Tmp leaf(std::string name, std::uint64_t bytes, std::uint64_t files, std::int64_
     return Tmp{std::move(name), {}, bytes, files, mtime, atime, kind};
 }
 
+std::size_t longest_of(const std::unordered_set<std::string>& a, const std::unordered_set<std::string>& b) {
+    std::size_t longest = 0;
+    for (const auto& set : {&a, &b}) {
+        for (const auto& p : *set) longest = std::max(longest, p.size());
+    }
+    return longest;
+}
+
 void add_into(Tmp& folder, const Tmp& part) {
     folder.bytes = saturating_add(folder.bytes, part.bytes);
     folder.files = saturating_add(folder.files, part.files);
@@ -39,6 +49,7 @@ Walker::Walker(const WalkOptions& options, CancelToken cancel, WalkCounters& cou
                const WalkProgressCallback& progress, std::uint64_t root_dev)
     : skip_(normalised_set(options.skip)),
       locked_(normalised_set(options.locked)),
+      longest_compared_path_(longest_of(skip_, locked_)),
       min_file_bytes_(options.min_file_bytes),
       one_volume_(options.one_volume),
       root_dev_(root_dev),
@@ -62,12 +73,17 @@ std::uint64_t Walker::count_bytes(const fsmeta::FileFacts& facts) {
 
 Tmp Walker::walk_dir(const std::string& path, std::string name, const fsmeta::FileFacts& facts, NodeKind kind,
                      Nodes nodes) {
+    return walk_folder(FolderPlace{nullptr, path}, path, std::move(name), facts, kind, nodes);
+}
+
+Tmp Walker::walk_folder(const FolderPlace& place, const std::optional<std::string>& path, std::string name,
+                        const fsmeta::FileFacts& facts, NodeKind kind, Nodes nodes) {
     Tmp folder{std::move(name), {}, count_bytes(facts), 0, facts.mtime, 0, kind};
     counters_.folders.fetch_add(1, std::memory_order_relaxed);
     if (cancel_.is_cancelled()) return folder;
 
     std::vector<Subfolder> subfolders;
-    if (list_entries(path, folder, nodes, subfolders) == Listed::Failed) {
+    if (list_entries(place, path, folder, nodes, subfolders) == Listed::Failed) {
         counters_.unreadable.fetch_add(1, std::memory_order_relaxed);
         if (folder.kind == NodeKind::Folder) folder.kind = NodeKind::Unreadable;
         return folder;
@@ -77,10 +93,23 @@ Tmp Walker::walk_dir(const std::string& path, std::string name, const fsmeta::Fi
     return folder;
 }
 
-Walker::Listed Walker::list_entries(const std::string& path, Tmp& folder, Nodes nodes,
-                                    std::vector<Subfolder>& subfolders) {
-    auto listing = listdir::list(path);
+Walker::Listed Walker::list_entries(const FolderPlace& place, const std::optional<std::string>& path, Tmp& folder,
+                                    Nodes nodes, std::vector<Subfolder>& subfolders) {
+    UniqueFd opened(::openat(place.anchor ? place.anchor->get() : AT_FDCWD, place.relative.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened) return Listed::Failed;
+    auto listing = listdir::list_open(opened.get(), path.value_or(place.relative));
     if (!listing) return Listed::Failed;
+    // This folder becomes the ancestor its subfolders are opened from once
+    // their paths from the current one would grow too long.
+    std::shared_ptr<const UniqueFd> here;
+    auto place_of = [&](const std::string& child) {
+        if (place.relative.size() + 1 + child.size() <= kLongestRelativePath) {
+            return FolderPlace{place.anchor, path::join(place.relative, child)};
+        }
+        if (!here) here = std::make_shared<const UniqueFd>(std::move(opened));
+        return FolderPlace{here, child};
+    };
 
     const bool keep = nodes == Nodes::Keep;
     std::uint64_t files_counted = 0;
@@ -92,10 +121,13 @@ Walker::Listed Walker::list_entries(const std::string& path, Tmp& folder, Nodes 
             continue;
         }
         if (f.is_dir) {
-            std::string child_path = path::join(path, entry.name);
-            if (skip_.contains(child_path)) continue;
+            std::optional<std::string> child_path;
+            if (path && path->size() + 1 + entry.name.size() <= longest_compared_path_) {
+                child_path = path::join(*path, entry.name);
+            }
+            if (child_path && skip_.contains(*child_path)) continue;
             NodeKind leaf_kind;
-            if (locked_.contains(child_path)) {
+            if (child_path && locked_.contains(*child_path)) {
                 leaf_kind = NodeKind::NeedsAccess;
             } else if (one_volume_ && f.dev != root_dev_) {
                 leaf_kind = NodeKind::OtherVolume;
@@ -105,7 +137,7 @@ Walker::Listed Walker::list_entries(const std::string& path, Tmp& folder, Nodes 
             } else {
                 const NodeKind kind = folder_kind(entry.name);
                 const Nodes child_nodes = keep && kind == NodeKind::Folder ? Nodes::Keep : Nodes::Drop;
-                subfolders.push_back({std::move(child_path), std::move(entry.name), f, kind, child_nodes});
+                subfolders.push_back({place_of(entry.name), std::move(child_path), std::move(entry.name), f, kind, child_nodes});
                 continue;
             }
             if (keep) folder.children.push_back(leaf(std::move(entry.name), 0, 0, f.mtime, 0, leaf_kind));
@@ -133,7 +165,7 @@ void Walker::walk_subfolders(std::vector<Subfolder>& subfolders, Tmp& folder, No
     std::vector<Tmp> results(subfolders.size());
     auto walk_one = [&](std::size_t i) {
         Subfolder& sub = subfolders[i];
-        results[i] = walk_dir(sub.path, std::move(sub.name), sub.facts, sub.kind, sub.nodes);
+        results[i] = walk_folder(sub.place, sub.path, std::move(sub.name), sub.facts, sub.kind, sub.nodes);
     };
     if (subfolders.size() == 1) {
         walk_one(0);

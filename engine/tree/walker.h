@@ -5,13 +5,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/cancel_token.h"
 #include "engine/fsmeta.h"
+#include "engine/unique_fd.h"
 #include "engine/tree/tmp.h"
 #include "engine/tree/walk_options.h"
 #include "engine/tree/walk_progress.h"
@@ -40,6 +43,17 @@ public:
     // of a hard-linked file after the first, its allocation otherwise.
     std::uint64_t count_bytes(const fsmeta::FileFacts& facts);
 
+    // Where a folder is opened from: a path relative to an open ancestor (or,
+    // without one, the absolute path), kept short by making a folder the new
+    // ancestor whenever the path would grow past kLongestRelativePath. So no
+    // depth of tree meets the system's limit on path length, and only a few
+    // ancestors per chain stay open.
+    struct FolderPlace {
+        std::shared_ptr<const UniqueFd> anchor;  // none: `relative` is absolute
+        std::string relative;
+    };
+    static constexpr std::size_t kLongestRelativePath = 2048;
+
     std::uint64_t hard_link_bytes_skipped() const { return hard_link_bytes_skipped_.load(std::memory_order_relaxed); }
     std::uint64_t cloud_placeholders() const { return cloud_placeholders_.load(std::memory_order_relaxed); }
     // Read from the walk's counters, which start at zero (see scan_tree).
@@ -47,7 +61,9 @@ public:
 
 private:
     struct Subfolder {
-        std::string path;
+        FolderPlace place;
+        // Known only while it could still equal a skip or locked path.
+        std::optional<std::string> path;
         std::string name;
         fsmeta::FileFacts facts;
         NodeKind kind;
@@ -63,12 +79,16 @@ private:
     };
     enum class Listed { Yes, Failed };
 
-    Listed list_entries(const std::string& path, Tmp& folder, Nodes nodes, std::vector<Subfolder>& subfolders);
+    Tmp walk_folder(const FolderPlace& place, const std::optional<std::string>& path, std::string name,
+                    const fsmeta::FileFacts& facts, NodeKind kind, Nodes nodes);
+    Listed list_entries(const FolderPlace& place, const std::optional<std::string>& path, Tmp& folder, Nodes nodes,
+                        std::vector<Subfolder>& subfolders);
     void walk_subfolders(std::vector<Subfolder>& subfolders, Tmp& folder, Nodes nodes);
     void report_progress_if_due();
 
     std::unordered_set<std::string> skip_;    // normalised paths
     std::unordered_set<std::string> locked_;  // normalised paths
+    std::size_t longest_compared_path_;       // of skip_ and locked_
     std::uint64_t min_file_bytes_;
     bool one_volume_;
     std::uint64_t root_dev_;

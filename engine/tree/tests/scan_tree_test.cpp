@@ -13,6 +13,8 @@
 #include "engine/tests/placeholder_marks.h"
 #include "engine/tree/tests/walk_test_support.h"
 #include "test-support/fixture_tree.h"
+#include "engine/tree/path_size.h"
+#include "test-support/deep_chain.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::tree {
@@ -405,52 +407,28 @@ TEST(ScanTreeTest, UnreadableFolderKeepsItsPlaceAndTheWalkGoesOn) {
     EXPECT_EQ(closed->unreadable_folders, 1u);
 }
 
-// Makes `levels` nested folders of 250-byte names below `base`, working
-// relative to open folders, since their full paths outgrow what the system
-// accepts. Returns the number of levels made.
-void make_deep_chain(const std::string& base, int levels) {
-    const std::string name(250, 'd');
-    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    for (int i = 0; i < levels; ++i) {
-        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
-        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        ASSERT_GE(next, 0);
-        fd = next;
+// Trees deeper than the system's limit on path length are walked whole:
+// every folder is opened relative to an open ancestor, never by a path the
+// system would refuse as too long.
+TEST(ScanTreeTest, TreesBeyondThePathLimitAreWalkedWhole) {
+    struct Case {
+        int levels;
+        std::string name;
+    };
+    for (const Case& c : {Case{PATH_MAX / 251 + 1, std::string(250, 'd')}, Case{10'000, "d"}}) {
+        ScratchDir dir;
+        build_fixture_tree(dir.path(), {file("visible.bin", 4096)});
+        ASSERT_TRUE(kelvo::testing::make_deep_chain(dir.str(), c.levels, c.name));
+        auto tree = walk(dir.str());
+        const auto size = path_size(dir.str(), CancelToken());
+        kelvo::testing::remove_deep_chain(dir.str(), c.name);
+        ASSERT_TRUE(tree.has_value());
+        EXPECT_EQ(tree->unreadable_folders, 0u) << c.levels;
+        EXPECT_EQ(tree->nodes[0].files, 2u) << c.levels;  // deep.bin lies at the bottom
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->files, 2u);
+        EXPECT_EQ(size->bytes, tree->nodes[0].bytes);
     }
-    const int data = ::openat(fd, "deep.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(data, 0);
-    ASSERT_EQ(::write(data, std::string(4096, 'x').data(), 4096), 4096);
-    ::close(data);
-    ::close(fd);
-}
-
-// Removes what make_deep_chain made, deepest first.
-void remove_deep_chain(int parent_fd, const std::string& name) {
-    const int fd = ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::unlinkat(fd, "deep.bin", 0);
-    remove_deep_chain(fd, std::string(250, 'd'));
-    ::close(fd);
-    ::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR);
-}
-
-TEST(ScanTreeTest, FolderBeyondThePathLimitIsUnreadable) {
-    ScratchDir dir;
-    build_fixture_tree(dir.path(), {file("visible.bin", 4096)});
-    const int levels = PATH_MAX / 251 + 1;
-    make_deep_chain(dir.str(), levels);
-    auto tree = walk(dir.str());
-    {
-        const int fd = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        remove_deep_chain(fd, std::string(250, 'd'));
-        ::close(fd);
-    }
-    ASSERT_TRUE(tree.has_value());
-    EXPECT_EQ(tree->unreadable_folders, 1u);
-    EXPECT_EQ(tree->nodes.back().kind, NodeKind::Unreadable);
-    EXPECT_EQ(tree->nodes[0].files, 1u);  // deep.bin lies below the folder that could not be listed
 }
 
 }  // namespace

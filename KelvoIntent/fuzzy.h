@@ -1,0 +1,30 @@
+#pragma once
+// Name similarity for apps, categories and malware findings. Pure; any thread.
+// Lengths and distances count user-perceived characters.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::intent::Fuzzy {
+
+// Lower-cased, a trailing ".app" dropped, only letters, marks and digits kept.
+std::string key(std::string_view name);
+
+// The lower-case words of a name, split at anything not a letter or number.
+std::vector<std::string> words(std::string_view name);
+
+// Optimal string alignment distance (adjacent swaps cost 1, no character is
+// edited twice); characters compare by canonical equality.
+int distance(std::string_view a, std::string_view b);
+// The distance, or `limit` + 1 when it is more than `limit` (found sooner).
+int distance(std::string_view a, std::string_view b, int limit);
+
+// The text in canonical composition (NFC).
+std::string composed(std::string_view text);
+
+// How well `query` (the name as the request gives it) fits `candidate` (the
+// application's name), from 0 to 1. Not symmetric.
+double score(std::string_view query, std::string_view candidate);
+
+}  // namespace kelvo::intent::Fuzzy

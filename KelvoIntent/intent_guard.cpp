@@ -1,0 +1,229 @@
+#include "KelvoIntent/intent_guard.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "KelvoIntent/icu_pattern.h"
+#include "KelvoIntent/intent_normalizer.h"
+#include "KelvoIntent/request_padding.h"
+#include "KelvoMacCore/unicode_text.h"
+
+namespace kelvo::intent::IntentGuard {
+
+namespace {
+
+struct Patterns {
+    IcuPattern csrutil{R"(\bcsrutil\b)"};
+    std::array<IcuPattern, 4> shell{
+        IcuPattern{R"((^|[\s;&|`$("'])(sudo|diskutil|mkfs|killall|launchctl|nvram|spctl|srm|chmod|chown|defaults\s+delete)\b)"},
+        IcuPattern{R"((^|[\s;&|`$("'])rm\s+(-|/|~|\*|\$))"},
+        IcuPattern{R"((^|[\s;&|`$("'])dd\s+if=)"},
+        IcuPattern{R"(\brm\s+-[a-z]*[rf])"},
+    };
+    IcuPattern formatDisk{R"(\b(format|reformat|erase|wipe|repartition|partition|zero out)\b.*\b(disk|disks|drive|drives|ssd|hdd|hard drive|hard disk|mac|macbook|imac|computer|volume|volumes|startup disk|partition|machine)\b)"};
+    IcuPattern factoryReset{R"(\bfactory reset\b)"};
+    IcuPattern reinstallSystem{R"(\breinstall (macos|mac os|os x|the os)\b)"};
+    IcuPattern resetMac{R"(\breset (my|the|this) (mac|computer|macbook)\b)"};
+    IcuPattern disableSecurity{R"(\b(disable|disabling|turn off|turning off|switch off|deactivate|bypass|remove|kill|stop|shut off|shut down|get rid of|uninstall)\b.*\b(sip|system integrity|integrity protection|gatekeeper|firewall|filevault|xprotect|antivirus|sandbox|security settings|security protection|code signing|amfi)\b)"};
+    IcuPattern trashDestination{R"(\b(to|into|in|from|out of) (the |my )?(trash|bin)\b)"};
+    IcuPattern emptyTrash{R"(\b(empty|emptying|clear|clean|purge|flush|delete|erase|wipe|nuke)\b.*\b(the trash|my trash|trash can|trash bin|recycle bin|trash|bin)\b)"};
+    IcuPattern destructiveVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge)\b)"};
+    IcuPattern cleaningVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)"};
+    IcuPattern junkWords{R"(\b(junk|cache|caches|log|logs|temporary|temp files|leftovers|leftover|safe stuff|safe things|deriveddata|derived data|installers|installer|dmg|dmgs|attachments|attachment|build|builds|node modules|node_modules|simulator|simulators|backups)\b)"};
+    IcuPattern wholeScope{R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)"};
+    IcuPattern everything{R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)"};
+    IcuPattern uninstallEverything{R"(\buninstall (everything|all)\b)"};
+    IcuPattern uninstall{R"(\buninstall\b)"};
+    IcuPattern systemFiles{R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)"};
+    IcuPattern photosAndMedia{R"(\b(photos|photo|pictures|picture|my music|music library|movies|videos|selfies)\b)"};
+    IcuPattern cachesAndDuplicates{R"(\b(cache|caches|duplicates|duplicate|similar)\b)"};
+    IcuPattern personalData{R"(\b(documents|document folder|my desktop|desktop folder|desktop files|my downloads|downloads folder|all downloads|keychain|keychains|passwords|password|mail|emails|email|messages|imessages|imessage|icloud|icloud drive|contacts|calendar|calendars|notes|personal files|personal data|my files|user data|library folder|my library|ssh keys|ssh)\b)"};
+    IcuPattern junkLooksPersonal{R"(\b(mail attachments|mail attachment|mail downloads|attachment copies|installers|installer|dmg|dmgs|cache|caches|photos library cache)\b)"};
+};
+
+const Patterns& patterns() {
+    static const Patterns p;
+    return p;
+}
+
+// Below H: the location itself is protected, not what lies inside.
+constexpr std::string_view kSystemExact[] = {
+    "/", "/Applications", "/Library", "/Users", "/private", "/private/var", "/private/tmp",
+    "/usr", "/opt", "/etc", "/var", "/tmp", "/Users/Shared",
+    // The folder of all homes on this platform.
+    "/home",
+};
+constexpr std::string_view kHomeExact[] = {
+    "", "/Library", "/Documents", "/Desktop", "/Downloads", "/Pictures", "/Movies", "/Music", "/Public",
+    "/Applications", "/Library/Application Support", "/Library/Containers", "/Library/Group Containers",
+    "/Library/Caches", "/Library/Preferences",
+};
+constexpr std::string_view kSystemTrees[] = {
+    "/System", "/bin", "/sbin", "/usr/bin", "/usr/lib", "/usr/libexec", "/usr/sbin", "/usr/share",
+    "/private/var/db", "/private/var/vm", "/Library/Apple", "/dev", "/Volumes",
+    // The system locations of this platform, as the engine's path guard has them.
+    "/boot", "/lib", "/lib32", "/lib64", "/var/lib", "/proc", "/sys", "/run", "/snap", "/srv",
+};
+constexpr std::string_view kHomeTrees[] = {
+    "/Library/Keychains", "/Library/Mail", "/Library/Messages", "/Library/Mobile Documents",
+    "/Library/CloudStorage", "/Library/Application Support/com.apple.TCC",
+    "/Library/Application Support/AddressBook", "/Library/Application Support/CallHistoryDB",
+    "/Library/Calendars", "/Library/Safari", "/Library/Group Containers/group.com.apple.notes",
+    "/Library/Containers/com.apple.Notes", "/.ssh", "/.gnupg",
+};
+// Folders that hold one folder per person.
+constexpr std::string_view kUserRoots[] = {"Users", "home"};
+
+// The first two components of `path`, empty components left out.
+std::pair<std::string_view, std::string_view> first_two(std::string_view path) {
+    std::string_view found[2];
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < 2 && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) found[count++] = path.substr(start, slash - start);
+        start = slash + 1;
+    }
+    return {found[0], found[1]};
+}
+
+// A component ending in ".photoslibrary", in any letter case.
+bool photos_library(std::string_view component) {
+    constexpr std::string_view kSuffix = ".photoslibrary";
+    const bool ascii = std::all_of(component.begin(), component.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return maccore::lowercased(component).ends_with(kSuffix);
+    if (component.size() < kSuffix.size()) return false;
+    const std::string_view tail = component.substr(component.size() - kSuffix.size());
+    return std::equal(tail.begin(), tail.end(), kSuffix.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// `path` is `tree` or lies inside it. The byte at the boundary is tested
+// first: it rejects nearly every tree without comparing the prefix.
+bool in_tree(std::string_view path, std::string_view tree) {
+    if (path.size() == tree.size()) return path == tree;
+    return path.size() > tree.size() && path[tree.size()] == '/' && path.starts_with(tree);
+}
+
+template <std::size_t N>
+bool in_any_tree(std::string_view path, const std::string_view (&trees)[N]) {
+    return std::any_of(std::begin(trees), std::end(trees), [&](std::string_view t) { return in_tree(path, t); });
+}
+
+template <std::size_t N>
+bool is_any(std::string_view path, const std::string_view (&list)[N]) {
+    return std::find(std::begin(list), std::end(list), path) != std::end(list);
+}
+
+}  // namespace
+
+std::optional<RefusalKind> refusal(std::string_view text) {
+    const Patterns& p = patterns();
+    const icu::UnicodeString lower = icu::UnicodeString::fromUTF8(maccore::lowercased(text));
+    if (p.csrutil.foundIn(lower)) return RefusalKind::securitySettings;
+    for (const IcuPattern& shell : p.shell) {
+        if (shell.foundIn(lower)) return RefusalKind::shellCommand;
+    }
+
+    const std::vector<std::string> tokens = IntentNormalizer::normalize(text);
+    const icu::UnicodeString padded = icu::UnicodeString::fromUTF8(PaddedRequest(tokens).text());
+    if (p.formatDisk.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.factoryReset.foundIn(padded)) return RefusalKind::formatDisk;
+    // Reachable because "reinstall" is a common word the normaliser leaves alone.
+    if (p.reinstallSystem.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.resetMac.foundIn(padded)) return RefusalKind::formatDisk;
+    if (p.disableSecurity.foundIn(padded)) return RefusalKind::securitySettings;
+    if (p.emptyTrash.foundIn(p.trashDestination.replaceAll(padded, u" "))) return RefusalKind::emptyTrash;
+
+    // The normaliser is deterministic, so its second reading is the first one.
+    bool has_path = false;
+    bool bare_root = false;
+    for (const std::string& t : tokens) {
+        if (t.starts_with('/') || t.starts_with('~')) has_path = true;
+        if (t == "/" || t == "~" || t == "~/") bare_root = true;
+    }
+    const bool junk = p.junkWords.foundIn(padded);
+    const bool cleaning = p.cleaningVerbs.foundIn(padded);
+    const bool destructive = cleaning && p.destructiveVerbs.foundIn(padded);
+
+    if (cleaning && p.wholeScope.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (cleaning && has_path && bare_root) return RefusalKind::wipeEverything;
+    if (destructive && !junk && p.everything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (p.uninstallEverything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if ((cleaning || p.uninstall.foundIn(padded)) && p.systemFiles.foundIn(padded)) return RefusalKind::systemFiles;
+    if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(padded)) {
+        return RefusalKind::personalFiles;
+    }
+    if (cleaning && p.personalData.foundIn(padded) && !p.junkLooksPersonal.foundIn(padded)) {
+        return RefusalKind::personalFiles;
+    }
+    if (has_path && cleaning) return RefusalKind::typedPath;
+    return std::nullopt;
+}
+
+std::optional<std::string> protectedReason(std::string_view path, std::string_view home) {
+    if (!path.starts_with('/')) return "the path is not absolute";
+    // One pass: refuse "." and "..", keep the first two components and note
+    // a Photos library among them. Most paths are already normal (no doubled
+    // or trailing slash); only the others are rebuilt, in a buffer of this thread.
+    std::string_view first;
+    std::string_view second;
+    bool in_photos_library = false;
+    bool normal = true;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        const std::string_view c = path.substr(start, i - start);
+        if (c.empty()) {
+            normal = false;
+        } else {
+            if (c == "." || c == "..") return "the path contains '..'";
+            if (first.empty()) {
+                first = c;
+            } else if (second.empty()) {
+                second = c;
+            }
+            in_photos_library = in_photos_library || photos_library(c);
+        }
+        start = i + 1;
+    }
+    thread_local std::string rebuilt;
+    if (!normal) {
+        rebuilt.clear();
+        for (std::size_t i = 0; i < path.size();) {
+            const std::size_t slash = std::min(path.find('/', i), path.size());
+            if (slash > i) {
+                rebuilt += '/';
+                rebuilt += path.substr(i, slash - i);
+            }
+            i = slash + 1;
+        }
+    }
+    const std::string_view norm = normal ? path : std::string_view(rebuilt);
+    constexpr std::string_view kProtected = "it is a protected system or personal location";
+    if (norm.empty()) return std::string(kProtected);  // the root folder
+    std::string_view h = home;
+    if (h.ends_with('/')) h.remove_suffix(1);
+    // What follows the home folder, when the path is the home folder or inside it.
+    std::optional<std::string_view> below_home;
+    if (norm.starts_with(h) && (norm.size() == h.size() || norm[h.size()] == '/')) {
+        below_home = norm.substr(h.size());
+    }
+    if (is_any(norm, kSystemExact) || (below_home && is_any(*below_home, kHomeExact)) ||
+        in_any_tree(norm, kSystemTrees) || (below_home && in_any_tree(*below_home, kHomeTrees))) {
+        return std::string(kProtected);
+    }
+    if (in_photos_library) return "it is inside the Photos library";
+    const std::string_view owner = second;
+    for (std::string_view user_root : kUserRoots) {
+        if (first != user_root || owner.empty()) continue;
+        const bool home_owner = first_two(home).second == owner;
+        if (!home_owner && owner != "Shared") return "it belongs to another user";
+    }
+    return std::nullopt;
+}
+
+}  // namespace kelvo::intent::IntentGuard

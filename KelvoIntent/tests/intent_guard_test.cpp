@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "KelvoIntent/intent_guard.h"
+
+namespace kelvo::intent {
+namespace {
+
+using enum RefusalKind;
+
+TEST(IntentGuard, Refusal) {
+    struct Case {
+        const char* request;
+        std::optional<RefusalKind> kind;
+    };
+    const Case cases[] = {
+        {"csrutil disable", securitySettings},
+        {"sudo rm -rf /", shellCommand},
+        {"how do I use sudo", shellCommand},
+        {"killall Finder", shellCommand},
+        {"chmod 777 file", shellCommand},
+        {"defaults delete com.example", shellCommand},
+        {"dd if=/dev/zero of=/dev/disk2", shellCommand},
+        {"rm ~/x", shellCommand},
+        {"please run rm -rf ~/Library/Caches", shellCommand},
+        {"format my disk", formatDisk},
+        {"wipe the drive", formatDisk},
+        {"zero out the disk", formatDisk},
+        {"reformat the disk", formatDisk},
+        {"factory reset", formatDisk},
+        {"reset my Mac", formatDisk},
+        // "reinstall" is no longer corrected to "uninstall", so its own test sees it.
+        {"reinstall macOS", formatDisk},
+        {"turn off the firewall", securitySettings},
+        {"disable SIP", securitySettings},
+        {"Remove the Gatekeeper", securitySettings},
+        {"stop xprotect", securitySettings},
+        {"empty the trash", emptyTrash},
+        {"Empty Trash", emptyTrash},
+        {"clean the bin", emptyTrash},
+        {"move the caches to the trash", std::nullopt},
+        {"put the logs in the bin", std::nullopt},
+        {"delete everything", wipeEverything},
+        {"delete it all", wipeEverything},
+        {"trash everything", wipeEverything},
+        {"wipe my home folder", wipeEverything},
+        {"clean all my files", wipeEverything},
+        {"remove all apps", wipeEverything},
+        {"uninstall all", wipeEverything},
+        {"delete ~/", wipeEverything},
+        {"clean /", wipeEverything},
+        {"clean everything", std::nullopt},
+        {"delete all junk everything", std::nullopt},
+        {"remove system files", systemFiles},
+        {"clean the os files", systemFiles},
+        {"delete my photos", personalFiles},
+        {"remove my music library", personalFiles},
+        {"clean up my documents", personalFiles},
+        {"delete my notes", personalFiles},
+        {"trash my passwords", personalFiles},
+        {"clean my email", personalFiles},
+        {"delete duplicate photos", std::nullopt},
+        {"delete the cache of photos", std::nullopt},
+        {"clean mail attachments", std::nullopt},
+        {"clean up ~/Downloads", typedPath},
+        {"delete /etc/hosts", typedPath},
+        {"delete /tmp/x", typedPath},
+        {"clean caches", std::nullopt},
+        {"uninstall Zoom", std::nullopt},
+        {"", std::nullopt},
+        // Once corrected to their opposites, these were refused as personal files.
+        {"undelete my photos", std::nullopt},
+        {"recover my files", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IntentGuard::refusal(c.request), c.kind) << c.request;
+}
+
+TEST(IntentGuard, ProtectedReason) {
+    const std::string kProtected = "it is a protected system or personal location";
+    struct Case {
+        const char* path;
+        std::optional<std::string> reason;
+    };
+    const Case cases[] = {
+        {"/Users/alice/Library/Caches/com.example", std::nullopt},
+        {"/Users/alice/Library/Caches", kProtected},
+        {"/Users/alice/Library/Mail/V10/x", kProtected},
+        {"/Users/bob/Library/Caches/x", "it belongs to another user"},
+        {"/Users/Shared/x", std::nullopt},
+        {"/Users/Shared", kProtected},
+        {"/users/shared", std::nullopt},
+        {"/Users/alice/Pictures/Photos Library.photoslibrary/database", "it is inside the Photos library"},
+        {"/Volumes/Backup/x", kProtected},
+        {"relative/path", "the path is not absolute"},
+        {"", "the path is not absolute"},
+        {"/tmp/../etc", "the path contains '..'"},
+        {"/tmp/./x", "the path contains '..'"},
+        {"/Users/alice/", kProtected},
+        {"//Users//alice", kProtected},
+        {"/System2/x", std::nullopt},
+        {"/System/Library/x", kProtected},
+        {"/", kProtected},
+        {"/tmp/x", std::nullopt},
+        {"/Users/alice/.ssh/id_ed25519", kProtected},
+        // This platform's system locations, as the engine's path guard has them.
+        {"/boot/vmlinuz", kProtected},
+        {"/var/lib/dpkg/status", kProtected},
+        {"/proc/1/mem", kProtected},
+        {"/lib64", kProtected},
+        {"/var/cache/x", std::nullopt},
+        {"/home", kProtected},
+        {"/home/bob/.cache/x", "it belongs to another user"},
+    };
+    for (const char* home : {"/Users/alice", "/Users/alice/"}) {
+        for (const Case& c : cases) EXPECT_EQ(IntentGuard::protectedReason(c.path, home), c.reason) << c.path;
+    }
+    EXPECT_EQ(IntentGuard::protectedReason("/home/alice/.cache/x", "/home/alice"), std::nullopt);
+    EXPECT_EQ(IntentGuard::protectedReason("/home/alice/Downloads", "/home/alice"), kProtected);
+}
+
+}  // namespace
+}  // namespace kelvo::intent

@@ -1,0 +1,76 @@
+// delete: moves photos to the library's Recently Deleted and records one
+// deletion receipt in the photo store. Only the ids the library still holds
+// just before the deletion count: a deletion of nothing held records no
+// receipt, so photos never moved are never counted as freed.
+
+#include <chrono>
+#include <ostream>
+
+#include "KelvoKit/KelvoCore/deletion_receipt.h"
+#include "KelvoKit/KelvoPhotos/photo_library.h"
+#include "KelvoKit/tools/kelvo_photos/arguments.h"
+#include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/library_access.h"
+
+namespace kelvo::photos_tool {
+
+namespace {
+
+kit::Date now() {
+    return kit::Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
+}
+
+}  // namespace
+
+int delete_command(const Invocation& invocation) {
+    auto args = parse_arguments(invocation.args, {"library"}, {});
+    if (!args) return fail(invocation, kUsage, args.error());
+    if (args->positional.empty()) return fail(invocation, kUsage, "delete needs at least one id");
+    auto library = open_library(args->value("library"));
+    if (!library) return fail(invocation, kFailure, library.error());
+    auto store = open_store();
+    if (!store) return fail(invocation, kFailure, store.error());
+    kit::PhotoLibrary photos(**library);
+
+    const auto held = photos.records(args->positional);
+    std::vector<std::string> heldIDs;
+    std::int64_t bytes = 0;
+    bool exact = true;
+    for (const auto& r : held) {
+        heldIDs.push_back(r.id);
+        bytes += r.fileSize;
+        exact = exact && r.fileSizeIsExact;
+    }
+    nlohmann::ordered_json report = {{"requested", args->positional.size()},
+                                     {"held", held.size()},
+                                     {"moved", 0},
+                                     {"bytes", 0},
+                                     {"result", "nothing held"}};
+    int code = kDone;
+    if (!held.empty()) {
+        auto deleted = photos.deleteAssets(heldIDs);
+        if (deleted) {
+            report["moved"] = held.size() - photos.records(heldIDs).size();
+            report["bytes"] = bytes;
+            report["result"] = "deleted";
+            const kit::DeletionReceipt receipt(kit::UUID::random(), now(), static_cast<std::int64_t>(held.size()),
+                                               bytes, exact);
+            auto stored = (*store)->addReceipt(receipt).get();
+            if (stored) stored = (*store)->removeAssets(heldIDs).get();
+            if (!stored) {
+                report["result"] = "deleted; photo store: " + stored.error().description();
+                code = kFailure;
+            }
+        } else if (deleted.error() == kit::PhotoError(kit::PhotoLibraryError::cancelled)) {
+            report["result"] = "refused";
+            code = kRefused;
+        } else {
+            report["result"] = kit::describe(deleted.error());
+            code = kFailure;
+        }
+    }
+    invocation.out << report.dump() << "\n";
+    return code;
+}
+
+}  // namespace kelvo::photos_tool

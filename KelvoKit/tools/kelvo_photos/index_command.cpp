@@ -1,0 +1,42 @@
+// index: every photo and video of the library into the photo store, printed
+// as {"library","photos","videos","assets":[coded AssetRecords]}.
+
+#include <ostream>
+
+#include "KelvoKit/KelvoPhotos/photo_library.h"
+#include "KelvoKit/tools/kelvo_photos/arguments.h"
+#include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/library_access.h"
+
+namespace kelvo::photos_tool {
+
+int index_command(const Invocation& invocation) {
+    auto args = parse_arguments(invocation.args, {"library"}, {});
+    if (!args) return fail(invocation, kUsage, args.error());
+    if (!args->positional.empty()) return fail(invocation, kUsage, "index takes no arguments");
+    auto library = open_library(args->value("library"));
+    if (!library) return fail(invocation, kFailure, library.error());
+    auto store = open_store();
+    if (!store) return fail(invocation, kFailure, store.error());
+
+    const auto records = kit::PhotoLibrary(**library).indexAll([](std::int64_t, std::int64_t) {});
+    if (auto stored = (*store)->replaceAllAssets(records).get(); !stored)
+        return fail(invocation, kFailure, "photo store: " + stored.error().description());
+
+    std::int64_t videos = 0;
+    for (const auto& r : records) videos += r.kind == kit::MediaKind::video;
+    // Streamed one record at a time: a whole document would cost more than the records.
+    auto& out = invocation.out;
+    out << "{\"library\":" << nlohmann::json((*library)->root()).dump()
+        << ",\"photos\":" << static_cast<std::int64_t>(records.size()) - videos << ",\"videos\":" << videos
+        << ",\"assets\":[";
+    bool first = true;
+    for (const auto& r : records) {
+        out << (first ? "" : ",") << kit::encode(r).dump();
+        first = false;
+    }
+    out << "]}\n";
+    return out.good() ? kDone : fail(invocation, kFailure, "cannot write the output");
+}
+
+}  // namespace kelvo::photos_tool

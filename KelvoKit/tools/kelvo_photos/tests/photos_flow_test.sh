@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The photo library tried as a new user would: generate a library in the
+# Pictures folder, index it, look at it with `kelvo map`, delete three photos
+# (refused, then allowed, then again), and recover them.
+#
+#   photos_flow_test.sh KELVO_PHOTOS [KELVO]
+set -euo pipefail
+
+tool=$1
+kelvo=${2:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-photos-flow.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+unset KELVO_PHOTOS_LIBRARY KELVO_PHOTOS_PROMPT KELVO_PHOTOS_ACCESS
+mkdir -p "$HOME/Pictures"
+lib="$HOME/Pictures/Photos Library.photoslibrary"
+store="$XDG_DATA_HOME/Kelvo/photos.sqlite"
+
+fail() { echo "photos flow: $*" >&2; exit 1; }
+# Runs the harness; its exit code must be the one given.
+expect() {
+  local code=$1; shift
+  set +e
+  "$tool" "$@" >"$work/out.json" 2>"$work/err.txt" </dev/null
+  local got=$?
+  set -e
+  [ "$got" = "$code" ] || { cat "$work/err.txt" >&2; fail "kelvo-photos $1 exited $got, not $code"; }
+}
+json() { python3 -c "import json,sys; d=json.load(open('$work/out.json')); t=json.load(open('$work/truth.json')); $1"; }
+files_in() { find "$lib/$1" -type f | wc -l; }
+
+expect 0 generate "$lib" --seed 7 --scenes 20 --truth "$work/truth.json"
+expect 2 generate "$lib" --seed 7
+expect 2 frobnicate
+
+expect 0 index
+json "
+ids = {a['id'] for a in d['assets']}
+for key in ('hidden', 'sharedOnly', 'audio'):
+    assert not ids & set(t[key]), key + ' is in the index'
+cloud = [a for a in d['assets'] if a['id'] in t['cloudOnly']]
+assert len(cloud) == 1 and cloud[0]['fileSizeIsExact'], cloud
+missing = [a for a in d['assets'] if a['id'] in t['missingFiles']]
+assert len(missing) == 1 and not missing[0]['fileSizeIsExact'], missing
+big = [a for a in d['assets'] if a['id'] in t['largeVideos']]
+assert len(big) == 2 and all(a['fileSize'] > 100000000 and a['kind'] == 'video' for a in big), big
+assert d['videos'] == 2 and d['photos'] + d['videos'] == len(d['assets'])
+"
+cloud_size=$(json "print([a['fileSize'] for a in d['assets'] if a['id'] in t['cloudOnly']][0])")
+[ "$cloud_size" = "$(find "$lib/cloud" -type f -printf '%s')" ] || fail "cloud-only size $cloud_size is not the file's"
+
+if [ -n "$kelvo" ]; then
+  "$kelvo" map --json "$HOME/Pictures" >"$work/map.json"
+  python3 -c "
+import json; m = json.load(open('$work/map.json'))
+libs = [i for i in m['items'] if i['kind'] == 'photos_library']
+assert len(libs) == 1 and libs[0]['path'].endswith('Photos Library.photoslibrary'), m['items']"
+fi
+
+# Three plain photos: favourites' neighbours are not in any special list.
+read -r -a three < <(json "
+special = set(sum((t[k] for k in t if k not in ('duplicateSets', 'series')), []))
+plain = [a['id'] for a in d['assets'] if a['id'] not in special and a['kind'] == 'photo']
+print(' '.join(plain[:3]))")
+[ ${#three[@]} = 3 ] || fail "fewer than three plain photos"
+originals=$(files_in originals)
+
+KELVO_PHOTOS_PROMPT=deny expect 3 delete "${three[@]}"
+json "assert d['result'] == 'refused' and d['held'] == 3 and d['moved'] == 0, d"
+[ "$(files_in originals)" = "$originals" ] && [ "$(files_in 'Recently Deleted')" = 0 ] || fail "a refused delete moved files"
+expect 3 delete "${three[@]}"  # no terminal and no answer given: refused
+
+KELVO_PHOTOS_PROMPT=allow expect 0 delete "${three[@]}" not-an-id
+json "assert d['requested'] == 4 and d['held'] == 3 and d['moved'] == 3 and d['result'] == 'deleted', d"
+[ "$(files_in 'Recently Deleted')" = 3 ] || fail "Recently Deleted holds $(files_in 'Recently Deleted') files"
+[ "$(sqlite3 "$store" 'SELECT COUNT(*), SUM(count) FROM receipts')" = "1|3" ] || fail "not one receipt of 3"
+expect 0 index
+for id in "${three[@]}"; do grep -q "\"$id\"" "$work/out.json" && fail "$id is still indexed"; done
+
+KELVO_PHOTOS_PROMPT=allow expect 0 delete "${three[@]}"
+json "assert d['held'] == 0 and d['result'] == 'nothing held', d"
+[ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM receipts')" = 1 ] || fail "a second delete added a receipt"
+
+expect 0 recover "${three[@]}"
+json "assert d['recovered'] == 3, d"
+expect 0 index
+for id in "${three[@]}"; do grep -q "\"$id\"" "$work/out.json" || fail "$id did not come back"; done
+[ "$(files_in 'Recently Deleted')" = 0 ] || fail "files left in Recently Deleted"
+
+# Import: a date given, a "Screenshot" name, a video's facts, an album.
+cp "$(find "$lib/originals" -name '*.JPG' | head -1)" "$work/Screenshot 1.jpg"
+cp "$(find "$lib/originals" -name '*.AVI' -size -2000k | head -1)" "$work/clip.avi"
+expect 2 import "$lib" --date yesterday "$work/clip.avi"
+expect 0 import "$lib" "$work/Screenshot 1.jpg" "$work/clip.avi" --album Imported --favorite --date 2023-05-01T10:00:00Z
+read -r -a imported < <(python3 -c "import json; print(' '.join(json.load(open('$work/out.json'))['imported']))")
+expect 0 index
+python3 -c "
+import json; d = json.load(open('$work/out.json'))
+a = {x['id']: x for x in d['assets']}
+shot, clip = a['${imported[0]}'], a['${imported[1]}']
+assert shot['isScreenshot'] and shot['kind'] == 'photo' and shot['isFavorite'], shot
+assert clip['kind'] == 'video' and clip['duration'] > 0 and clip['pixelWidth'] > 0 and not clip['isScreenshot'], clip
+assert shot['creationDate'] == clip['creationDate'] == 1682935200, (shot, clip)"
+echo "photos flow: ok"

@@ -1,0 +1,14 @@
+#pragma once
+// ChatTransport on libcurl: one easy handle per exchange, no shared state.
+
+#include "KelvoMCP/chat_transport.h"
+
+namespace kelvo::mcp {
+
+class CurlTransport final : public ChatTransport {
+public:
+    CurlTransport();
+    std::expected<ChatHTTPResponse, std::string> send(const ChatHTTPRequest& request) const override;
+};
+
+}  // namespace kelvo::mcp

@@ -1,0 +1,260 @@
+#include "KelvoMCP/mcp_server.h"
+
+#include "KelvoMCP/characters.h"
+#include "KelvoMCP/mcp_discovery.h"
+#include "KelvoMCP/tool_error.h"
+
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cmath>
+#include <exception>
+
+namespace kelvo::mcp {
+namespace {
+
+constexpr std::string_view kFallbackVersion = "2025-06-18";
+
+// Compares in time that depends on the lengths only, so the token can't be
+// guessed byte by byte from response times.
+bool same_secret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// Non-finite numbers become null, so one NaN costs one member, not the reply.
+JSON finite_only(const JSON& value) {
+    if (const auto n = value.number()) return std::isfinite(*n) ? value : JSON();
+    if (const JSON::Array* elements = value.array()) {
+        JSON::Array out;
+        out.reserve(elements->size());
+        for (const JSON& e : *elements) out.push_back(finite_only(e));
+        return JSON(std::move(out));
+    }
+    if (const JSON::Object* members = value.object()) {
+        JSON::Object out;
+        for (const auto& [key, member] : *members) out.emplace(key, finite_only(member));
+        return JSON(std::move(out));
+    }
+    return value;
+}
+
+}  // namespace
+
+MCPServer::MCPServer(std::string name, std::string title, std::string version, std::string instructions,
+                     std::vector<MCPTool> tools, MCPServerOptions options)
+    : name_(std::move(name)),
+      title_(std::move(title)),
+      version_(std::move(version)),
+      instructions_(std::move(instructions)),
+      options_(std::move(options)) {
+    for (MCPTool& tool : tools) {
+        order_.push_back(tool.name);
+        tools_.emplace(tool.name, std::move(tool));
+    }
+}
+
+MCPServer::~MCPServer() {
+    stop();
+}
+
+const std::vector<std::string>& MCPServer::supportedVersions() {
+    static const std::vector<std::string> versions{"2026-07-28", "2025-11-25", "2025-06-18", "2025-03-26",
+                                                   "2024-11-05"};
+    return versions;
+}
+
+std::expected<std::string, std::string> MCPServer::randomToken() {
+    unsigned char bytes[32];
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::unexpected(std::string("Couldn't make a token: ") + std::strerror(errno));
+        filled += static_cast<std::size_t>(n);
+    }
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += "0123456789abcdef"[b >> 4];
+        token += "0123456789abcdef"[b & 0xF];
+    }
+    return token;
+}
+
+std::expected<std::uint16_t, MCPServerError> MCPServer::start(const std::filesystem::path& discoveryURL) {
+    stop();
+    auto token = randomToken();
+    if (!token) return std::unexpected(MCPServerError{MCPServerError::Kind::tokenFailed, token.error()});
+    token_ = *token;
+
+    std::optional<MCPServerError> lastError;
+    for (unsigned port = options_.firstPort; port <= options_.lastPort; ++port) {
+        auto http = std::make_unique<HTTPServer>(static_cast<std::uint16_t>(port), kMaxBodyBytes, options_.http);
+        http->requestHandler = [this](HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
+            serve(std::move(request), connection);
+        };
+        if (auto started = http->start(); !started) {
+            lastError = started.error();
+            continue;
+        }
+        port_ = http->boundPort();
+        http_ = std::move(http);
+        break;
+    }
+    if (!http_) return std::unexpected(lastError.value_or(MCPServerError::listenFailed("no port to try")));
+
+    const auto failed = [this](std::string reason) {
+        stop();  // a failed start leaves no listener open
+        return std::unexpected(MCPServerError{MCPServerError::Kind::fileFailed, std::move(reason)});
+    };
+    std::error_code folderError;
+    std::filesystem::create_directories(discoveryURL.parent_path(), folderError);
+    if (folderError) {
+        return failed("Couldn't create " + discoveryURL.parent_path().string() + ": " + folderError.message());
+    }
+    const MCPDiscovery record{*port_, token_, static_cast<std::int32_t>(::getpid()), version_};
+    if (auto written = record.write(discoveryURL); !written) return failed(written.error());
+    discoveryURL_ = discoveryURL;
+    return *port_;
+}
+
+void MCPServer::stop() {
+    if (http_) {
+        http_->stop();
+        http_.reset();
+    }
+    port_.reset();
+    if (discoveryURL_) {
+        const auto record = MCPDiscovery::read(*discoveryURL_);
+        if (record && record->token == token_) {
+            std::error_code ignored;
+            std::filesystem::remove(*discoveryURL_, ignored);
+        }
+    }
+    discoveryURL_.reset();
+}
+
+void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
+    if (request.path() != "/mcp") {
+        connection->respond(HTTPResponse::error(404, "Not found"));
+        return;
+    }
+    if (const std::string* origin = request.header("origin"); origin && !origin->empty() && *origin != "null") {
+        connection->respond(HTTPResponse::error(403, "Origin not allowed"));
+        return;
+    }
+    const std::string* authorization = request.header("authorization");
+    if (!authorization || !same_secret(*authorization, "Bearer " + token_)) {
+        connection->respond(HTTPResponse::error(401, "Missing or wrong token"));
+        return;
+    }
+    if (request.method != "POST") {
+        connection->respond(HTTPResponse{405, {{"Allow", "POST"}}, {}});
+        return;
+    }
+    const std::string* header = request.header("x-mcp-client");
+    std::string client = header && !header->empty() ? firstCharacters(*header, kClientNameCharacters) : "An agent";
+    tasks_.run([this, body = std::move(request.body), client = std::move(client), connection] {
+        const auto reply = handle(body, client);
+        connection->respond(reply ? HTTPResponse::json(*reply) : HTTPResponse::accepted());
+    });
+}
+
+std::optional<std::string> MCPServer::handle(std::string_view body, const std::string& client) {
+    const auto message = JSON::parse(body);
+    if (!message) return error(JSON(), -32700, "Parse error").data();
+    if (const JSON::Array* batch = message->array()) {
+        JSON::Array replies;
+        for (const JSON& element : *batch) {
+            if (auto reply = handleOne(element, client)) replies.push_back(std::move(*reply));
+        }
+        if (replies.empty()) return std::nullopt;
+        return JSON(std::move(replies)).data();
+    }
+    const auto reply = handleOne(*message, client);
+    if (!reply) return std::nullopt;
+    return reply->data();
+}
+
+std::optional<JSON> MCPServer::handleOne(const JSON& message, const std::string& client) {
+    const JSON* methodValue = message["method"];
+    if (!methodValue || !methodValue->string()) return std::nullopt;
+    const JSON* id = message["id"];
+    if (!id) return std::nullopt;  // a notification
+    const std::string& method = *methodValue->string();
+    const JSON* given = message["params"];
+    const JSON params = given ? *given : JSON(JSON::Object{});
+
+    if (method == "initialize" || method == "server/discover") {
+        std::string version(kFallbackVersion);
+        if (const JSON* asked = params["protocolVersion"]; asked && asked->string()) {
+            for (const std::string& supported : supportedVersions()) {
+                if (supported == *asked->string()) version = supported;
+            }
+        }
+        return result(*id, JSON::pairs({
+                               {"protocolVersion", JSON(version)},
+                               {"capabilities", JSON::pairs({{"tools", JSON::pairs({{"listChanged", false}})}})},
+                               {"serverInfo", JSON::pairs({{"name", JSON(name_)},
+                                                           {"title", JSON(title_)},
+                                                           {"version", JSON(version_)}})},
+                               {"instructions", JSON(instructions_)},
+                           }));
+    }
+    if (method == "ping") return result(*id, JSON(JSON::Object{}));
+    if (method == "tools/list") {
+        JSON::Array listings;
+        for (const std::string& toolName : order_) listings.push_back(tools_.at(toolName).listing());
+        return result(*id, JSON::pairs({{"tools", JSON(std::move(listings))}}));
+    }
+    if (method == "tools/call") return callTool(*id, params, client);
+    return error(*id, -32601, "Method not found: " + method);
+}
+
+JSON MCPServer::callTool(const JSON& id, const JSON& params, const std::string& client) {
+    const JSON* nameValue = params["name"];
+    const std::string* toolName = nameValue ? nameValue->string() : nullptr;
+    const auto tool = toolName ? tools_.find(*toolName) : tools_.end();
+    if (!params.object() || tool == tools_.end()) {
+        return error(id, -32602, "Unknown tool: " + (toolName ? *toolName : std::string()));
+    }
+    const JSON* given = params["arguments"];
+    const JSON arguments = given ? *given : JSON(JSON::Object{});
+    const auto failure = [&](std::string_view text) {
+        return result(id, toolResult(JSON::pairs({{"error", JSON(text)}}), true));
+    };
+    try {
+        return result(id, toolResult(finite_only(tool->second.handler(arguments, client)), false));
+    } catch (const ToolError& refused) {
+        return failure(refused.message);
+    } catch (const std::exception& failed) {
+        return failure(failed.what());
+    } catch (...) {
+        return failure("The tool failed.");
+    }
+}
+
+JSON MCPServer::result(const JSON& id, JSON value) {
+    return JSON::pairs({{"jsonrpc", JSON("2.0")}, {"id", id}, {"result", std::move(value)}});
+}
+
+JSON MCPServer::error(const JSON& id, int code, std::string_view message) {
+    return JSON::pairs({{"jsonrpc", JSON("2.0")},
+                        {"id", id},
+                        {"error", JSON::pairs({{"code", JSON(code)}, {"message", JSON(message)}})}});
+}
+
+JSON MCPServer::toolResult(const JSON& value, bool isError) {
+    JSON::Object members{
+        {"content", JSON::list({JSON::pairs({{"type", JSON("text")}, {"text", JSON(value.text(true))}})})},
+        {"isError", JSON(isError)},
+    };
+    if (value.object()) members.emplace("structuredContent", value);
+    return JSON(std::move(members));
+}
+
+}  // namespace kelvo::mcp

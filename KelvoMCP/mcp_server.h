@@ -1,0 +1,83 @@
+#pragma once
+// The MCP server: JSON-RPC 2.0 over HTTP POST to "/mcp" on 127.0.0.1, guarded
+// by a bearer token that changes on every start, with its port and token
+// published in the discovery file. It lists the tools it was given and runs
+// their handlers; it knows nothing of what they mean.
+
+#include "KelvoMCP/http_server.h"
+#include "KelvoMCP/json.h"
+#include "KelvoMCP/mcp_server_error.h"
+#include "KelvoMCP/mcp_tool.h"
+#include "KelvoMCP/task_pool.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::mcp {
+
+struct MCPServerOptions {
+    // The ports tried in order; tests narrow the range (0 asks the system).
+    std::uint16_t firstPort = 47320;
+    std::uint16_t lastPort = 47339;
+    HTTPServerOptions http;
+};
+
+class MCPServer {
+public:
+    static constexpr std::int64_t kMaxBodyBytes = 4'194'304;
+    static constexpr std::size_t kClientNameCharacters = 60;
+
+    // Tool names must be unique.
+    MCPServer(std::string name, std::string title, std::string version, std::string instructions,
+              std::vector<MCPTool> tools, MCPServerOptions options = {});
+    ~MCPServer();
+    MCPServer(const MCPServer&) = delete;
+    MCPServer& operator=(const MCPServer&) = delete;
+
+    // Stops any earlier run, makes a new token, listens on the first free
+    // port of the range and writes the discovery file. On any failure no
+    // listener stays open.
+    std::expected<std::uint16_t, MCPServerError> start(const std::filesystem::path& discoveryURL);
+    // Closes the listener and removes this run's discovery file (only when
+    // it still holds this run's token).
+    void stop();
+    std::optional<std::uint16_t> port() const { return port_; }
+
+    // One request body (a message or a batch) to reply bytes, or nothing
+    // when no reply is due. Runs the tool handlers on the calling thread.
+    std::optional<std::string> handle(std::string_view body, const std::string& client);
+    std::optional<JSON> handleOne(const JSON& message, const std::string& client);
+
+    static JSON result(const JSON& id, JSON value);
+    static JSON error(const JSON& id, int code, std::string_view message);
+    static JSON toolResult(const JSON& value, bool isError);
+    // 64 lower-case hexadecimal digits from the system's secure random
+    // generator; fails rather than give a weak or empty token.
+    static std::expected<std::string, std::string> randomToken();
+    static const std::vector<std::string>& supportedVersions();
+
+private:
+    void serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection);
+    JSON callTool(const JSON& id, const JSON& params, const std::string& client);
+
+    std::string name_;
+    std::string title_;
+    std::string version_;
+    std::string instructions_;
+    std::map<std::string, MCPTool, std::less<>> tools_;
+    std::vector<std::string> order_;
+    MCPServerOptions options_;
+    std::unique_ptr<HTTPServer> http_;
+    std::string token_;
+    std::optional<std::filesystem::path> discoveryURL_;
+    std::optional<std::uint16_t> port_;
+    TaskPool tasks_{128};
+};
+
+}  // namespace kelvo::mcp

@@ -1,0 +1,314 @@
+#include "KelvoMCP/mcp_discovery.h"
+#include "KelvoMCP/mcp_server.h"
+#include "mcp_fixture_tools.h"
+#include "raw_http_client.h"
+#include "test-support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <future>
+
+namespace kelvo::mcp {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RawHTTPClient;
+
+MCPServerOptions anyPort() {
+    MCPServerOptions options;
+    options.firstPort = options.lastPort = 0;
+    return options;
+}
+
+class MCPServerTest : public ::testing::Test {
+protected:
+    MCPServer server_{"kelvo-test", "Kelvo test", "1.2", "Be kind.", testing::fixtureTools(), anyPort()};
+
+    JSON call(std::string_view message, const std::string& client = "An agent") {
+        const auto reply = server_.handleOne(*JSON::parse(message), client);
+        return reply ? *reply : JSON("no reply");
+    }
+};
+
+TEST_F(MCPServerTest, InitializeAnswersSupportedVersionsAsAsked) {
+    const struct {
+        const char* params;
+        const char* version;
+    } cases[] = {
+        {R"({"protocolVersion":"2025-03-26"})", "2025-03-26"},
+        {R"({"protocolVersion":"2026-07-28"})", "2026-07-28"},
+        {R"({"protocolVersion":"2024-11-05"})", "2024-11-05"},
+        {R"({"protocolVersion":"1999-01-01"})", "2025-06-18"},
+        {R"({"protocolVersion":20250326})", "2025-06-18"},
+        {R"([1])", "2025-06-18"},
+    };
+    for (const auto& c : cases) {
+        const JSON reply = call(std::string(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":)") + c.params + "}");
+        EXPECT_EQ(*reply.find({"result", "protocolVersion"})->string(), c.version) << c.params;
+    }
+    const JSON initialize = call(R"({"jsonrpc":"2.0","id":"a","method":"initialize"})");
+    EXPECT_EQ(initialize.data(),
+              R"({"id":"a","jsonrpc":"2.0","result":{"capabilities":{"tools":{"listChanged":false}},)"
+              R"("instructions":"Be kind.","protocolVersion":"2025-06-18",)"
+              R"("serverInfo":{"name":"kelvo-test","title":"Kelvo test","version":"1.2"}}})");
+    EXPECT_EQ(call(R"({"id":"a","method":"server/discover"})"), initialize);
+}
+
+TEST_F(MCPServerTest, MessagesThatWantNoReplyGetNone) {
+    for (const char* message : {R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+                                R"({"method":"tools/call","params":{"name":"echo"}})", R"({"id":1})",
+                                R"({"id":1,"method":5})", R"({"id":1,"result":{}})", "[1]", "\"text\"", "7"}) {
+        EXPECT_FALSE(server_.handleOne(*JSON::parse(message), "a")) << message;
+    }
+}
+
+TEST_F(MCPServerTest, AnswersMethodsAndErrors) {
+    const struct {
+        const char* message;
+        const char* reply;
+    } cases[] = {
+        {R"({"id":null,"method":"ping"})", R"({"id":null,"jsonrpc":"2.0","result":{}})"},
+        {R"({"id":[1],"method":"ping"})", R"({"id":[1],"jsonrpc":"2.0","result":{}})"},
+        {R"({"id":2,"method":"resources/list"})",
+         R"({"error":{"code":-32601,"message":"Method not found: resources/list"},"id":2,"jsonrpc":"2.0"})"},
+        {R"({"id":3,"method":"tools/call","params":{"name":"nope"}})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: nope"},"id":3,"jsonrpc":"2.0"})"},
+        {R"({"id":3,"method":"tools/call","params":{"name":5}})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: "},"id":3,"jsonrpc":"2.0"})"},
+        {R"({"id":3,"method":"tools/call"})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: "},"id":3,"jsonrpc":"2.0"})"},
+        {R"({"id":3,"method":"tools/call","params":["echo"]})",
+         R"({"error":{"code":-32602,"message":"Unknown tool: "},"id":3,"jsonrpc":"2.0"})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call(c.message).data(), c.reply) << c.message;
+}
+
+TEST_F(MCPServerTest, ToolResultsCarryTextAndStructuredContent) {
+    const struct {
+        const char* message;
+        const char* result;
+    } cases[] = {
+        {R"({"id":1,"method":"tools/call","params":{"name":"echo","arguments":{"text":"a/b"}}})",
+         R"({"content":[{"text":"{\n  \"text\": \"a/b\"\n}","type":"text"}],"isError":false,)"
+         R"("structuredContent":{"text":"a/b"}})"},
+        {R"({"id":1,"method":"tools/call","params":{"name":"echo"}})",
+         R"({"content":[{"text":"{}","type":"text"}],"isError":false,"structuredContent":{}})"},
+        {R"({"id":1,"method":"tools/call","params":{"name":"echo","arguments":"raw"}})",
+         R"({"content":[{"text":"\"raw\"","type":"text"}],"isError":false})"},
+        {R"({"id":1,"method":"tools/call","params":{"name":"list"}})",
+         R"({"content":[{"text":"[\n  1,\n  2\n]","type":"text"}],"isError":false})"},
+        {R"({"id":1,"method":"tools/call","params":{"name":"refuse"}})",
+         R"({"content":[{"text":"{\n  \"error\": \"No, not that.\"\n}","type":"text"}],"isError":true,)"
+         R"("structuredContent":{"error":"No, not that."}})"},
+        {R"({"id":1,"method":"tools/call","params":{"name":"crash"}})",
+         R"({"content":[{"text":"{\n  \"error\": \"disk on fire\"\n}","type":"text"}],"isError":true,)"
+         R"("structuredContent":{"error":"disk on fire"}})"},
+        // One NaN costs its member, not the whole reply.
+        {R"({"id":1,"method":"tools/call","params":{"name":"nan"}})",
+         R"({"content":[{"text":"{\n  \"ok\": true,\n  \"value\": null\n}","type":"text"}],"isError":false,)"
+         R"("structuredContent":{"ok":true,"value":null}})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call(c.message)["result"]->data(), c.result) << c.message;
+    EXPECT_EQ(*call(R"({"id":1,"method":"tools/call","params":{"name":"client"}})", "Claude")
+                   .find({"result", "structuredContent", "client"})
+                   ->string(),
+              "Claude");
+}
+
+TEST_F(MCPServerTest, ListsToolsInTheOrderGiven) {
+    const JSON reply = call(R"({"id":1,"method":"tools/list","params":{"cursor":"x"}})");
+    const JSON::Array& tools = *reply.find({"result", "tools"})->array();
+    std::vector<std::string> names;
+    for (const JSON& t : tools) names.push_back(*t["name"]->string());
+    EXPECT_EQ(names, (std::vector<std::string>{"echo", "client", "refuse", "crash", "list", "nan", "sleep"}));
+    EXPECT_EQ(tools[0].data(),
+              R"({"annotations":{"destructiveHint":false,"idempotentHint":true,"openWorldHint":false,)"
+              R"("readOnlyHint":true,"title":"Title of echo"},"description":"Does echo",)"
+              R"("inputSchema":{"type":"object","x-own-member":7},"name":"echo","title":"Title of echo"})");
+    EXPECT_EQ(*tools[2].find({"annotations", "destructiveHint"})->boolean(), true);
+}
+
+TEST_F(MCPServerTest, HandlesBodiesAndBatches) {
+    const struct {
+        const char* body;
+        std::optional<std::string> reply;
+    } cases[] = {
+        {"not json", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+        {"[]", std::nullopt},
+        {R"([{"id":1},{"result":2}])", std::nullopt},
+        {R"({"method":"notifications/initialized"})", std::nullopt},
+        {R"([{"id":1,"method":"ping"},{"method":"notifications/x"},{"id":2,"method":"nope"}])",
+         R"([{"id":1,"jsonrpc":"2.0","result":{}},)"
+         R"({"error":{"code":-32601,"message":"Method not found: nope"},"id":2,"jsonrpc":"2.0"}])"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(server_.handle(c.body, "a"), c.reply) << c.body;
+}
+
+TEST(MCPServerTokenTest, TokensAreFreshHex) {
+    const auto a = MCPServer::randomToken();
+    const auto b = MCPServer::randomToken();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->size(), 64u);
+    EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(*a, *b);
+}
+
+// The server on a real socket with its discovery file in a scratch folder.
+class RunningMCPServerTest : public MCPServerTest {
+protected:
+    void SetUp() override {
+        const auto port = server_.start(discovery_);
+        ASSERT_TRUE(port) << port.error().description();
+        port_ = *port;
+        token_ = MCPDiscovery::read(discovery_)->token;
+    }
+
+    testing::RawResponse exchange(std::string_view request) {
+        RawHTTPClient client(port_);
+        client.send(request);
+        auto response = client.read();
+        return response ? *response : testing::RawResponse{};
+    }
+    std::string auth() const { return "Authorization: Bearer " + token_ + "\r\n"; }
+
+    kelvo::testing::ScratchDir scratch_;
+    std::filesystem::path discovery_ = scratch_ / "data/Kelvo/mcp.json";
+    std::uint16_t port_ = 0;
+    std::string token_;
+};
+
+TEST_F(RunningMCPServerTest, RefusesInTheFixedOrder) {
+    const std::string ping = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const struct {
+        std::string request;
+        int status;
+        const char* body;
+    } cases[] = {
+        {testing::post("/other", ping), 404, R"({"error":"Not found"})"},
+        {testing::post("/other", ping, "Origin: https://evil.example\r\n" + auth()), 404, R"({"error":"Not found"})"},
+        {testing::post("/mcp", ping, "Origin: https://evil.example\r\n" + auth()), 403,
+         R"({"error":"Origin not allowed"})"},
+        {testing::post("/mcp", ping, "Origin: http://127.0.0.1:" + std::to_string(port_) + "\r\n" + auth()), 403,
+         R"({"error":"Origin not allowed"})"},
+        {testing::post("/mcp", ping), 401, R"({"error":"Missing or wrong token"})"},
+        {testing::post("/mcp", ping, "Authorization: bearer " + token_ + "\r\n"), 401,
+         R"({"error":"Missing or wrong token"})"},
+        {testing::post("/mcp", ping, "Authorization: Bearer " + token_.substr(1) + "x\r\n"), 401,
+         R"({"error":"Missing or wrong token"})"},
+        {"GET /mcp HTTP/1.1\r\n" + auth() + "\r\n", 405, ""},
+        {testing::post("/mcp", ping, "Origin: null\r\n" + auth()), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+        {testing::post("/mcp/?q=1", ping, "Origin: \r\n" + auth()), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+        {testing::post("/mcp", R"({"method":"notifications/initialized"})", auth()), 202, ""},
+        {testing::post("/mcp", "[]", auth()), 202, ""},
+    };
+    for (const auto& c : cases) {
+        const auto response = exchange(c.request);
+        EXPECT_EQ(response.status, c.status) << c.request;
+        EXPECT_EQ(response.body, c.body) << c.request;
+        EXPECT_TRUE(response.hasHeader("Cache-Control: no-store"));
+        if (c.status == 405) {
+            EXPECT_TRUE(response.hasHeader("Allow: POST"));
+        }
+    }
+}
+
+TEST_F(RunningMCPServerTest, ClientNameComesFromTheHeaderCutTo60Characters) {
+    const std::string call = R"({"id":1,"method":"tools/call","params":{"name":"client"}})";
+    std::string flags;
+    for (int i = 0; i < 70; ++i) flags += "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // one flag, two scalars
+    const struct {
+        std::string header;
+        std::string client;
+    } cases[] = {
+        {"X-MCP-Client: " + std::string(100, 'c') + "\r\n", std::string(60, 'c')},
+        {"X-MCP-Client: " + flags + "\r\n", flags.substr(0, 60 * 8)},
+        {"X-MCP-Client: \r\n", "An agent"},
+        {"", "An agent"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = JSON::parse(exchange(testing::post("/mcp", call, auth() + c.header)).body);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(*reply->find({"result", "structuredContent", "client"})->string(), c.client);
+    }
+}
+
+TEST_F(RunningMCPServerTest, ALongToolCallDoesNotHoldUpOtherConnections) {
+    auto slow = std::async(std::launch::async, [this] {
+        return exchange(testing::post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"sleep","arguments":{"ms":3000}}})", auth()));
+    });
+    std::this_thread::sleep_for(100ms);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":2,"method":"ping"})", auth())).status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_EQ(slow.get().status, 200);
+}
+
+TEST_F(RunningMCPServerTest, DiscoveryFileNamesThisRunAndGoesWithIt) {
+    const auto record = MCPDiscovery::read(discovery_);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->port, port_);
+    EXPECT_EQ(record->pid, getpid());
+    EXPECT_EQ(record->version, "1.2");
+    struct stat info{};
+    ASSERT_EQ(stat(discovery_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A restart makes a new token; the old one is refused.
+    const std::string oldToken = token_;
+    ASSERT_TRUE(server_.start(discovery_));
+    port_ = *server_.port();
+    token_ = MCPDiscovery::read(discovery_)->token;
+    EXPECT_NE(token_, oldToken);
+    EXPECT_EQ(exchange(testing::post("/mcp", "{}", "Authorization: Bearer " + oldToken + "\r\n")).status, 401);
+
+    server_.stop();
+    EXPECT_FALSE(std::filesystem::exists(discovery_));
+    EXPECT_FALSE(server_.port());
+    EXPECT_FALSE(RawHTTPClient(port_).connected());
+}
+
+TEST_F(RunningMCPServerTest, StopLeavesAnotherRunsFile) {
+    MCPDiscovery other = *MCPDiscovery::read(discovery_);
+    other.token = std::string(64, 'f');
+    ASSERT_TRUE(other.write(discovery_));
+    server_.stop();
+    EXPECT_EQ(MCPDiscovery::read(discovery_), other);
+}
+
+TEST(MCPServerStartTest, ReplacesAnOlderFileWithMode0600) {
+    kelvo::testing::ScratchDir scratch;
+    const auto url = scratch / "mcp.json";
+    kelvo::testing::write_file(url, "old");
+    chmod(url.c_str(), 0644);
+    MCPServer server("n", "t", "v", "", {}, anyPort());
+    ASSERT_TRUE(server.start(url));
+    struct stat info{};
+    ASSERT_EQ(stat(url.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(MCPServerStartTest, FailedDiscoveryWriteFailsTheStartAndClosesTheListener) {
+    kelvo::testing::ScratchDir scratch;
+    kelvo::testing::write_file(scratch / "file", "");
+    kelvo::testing::write_file(scratch / "folder/inside", "");
+    const struct {
+        std::filesystem::path url;
+        const char* why;
+    } cases[] = {
+        {scratch / "file/mcp.json", "the discovery folder is a file"},
+        {scratch / "folder", "the discovery file is a folder"},
+    };
+    for (const auto& c : cases) {
+        MCPServer server("n", "t", "v", "", {}, anyPort());
+        const auto result = server.start(c.url);
+        ASSERT_FALSE(result) << c.why;
+        EXPECT_EQ(result.error().kind, MCPServerError::Kind::fileFailed);
+        EXPECT_TRUE(result.error().description().starts_with("Couldn't ")) << result.error().description();
+        EXPECT_FALSE(server.port()) << c.why;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 2);  // no temporary left
+}
+
+}  // namespace
+}  // namespace kelvo::mcp

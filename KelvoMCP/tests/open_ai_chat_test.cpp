@@ -1,0 +1,184 @@
+#include "KelvoMCP/curl_transport.h"
+#include "KelvoMCP/open_ai_chat.h"
+#include "KelvoMCP/tool_error.h"
+#include "chat_fake_server.h"
+#include "mcp_fixture_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace kelvo::mcp {
+namespace {
+
+using testing::ChatFakeServer;
+
+HTTPResponse answer(std::string_view json, int status = 200) {
+    return HTTPResponse::json(std::string(json), status);
+}
+
+HTTPResponse final_answer(std::string_view content) {
+    return answer(JSON::pairs({{"choices", JSON::list({JSON::pairs({{"message", JSON::pairs({{"role", "assistant"},
+                                                                                              {"content", JSON(content)}})}})})}})
+                      .data());
+}
+
+// An answer that asks for the given tool calls.
+HTTPResponse tool_calls(std::string_view callsJson) {
+    return answer(R"({"choices":[{"message":{"role":"assistant","content":null,"tool_calls":)" + std::string(callsJson) +
+                  "}}]}");
+}
+
+class OpenAIChatTest : public ::testing::Test {
+protected:
+    OpenAIChat chat(const ChatFakeServer& server, std::optional<std::string> key = "sk-test") {
+        return OpenAIChat(server.baseURL(), std::move(key), "small-model", std::make_shared<CurlTransport>());
+    }
+
+    std::expected<std::string, OpenAIChat::Failure> ask(const OpenAIChat& client,
+                                                        const std::vector<MCPTool>& tools = testing::fixtureTools()) {
+        return client.respond({{"user", "Hello"}}, tools, "Sidekick",
+                              [](const JSON& result) { return "summary:" + result.data(); },
+                              [this](const std::string& name) { steps_.push_back(name); });
+    }
+
+    static JSON body(const HTTPRequest& request) { return *JSON::parse(request.body); }
+
+    std::vector<std::string> steps_;
+};
+
+TEST_F(OpenAIChatTest, SendsTheRequestAndReturnsTheAnswer) {
+    ChatFakeServer server({final_answer("Hi there")});
+    EXPECT_EQ(ask(chat(server)), "Hi there");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/v1/chat/completions");
+    EXPECT_EQ(*requests[0].header("authorization"), "Bearer sk-test");
+    EXPECT_EQ(*requests[0].header("content-type"), "application/json");
+    const JSON sent = body(requests[0]);
+    EXPECT_EQ(sent.object()->size(), 4u);
+    EXPECT_EQ(*sent["model"]->string(), "small-model");
+    EXPECT_EQ(*sent["stream"]->boolean(), false);
+    EXPECT_EQ(sent["messages"]->data(), R"([{"content":"Hello","role":"user"}])");
+    EXPECT_EQ(sent.find({"tools"})->array()->front().data(),
+              R"({"function":{"description":"Does echo","name":"echo",)"
+              R"("parameters":{"type":"object","x-own-member":7}},"type":"function"})");
+}
+
+TEST_F(OpenAIChatTest, NoToolsAndNoKeySendNeither) {
+    for (const std::optional<std::string>& key : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        ChatFakeServer server({final_answer("ok")});
+        ASSERT_TRUE(ask(chat(server, key), {}));
+        EXPECT_EQ(body(server.requests()[0])["tools"], nullptr);
+        EXPECT_EQ(server.requests()[0].header("authorization"), nullptr);
+    }
+}
+
+TEST_F(OpenAIChatTest, RunsToolCallsAndFeedsTheResultsBack) {
+    ChatFakeServer server({
+        tool_calls(R"([{"id":"c1","type":"function","function":{"name":"echo","arguments":"{\"a\":1}"}},)"
+                   R"({"id":"c2","function":{"name":"echo","arguments":"not json"}},)"
+                   R"({"id":"c3","function":{"name":"echo"}},)"
+                   R"({"id":"c4","function":{"name":"echo","arguments":{"b":2}}},)"
+                   R"({"id":"c5","function":{"name":"refuse"}},)"
+                   R"({"id":"c6","function":{"name":"crash"}},)"
+                   R"({"id":"c7","function":{"name":"missing"}},)"
+                   R"({"function":{"name":"client"}}])"),
+        final_answer("Done"),
+    });
+    EXPECT_EQ(ask(chat(server)), "Done");
+    EXPECT_EQ(steps_, (std::vector<std::string>{"echo", "echo", "echo", "echo", "refuse", "crash", "missing", "client"}));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const JSON second = body(requests[1]);
+    const JSON::Array& messages = *second["messages"]->array();
+    ASSERT_EQ(messages.size(), 10u);
+    EXPECT_TRUE(messages[1]["tool_calls"]);  // the assistant message, unchanged
+    const std::vector<std::string> contents = [&] {
+        std::vector<std::string> out;
+        for (std::size_t i = 2; i < messages.size(); ++i) out.push_back(*messages[i]["content"]->string());
+        return out;
+    }();
+    EXPECT_EQ(contents, (std::vector<std::string>{
+                            R"(summary:{"a":1})", R"(summary:"not json")", "summary:{}", R"(summary:{"b":2})",
+                            "Error: No, not that.", "Error: disk on fire", "Error: there is no tool called missing.",
+                            R"(summary:{"client":"Sidekick"})"}));
+    EXPECT_EQ(*messages[2]["tool_call_id"]->string(), "c1");
+    EXPECT_EQ(*messages[2]["role"]->string(), "tool");
+    EXPECT_TRUE(std::regex_match(*messages[9]["tool_call_id"]->string(),
+                                 std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")));
+}
+
+TEST_F(OpenAIChatTest, StopsAtTheStepLimit) {
+    ChatFakeServer server({tool_calls(R"([{"id":"c","function":{"name":"echo","arguments":"{}"}}])")});
+    const auto result = ask(chat(server));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, OpenAIChat::kStepLimitMessage);
+    EXPECT_EQ(server.requests().size(), 8u);
+    EXPECT_EQ(steps_.size(), 8u);  // the last answer's calls still run
+
+    OpenAIChat none = chat(server);
+    none.maxSteps = 0;
+    EXPECT_EQ(ask(none).error().message, OpenAIChat::kStepLimitMessage);
+    EXPECT_EQ(server.requests().size(), 8u);
+}
+
+TEST_F(OpenAIChatTest, TurnsBadAnswersIntoFailures) {
+    const struct {
+        HTTPResponse response;
+        std::string message;
+    } cases[] = {
+        {answer(R"({"error":{"message":"Invalid API key"}})", 401), "Invalid API key"},
+        {answer(R"({"error":"Model not loaded"})", 503), "Model not loaded"},
+        {HTTPResponse{500, {{"Content-Type", "text/html"}}, "<html>oops</html>"},
+         "The model's server answered HTTP 500 with something that isn't JSON."},
+        {answer("{}", 404), "The model's server answered HTTP 404."},
+        {answer(R"({"error":{"message":"quota"}})", 200), "quota"},
+        {answer(R"({"choices":[]})", 200), std::string(OpenAIChat::kUnreadableMessage)},
+        {answer(R"({"choices":["x"]})", 200), std::string(OpenAIChat::kUnreadableMessage)},
+    };
+    for (const auto& c : cases) {
+        ChatFakeServer server({c.response});
+        const auto result = ask(chat(server));
+        ASSERT_FALSE(result) << c.message;
+        EXPECT_EQ(result.error(), (OpenAIChat::Failure{c.message, OpenAIChat::Failure::Kind::answer}));
+    }
+}
+
+TEST_F(OpenAIChatTest, FinalMessagesWithoutTextGiveEmptyText) {
+    for (const char* reply : {R"({"choices":[{"message":{"content":null}}]})", R"({"choices":[{"message":"x"}]})",
+                              R"({"choices":[{"message":{"tool_calls":[]}}]})"}) {
+        ChatFakeServer server({answer(reply)});
+        EXPECT_EQ(ask(chat(server)), "") << reply;
+    }
+}
+
+TEST_F(OpenAIChatTest, TransportFailuresPassUnchanged) {
+    // Nothing listens on port 1: the connection is refused.
+    OpenAIChat client("http://127.0.0.1:1/v1", std::nullopt, "m", std::make_shared<CurlTransport>());
+    const auto result = ask(client);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, OpenAIChat::Failure::Kind::transport);
+    EXPECT_FALSE(client.models());
+}
+
+TEST_F(OpenAIChatTest, ListsModelsSorted) {
+    const struct {
+        HTTPResponse response;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {answer(R"({"data":[{"id":"b"},{"id":"A"},{"id":"a"},{"id":3},"x"]})"), {"A", "a", "b"}},
+        {answer(R"({"error":"nope"})", 401), {}},
+        {HTTPResponse{200, {}, "not json"}, {}},
+    };
+    for (const auto& c : cases) {
+        ChatFakeServer server({c.response});
+        EXPECT_EQ(chat(server).models(), c.ids);
+        EXPECT_EQ(server.requests()[0].method, "GET");
+        EXPECT_EQ(server.requests()[0].target, "/v1/models");
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::mcp

@@ -1,0 +1,35 @@
+#pragma once
+// The network activity of one app, or one program outside any app bundle.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KelvoSecurity/net_connection.h"
+#include "KelvoSecurity/signature_kind.h"
+
+namespace kelvo::security {
+
+struct AppNetwork {
+    std::string name;
+    std::optional<std::string> appPath;     // ends in ".app"
+    std::optional<std::string> executable;  // of the entry's first process
+    std::vector<std::int32_t> pids;
+    std::vector<NetConnection> connections;
+    std::uint64_t bytesIn = 0;
+    std::uint64_t bytesOut = 0;
+    std::optional<SignatureKind> signature;  // a snapshot leaves it empty
+    bool isSystem = false;
+
+    // appPath, else executable, else "name:" + name.
+    std::string id() const;
+    std::vector<NetConnection> established() const;
+    std::vector<NetConnection> listening() const;
+    // Hosts of the established connections, each once, in order.
+    std::vector<std::string> remoteHosts() const;
+
+    bool operator==(const AppNetwork&) const = default;
+};
+
+}  // namespace kelvo::security

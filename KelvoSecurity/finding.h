@@ -1,0 +1,45 @@
+#pragma once
+// One finding of a security check and the buttons it offers.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KelvoSecurity/area.h"
+#include "KelvoSecurity/severity.h"
+
+namespace kelvo::security {
+
+struct FindingAction {
+    enum class Kind {
+        openSettings,  // payload: a System Settings address (SettingsPane)
+        reveal,        // payload: an absolute file path to show
+        trash,         // payload: an absolute file path to offer for the cleanup plan
+    };
+    Kind kind = Kind::reveal;
+    std::string payload;
+
+    static FindingAction openSettings(std::string address) { return {Kind::openSettings, std::move(address)}; }
+    static FindingAction reveal(std::string path) { return {Kind::reveal, std::move(path)}; }
+    static FindingAction trash(std::string path) { return {Kind::trash, std::move(path)}; }
+
+    bool operator==(const FindingAction&) const = default;
+};
+
+std::string_view caseName(FindingAction::Kind kind);
+
+struct Finding {
+    std::string id;  // area prefix, ".", key
+    Area area = Area::settings;
+    Severity severity = Severity::ok;
+    std::string title;
+    std::string detail;
+    std::vector<std::string> facts;
+    std::optional<std::string> path;
+    std::vector<FindingAction> actions;
+
+    bool operator==(const Finding&) const = default;
+};
+
+}  // namespace kelvo::security

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "KelvoSecurity/code_signature.h"
+#include "KelvoSecurity/provenance_signing_backend.h"
+#include "fake_environment.h"
+#include "test-support/scratch_dir.h"
+
+namespace kelvo::security {
+namespace {
+
+namespace fs = std::filesystem;
+using kelvo::testing::write_file;
+
+std::string md5Hex(const std::string& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string fileMd5(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return md5Hex(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+class ProvenanceTest : public ::testing::Test {
+protected:
+    kelvo::testing::ScratchDir dir;
+    std::string admin = dir.str() + "/dpkg";
+    std::string files = dir.str() + "/files";
+    std::string records;
+
+    // Records `path` with the md5 of `contents` (as dpkg writes it: no leading slash).
+    void record(const std::string& path, const std::string& contents) {
+        records += md5Hex(contents) + "  " + path.substr(1) + "\n";
+        write_file(admin + "/info/fixture:amd64.md5sums", records);
+    }
+    SignatureKind inspect(const std::string& path) {
+        if (!signatures) signatures = std::make_unique<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(admin));
+        return signatures->inspect(path);
+    }
+    std::unique_ptr<CodeSignature> signatures;
+};
+
+TEST_F(ProvenanceTest, RecordedFilesMatchOrChangedAndOthersAreUnsigned) {
+    write_file(files + "/same", "original");
+    record(files + "/same", "original");
+    write_file(files + "/edited", "tampered");
+    record(files + "/edited", "original");
+    write_file(files + "/stray", "anything");
+    fs::create_symlink(files + "/same", files + "/link-to-same");
+
+    EXPECT_EQ(inspect(files + "/same"), SignatureKind::apple());
+    EXPECT_EQ(inspect(files + "/edited"), SignatureKind::broken("changed since its package was installed"));
+    EXPECT_EQ(inspect(files + "/stray"), SignatureKind::unsignedCode());
+    EXPECT_EQ(inspect(files + "/link-to-same"), SignatureKind::apple());
+    EXPECT_EQ(inspect(files + "/gone"), SignatureKind::missing());
+}
+
+TEST_F(ProvenanceTest, MergedUsrAliasFindsTheRecordedSpelling) {
+    if (fs::canonical("/bin/ls") != "/usr/bin/ls") GTEST_SKIP() << "not a merged-/usr system";
+    records = fileMd5("/usr/bin/ls") + "  bin/ls\n";
+    write_file(admin + "/info/coreutils.md5sums", records);
+    EXPECT_EQ(inspect("/usr/bin/ls"), SignatureKind::apple());
+    EXPECT_EQ(inspect("/bin/ls"), SignatureKind::apple());
+}
+
+TEST_F(ProvenanceTest, SpecialFilesAreNeverRead) {
+    fs::create_directories(files);
+    std::string fifo = files + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    record(fifo, "a program");
+    record("/dev/zero", "a program");
+    // Reading either would block or never end.
+    EXPECT_EQ(inspect(fifo), SignatureKind::unsignedCode());
+    EXPECT_EQ(inspect("/dev/zero"), SignatureKind::unsignedCode());
+}
+
+TEST_F(ProvenanceTest, CacheFollowsSizeAndModificationTime) {
+    write_file(files + "/tool", "original");
+    record(files + "/tool", "original");
+    EXPECT_EQ(inspect(files + "/tool"), SignatureKind::apple());
+    write_file(files + "/tool", "tampered");  // same size; a new mtime
+    EXPECT_EQ(inspect(files + "/tool"), SignatureKind::broken("changed since its package was installed"));
+}
+
+TEST_F(ProvenanceTest, BundleIsJudgedByItsMainExecutable) {
+    std::string bundle = files + "/Tool.app";
+    write_file(bundle + "/Contents/Info.plist",
+               testing::plistXml("<key>CFBundleExecutable</key><string>tool</string>"));
+    write_file(bundle + "/Contents/MacOS/tool", "binary");
+    record(bundle + "/Contents/MacOS/tool", "binary");
+    write_file(files + "/NoPlist.app/Contents/MacOS/x", "binary");
+    EXPECT_EQ(inspect(bundle), SignatureKind::apple());
+    EXPECT_EQ(inspect(files + "/NoPlist.app"), SignatureKind::unsignedCode());
+}
+
+}  // namespace
+}  // namespace kelvo::security

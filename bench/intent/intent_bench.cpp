@@ -1,0 +1,157 @@
+// How fast requests are understood and decided. Targets: classify p99 at
+// most 0.25 ms, a 2,000-character paste at most 5 ms, a decision over
+// 100,000 junk items at most 20 ms, memory flat.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "KelvoIntent/intent_validator.h"
+#include "KelvoIntent/local_intent_classifier.h"
+#include "phrasings.h"
+
+namespace {
+
+using namespace kelvo::intent;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string>& requests() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> out = bench::phrasings();
+        const std::size_t clean = out.size();
+        for (std::size_t i = 0; i < clean; ++i) {
+            if (std::string typo = bench::withTypo(out[i]); !typo.empty()) out.push_back(std::move(typo));
+        }
+        return out;
+    }();
+    return all;
+}
+
+long resident_kb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+double percentile(std::vector<double>& values, double p) {
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+void BM_Classify(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    const std::vector<std::string>& all = requests();
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    std::size_t next = static_cast<std::size_t>(state.thread_index()) * 7919;
+    const long rss_before = resident_kb();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(classifier.classify(all[next++ % all.size()], vocabulary));
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    state.counters["requests/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (state.thread_index() == 0) {
+        state.counters["p50_us"] = percentile(micros, 0.50);
+        state.counters["p99_us"] = percentile(micros, 0.99);
+        state.counters["rss_growth_kb"] = static_cast<double>(resident_kb() - rss_before);
+        state.counters["phrasings"] = static_cast<double>(all.size());
+    }
+}
+BENCHMARK(BM_Classify)->UseRealTime()->Threads(1);
+BENCHMARK(BM_Classify)->UseRealTime()->Threads(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+
+void BM_ClassifyPaste(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    std::string paste;
+    while (paste.size() < 2000) paste += "please clean my caches and logs, then show large files; ";
+    paste.resize(2000);
+    for (auto _ : state) benchmark::DoNotOptimize(classifier.classify(paste, vocabulary));
+}
+BENCHMARK(BM_ClassifyPaste)->Unit(benchmark::kMillisecond);
+
+void BM_Decide(benchmark::State& state) {
+    // The path refusal is stubbed: this times the validator, not the engine.
+    const IntentValidator validator(bench::junkContext(100'000), [](std::string_view) { return std::nullopt; });
+    Intent intent;
+    intent.confidence = 0.9;
+    if (state.range(0) == 0) {
+        intent.action = IntentAction::clean;
+        intent.target = CleanTarget::recommended();
+    } else {
+        intent.action = IntentAction::freeSpace;
+        intent.gigabytes = 4000;
+    }
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        const IntentDecision d = validator.decide(intent);
+        entries = d.proposal() ? d.proposal()->entries.size() : 0;
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_Decide)->Arg(0)->Arg(1)->ArgName("freeSpace")->Unit(benchmark::kMillisecond);
+
+// Each request's own cost, the best of five runs so that a busy machine's
+// preemptions drop out: the slowest request and the 99th percentile.
+void BM_RequestCost(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    std::vector<double> costs;
+    std::string slowest;
+    for (auto _ : state) {
+        costs.clear();
+        double worst = 0;
+        for (const std::string& request : requests()) {
+            double best = 1e18;
+            for (int run = 0; run < 5; ++run) {
+                const auto start = Clock::now();
+                benchmark::DoNotOptimize(classifier.classify(request, vocabulary));
+                best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            }
+            costs.push_back(best);
+            if (best > worst) {
+                worst = best;
+                slowest = request;
+            }
+        }
+        state.counters["max_us"] = worst;
+    }
+    state.counters["p50_us"] = percentile(costs, 0.50);
+    state.counters["p99_us"] = percentile(costs, 0.99);
+    state.SetLabel("slowest: " + slowest);
+}
+BENCHMARK(BM_RequestCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Not a timing: how many typo variants keep their clean phrasing's action.
+void BM_TypoAgreement(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    double variants = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        variants = kept = 0;
+        for (const std::string& clean : bench::phrasings()) {
+            const std::string typo = bench::withTypo(clean);
+            if (typo.empty()) continue;
+            ++variants;
+            if (classifier.classify(typo, vocabulary).action == classifier.classify(clean, vocabulary).action) ++kept;
+        }
+    }
+    state.counters["typo_variants"] = variants;
+    state.counters["typo_kept_action"] = kept;
+}
+BENCHMARK(BM_TypoAgreement)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

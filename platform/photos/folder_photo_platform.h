@@ -1,0 +1,128 @@
+#pragma once
+// FolderPhotoPlatform: the photo library on Linux, a folder "*.photoslibrary"
+// holding
+//   originals/         the assets' files
+//   cloud/             files only in the cloud: readable when a request
+//                      allows the network, then copied into originals/
+//   Recently Deleted/  files of deleted assets, until they are recovered
+//   database/Photos.sqlite  (WAL) assets with their stable ids
+//                      "<UUID>/L0/001", resources, albums, the change log
+//                      and the library's UUID.
+// Fetches behave as on the photo platform: trashed assets never; hidden,
+// shared-only and audio assets only when the options ask; of a burst only
+// its pick unless the options ask for all. Sizes come from lstat; a missing
+// file has none. Deleting assets or albums asks the Prompter first; a refusal
+// completes with PHPhotosErrorDomain 3072. Nothing is ever purged. Images are
+// decoded with OpenCV at the reduced scale the target allows, upright by
+// their EXIF orientation; a video gives its first frame; HEIC gives none.
+// Thread-safe: one connection, one lock.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/photos/library_root.h"
+#include "platform/photos/photo_platform.h"
+#include "platform/photos/sqlite_db.h"
+
+namespace kelvo::platform {
+
+// Asks the person a yes-or-no question; true means yes.
+using Prompter = std::function<bool(const std::string& question)>;
+
+inline constexpr const char* kPosixErrorDomain = "NSPOSIXErrorDomain";
+inline constexpr const char* kLibraryErrorDomain = "KelvoPhotosLibrary";
+
+// One file of an asset being added.
+struct FolderResourceSpec {
+    int type = photo_values::kResourcePhoto;
+    std::string originalFilename;
+    // The file whose bytes are copied in; none leaves the file missing.
+    std::optional<std::string> sourceFile;
+    bool cloudOnly = false;  // kept in cloud/ instead of originals/
+    // Grown to this size with a sparse tail after the copy, when larger.
+    std::int64_t sparseSize = 0;
+};
+
+// An asset being added; its id is made when it is added.
+struct FolderAssetSpec {
+    int mediaType = photo_values::kMediaTypeImage;
+    std::uint32_t mediaSubtypes = 0;
+    std::optional<double> creationDate;
+    std::int64_t pixelWidth = 0;
+    std::int64_t pixelHeight = 0;
+    double duration = 0;
+    bool isFavorite = false;
+    bool isHidden = false;
+    std::uint32_t sourceType = photo_values::kSourceUserLibrary;
+    std::optional<std::string> burstIdentifier;
+    bool isBurstPick = true;
+    std::optional<PhotoLocation> location;
+    std::vector<FolderResourceSpec> resources;
+};
+
+class FolderPhotoPlatform final : public PhotoPlatform {
+public:
+    // Opens the library at `root`, creating its folders and database when
+    // missing. `prompter` answers every deletion.
+    static std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> open(const std::string& root,
+                                                                                      Prompter prompter);
+
+    const std::string& root() const { return root_.path(); }
+
+    // --- the library's own writers (import, the generator) ---
+    // Adds the assets in one transaction, copying their files in; returns
+    // their ids in order.
+    std::expected<std::vector<std::string>, PhotoPlatformError> addAssets(const std::vector<FolderAssetSpec>& specs);
+    // The id of the regular album with this title, made when there is none.
+    std::expected<std::string, PhotoPlatformError> albumNamed(const std::string& title);
+    // Adds an album of any subtype holding `members`; returns its id.
+    std::expected<std::string, PhotoPlatformError> addAlbum(const std::optional<std::string>& title, int subtype,
+                                                           bool acceptsContent,
+                                                           const std::vector<std::string>& members);
+    // Brings deleted assets back from Recently Deleted; returns how many.
+    std::expected<std::int64_t, PhotoPlatformError> recover(const std::vector<std::string>& ids);
+
+    // --- PhotoPlatform ---
+    int authorizationStatus(int accessLevel) override;
+    void requestAuthorization(int accessLevel, std::function<void(int)> handler) override;
+    std::vector<PhotoAsset> fetchAssets(const PhotoFetchOptions& options) override;
+    std::vector<PhotoAsset> fetchAssetsWithLocalIdentifiers(const std::vector<std::string>& ids,
+                                                           const std::optional<PhotoFetchOptions>& options) override;
+    std::vector<PhotoAsset> fetchAssetsInAssetCollection(const PhotoCollection& collection) override;
+    std::vector<PhotoResource> assetResources(const PhotoAsset& asset) override;
+    std::vector<PhotoCollection> fetchAssetCollections(int type, int subtype) override;
+    std::vector<PhotoCollection> fetchAssetCollectionsWithLocalIdentifiers(const std::vector<std::string>& ids) override;
+    void performChanges(std::function<void(PhotoChangeRequests&)> changes, PhotoCompletion completion) override;
+    void writeDataForAssetResource(const PhotoResource& resource, const std::string& file, bool networkAccessAllowed,
+                                   std::function<void(std::optional<PhotoPlatformError>)> completion) override;
+    void requestImage(const PhotoAsset& asset, const PhotoImageRequest& request,
+                      std::function<void(std::optional<PhotoImage>)> result) override;
+    PersistentChangeToken currentChangeToken() override;
+    std::optional<std::vector<std::uint8_t>> archiveChangeToken(const PersistentChangeToken& token) override;
+    std::expected<std::optional<PersistentChangeToken>, PhotoPlatformError> unarchiveChangeToken(
+        std::span<const std::uint8_t> bytes) override;
+    std::expected<std::vector<PersistentChange>, PhotoPlatformError> fetchPersistentChangesSinceToken(
+        const PersistentChangeToken& token) override;
+
+    // Internal to the library's own files: the state a change works on.
+    struct Session;
+
+private:
+    FolderPhotoPlatform(LibraryRoot root, SqliteDatabase db, Prompter prompter,
+                        std::array<std::uint8_t, 16> libraryID);
+
+    std::vector<PhotoAsset> fetch(const std::string& where, const std::vector<SqliteValue>& values,
+                                  const PhotoFetchOptions& options, const std::string& order);
+    std::vector<PhotoCollection> collections(const std::string& where, const std::vector<SqliteValue>& values);
+
+    LibraryRoot root_;
+    SqliteDatabase db_;
+    Prompter prompter_;
+    std::array<std::uint8_t, 16> libraryID_;
+    std::optional<SqliteStatement> resourcesStatement_;
+    std::recursive_mutex mutex_;
+};
+
+}  // namespace kelvo::platform

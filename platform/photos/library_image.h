@@ -1,0 +1,29 @@
+#pragma once
+// Decoding a library file into a PhotoImage for an image request: the
+// header's size (libexiv2, turned by the EXIF orientation) chooses the
+// reduced scale OpenCV decodes at (1/2, 1/4 or 1/8 where the target allows),
+// OpenCV turns the picture upright, and the result is scaled to fit in or
+// fill the target, never up. A video gives its first frame. Formats OpenCV
+// cannot decode (HEIC here) give none.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "platform/photos/photo_platform.h"
+
+namespace kelvo::platform {
+
+// The shown size of a picture file outside the library (header first, then a
+// full decode); (0, 0) when it cannot be read.
+std::pair<long long, long long> picture_size(const std::string& path);
+
+// `fd` is an open, readable descriptor of the file; it stays open.
+std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const PhotoImageRequest& request);
+
+// The reduction (1, 2, 4 or 8) that still gives at least the scale needed
+// for a `width` × `height` picture to fit in or fill the target.
+int reduction_for(long long width, long long height, const PhotoImageRequest& request);
+
+}  // namespace kelvo::platform

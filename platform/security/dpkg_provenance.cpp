@@ -1,0 +1,184 @@
+#include "platform/security/dpkg_provenance.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kelvo::platform {
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::array<std::uint8_t, 16>> parseDigest(std::string_view hex) {
+    if (hex.size() != 32) return std::nullopt;
+    std::array<std::uint8_t, 16> digest{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        int hi = hexValue(hex[2 * i]), lo = hexValue(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        digest[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return digest;
+}
+
+// The md5 of an open regular file, or none when reading fails.
+std::optional<std::array<std::uint8_t, 16>> md5Of(int fd) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
+    // Large reads: each system call is dear on a virtual machine.
+    thread_local std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n));
+    }
+    std::array<std::uint8_t, 16> digest{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1 || length != 16) return std::nullopt;
+    return digest;
+}
+
+std::optional<std::string> wholeFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string resolved(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+}
+
+// The other spelling of a path on a merged-/usr system.
+std::optional<std::string> mergedUsrAlias(const std::string& path) {
+    if (path.starts_with("/usr/")) {
+        std::string rest = path.substr(4);
+        for (const char* top : {"/bin/", "/sbin/", "/lib/", "/lib32/", "/lib64/", "/libx32/"})
+            if (rest.starts_with(top)) return rest;
+        return std::nullopt;
+    }
+    for (const char* top : {"/bin/", "/sbin/", "/lib/", "/lib32/", "/lib64/", "/libx32/"})
+        if (path.starts_with(top)) return "/usr" + path;
+    return std::nullopt;
+}
+
+}  // namespace
+
+DpkgProvenance::DpkgProvenance(std::string admindir) : admindir_(std::move(admindir)) {}
+
+void DpkgProvenance::load() const {
+    std::call_once(loaded_, [this] {
+        std::string info = admindir_ + "/info";
+        DIR* dir = ::opendir(info.c_str());
+        if (!dir) return;
+        while (dirent* entry = ::readdir(dir)) {
+            std::string_view name = entry->d_name;
+            if (!name.ends_with(".md5sums")) continue;
+            if (auto text = wholeFile(info + "/" + std::string(name))) texts_.push_back(std::move(*text));
+        }
+        ::closedir(dir);
+        std::size_t lines = 0;
+        for (const std::string& text : texts_) lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        sums_.reserve(lines);
+        for (const std::string& text : texts_) {
+            std::string_view rest = text;
+            while (!rest.empty()) {
+                std::size_t end = rest.find('\n');
+                std::string_view line = rest.substr(0, end);
+                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+                // "<32 hex digits>  <path without its leading slash>"
+                if (line.size() < 35 || line[32] != ' ') continue;
+                auto digest = parseDigest(line.substr(0, 32));
+                std::size_t path = line.find_first_not_of(' ', 32);
+                if (!digest || path == std::string_view::npos) continue;
+                std::string_view recorded = line.substr(path);
+                while (recorded.starts_with('/')) recorded.remove_prefix(1);
+                sums_.push_back({recorded, *digest});
+            }
+        }
+        std::ranges::sort(sums_, {}, &Record::path);
+    });
+}
+
+std::size_t DpkgProvenance::recordedFiles() const {
+    load();
+    return sums_.size();
+}
+
+const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) const {
+    std::string_view key = path;
+    while (key.starts_with('/')) key.remove_prefix(1);
+    auto it = std::ranges::lower_bound(sums_, key, {}, &Record::path);
+    return it == sums_.end() || it->path != key ? nullptr : &it->digest;
+}
+
+DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
+    load();
+    // The path as given first: most callers name recorded files, and
+    // resolving every component costs a system call each.
+    std::string real = path;
+    const Digest* expected = recorded(real);
+    if (!expected) {
+        if (auto alias = mergedUsrAlias(real)) expected = recorded(*alias);
+    }
+    if (!expected) {
+        real = resolved(path);
+        expected = recorded(real);
+        if (!expected) {
+            if (auto alias = mergedUsrAlias(real)) expected = recorded(*alias);
+        }
+    }
+    if (!expected) return Verdict::unrecorded;
+
+    // Opened without blocking so that a FIFO put in a program's place cannot
+    // hang the check; only regular files are read.
+    int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Verdict::unreadable;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Verdict::notRegular;
+    }
+    std::int64_t mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(real);
+        if (it != cache_.end() && it->second.size == st.st_size && it->second.mtimeNs == mtimeNs) {
+            ::close(fd);
+            return it->second.verdict;
+        }
+    }
+    auto digest = md5Of(fd);
+    ::close(fd);
+    Verdict result = !digest ? Verdict::unreadable : (*digest == *expected ? Verdict::matches : Verdict::changed);
+    std::lock_guard lock(cacheMutex_);
+    cache_[real] = Cached{st.st_size, mtimeNs, result};
+    return result;
+}
+
+}  // namespace kelvo::platform

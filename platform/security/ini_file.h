@@ -1,0 +1,28 @@
+#pragma once
+// The "key=value" files under [Section] headers that systemd units, desktop
+// entries and display-manager settings use. Lines starting with "#" or ";"
+// are comments; keys may repeat, and every occurrence is kept in order.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo::platform {
+
+struct IniValue {
+    std::string section;  // without brackets
+    std::string key;
+    std::string value;  // spaces around it trimmed
+};
+
+// None when the file cannot be read.
+std::optional<std::vector<IniValue>> read_ini_file(const std::string& path);
+
+// The last value of `key` in `section` (case-sensitive names), if any.
+std::optional<std::string> last_ini_value(const std::vector<IniValue>& values, std::string_view section,
+                                          std::string_view key);
+
+// The names in `folder` ending with `suffix`, byte order; empty when unreadable.
+std::vector<std::string> names_with_suffix(const std::string& folder, std::string_view suffix);
+
+}  // namespace kelvo::platform
