@@ -14,6 +14,7 @@
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
+#include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -195,6 +196,24 @@ TEST(JunkInspectorView, CategoryItemPartOfAndNeverShowAgain) {
     drainEvents();
     EXPECT_FALSE(f.model->inspected.peek());
     EXPECT_TRUE(shownTexts(inspector).contains("Select a row to see what it is, how much space it takes and whether it's safe to remove."));
+}
+
+}  // namespace
+}  // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+TEST(InspectorPlaceholder, KeyHintsInTheirLinuxFormAndThePromise) {
+    PageFixture f;
+    f.model->setPage(Page::overview);
+    InspectorHost host(*f.context);
+    QStringList names;
+    for (auto* child : host.findChildren<QWidget*>()) names << child->accessibleName();
+    for (auto* label : host.findChildren<QLabel*>()) names << label->text();
+    for (const char* expected : {"J K", "→ ←", "Ctrl+↩", "Ctrl+K", "Review the plan", "Open and close a category"})
+        EXPECT_TRUE(names.contains(expected)) << expected;
+    EXPECT_TRUE(std::ranges::any_of(names, [](const QString& text) { return text.startsWith("Kelvo only moves things"); }));
 }
 
 }  // namespace
