@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/app/cleanup_views.h"
+#include "KelvoMacApp/app/plan_views.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/app/storage_views.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -73,6 +75,8 @@ int run(int argc, char** argv) {
     Registry registry;
     registerStorageViews(registry);
     registerFoundationViews(registry);
+    registerCleanupViews(registry);
+    registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};

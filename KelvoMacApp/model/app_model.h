@@ -80,6 +80,22 @@ public:
     // review.
     void showNextProposal();
 
+    // Review, execution and restore (app_model_plans.cpp).
+    // Makes a plan of the selection and opens it for review.
+    QCoro::Task<> review();
+    // Runs a reviewed plan: its items go to the Trash, the lists forget them.
+    QCoro::Task<> execute(client::CleanupPlan plan);
+    // Puts a history batch back; a batch already being put back is ignored.
+    QCoro::Task<> restore(client::HistoryBatch batch);
+    // The display name of a plan group for an entry's category label.
+    std::string planGroupName(const std::optional<std::string>& category) const;
+    // The review sheet of plan `planId` has closed: declines that plan's
+    // waiting agent proposal and opens the next one. Does nothing when the
+    // model has already put another plan under review.
+    void reviewDismissed(const std::string& planId);
+    // Adds a line at the front of the agent activity log (200 kept).
+    void logAgent(std::string client, std::string action, std::string detail);
+
     client::KelvoEngineProtocol* engine() const { return engine_.get(); }
     const std::optional<std::string>& engineError() const { return engineError_; }
     const std::string& home() const { return home_; }
@@ -148,6 +164,12 @@ private:
     // Starts the engine's junk scan on the pool with a relay into cleanupState.
     QFuture<client::JunkScan> runJunkScan(bool includeProjects);
     void applyJunkScan(client::JunkScan scan);
+    void applyRun(const client::CleanupPlan& plan, const client::TrashReport& report,
+                  const std::optional<AgentProposal>& proposal);
+    void afterRestore(client::EngineResult<client::RestoreResult> outcome);
+
+    // Batches being put back now.
+    std::set<std::string> restoring_;
 
     std::shared_ptr<client::KelvoEngineProtocol> engine_;
     std::optional<std::string> engineError_;

@@ -1,10 +1,12 @@
 #include "KelvoMacApp/shell/inspector_host.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/shown.h"
 
@@ -46,6 +48,28 @@ QWidget* makeInspectorPlaceholder(const ThemeStore& theme, QWidget* parent) {
     text->setWordWrap(true);
     column->addWidget(text);
     column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, panel));
+    column->addWidget(new Eyebrow(theme, shown("Keyboard"), Token::textTertiary, panel));
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(6);
+    for (auto [keys, label] : {std::pair{"J K", "Move down and up"}, std::pair{"X", "Select or deselect"},
+                               std::pair{"→ ←", "Open and close a category"}, std::pair{"⌘↩", "Review the plan"},
+                               std::pair{"⌘K", "Command palette"}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new KeyHint(theme, keys, panel));
+        row->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, shown(label), panel));
+        row->addStretch(1);
+        hints->addLayout(row);
+    }
+    column->addLayout(hints);
+    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, panel));
+    column->addWidget(new Eyebrow(theme, shown("Promise"), Token::textTertiary, panel));
+    auto* promise = new ThemedLabel(
+        theme, FontRole::callout, Token::textSecondary,
+        shown("Kelvo only moves things to the Trash, after you review them. Everything can be put back from History until "
+              "you empty the Trash."),
+        panel);
+    promise->setWordWrap(true);
+    column->addWidget(promise);
     column->addStretch(1);
     return panel;
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -154,7 +155,10 @@ void RootWindow::refresh() {
         }
 
         if (const auto& message = model.errorMessage.get(); message && !alertOpen_) showAlert(*message);
-        if (model.reviewingPlan.get() && !sheet_ && context_.registry.reviewSheet()) showReviewSheet();
+        // One sheet per plan id: a plan the model cleared or replaced closes it.
+        const auto& reviewing = model.reviewingPlan.get();
+        if (sheet_ && (!reviewing || reviewing->id != sheetPlanId_)) sheet_->done(QDialog::Rejected);
+        if (reviewing && !sheet_ && context_.registry.reviewSheet()) showReviewSheet();
     });
     if (corner_ && centralWidget()) {
         QSize size = corner_->sizeHint();
@@ -204,9 +208,13 @@ void RootWindow::showReviewSheet() {
     auto* column = new QVBoxLayout(sheet_);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(context_.registry.reviewSheet()(context_, sheet_));
+    sheetPlanId_ = context_.model.reviewingPlan.peek()->id;
     connect(sheet_, &QDialog::finished, this, [this] {
         sheet_ = nullptr;
-        context_.model.reviewingPlan.set(std::nullopt);
+        auto& reviewing = context_.model.reviewingPlan;
+        if (reviewing.peek() && reviewing.peek()->id == sheetPlanId_) reviewing.set(std::nullopt);
+        // After the close, with the id of the plan this sheet showed.
+        QTimer::singleShot(0, this, [this, planId = sheetPlanId_] { context_.model.reviewDismissed(planId); });
     });
     sheet_->open();
 }

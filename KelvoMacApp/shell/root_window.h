@@ -54,6 +54,7 @@ private:
     QWidget* inspector_ = nullptr;
     QWidget* palette_ = nullptr;
     QDialog* sheet_ = nullptr;
+    std::string sheetPlanId_;  // the plan the open sheet shows
     bool alertOpen_ = false;
     MenuBarBuilder* menus_ = nullptr;
     QWidget* settings_ = nullptr;

@@ -147,7 +147,7 @@ def first_launch():
 
     key("Overview", "ctrl+3")
     title = wait_for(app, lambda n: n[0] == "label" and n[1] == "System junk", timeout=10)
-    check("Ctrl+3 shows the System junk placeholder", bool(title))
+    check("Ctrl+3 shows System junk", bool(title))
     time.sleep(0.5)
     screenshot("system-junk.png")
     stop(process)
@@ -191,9 +191,14 @@ def dark_appearance():
     stop(process)
 
 
-first_launch()
-start_page_from_preferences()
-unusable_data_folder()
-dark_appearance()
-print(f"{results['passed']} passed, {results['failed']} failed")
-sys.exit(1 if results["failed"] else 0)
+def finish():
+    print(f"{results['passed']} passed, {results['failed']} failed")
+    sys.exit(1 if results["failed"] else 0)
+
+
+if __name__ == "__main__":
+    first_launch()
+    start_page_from_preferences()
+    unusable_data_folder()
+    dark_appearance()
+    finish()

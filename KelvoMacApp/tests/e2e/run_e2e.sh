@@ -4,11 +4,12 @@
 # through AT-SPI and driven with xdotool by drive_app.py. Screenshots go to
 # the output folder.
 #
-#   run_e2e.sh <Kelvo executable> <output folder>
+#   run_e2e.sh <Kelvo executable> <output folder> [driver script]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 app=$1
 out=$2
+driver=${3:-${KELVO_E2E_DRIVER:-drive_app.py}}
 mkdir -p "$out"
 
 if [[ -z ${KELVO_E2E_INNER:-} ]]; then
@@ -38,5 +39,4 @@ done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-# Another driver (a subsystem's own steps) through KELVO_E2E_DRIVER.
-xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$here/${KELVO_E2E_DRIVER:-drive_app.py}" "$app" "$out" "$work"
+xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$here/$driver" "$app" "$out" "$work"

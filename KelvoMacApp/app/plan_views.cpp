@@ -1,0 +1,20 @@
+#include "KelvoMacApp/app/plan_views.h"
+
+#include "KelvoMacApp/plan/plan_bar.h"
+#include "KelvoMacApp/plan/plan_review_sheet.h"
+
+namespace kelvo::app {
+
+void registerPlanViews(Registry& registry) {
+    registry.setPlanBar([](AppContext& context, QWidget* parent) { return new PlanBar(context, parent); });
+    registry.setReviewSheet([](AppContext& context, QWidget* parent) -> QWidget* {
+        return new PlanReviewSheet(context, *context.model.reviewingPlan.peek(), parent);
+    });
+    registry.registerCommand([](AppContext& c) {
+        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
+                       QKeySequence(Qt::CTRL | Qt::Key_Return), [&c] { return !c.model.selection.get().empty(); },
+                       [&c] { c.model.review(); }, false, "scanAgain"};
+    });
+}
+
+}  // namespace kelvo::app

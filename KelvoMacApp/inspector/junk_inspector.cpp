@@ -1,0 +1,176 @@
+#include "KelvoMacApp/inspector/junk_inspector.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/safety_tag.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
+    auto* label = new ThemedLabel(theme, font, colour, text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+}  // namespace
+
+JunkInspector::JunkInspector(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    content_ = new QWidget(scroll);
+    content_->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(content_);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(24);
+    scroll->setWidget(content_);
+    refresh();
+}
+
+void JunkInspector::refresh() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        if (item->layout()) {
+            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
+                if (inner->widget()) inner->widget()->deleteLater();
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    observer_.track([&] {
+        const auto& subject = context_.model.inspected.get();
+        if (!subject) return showMissing();
+        if (const auto* chosen = std::get_if<Inspected::Category>(&subject->value)) {
+            auto category = context_.model.category(chosen->id);
+            return category ? showCategory(*category) : showMissing();
+        }
+        if (const auto* chosen = std::get_if<Inspected::Item>(&subject->value)) {
+            auto category = context_.model.category(chosen->category);
+            if (!category) return showMissing();
+            auto item = std::ranges::find(category->items, chosen->path, &client::JunkItem::path);
+            return item != category->items.end() ? showItem(*item, *category) : showMissing();
+        }
+        showMissing();
+    });
+    column_->addStretch(1);
+}
+
+QVBoxLayout* JunkInspector::section(const QString& title) {
+    auto* group = new QVBoxLayout;
+    group->setSpacing(6);
+    group->addWidget(new Eyebrow(context_.theme, title, Token::textTertiary, content_));
+    column_->addLayout(group);
+    return group;
+}
+
+void JunkInspector::showMissing() {
+    column_->addWidget(new Eyebrow(context_.theme, shown("Inspector"), Token::textTertiary, content_));
+    column_->addWidget(wrapped(context_.theme, FontRole::callout, Token::textSecondary,
+                               shown("Select a row to see what it is, how much space it takes and whether it's safe to remove."),
+                               content_));
+}
+
+void JunkInspector::showCategory(const client::JunkCategory& category) {
+    AppModel& model = context_.model;
+    const ThemeStore& theme = context_.theme;
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(category.name), content_));
+    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(Format::bytes(category.bytes)), content_));
+    header->addWidget(new ThemedLabel(
+        theme, FontRole::callout, Token::textSecondary,
+        shown(Format::count(std::int64_t(category.items.size()), "item", "items") + " · " +
+              Format::bytes(model.selectedBytes(category)) + " selected"),
+        content_));
+    column_->addLayout(header);
+
+    section(shown("What it is"))->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, verbatim(category.explain), content_));
+    auto* remove = section(shown("If you remove it"));
+    remove->addWidget(new SafetyTag(theme, category.safety, content_));
+    remove->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(category.safety).help), content_));
+
+    if (category.action == client::CategoryAction::moveToTrash) {
+        bool all = model.checkState(category) == CheckState::on;
+        auto* button = new StyledButton(theme, StyledButton::Style::secondary, all ? shown("Deselect all") : shown("Select all"), content_);
+        connect(button, &QAbstractButton::clicked, this, [&model, category] { model.toggle(category); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        column_->addLayout(row);
+    } else if (category.id == "trash") {
+        auto* button = new StyledButton(theme, StyledButton::Style::secondary, shown("Open Trash"), content_);
+        connect(button, &QAbstractButton::clicked, this, [this] { context_.workspace.openTrash(); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        column_->addLayout(row);
+    }
+}
+
+void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCategory& category) {
+    AppModel& model = context_.model;
+    const ThemeStore& theme = context_.theme;
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_));
+    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(Format::bytes(item.bytes)), content_));
+    QString age = shown(Format::age(item.newestMtime, now)).toLower();
+    header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                      shown(Format::count(std::int64_t(item.files), "file", "files") + " · changed ") + age,
+                                      content_));
+    column_->addLayout(header);
+
+    auto* location = section(shown("Location"));
+    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(Format::path(item.path, model.home())), content_);
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    location->addWidget(path);
+    auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
+    connect(reveal, &QAbstractButton::clicked, this, [this, target = item.path] { context_.workspace.reveal(target); });
+    location->addWidget(reveal, 0, Qt::AlignLeft);
+
+    auto* remove = section(shown("If you remove it"));
+    remove->addWidget(new SafetyTag(theme, item.safety, content_));
+    remove->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(item.safety).help), content_));
+    if (item.note) remove->addWidget(wrapped(theme, FontRole::callout, Token::textTertiary, verbatim(*item.note), content_));
+
+    auto* partOf = new StyledButton(theme, StyledButton::Style::quiet, verbatim(category.name), content_, Token::accentText);
+    connect(partOf, &QAbstractButton::clicked, this, [&model, id = category.id] { model.inspected.set(Inspected::category(id)); });
+    section(shown("Part of"))->addWidget(partOf, 0, Qt::AlignLeft);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    if (category.action == client::CategoryAction::moveToTrash) {
+        bool planned = model.selection.get().contains(item.path);
+        auto* plan = new StyledButton(theme, StyledButton::Style::secondary,
+                                      planned ? shown("Remove from plan") : shown("Add to plan"), content_);
+        connect(plan, &QAbstractButton::clicked, this, [&model, item, category] { model.toggle(item, category); });
+        row->addWidget(plan);
+    }
+    auto* never = new StyledButton(theme, StyledButton::Style::quiet, shown("Never show again"), content_, Token::textSecondary);
+    connect(never, &QAbstractButton::clicked, this, [&model, target = item.path] { model.ignore(target); });
+    row->addWidget(never);
+    row->addStretch(1);
+    column_->addLayout(row);
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,34 @@
+#pragma once
+// The inspector for a junk category or item: what it is, its size, what
+// removing it means, and the plan actions. Rebuilt from the model whenever a
+// field it read changes; a subject that no longer exists shows the
+// placeholder text.
+
+#include <QWidget>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QVBoxLayout;
+
+namespace kelvo::app {
+
+class JunkInspector : public QWidget {
+public:
+    JunkInspector(AppContext& context, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    void showCategory(const client::JunkCategory& category);
+    void showItem(const client::JunkItem& item, const client::JunkCategory& category);
+    void showMissing();
+    // A titled section: an eyebrow and its content below.
+    QVBoxLayout* section(const QString& title);
+
+    AppContext& context_;
+    Observer observer_;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+};
+
+}  // namespace kelvo::app

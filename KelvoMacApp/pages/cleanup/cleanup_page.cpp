@@ -1,0 +1,269 @@
+#include "KelvoMacApp/pages/cleanup/cleanup_page.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
+#include "KelvoMacApp/pages/cleanup/junk_keyboard.h"
+#include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
+#include "KelvoMacApp/pages/cleanup/junk_rows.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+// The key text a key press passes to the list's handling, if bound.
+std::optional<std::string_view> keyText(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Down:
+        return "j";
+    case Qt::Key_Up:
+        return "k";
+    case Qt::Key_Space:
+        return "x";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+        return "→";
+    case Qt::Key_Left:
+        return "←";
+    default:
+        break;
+    }
+    // Letters act on the key going down only, and in lower case only.
+    if (event.isAutoRepeat() || event.modifiers() & ~Qt::KeypadModifier) return std::nullopt;
+    QString typed = event.text();
+    if (typed == "j") return "j";
+    if (typed == "k") return "k";
+    if (typed == "x") return "x";
+    return std::nullopt;
+}
+
+bool isSystemOrDeveloper(Page page) { return page == Page::system || page == Page::developer; }
+}  // namespace
+
+CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(new QWidget(this));  // the header's place
+    column_->addWidget(new Hairline(context.theme, Qt::Horizontal, Token::separator, this));
+
+    content_ = new QStackedWidget(this);
+    rows_ = new JunkRows(this);
+    list_ = new QListView(content_);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setModel(rows_);
+    list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setMouseTracking(true);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setAccessibleName(shown("Categories"));
+    list_->setFocusPolicy(Qt::StrongFocus);
+    list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CleanupPage::itemMenu);
+    content_->addWidget(list_);
+
+    progressFrame_ = new QWidget(content_);
+    auto* progressColumn = new QVBoxLayout(progressFrame_);
+    progress_ = new ScanProgressLine(context.theme, {}, progressFrame_);
+    progressColumn->addStretch(1);
+    progressColumn->addWidget(progress_, 0, Qt::AlignHCenter);
+    progressColumn->addStretch(1);
+    content_->addWidget(progressFrame_);
+    column_->addWidget(content_, 1);
+    refresh();
+}
+
+void CleanupPage::buildHeader(Page page) {
+    auto* trailing = new QWidget(this);
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (page == Page::developer) {
+        auto* projects = new QCheckBox(shown("Project folders"), trailing);
+        projects->setFont(themeFont(FontRole::callout));
+        projects->setToolTip(plainToolTip(
+            shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects.")));
+        projects->setChecked(context_.model.includeProjects.peek());
+        connect(projects, &QCheckBox::toggled, this, [this](bool on) {
+            context_.model.includeProjects.set(on);
+            context_.model.scanCleanup();
+        });
+        row->addWidget(projects);
+    }
+    scanAgain_ = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Scan again"), trailing);
+    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.scanCleanup(); });
+    row->addWidget(scanAgain_);
+
+    auto* header = new PageHeader(context_.theme, shown(title(page)), QString{}, trailing, this);
+    QLayoutItem* old = column_->replaceWidget(column_->itemAt(0)->widget(), header);
+    if (old) {
+        old->widget()->deleteLater();
+        delete old;
+    }
+    header_ = header;
+
+    if (empty_) {
+        content_->removeWidget(empty_);
+        empty_->deleteLater();
+    }
+    QString message = page == Page::developer ? shown("No Xcode, package manager, editor or AI model caches were found.")
+                                              : shown("No caches, logs or old installers were found.");
+    empty_ = new EmptyState(context_.theme, "sparkles", shown("Nothing to clean here"), message, nullptr, content_);
+    content_->addWidget(empty_);
+    builtFor_ = page;
+}
+
+void CleanupPage::refresh() {
+    observer_.track([&] {
+        AppModel& model = context_.model;
+        Page page = model.page();
+        if (!isSystemOrDeveloper(page)) return;  // the view is about to go
+        if (builtFor_ != page) buildHeader(page);
+        auto categories = model.categoriesIn(page);
+        const ScanState& state = model.cleanupState.get();
+        header_->setMeta(shown(cleanupMeta(model, categories, state)));
+        scanAgain_->setEnabled(!state.isScanning());
+        int scroll = list_->verticalScrollBar()->value();
+        rows_->rebuild(model, categories, expanded_);
+        list_->verticalScrollBar()->setValue(scroll);
+        if (!categories.empty()) {
+            content_->setCurrentWidget(list_);
+        } else if (state.isScanning()) {
+            progress_->setText(shown(state.text()));
+            content_->setCurrentWidget(progressFrame_);
+        } else {
+            content_->setCurrentWidget(empty_);
+        }
+    });
+}
+
+void CleanupPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A category chosen elsewhere (the Overview) opens with its items.
+    if (const auto& subject = context_.model.inspected.peek())
+        if (const auto* category = std::get_if<Inspected::Category>(&subject->value)) {
+            expanded_.insert(category->id);
+            refresh();
+        }
+    list_->setFocus();
+}
+
+void CleanupPage::toggleExpanded(const std::string& categoryId) {
+    if (!expanded_.erase(categoryId)) expanded_.insert(categoryId);
+    refresh();
+}
+
+bool CleanupPage::handle(std::string_view key) {
+    std::set<std::string> before = expanded_;
+    bool consumed = handleJunkKey(key, context_.model, context_.model.page(), expanded_,
+                                  [this](const std::string& identity) { scrollTo(identity); });
+    if (expanded_ != before) refresh();
+    return consumed;
+}
+
+void CleanupPage::scrollTo(const std::string& identity) {
+    // The rows follow the model on the next turn; bring them in line first.
+    refresh();
+    int row = rows_->find(identity);
+    if (row >= 0) list_->scrollTo(rows_->index(row), QAbstractItemView::EnsureVisible);
+}
+
+void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
+    const JunkRow& row = rows_->row(index.row());
+    JunkRowPart part = junkRowPart(row, list_->visualRect(index), at);
+    AppModel& model = context_.model;
+    auto category = model.category(row.categoryId);
+    if (!category) return;
+    if (part == JunkRowPart::checkBox) {
+        if (row.kind == JunkRow::Kind::category) {
+            model.toggle(*category);
+        } else if (auto item = std::ranges::find(category->items, row.path, &client::JunkItem::path);
+                   item != category->items.end()) {
+            model.toggle(*item, *category);
+        }
+        return;
+    }
+    if (part == JunkRowPart::chevron) {
+        toggleExpanded(row.categoryId);
+        return;
+    }
+    model.inspected.set(row.kind == JunkRow::Kind::category ? Inspected::category(row.categoryId)
+                                                            : Inspected::item(row.categoryId, row.path));
+}
+
+void CleanupPage::itemMenu(const QPoint& at) {
+    QModelIndex index = list_->indexAt(at);
+    if (!index.isValid() || rows_->row(index.row()).kind != JunkRow::Kind::item) return;
+    JunkRow row = rows_->row(index.row());
+    AppModel& model = context_.model;
+    auto category = model.category(row.categoryId);
+    if (!category) return;
+    auto item = std::ranges::find(category->items, row.path, &client::JunkItem::path);
+    if (item == category->items.end()) return;
+    client::JunkItem chosen = *item;
+    client::JunkCategory holder = *category;
+
+    QMenu menu(this);
+    menu.addAction(shown("Reveal in Finder"), this, [this, path = row.path] { context_.workspace.reveal(path); });
+    bool planned = model.selection.peek().contains(row.path);
+    QAction* plan = menu.addAction(planned ? shown("Remove from plan") : shown("Add to plan"), this,
+                                   [&model, chosen, holder] { model.toggle(chosen, holder); });
+    plan->setEnabled(!row.adviceOnly);
+    menu.addSeparator();
+    menu.addAction(shown("Never show this again"), this, [&model, path = row.path] { model.ignore(path); });
+    menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+bool CleanupPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        if (auto key = keyText(*press); key && handle(*key)) {
+            press->accept();
+            return true;
+        }
+        // Not bound or not handled: an ignored key goes on to the list's
+        // parents and the window, as if the list had not bound it.
+        press->ignore();
+        return true;
+    }
+    if (watched == list_->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            QModelIndex index = list_->indexAt(mouse->position().toPoint());
+            if (index.isValid()) clicked(index, mouse->position().toPoint());
+            list_->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            QModelIndex index = list_->indexAt(mouse->position().toPoint());
+            if (index.isValid() && rows_->row(index.row()).kind == JunkRow::Kind::category &&
+                junkRowPart(rows_->row(index.row()), list_->visualRect(index), mouse->position().toPoint()) ==
+                    JunkRowPart::row)
+                toggleExpanded(rows_->row(index.row()).categoryId);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelvo::app

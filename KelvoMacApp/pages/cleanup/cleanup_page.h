@@ -1,0 +1,66 @@
+#pragma once
+// The System junk and Developer pages, one view for both: the header with
+// the found/selected meta, the category list (categories, open ones with
+// their items) driven by mouse and keyboard, the progress line while a scan
+// runs with nothing listed, and the empty state. Only model operations are
+// called; reveal goes through the workspace.
+
+#include <QWidget>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QListView;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kelvo::app {
+
+class JunkRows;
+class PageHeader;
+class ScanProgressLine;
+class StyledButton;
+
+class CleanupPage : public QWidget {
+public:
+    CleanupPage(AppContext& context, QWidget* parent = nullptr);
+
+    const std::set<std::string>& expanded() const { return expanded_; }
+    void toggleExpanded(const std::string& categoryId);
+    // The list's key handling: true when the key was consumed.
+    bool handle(std::string_view key);
+    QListView* list() const { return list_; }
+    JunkRows& rows() const { return *rows_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void buildHeader(Page page);
+    void clicked(const QModelIndex& index, QPoint at);
+    void itemMenu(const QPoint& at);
+    void scrollTo(const std::string& identity);
+
+    AppContext& context_;
+    Observer observer_;
+    std::set<std::string> expanded_;
+    std::optional<Page> builtFor_;
+    QVBoxLayout* column_ = nullptr;
+    PageHeader* header_ = nullptr;
+    StyledButton* scanAgain_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QListView* list_ = nullptr;
+    JunkRows* rows_ = nullptr;
+    ScanProgressLine* progress_ = nullptr;
+    QWidget* progressFrame_ = nullptr;
+    QWidget* empty_ = nullptr;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,35 @@
+#pragma once
+// Paints a junk row with the components' paint code and says which part of
+// a row a point falls on (check box, chevron or the row itself).
+
+#include <QStyledItemDelegate>
+
+#include "KelvoMacApp/pages/cleanup/junk_rows.h"
+#include "KelvoMacApp/theme/theme_store.h"
+#include "platform/desktop/clock.h"
+
+namespace kelvo::app {
+
+enum class JunkRowPart { row, checkBox, chevron };
+
+// The check box and chevron boxes of a row drawn in `rect`.
+QRectF junkCheckBoxRect(const JunkRow& row, const QRect& rect);
+QRectF junkChevronRect(const QRect& rect);
+JunkRowPart junkRowPart(const JunkRow& row, const QRect& rect, QPoint point);
+
+class JunkRowDelegate : public QStyledItemDelegate {
+public:
+    JunkRowDelegate(const ThemeStore& theme, const platform::Clock& clock, const JunkRows& rows, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintCategory(QPainter& painter, const JunkRow& row, const QRect& rect) const;
+    void paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const;
+
+    const ThemeStore& theme_;
+    const platform::Clock& clock_;
+    const JunkRows& rows_;
+};
+
+}  // namespace kelvo::app

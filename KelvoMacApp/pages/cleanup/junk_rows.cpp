@@ -1,0 +1,92 @@
+#include "KelvoMacApp/pages/cleanup/junk_rows.h"
+
+#include <algorithm>
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
+                       const std::set<std::string>& expanded) {
+    const auto& selection = model.selection.get();
+    const auto& inspected = model.inspected.get();
+    const auto* inspectedCategory = inspected ? std::get_if<Inspected::Category>(&inspected->value) : nullptr;
+    const auto* inspectedItem = inspected ? std::get_if<Inspected::Item>(&inspected->value) : nullptr;
+    std::uint64_t largest = 0;
+    for (const auto& category : categories) largest = std::max(largest, category.bytes);
+
+    std::vector<JunkRow> rows;
+    std::size_t count = 0;
+    for (const auto& category : categories) count += 1 + (expanded.contains(category.id) ? category.items.size() : 0);
+    rows.reserve(count);
+    for (const auto& category : categories) {
+        bool advice = category.action == client::CategoryAction::adviceOnly;
+        bool open = expanded.contains(category.id);
+        std::uint64_t selectedBytes = 0;
+        std::size_t ticked = 0;
+        for (const auto& item : category.items)
+            if (selection.contains(item.path)) {
+                selectedBytes += item.bytes;
+                ++ticked;
+            }
+        JunkRow row;
+        row.kind = JunkRow::Kind::category;
+        row.categoryId = category.id;
+        row.name = category.name;
+        row.count = shown(Format::count(std::int64_t(category.items.size()), "item", "items"));
+        row.selected = selectedBytes > 0 ? shown(Format::bytes(selectedBytes) + " selected") : QString{};
+        row.safety = category.safety;
+        row.adviceOnly = advice;
+        row.expanded = open;
+        row.inspected = inspectedCategory && inspectedCategory->id == category.id;
+        row.check = ticked == 0 ? CheckState::off : ticked == category.items.size() ? CheckState::on : CheckState::mixed;
+        row.bytes = category.bytes;
+        row.largest = largest;
+        rows.push_back(std::move(row));
+        if (!open) continue;
+        for (const auto& item : category.items) {
+            JunkRow entry;
+            entry.kind = JunkRow::Kind::item;
+            entry.categoryId = category.id;
+            entry.path = item.path;
+            entry.name = item.name;
+            if (item.note) entry.note = *item.note;
+            entry.newestMtime = item.newestMtime;
+            entry.safety = item.safety;
+            entry.showSafety = item.safety != category.safety;
+            entry.adviceOnly = advice;
+            entry.inspected = inspectedItem && inspectedItem->category == category.id && inspectedItem->path == item.path;
+            entry.check = selection.contains(item.path) ? CheckState::on : CheckState::off;
+            entry.bytes = item.bytes;
+            rows.push_back(std::move(entry));
+        }
+    }
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int JunkRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant JunkRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const JunkRow& r = row(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        QString state = r.check == CheckState::on ? "checked" : r.check == CheckState::mixed ? "mixed" : "unchecked";
+        QString text = verbatim(r.name) + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) +
+                       shown(Format::bytes(r.bytes)) + ", " + state;
+        if (r.inspected) text += ", selected";
+        return text;
+    }
+    return {};
+}
+
+int JunkRows::find(const std::string& identity) const {
+    for (std::size_t at = 0; at < rows_.size(); ++at)
+        if (rows_[at].identity() == identity) return int(at);
+    return -1;
+}
+
+}  // namespace kelvo::app

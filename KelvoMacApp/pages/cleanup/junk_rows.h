@@ -1,0 +1,37 @@
+#pragma once
+// The list model of a junk page: its categories with the open ones' items.
+// `rebuild` replaces every row in one reset; rows read no model at paint.
+
+#include <QAbstractListModel>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KelvoMacApp/pages/cleanup/junk_row.h"
+
+namespace kelvo::app {
+
+class AppModel;
+struct Inspected;
+
+class JunkRows : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Reads the page's categories, the selection and the inspected subject.
+    void rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
+                 const std::set<std::string>& expanded);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const JunkRow& row(int at) const { return rows_[std::size_t(at)]; }
+    // The row with this identity, or -1.
+    int find(const std::string& identity) const;
+
+private:
+    std::vector<JunkRow> rows_;
+};
+
+}  // namespace kelvo::app

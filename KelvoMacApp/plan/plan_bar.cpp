@@ -1,0 +1,118 @@
+#include "KelvoMacApp/plan/plan_bar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/plan/plan_texts.h"
+#include "KelvoMacApp/plan/symbol_view.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr int kRowHeight = 52;
+
+QHBoxLayout* barRow(QWidget* owner) {
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(12);
+    return row;
+}
+}  // namespace
+
+PlanBar::PlanBar(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this), paintObserver_([this] { update(); }, this) {
+    setAccessibleName(shown("Plan"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Hairline(context.theme, Qt::Horizontal, Token::separator, this));
+    auto* body = new QWidget(this);
+    body->setFixedHeight(kRowHeight);
+    modes_ = new QStackedLayout(body);
+    pending_ = buildPending();
+    result_ = buildResult();
+    modes_->addWidget(pending_);
+    modes_->addWidget(result_);
+    column->addWidget(body);
+    refresh();
+}
+
+QWidget* PlanBar::buildPending() {
+    auto* strip = new QWidget(this);
+    auto* row = barRow(strip);
+    count_ = new ThemedLabel(context_.theme, FontRole::bodyEmphasis, Token::textPrimary, {}, strip);
+    size_ = new ThemedLabel(context_.theme, FontRole::body, Token::textSecondary, {}, strip);
+    auto* clear = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Clear"), strip, Token::textSecondary);
+    connect(clear, &QAbstractButton::clicked, this, [this] { context_.model.selection.set({}); });
+    review_ = new StyledButton(context_.theme, StyledButton::Style::primary, shown("Review"), strip);
+    review_->setToolTip(plainToolTip(shown("Review and move to the Trash (⌘↩)")));
+    connect(review_, &QAbstractButton::clicked, this, [this] { context_.model.review(); });
+    row->addWidget(count_);
+    row->addWidget(size_);
+    row->addStretch(1);
+    row->addWidget(clear);
+    row->addWidget(review_);
+    return strip;
+}
+
+QWidget* PlanBar::buildResult() {
+    auto* banner = new QWidget(this);
+    auto* row = barRow(banner);
+    row->addWidget(new SymbolView(context_.theme, "checkmark", 14, Token::success, banner));
+    resultText_ = new ThemedLabel(context_.theme, FontRole::body, Token::textPrimary, {}, banner);
+    auto* undo = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Undo"), banner);
+    connect(undo, &QAbstractButton::clicked, this, [this] { PlanBar::undo(context_.model); });
+    auto* dismiss = new StyledButton(context_.theme, StyledButton::Style::quiet, symbolGlyph("xmark"), banner,
+                                     Token::textTertiary);
+    dismiss->setAccessibleName(shown("Dismiss"));
+    dismiss->setToolTip(plainToolTip(shown("Dismiss")));
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { context_.model.lastReport.set(std::nullopt); });
+    row->addWidget(resultText_);
+    row->addStretch(1);
+    row->addWidget(undo);
+    row->addWidget(dismiss);
+    return banner;
+}
+
+void PlanBar::refresh() {
+    observer_.track([&] {
+        AppModel& model = context_.model;
+        const auto& report = model.lastReport.get();
+        bool banner = model.selection.get().empty() && report;
+        if (banner) {
+            resultText_->setText(shown(resultText(*report)));
+            modes_->setCurrentWidget(result_);
+            return;
+        }
+        count_->setText(shown(pendingCountText(model.selection.get().size())));
+        size_->setText(shown(pendingSizeText(model.planBytes())));
+        review_->setEnabled(!model.planWorking.get());
+        modes_->setCurrentWidget(pending_);
+    });
+}
+
+void PlanBar::undo(AppModel& model) {
+    const auto& report = model.lastReport.peek();
+    if (!report) return;
+    for (const auto& batch : model.history.peek())
+        if (batch.batchId == report->batchId) {
+            model.restore(batch);
+            break;
+        }
+    model.lastReport.set(std::nullopt);
+}
+
+void PlanBar::paintEvent(QPaintEvent*) {
+    // The bar material is a plain canvas fill here.
+    QPainter painter(this);
+    paintObserver_.track([&] { painter.fillRect(rect(), context_.theme.color(Token::canvas)); });
+}
+
+}  // namespace kelvo::app

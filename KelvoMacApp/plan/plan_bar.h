@@ -1,0 +1,47 @@
+#pragma once
+// The strip along the bottom of the page area: the pending plan (count,
+// size, Clear, Review) or, once a run has ended and nothing is selected, the
+// result banner (what moved, Undo, dismiss). Keeps no state: everything is
+// read from the model in each refresh.
+
+#include <QWidget>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QStackedLayout;
+
+namespace kelvo::app {
+
+class StyledButton;
+class ThemedLabel;
+
+class PlanBar : public QWidget {
+public:
+    PlanBar(AppContext& context, QWidget* parent = nullptr);
+
+    // The banner's Undo: starts the put-back of the last run's batch when the
+    // loaded history has it, and clears the report at once either way.
+    static void undo(AppModel& model);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    QWidget* buildPending();
+    QWidget* buildResult();
+
+    AppContext& context_;
+    Observer observer_;
+    Observer paintObserver_;
+    QStackedLayout* modes_ = nullptr;
+    QWidget* pending_ = nullptr;
+    QWidget* result_ = nullptr;
+    ThemedLabel* count_ = nullptr;
+    ThemedLabel* size_ = nullptr;
+    StyledButton* review_ = nullptr;
+    ThemedLabel* resultText_ = nullptr;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,190 @@
+"""The junk cleanup road as a new user walks it: System junk lists the found
+caches and logs, the keyboard ticks an item, the review sheet moves the plan
+to the Trash, Undo puts it back, and "Never show this again" lasts across a
+relaunch.
+
+drive_junk_road.py <Kelvo executable> <screenshot folder> <work folder>
+"""
+
+import json
+import os
+import subprocess
+import time
+
+import pyatspi
+
+from drive_app import check, find_app, finish, key, launch, make_home, nodes, screenshot, stop, wait_for
+
+OLD = time.time() - 90 * 86400
+
+
+def junk_home():
+    home = make_home("junk-road")
+    for relative, size, old in [
+        ("Library/Logs/com.example.Sync/sync.log", 400_000, True),
+        ("Library/Logs/com.example.Sync/sync.1.log", 300_000, True),
+        ("Projects/web/node_modules/left-pad/index.js", 1_200_000, False),
+        ("Projects/web/package.json", 100, False),
+    ]:
+        path = os.path.join(home, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(os.urandom(size))
+        if old:
+            os.utime(path, (OLD, OLD))
+    return home
+
+
+def env_for(home):
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    return env
+
+
+def trash_list(home):
+    out = subprocess.run(["trash-list"], env=env_for(home), capture_output=True, text=True).stdout
+    return [line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2]
+
+
+def accessible(app, predicate, timeout=20):
+    """The first accessible object below app that the predicate accepts."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                if predicate(node):
+                    return node
+                stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+            except Exception:
+                continue
+        time.sleep(0.3)
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) in ("Press", "press", "click"):
+            action.doAction(index)
+            return
+    action.doAction(0)
+
+
+def rows(app):
+    return [n[1] for n in nodes(app) if n[0] in ("list item", "table cell") and ", " in n[1]]
+
+
+def walk():
+    home = junk_home()
+    process = launch(home)
+    app = find_app()
+    check("the app appears", app is not None)
+    if app is None:
+        stop(process)
+        return
+    wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
+    key("Overview", "ctrl+3")
+    listed = wait_for(app, lambda n: n[1].startswith("Logs, "), timeout=30)
+    names = rows(app)
+    check("System junk lists App caches and Logs",
+          bool(listed) and any(r.startswith("App caches, ") for r in names), names)
+    time.sleep(0.5)
+    screenshot("junk-system.png")
+
+    # J selects the first category, the right arrow opens it, J moves onto its
+    # first item and X flips that item's tick.
+    key("Kelvo", "j")
+    key("Kelvo", "Right")
+    key("Kelvo", "j")
+    time.sleep(0.5)
+    first = [r for r in rows(app) if r.endswith(", selected")]
+    check("J, the right arrow and J select the first item", len(first) == 1, rows(app))
+    before = first[0] if first else ""
+    key("Kelvo", "x")
+    time.sleep(0.5)
+    after = [r for r in rows(app) if r.endswith(", selected")]
+    flipped = bool(after) and (("unchecked" in before) != ("unchecked" in after[0]))
+    check("X flips the first item's tick", flipped, (before, after))
+    if after and "unchecked" in after[0]:
+        key("Kelvo", "x")
+    time.sleep(0.3)
+    screenshot("junk-ticked.png")
+
+    key("Kelvo", "ctrl+Return")
+    title = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("Move ") and n[1].endswith(" to the Trash?"))
+    check("Ctrl+Return opens the review sheet", bool(title), title)
+    time.sleep(0.5)
+    screenshot("review-sheet.png")
+
+    planned = [os.path.join(home, p) for p in ("Library/Caches/com.example.Browser",) if os.path.exists(os.path.join(home, p))]
+    key("Review plan", "Return")
+    banner = wait_for(app, lambda n: n[1].startswith("Moved ") and " to the Trash · ≤" in n[1], timeout=30)
+    check('the banner reads "Moved N items to the Trash · ≤…"', bool(banner), banner)
+    trashed = trash_list(home)
+    gone = [p for p in planned if not os.path.exists(p)]
+    check("the moved files left the fake home", bool(planned) and gone == planned, (planned, gone))
+    check("trash-list shows them with their original paths", bool(trashed) and all(p in trashed for p in gone), trashed)
+    time.sleep(0.5)
+    screenshot("moved.png")
+
+    undo = accessible(app, lambda n: n.getRoleName() == "push button" and n.name == "Undo")
+    check("the banner offers Undo", undo is not None)
+    if undo is not None:
+        press(undo)
+        deadline = time.time() + 20
+        while time.time() < deadline and trash_list(home):
+            time.sleep(0.3)
+        check("Undo puts them back and trash-list no longer lists them",
+              not trash_list(home) and all(os.path.exists(p) for p in planned), trash_list(home))
+
+    never_show_again(app, home)
+    stop(process)
+
+    process = launch(home)
+    app = find_app()
+    if app is not None:
+        wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
+        key("Overview", "ctrl+3")
+        wait_for(app, lambda n: n[1].startswith("App caches, "), timeout=30)
+        key("Kelvo", "j")
+        key("Kelvo", "Right")
+        time.sleep(1.0)
+        check("the ignored item stays away after a relaunch",
+              not any(r.startswith("com.example.Sync, ") for r in rows(app)), rows(app))
+    stop(process)
+
+
+def never_show_again(app, home):
+    # Open Logs, right-click its first item and choose the last menu entry.
+    logs = accessible(app, lambda n: n.getRoleName() in ("list item", "table cell") and n.name.startswith("Logs, "))
+    if logs is None:
+        check("Logs is listed for Never show again", False)
+        return
+    box = logs.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 200), str(box.y + box.height // 2), "click", "--repeat", "2", "1"])
+    time.sleep(0.5)
+    item = accessible(app, lambda n: n.getRoleName() in ("list item", "table cell") and n.name.startswith("com.example.Sync, "), timeout=5)
+    if item is None:
+        check("Logs opens on a double click", False, rows(app))
+        return
+    box = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + 200), str(box.y + box.height // 2), "click", "3"])
+    time.sleep(0.7)
+    screenshot("item-menu.png")
+    # The menu's last entry is "Never show this again": Up from the top wraps
+    # to it.
+    subprocess.run(["xdotool", "key", "Up", "Return"])
+    time.sleep(1.0)
+    settings = os.path.join(home, ".local", "share", "Kelvo", "settings.json")
+    stored = json.load(open(settings)) if os.path.exists(settings) else {}
+    target = os.path.join(home, "Library/Logs/com.example.Sync")
+    check('"Never show again" lands in settings.json', target in json.dumps(stored), stored)
+    check("the item leaves the list", not any(r.startswith("com.example.Sync, ") for r in rows(app)), rows(app))
+
+
+if __name__ == "__main__":
+    walk()
+    finish()

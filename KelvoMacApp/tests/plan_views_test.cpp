@@ -1,0 +1,205 @@
+// The plan bar, the review sheet and the root window's sheet per plan id.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "KelvoMacApp/app/plan_views.h"
+#include "KelvoMacApp/plan/plan_bar.h"
+#include "KelvoMacApp/plan/plan_groups.h"
+#include "KelvoMacApp/plan/plan_review_sheet.h"
+#include "KelvoMacApp/plan/plan_texts.h"
+#include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/planning_engine.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using client::PlanEntry;
+using testing::drainEvents;
+using testing::waitUntil;
+
+struct PlanViewsFixture : testing::WidgetFixture {
+    std::shared_ptr<testing::PlanningEngine> planning = std::make_shared<testing::PlanningEngine>();
+    PlanViewsFixture() {
+        engine = planning;
+        registerPlanViews(registry);
+        build();
+    }
+};
+
+QStringList visibleTexts(QWidget& root) {
+    QStringList texts;
+    for (auto* label : root.findChildren<QLabel*>())
+        if (label->isVisibleTo(&root)) texts << label->text();
+    return texts;
+}
+
+QAbstractButton* button(QWidget& root, const QString& text) {
+    for (auto* candidate : root.findChildren<QAbstractButton*>())
+        if (candidate->text() == text) return candidate;
+    return nullptr;
+}
+
+client::CleanupPlan planOf(std::string id, std::vector<PlanEntry> items, std::vector<client::PathIssue> rejected = {}) {
+    client::CleanupPlan plan{std::move(id), 0, 0, "app", std::move(items), std::move(rejected)};
+    for (const auto& item : plan.items) plan.bytes += item.bytes;
+    return plan;
+}
+
+TEST(PlanTexts, CountsSizesAndSkips) {
+    EXPECT_EQ(pendingCountText(1), "1 item");
+    EXPECT_EQ(pendingCountText(1234), "1,234 items");
+    EXPECT_EQ(pendingSizeText(0), "0 KB will move to the Trash");
+    EXPECT_EQ(pendingSizeText(1'500'000), "≤1.5 MB will move to the Trash");
+    EXPECT_EQ(resultText({"b", 0, 0, {}}), "Moved 0 items to the Trash · 0 KB");
+    EXPECT_EQ(resultText({"b", 3, 12'000, {{"/x", "in use"}}}), "Moved 3 items to the Trash · ≤12 KB · 1 skipped");
+    EXPECT_EQ(reviewTitle(1), "Move 1 item to the Trash?");
+    EXPECT_EQ(reviewTitle(0), "Move 0 items to the Trash?");
+    EXPECT_EQ(refusalText("it no longer exists"), "It no longer exists");
+}
+
+TEST(PlanGroups, GroupsByNameSortedBySizeStably) {
+    auto name = [](const std::optional<std::string>& label) -> std::string {
+        if (!label || *label == "unknown") return "Other items";
+        return *label == "caches" ? "App caches" : "Logs";
+    };
+    std::vector<PlanEntry> items{{"/a", 10, "caches"},  {"/b", 30, "logs"},   {"/c", 10, "caches"},
+                                 {"/d", 25, std::nullopt}, {"/e", 40, "unknown"}, {"/f", 5, "caches"}};
+    auto groups = planGroups(items, name);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].name, "Other items") << "unknown labels and none share one group";
+    EXPECT_EQ(groups[0].bytes, 65u);
+    EXPECT_EQ(groups[0].entries[0].path, "/e");
+    EXPECT_EQ(groups[1].name, "Logs");
+    EXPECT_EQ(groups[2].name, "App caches");
+    std::vector<std::string> order;
+    for (const auto& entry : groups[2].entries) order.push_back(entry.path);
+    EXPECT_EQ(order, (std::vector<std::string>{"/a", "/c", "/f"})) << "equal sizes keep the plan's order";
+}
+
+TEST(PlanBarView, PendingStripAndResultBanner) {
+    PlanViewsFixture f;
+    PlanBar bar(*f.context);
+    f.model->selection.set({{"/h/a", PlanEntry{"/h/a", 0, "caches"}}});
+    f.model->lastReport.set(client::TrashReport{"b", 2, 3000, {}});
+    drainEvents();
+    EXPECT_TRUE(visibleTexts(bar).contains("1 item"));
+    EXPECT_TRUE(visibleTexts(bar).contains("0 KB will move to the Trash"));
+    EXPECT_FALSE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "a selection hides the report";
+
+    f.model->planWorking.set(true);
+    drainEvents();
+    EXPECT_FALSE(button(bar, "Review")->isEnabled());
+    EXPECT_TRUE(button(bar, "Clear")->isEnabled());
+    button(bar, "Clear")->click();
+    drainEvents();
+    EXPECT_TRUE(f.model->selection.peek().empty());
+    EXPECT_TRUE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "the report comes back";
+}
+
+TEST(PlanBarView, UndoPutsTheBatchBackAndClosesTheBannerAtOnce) {
+    PlanViewsFixture f;
+    f.planning->held = true;
+    f.planning->putBack = client::RestoreResult{{"/h/a"}, {}};
+    f.model->history.set({client::HistoryBatch{"other", 0, "app", 0, {}, {}, {}, 1},
+                          client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 1}});
+    f.model->lastReport.set(client::TrashReport{"b", 1, 1, {}});
+    PlanBar::undo(*f.model);
+    EXPECT_FALSE(f.model->lastReport.peek()) << "cleared before the restore has run";
+    ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1; }));
+    f.planning->release();
+
+    f.model->lastReport.set(client::TrashReport{"gone", 1, 1, {}});
+    PlanBar::undo(*f.model);
+    drainEvents();
+    EXPECT_FALSE(f.model->lastReport.peek());
+    EXPECT_EQ(f.planning->restores, 1) << "a batch not in the history restores nothing";
+}
+
+TEST(ReviewSheetView, RefusedFirstThenGroupsAndAnEmptyPlanCannotMove) {
+    PlanViewsFixture f;
+    auto plan = planOf("p", {}, {{"/etc/x", "it is a protected system or personal location"}});
+    PlanReviewSheet sheet(*f.context, plan);
+    EXPECT_TRUE(visibleTexts(sheet).contains("Move 0 items to the Trash?"));
+    EXPECT_FALSE(button(sheet, "Move to Trash")->isEnabled());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(f.model->planWorking.peek()) << "Return does nothing without items";
+
+    std::string home = f.model->home();
+    PlanReviewSheet full(*f.context, planOf("q", {{home + "/a", 5, std::nullopt}}, {{"/etc/x", "it no longer exists"}}));
+    EXPECT_TRUE(visibleTexts(full).contains("Move 1 item to the Trash?"));
+    auto* list = full.findChild<QAbstractItemView*>();
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row) rows << list->model()->index(row, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"Kelvo won't move these", "/etc/x, It no longer exists", "Other items", "~/a, 5 bytes"}));
+}
+
+TEST(ReviewSheetView, TheAgentBadgeOnlyForItsOwnPlan) {
+    PlanViewsFixture f;
+    auto agentPlan = planOf("agent", {{"/h/q", 1, std::nullopt}});
+    f.model->reviewingProposal.set(AgentProposal{agentPlan, "claude", "<b>tidy</b>"});
+    PlanReviewSheet own(*f.context, agentPlan);
+    PlanReviewSheet other(*f.context, planOf("mine", {{"/h/r", 1, std::nullopt}}));
+    EXPECT_TRUE(visibleTexts(own).contains("Proposed by claude"));
+    EXPECT_TRUE(visibleTexts(own).contains("“<b>tidy</b>”"));
+    EXPECT_NE(button(own, "Decline"), nullptr);
+    EXPECT_FALSE(visibleTexts(other).contains("Proposed by claude"));
+    EXPECT_NE(button(other, "Cancel"), nullptr);
+}
+
+// While a plan runs, turning the sheet down would mark an agent's plan
+// declined as its files move.
+TEST(ReviewSheetView, NoTurningDownWhileAPlanRuns) {
+    PlanViewsFixture f;
+    RootWindow window(*f.context);
+    f.model->reviewingPlan.set(planOf("p", {{"/h/a", 1, std::nullopt}}));
+    drainEvents();
+    auto* sheet = testing::descendant<PlanReviewSheet>(window);
+    ASSERT_NE(sheet, nullptr);
+    f.model->planWorking.set(true);
+    drainEvents();
+    EXPECT_FALSE(button(*sheet, "Cancel")->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_TRUE(f.model->reviewingPlan.peek()) << "Escape is ignored while the plan runs";
+
+    f.model->planWorking.set(false);
+    drainEvents();
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_FALSE(f.model->reviewingPlan.peek());
+}
+
+TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {
+    PlanViewsFixture f;
+    RootWindow window(*f.context);
+    auto first = AgentProposal{planOf("first", {{"/h/a", 1, std::nullopt}}), "claude", std::nullopt};
+    auto second = AgentProposal{planOf("second", {{"/h/b", 1, std::nullopt}}), "cursor", std::nullopt};
+    f.model->agentPlanStatus.set({{"first", AgentPlanStatus{}}, {"second", AgentPlanStatus{}}});
+    f.model->agentQueue.set({first, second});
+    f.model->showNextProposal();
+    drainEvents();
+    ASSERT_EQ(testing::descendant<PlanReviewSheet>(window)->plan().id, "first");
+
+    f.planning->run = client::TrashReport{"b", 1, 1, {}};
+    QTest::keyClick(testing::descendant<PlanReviewSheet>(window), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return f.model->lastReport.peek().has_value(); }));
+    drainEvents();
+    drainEvents();
+    auto* sheet = testing::descendant<PlanReviewSheet>(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->plan().id, "second");
+    EXPECT_EQ(f.model->agentPlanStatus.peek().at("second").kind, AgentPlanStatus::Kind::waiting);
+    EXPECT_NE(button(*sheet, "Decline"), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvo::app

@@ -1,0 +1,53 @@
+#pragma once
+// The fake engine with scripted plans, runs and put-backs, for the plan road.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "KelvoMacApp/tests/fake_engine.h"
+
+namespace kelvo::app::testing {
+
+// A put-back waits at a gate while `held`; `release` opens it.
+class PlanningEngine : public FakeEngine {
+public:
+    client::CleanupPlan makePlan(const std::vector<client::PlanEntry>& entries, const std::string& source) override {
+        ++plans;
+        client::CleanupPlan plan{"plan-" + std::to_string(plans.load()), 0, 0, source, {}, {}};
+        for (const auto& entry : entries) {
+            if (refuse) {
+                plan.rejected.push_back({entry.path, "It's outside your home folder"});
+                continue;
+            }
+            plan.items.push_back(entry);
+            plan.bytes += entry.bytes;
+        }
+        return plan;
+    }
+    client::EngineResult<client::TrashReport> confirmAndExecute(const std::string&) override { return run; }
+    client::EngineResult<client::RestoreResult> restore(const std::string&) override {
+        ++restores;
+        std::unique_lock guard(lock);
+        opened.wait(guard, [this] { return !held; });
+        return putBack;
+    }
+    void release() {
+        {
+            std::lock_guard guard(lock);
+            held = false;
+        }
+        opened.notify_all();
+    }
+
+    bool refuse = false;
+    client::EngineResult<client::TrashReport> run;
+    client::EngineResult<client::RestoreResult> putBack;
+    std::atomic<int> plans{0};
+    std::atomic<int> restores{0};
+    std::mutex lock;
+    std::condition_variable opened;
+    bool held = false;
+};
+
+}  // namespace kelvo::app::testing
