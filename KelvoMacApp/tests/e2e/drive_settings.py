@@ -13,14 +13,10 @@ import time
 
 import pyatspi
 
+from drive_app import check, find_app, finish, key, screenshot, stop
+
 APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 APP_FOLDER = os.path.dirname(os.path.dirname(os.path.dirname(APP)))
-results = {"passed": 0, "failed": 0}
-
-
-def check(label, ok, detail=""):
-    results["passed" if ok else "failed"] += 1
-    print(("ok   " if ok else "FAIL ") + label + ("" if ok else f"  [{detail}]"), flush=True)
 
 
 def make_home(name):
@@ -40,18 +36,6 @@ def environment(home):
 def launch(home, executable=APP, args=()):
     return subprocess.Popen([executable, *args], env=environment(home), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-
-
-def find_app(timeout=20):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == "Kelvo" and app.childCount > 0:
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def accessibles(root):
@@ -95,12 +79,6 @@ def show_tab(tab):
         time.sleep(0.5)
 
 
-def screenshot(name):
-    path = os.path.join(OUT, name)
-    subprocess.run(["import", "-window", "root", path], check=False)
-    return path
-
-
 def window_colour(title, x=60, y=200):
     """Mean colour of a patch of the named window, as an "r,g,b" text."""
     ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], capture_output=True,
@@ -121,21 +99,6 @@ def screen_colour(x, y):
     return subprocess.run(["convert", path, "-crop", f"20x20+{x}+{y}", "-scale", "1x1!", "-format",
                            "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]", "info:"],
                           capture_output=True, text=True).stdout
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-
-
-def key(window_name, keys):
-    ids = subprocess.run(["xdotool", "search", "--name", window_name], capture_output=True, text=True).stdout.split()
-    if ids:
-        subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], check=False)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=False)
 
 
 def settings_tabs_and_theme():
@@ -244,8 +207,8 @@ def move_offer():
         subprocess.run(["kill", pid], check=False)
 
 
-settings_tabs_and_theme()
-self_test()
-move_offer()
-print(f"{results['passed']} passed, {results['failed']} failed")
-sys.exit(1 if results["failed"] else 0)
+if __name__ == "__main__":
+    settings_tabs_and_theme()
+    self_test()
+    move_offer()
+    finish()
