@@ -108,7 +108,7 @@ void FolderPhotoPlatform::requestAuthorization(int, std::function<void(int)> han
 
 std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, const std::vector<SqliteValue>& values,
                                                    const PhotoFetchOptions& options, const std::string& order) {
-    std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets a " + where + " AND a.trashed IS NULL";
+    std::string sql = " FROM assets a " + where + " AND a.trashed IS NULL";
     std::vector<SqliteValue> bound = values;
     if (!options.includeHiddenAssets) sql += " AND a.hidden = 0";
     if (options.includeAssetSourceTypes != 0) {
@@ -124,13 +124,22 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
         sql += ")";
     }
     if (!options.includeAllBurstAssets) sql += " AND (a.burst IS NULL OR a.burst_pick = 1)";
-    sql += options.sortByCreationDateAscending ? " ORDER BY a.created, a.rowid" : " ORDER BY " + order;
+    const std::string count = "SELECT count(*)" + sql;
+    sql = std::string("SELECT ") + kAssetColumns + sql +
+          (options.sortByCreationDateAscending ? " ORDER BY a.created, a.rowid" : " ORDER BY " + order);
 
     std::lock_guard lock(mutex_);
     // A new enumeration: folders may have changed since the last one.
     root_.forgetFolders();
     std::vector<PhotoAsset> assets;
     std::vector<std::int64_t> rowids;
+    // Counted first: a whole library grown by doubling would cost half as much again at its peak.
+    if (auto counting = db_.prepare(count); counting && counting->bind(bound)) {
+        if (auto row = counting->step(); row && *row) {
+            assets.reserve(static_cast<std::size_t>(counting->integer(0)));
+            rowids.reserve(assets.capacity());
+        }
+    }
     auto statement = db_.prepare(sql);
     if (!statement || !statement->bind(bound)) return assets;
     while (true) {
