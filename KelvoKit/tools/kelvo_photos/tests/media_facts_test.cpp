@@ -80,6 +80,14 @@ TEST_F(MediaFactsTest, QuarterTurnedPhotosSwapTheirShownSize) {
     }
 }
 
+TEST_F(MediaFactsTest, PicturesLibexiv2CannotSizeAreSizedByDecoding) {
+    const auto file = dir / "scan.ppm";
+    ASSERT_TRUE(cv::imwrite(file.string(), cv::Mat(30, 40, CV_8UC3, cv::Scalar(1, 2, 3))));
+    const auto facts = read_media_facts(file.string());
+    ASSERT_TRUE(facts.has_value()) << facts.error();
+    EXPECT_EQ(std::make_pair(facts->pixelWidth, facts->pixelHeight), std::make_pair(40LL, 30LL));
+}
+
 TEST_F(MediaFactsTest, VideosGiveFrameSizeAndLength) {
     const auto clip = dir / "clip.AVI";
     cv::VideoWriter writer(clip.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, cv::Size(320, 240));
