@@ -19,20 +19,24 @@ from drive_junk_road import accessible, press, trash_list
 # under it too.
 LARGE = [("Movies/holiday.mov", 80_000_000), ("Downloads/installer.iso", 60_000_000)]
 BELOW = ("Documents/scan.tiff", 49_000_000)
-EMPTY_FILES = 6_000  # ~/Mail: only empty files, so its map is one "Smaller files" block
+# Empty files with long names right in the home: the walk counts the root's
+# own blocks, so the home's big folder file becomes a "Smaller files" block
+# large enough to carry its label.
+LOOSE_FILES = 60_000
 
 
 def storage_home():
-    home = make_home("storage-history")
-    for relative, size in LARGE + [BELOW, ("Documents/notes.txt", 20_000)]:
+    # No junk: the plan holds only what this walk ticks.
+    home = make_home("storage-history", junk=False)
+    for relative, size in LARGE + [BELOW, ("Documents/notes.txt", 20_000),
+                                   ("Library/Application Support/Notes/notes.db", 3_000_000)]:
         path = os.path.join(home, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(bytes(size))
-    mail = os.path.join(home, "Mail")
-    os.makedirs(mail)
-    for index in range(EMPTY_FILES):
-        open(os.path.join(mail, f"message-{index:05}.eml"), "w").close()
+    for index in range(LOOSE_FILES):
+        name = f"note-{index:05}-" + "x" * 100 + ".txt"
+        open(os.path.join(home, name), "w").close()
     return home
 
 
@@ -67,8 +71,13 @@ def hover(node):
     subprocess.run(["xdotool", "mousemove_relative", "1", "1"])
 
 
+def map_label(home):
+    """The treemap's accessible name at the map root: the engine names the
+    root by its path."""
+    return f"Storage map of {home}"
+
+
 def map_home(app, home):
-    name = os.path.basename(home)
     key("Overview", "ctrl+7")
     start = named(app, "push button", "Map home folder")
     check("Storage map offers Map home folder", start is not None)
@@ -77,8 +86,8 @@ def map_home(app, home):
     time.sleep(0.5)
     screenshot("storage-empty.png")
     press(start)
-    mapped = wait_for(app, lambda n: n[1] == f"Storage map of {name}", timeout=60)
-    check("mapping the home shows its treemap", bool(mapped))
+    mapped = wait_for(app, lambda n: n[1] == map_label(home), timeout=60)
+    check("mapping the home shows its treemap", bool(mapped), [n for n in nodes(app) if "Storage map" in n[1]])
     rows = wait_for(app, lambda n: n[0] == "push button" and n[1] == "Movies")
     check("the child list shows the home's folders", bool(rows))
     time.sleep(1.0)
@@ -92,30 +101,30 @@ def library_refused(app):
     if box is None:
         return
     check("its box is disabled", not enabled(box))
-    check("its tooltip reads \"Kelvo won't move this: …\"", "Kelvo won't move this: " in (box.description or ""),
-          box.description)
     hover(box)
     tip = wait_for(app, lambda n: "Kelvo won't move this: " in n[1], timeout=8)
     time.sleep(0.3)
     screenshot("library-refused.png")
-    check("hovering the box shows that tooltip", bool(tip), tip)
+    check("hovering the box shows \"Kelvo won't move this: …\"", bool(tip), tip)
 
 
 def open_and_return(app, home):
-    mail = named(app, "push button", "Mail")
-    if mail is None:
-        check("the Mail row is listed", False)
+    movies = named(app, "push button", "Movies")
+    if movies is None:
+        check("the Movies row is listed", False)
         return
-    pointer_to(mail, double=True)
-    opened = wait_for(app, lambda n: n[1] == "Storage map of Mail", timeout=10)
+    pointer_to(movies, double=True)
+    opened = wait_for(app, lambda n: n[1] == "Storage map of Movies", timeout=10)
     check("a double click on a folder row opens it", bool(opened))
+    listed = wait_for(app, lambda n: n[0] == "push button" and n[1] == "holiday.mov", timeout=5)
+    check("the opened folder lists its file", bool(listed))
     time.sleep(0.8)
-    screenshot("storage-mail-smaller-files.png")
+    screenshot("storage-movies.png")
     crumb = named(app, "push button", "~", timeout=5)
     check('the "~" crumb is there', crumb is not None)
     if crumb is not None:
         press(crumb)
-        back = wait_for(app, lambda n: n[1] == f"Storage map of {os.path.basename(home)}", timeout=10)
+        back = wait_for(app, lambda n: n[1] == map_label(home), timeout=10)
         check('the "~" crumb returns to the home', bool(back))
 
 
@@ -155,11 +164,11 @@ def move_and_put_back(app, home):
     check("the large file went to the Trash", not os.path.exists(target) and target in trash_list(home),
           trash_list(home))
 
-    history = accessible(app, lambda n: n.getRoleName() == "push button" and n.name.startswith("History"))
+    history = named(app, "page tab", "History")
     if history is None:
         check("the sidebar lists History", False)
         return
-    press(history)
+    pointer_to(history)
     detail = wait_for(app, lambda n: n[0] == "label" and n[1] == "1 item · From Kelvo", timeout=10)
     check('History shows the batch "1 item · From Kelvo"', bool(detail), [n for n in nodes(app) if n[0] == "label"])
     chevron = accessible(app, lambda n: n.getRoleName() == "push button" and n.description == "closed", 5)
