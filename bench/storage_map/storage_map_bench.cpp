@@ -2,8 +2,10 @@
 // (and 99,999 files spread over other folders): treemap layout plus paint into
 // a 1200x700 image at the root and inside the big folder, a hover repaint,
 // and `open` of the big folder up to the first painted treemap and list.
-// With KELVO_MAP_TREE naming the same tree written to disk (make_tree.py),
-// `open` is measured again on the real engine after a real walk.
+// With KELVO_MAP_TREE naming the tree make_tree.py writes to disk, `open` is
+// measured again on the real engine after a real walk; there the 100,000
+// children of "big" are folders of one file each, since the engine keeps no
+// node for a file under 1 MiB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -160,8 +162,25 @@ struct RealTree : testing::WidgetFixture {
     }
 };
 
-void BM_OpenBigFolderRealEngine(benchmark::State& state) {
+RealTree& realTree() {
     static RealTree real(std::getenv("KELVO_MAP_TREE"));
+    return real;
+}
+
+// The engine call alone: the children of "big" across the boundary.
+void BM_MapChildrenRealEngine(benchmark::State& state) {
+    RealTree& real = realTree();
+    if (!real.big) {
+        state.SkipWithError("no folder \"big\" in the walked tree");
+        return;
+    }
+    std::size_t count = 0;
+    for (auto _ : state) count = real.model->engine()->mapChildren(real.big->id).size();
+    state.counters["children"] = double(count);
+}
+
+void BM_OpenBigFolderRealEngine(benchmark::State& state) {
+    RealTree& real = realTree();
     if (!real.big) {
         state.SkipWithError("no folder \"big\" in the walked tree");
         return;
@@ -179,9 +198,11 @@ BENCHMARK(BM_OpenBigFolder)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (std::getenv("KELVO_MAP_TREE"))
+    if (std::getenv("KELVO_MAP_TREE")) {
+        benchmark::RegisterBenchmark("BM_MapChildrenRealEngine", BM_MapChildrenRealEngine)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_OpenBigFolderRealEngine", BM_OpenBigFolderRealEngine)
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
