@@ -69,6 +69,15 @@ struct HistoryFixture : testing::WidgetFixture {
     }
 };
 
+// The page as the window shows it, laid out and refreshed.
+std::unique_ptr<HistoryPage> shownPage(AppContext& context) {
+    auto page = std::make_unique<HistoryPage>(context);
+    page->resize(900, 600);
+    page->show();
+    testing::drainEvents();
+    return page;
+}
+
 std::vector<BatchRow*> batchRows(const HistoryPage& page) {
     std::vector<BatchRow*> found;
     for (QWidget* row : page.list()->rows())
@@ -86,9 +95,8 @@ std::vector<EntryRow*> entryRows(const HistoryPage& page) {
 TEST(HistoryPage, EmptyHistoryShowsTheEmptyStateUnderTheHeader) {
     testing::WidgetFixture f;
     f.build();
-    HistoryPage page(*f.context);
-    page.resize(900, 600);
-    page.show();
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
     ASSERT_NE(page.emptyState(), nullptr);
     auto* header = testing::descendant<PageHeader>(page);
     EXPECT_TRUE(header->meta().startsWith("Everything Kelvo moved to the Trash in the last 30 days."));
@@ -97,10 +105,8 @@ TEST(HistoryPage, EmptyHistoryShowsTheEmptyStateUnderTheHeader) {
 
 TEST(HistoryPage, BatchRowsShowTimeDetailSizeAndTheirPutBackState) {
     HistoryFixture f;
-    HistoryPage page(*f.context);
-    page.resize(900, 600);
-    page.show();
-    testing::drainEvents();
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
     EXPECT_EQ(page.emptyState(), nullptr);
     auto rows = batchRows(page);
     ASSERT_EQ(rows.size(), 2u);
@@ -118,10 +124,8 @@ TEST(HistoryPage, BatchRowsShowTimeDetailSizeAndTheirPutBackState) {
 TEST(HistoryPage, ChevronsOpenBatchesIndependentlyAndANewPageStartsClosed) {
     HistoryFixture f;
     {
-        HistoryPage page(*f.context);
-        page.resize(900, 600);
-        page.show();
-        testing::drainEvents();
+        auto shown = shownPage(*f.context);
+        HistoryPage& page = *shown;
         batchRows(page)[0]->chevron()->click();
         testing::drainEvents();
         batchRows(page)[1]->chevron()->click();
@@ -154,10 +158,8 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
     f.planning->batches = {after, f.model->history.peek()[1]};
     f.planning->putBack = client::RestoreResult{after.restored, {}};
 
-    HistoryPage page(*f.context);
-    page.resize(900, 600);
-    page.show();
-    testing::drainEvents();
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
     batchRows(page)[0]->chevron()->click();
     testing::drainEvents();
     batchRows(page)[0]->putBack()->click();
