@@ -207,6 +207,24 @@ TEST(TreemapView, PointerHoversClicksAndOpensAndHoverKeepsTheLayout) {
     EXPECT_GT(view.layoutsMade(), layouts);
 }
 
+TEST(TreemapView, AnEqualListStoredSilentlyIsLaidOutAgain) {
+    MapPage f;
+    f.walk();
+    TreemapView view(*f.context, nullptr);
+    view.resize(600, 400);
+    render(view);
+    // The last crumb reloads the same children without a notification: the
+    // blocks must not point into the list it replaced.
+    f.model->goUp(0);
+    render(view);
+    const auto& children = f.model->mapChildren.peek();
+    for (const auto& entry : view.entries())
+        if (entry.node) {
+            EXPECT_GE(entry.node, children.data());
+            EXPECT_LT(entry.node, children.data() + children.size());
+        }
+}
+
 TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     MapPage f;
     f.walk();

@@ -50,7 +50,8 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
     AppModel& model = context_.model;
     const auto& children = model.mapChildren.get();
     const auto& stack = model.mapStack.get();
-    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack")};
+    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack"),
+                 children.data()};
     if (now != laidOut_) {
         std::optional<client::MapNode> folder;
         if (!stack.empty()) folder = stack.back();
