@@ -82,7 +82,7 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     // Trailing columns, from the right edge.
     double right = rect.right() - 24;
     QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(painter, size, shown(Format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
+    text(painter, size, shown(format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
     QRectF bar(size.left() - kGap - 72, rect.center().y() - 3, 72, 6);
     paintShareBar(painter, bar, row.bytes, row.largest, theme_);
     QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
@@ -139,10 +139,10 @@ JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect) {
 void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const {
     paintCheckBox(painter, junkCheckBoxRect(row, rect), row.check, row.adviceOnly, theme_);
     JunkItemBoxes boxes = junkItemBoxes(row, rect);
-    text(painter, boxes.size, shown(Format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary),
+    text(painter, boxes.size, shown(format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary),
          Qt::AlignRight);
     auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
-    text(painter, boxes.age, shown(Format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary),
+    text(painter, boxes.age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary),
          Qt::AlignRight);
     if (!boxes.safety.isEmpty()) paintSafetyTag(painter, boxes.safety, row.safety, theme_);
     text(painter, boxes.name, verbatim(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
