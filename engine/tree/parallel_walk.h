@@ -58,13 +58,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cancel_token.h"
-#include "engine/io_error.h"
-#include "engine/path_components.h"
-#include "engine/tree/listdir.h"
+#include "engine/base/cancel_token.h"
+#include "engine/base/io_error.h"
+#include "engine/base/path_components.h"
+#include "engine/fs/listdir.h"
 #include "engine/tree/walk_answer.h"
-#include "engine/unique_fd.h"
-#include "engine/worker_pool.h"
+#include "engine/fs/unique_fd.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
 

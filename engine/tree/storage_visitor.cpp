@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/path_components.h"
-#include "engine/saturating.h"
+#include "engine/base/path_components.h"
+#include "engine/base/saturating.h"
 #include "engine/tree/package_kind.h"
 #include "engine/tree/parallel_walk.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/cancel_token.h"
-#include "engine/fsmeta.h"
-#include "engine/io_error.h"
-#include "engine/tree/listdir.h"
+#include "engine/base/cancel_token.h"
+#include "engine/fs/fsmeta.h"
+#include "engine/base/io_error.h"
+#include "engine/fs/listdir.h"
 #include "engine/tree/nested_node.h"
 #include "engine/tree/walk_answer.h"
 #include "engine/tree/walk_options.h"
