@@ -15,7 +15,7 @@ bool is_prefix(const Components& head, const Components& whole) {
     return head.size() <= whole.size() && std::equal(head.begin(), head.end(), whole.begin());
 }
 
-bool is_broad(const Candidate& candidate) { return CATEGORIES.at(candidate.category).broad; }
+bool is_broad(const Candidate& candidate) { return kCategories.at(candidate.category).broad; }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ struct Candidate {
     std::optional<std::int64_t> project_mtime;
     std::string path;      // absolute
     std::string name;      // display name, UTF-8
-    std::size_t category = 0;  // position in CATEGORIES, or kProjectCategory
+    std::size_t category = 0;  // position in kCategories, or kProjectCategory
     JunkSafety safety = JunkSafety::Regenerates;
 
     bool operator==(const Candidate&) const = default;

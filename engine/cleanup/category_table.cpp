@@ -117,7 +117,7 @@ using enum JunkSafety;
 
 }  // namespace
 
-const std::array<CategoryDef, kCategoryCount> CATEGORIES = {{
+const std::array<CategoryDef, kCategoryCount> kCategories = {{
     {kAllButApple, "user_caches", "App caches",
      "Files apps keep to start faster. Apps rebuild them, so they may feel slower the first time after cleaning.",
      kUserCachesRoots, kUserCachesExcludes, MoveToTrash, true, System, Regenerates},
@@ -169,7 +169,7 @@ const std::array<CategoryDef, kCategoryCount> CATEGORIES = {{
 }};
 
 std::optional<std::string_view> itself_display_name(std::string_view relative_path) {
-    for (const CategoryDef& def : CATEGORIES) {
+    for (const CategoryDef& def : kCategories) {
         for (const Root& root : def.roots) {
             if (root.kind == RootKind::Itself && root.path == relative_path) return root.display_name;
         }

@@ -68,7 +68,7 @@ inline constexpr std::size_t kCategoryCount = 16;
 
 // The sixteen categories in their fixed order; a row's position is the
 // category index that candidates carry, and results come out in this order.
-extern const std::array<CategoryDef, kCategoryCount> CATEGORIES;
+extern const std::array<CategoryDef, kCategoryCount> kCategories;
 
 // The display name of an Itself root, looked up by the root's relative path
 // exactly as the table writes it; none for a path the table does not name.

@@ -21,13 +21,13 @@ struct ProjectMarker {
 };
 
 // Folders directly under the home folder that are searched, in this order.
-inline constexpr std::array<std::string_view, 12> PROJECT_ROOTS = {
+inline constexpr std::array<std::string_view, 12> kProjectRoots = {
     "Developer", "Projects", "Code", "code", "src", "dev", "repos", "GitHub", "Sites", "work", "Desktop", "Documents",
 };
 
 // Tried in this order in every folder the search visits; a build folder name
 // claimed by an earlier row in the same folder is not tried again.
-inline constexpr std::array<ProjectMarker, 10> PROJECT_MARKERS = {{
+inline constexpr std::array<ProjectMarker, 10> kProjectMarkers = {{
     {"node_modules", "Node dependencies", "package.json", JunkSafety::Redownloads},
     {"target", "Rust build output", "Cargo.toml", JunkSafety::Regenerates},
     {".build", "SwiftPM build output", "Package.swift", JunkSafety::Regenerates},
@@ -41,17 +41,17 @@ inline constexpr std::array<ProjectMarker, 10> PROJECT_MARKERS = {{
 }};
 
 // Sub-folders the search never descends into, besides every hidden name.
-inline constexpr std::array<std::string_view, 8> SEARCH_SKIP_NAMES = {
+inline constexpr std::array<std::string_view, 8> kSearchSkipNames = {
     "Pods", "dist", "build", "target", "vendor", "Library", "DerivedData", "node_modules",
 };
 
 // Folder extensions (exact, case-sensitive) the search never descends into.
-inline constexpr std::array<std::string_view, 7> SEARCH_SKIP_EXTENSIONS = {
+inline constexpr std::array<std::string_view, 7> kSearchSkipExtensions = {
     "app", "xcodeproj", "xcarchive", "framework", "xcworkspace", "photoslibrary", "bundle",
 };
 
 // A project root is depth 0; folders at this depth are not listed.
-inline constexpr std::size_t SEARCH_MAX_DEPTH = 7;
+inline constexpr std::size_t kSearchMaxDepth = 7;
 
 // The category the project items form, after the sixteen of the table.
 inline constexpr std::string_view kProjectBuildId = "project_build";

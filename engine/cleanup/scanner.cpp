@@ -25,7 +25,7 @@ void drop_ignored_and_refused(std::vector<Candidate>& candidates, const PathSet&
 
 std::vector<CategoryResult> assemble(const std::vector<Candidate>& candidates, std::vector<SizedItem> sized,
                                      std::int64_t now) {
-    std::vector<std::vector<CleanupItem>> per_category(CATEGORIES.size());
+    std::vector<std::vector<CleanupItem>> per_category(kCategories.size());
     std::vector<CleanupItem> project_items;
     for (auto& [item, index] : sized) {
         const Candidate& candidate = candidates[index];
@@ -38,10 +38,10 @@ std::vector<CategoryResult> assemble(const std::vector<Candidate>& candidates, s
     }
 
     std::vector<CategoryResult> categories;
-    for (std::size_t index = 0; index < CATEGORIES.size(); ++index) {
+    for (std::size_t index = 0; index < kCategories.size(); ++index) {
         auto& items = per_category[index];
         if (items.empty()) continue;
-        const CategoryDef& def = CATEGORIES[index];
+        const CategoryDef& def = kCategories[index];
         apply_preselect(def, items, now);
         categories.push_back(finish(std::string(def.id), std::string(def.name), def.group, def.safety, def.action,
                                     std::string(def.explain), std::move(items)));

@@ -76,15 +76,15 @@ void add_root(std::size_t category, const Root& root, const std::string& root_pa
 }  // namespace
 
 std::optional<Candidate> expand(std::size_t category, std::string path, std::string name) {
-    const CategoryDef& def = CATEGORIES.at(category);
+    const CategoryDef& def = kCategories.at(category);
     if (contains(def.excludes, name)) return std::nullopt;
     return Candidate{std::nullopt, std::move(path), std::move(name), category, def.safety};
 }
 
 TableCandidates table_candidates(const HomeFolders& folders, const std::vector<std::string>& locked) {
     TableCandidates found;
-    for (std::size_t category = 0; category < CATEGORIES.size(); ++category) {
-        const CategoryDef& def = CATEGORIES[category];
+    for (std::size_t category = 0; category < kCategories.size(); ++category) {
+        const CategoryDef& def = kCategories[category];
         bool needs_access = false;
         for (const Root& root : def.roots) {
             const std::string root_path = folders.resolve(root.path);

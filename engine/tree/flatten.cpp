@@ -4,16 +4,16 @@
 
 namespace kelvo::tree {
 
-NodeId flatten(Tmp&& tmp, std::optional<NodeId> parent, std::vector<Node>& table) {
+NodeId flatten(NestedNode&& nested, std::optional<NodeId> parent, std::vector<Node>& table) {
     const auto id = static_cast<NodeId>(table.size());
-    table.push_back(Node{std::move(tmp.name), {}, parent, tmp.bytes, tmp.files, tmp.mtime, tmp.atime, tmp.kind});
+    table.push_back(Node{std::move(nested.name), {}, parent, nested.bytes, nested.files, nested.mtime, nested.atime, nested.kind});
 
     std::vector<NodeId> children;
-    children.reserve(tmp.children.size());
-    for (Tmp& child : tmp.children) {
+    children.reserve(nested.children.size());
+    for (NestedNode& child : nested.children) {
         children.push_back(flatten(std::move(child), id, table));
     }
-    tmp.children = {};
+    nested.children = {};
     table[id].children = std::move(children);
     return id;
 }
@@ -22,9 +22,9 @@ NodeId flatten(Tmp&& tmp, std::optional<NodeId> parent, std::vector<Node>& table
 
 namespace kelvo::tree {
 
-std::size_t count_nodes(const Tmp& tmp) {
+std::size_t count_nodes(const NestedNode& nested) {
     std::size_t count = 1;
-    for (const Tmp& child : tmp.children) count += count_nodes(child);
+    for (const NestedNode& child : nested.children) count += count_nodes(child);
     return count;
 }
 

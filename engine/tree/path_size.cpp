@@ -4,7 +4,7 @@
 
 #include "engine/fs/fsmeta.h"
 #include "engine/base/path_components.h"
-#include "engine/tree/walker.h"
+#include "engine/tree/storage_visitor.h"
 #include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
@@ -21,13 +21,14 @@ std::optional<PathSize> path_size(std::string_view path, const CancelToken& canc
     options.one_volume = true;
     WalkCounters counters;
     const WalkProgressCallback no_progress;
-    Walker walker(options, cancel, counters, no_progress, facts->dev);
+    StorageVisitor visitor(options, counters, no_progress, facts->dev);
     // Only the root's totals are wanted, so no folder below keeps a node: the
     // walk adds up the same bytes, files and times without building a tree.
-    Tmp totals;
+    NestedNode totals;
     try {
         pool::run([&] {
-            totals = walker.walk_dir(path::normalise(root), root, *facts, NodeKind::Folder, Walker::Nodes::Drop);
+            totals = visitor.walk(path::normalise(root), root, *facts, NodeKind::Folder, StorageVisitor::Nodes::Drop,
+                                  cancel);
         });
     } catch (...) {
         return std::nullopt;

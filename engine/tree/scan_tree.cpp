@@ -8,20 +8,21 @@
 #include "engine/fs/fsmeta.h"
 #include "engine/base/path_components.h"
 #include "engine/tree/flatten.h"
-#include "engine/tree/walker.h"
+#include "engine/tree/storage_visitor.h"
 #include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
 
 namespace {
 
-Tmp walk_root(const std::string& root, const fsmeta::FileFacts& facts, Walker& walker) {
+NestedNode walk_root(const std::string& root, const fsmeta::FileFacts& facts, StorageVisitor& visitor,
+                     const CancelToken& cancel) {
     if (!facts.is_dir) {
         // A file or a link as the root: one node with its own allocation, none
         // of the counting rules applied.
-        return Tmp{root, {}, facts.allocated, 1, facts.mtime, facts.atime, NodeKind::File};
+        return NestedNode{root, {}, facts.allocated, 1, facts.mtime, facts.atime, NodeKind::File};
     }
-    return walker.walk_dir(path::normalise(root), root, facts, NodeKind::Folder, Walker::Nodes::Keep);
+    return visitor.walk(path::normalise(root), root, facts, NodeKind::Folder, StorageVisitor::Nodes::Keep, cancel);
 }
 
 }  // namespace
@@ -34,14 +35,14 @@ IoResult<Tree> scan_tree(std::string_view root_path, const WalkOptions& options,
     auto facts = fsmeta::read(root);
     if (!facts) return std::unexpected(facts.error());
 
-    Walker walker(options, cancel, counters, progress, facts->dev);
+    StorageVisitor visitor(options, counters, progress, facts->dev);
     Tree tree;
     tree.root = root;
     try {
         // Flattening recurses as deep as the tree, so it runs on the pool's
         // deep stack too.
         pool::run([&] {
-            Tmp result = walk_root(root, *facts, walker);
+            NestedNode result = walk_root(root, *facts, visitor, cancel);
             tree.nodes.reserve(count_nodes(result));
             flatten(std::move(result), std::nullopt, tree.nodes);
         });
@@ -50,9 +51,9 @@ IoResult<Tree> scan_tree(std::string_view root_path, const WalkOptions& options,
     } catch (...) {
         return std::unexpected(IoError::other("the storage walk of " + root + " failed"));
     }
-    tree.unreadable_folders = walker.unreadable_folders();
-    tree.cloud_placeholders = walker.cloud_placeholders();
-    tree.hard_link_bytes_skipped = walker.hard_link_bytes_skipped();
+    tree.unreadable_folders = visitor.unreadable_folders();
+    tree.cloud_placeholders = visitor.cloud_placeholders();
+    tree.hard_link_bytes_skipped = visitor.hard_link_bytes_skipped();
     tree.elapsed_ms = whole_milliseconds_since(start);
     tree.cancelled = cancel.is_cancelled();
     return tree;

@@ -78,11 +78,11 @@ const ExpectedRow kRows[] = {
 
 TEST(CategoryTable, SixteenRowsExactlyAsWritten) {
     static_assert(std::size(kRows) == 16);
-    ASSERT_EQ(CATEGORIES.size(), 16u);
+    ASSERT_EQ(kCategories.size(), 16u);
     std::set<std::string_view> ids;
-    for (std::size_t i = 0; i < CATEGORIES.size(); ++i) {
+    for (std::size_t i = 0; i < kCategories.size(); ++i) {
         SCOPED_TRACE(kRows[i].id);
-        const CategoryDef& def = CATEGORIES[i];
+        const CategoryDef& def = kCategories[i];
         EXPECT_EQ(def.id, kRows[i].id);
         EXPECT_EQ(def.name, kRows[i].name);
         EXPECT_EQ(def.group, kRows[i].group);
@@ -168,12 +168,12 @@ TEST(CategoryTable, RootsInOrder) {
          {RootKind::Children, ".cache/lm-studio/models", {}},
          {RootKind::Children, ".cache/huggingface/hub", {}}},
     };
-    ASSERT_EQ(expected.size(), CATEGORIES.size());
-    for (std::size_t i = 0; i < CATEGORIES.size(); ++i) {
-        SCOPED_TRACE(CATEGORIES[i].id);
-        ASSERT_EQ(CATEGORIES[i].roots.size(), expected[i].size());
+    ASSERT_EQ(expected.size(), kCategories.size());
+    for (std::size_t i = 0; i < kCategories.size(); ++i) {
+        SCOPED_TRACE(kCategories[i].id);
+        ASSERT_EQ(kCategories[i].roots.size(), expected[i].size());
         for (std::size_t r = 0; r < expected[i].size(); ++r) {
-            const Root& root = CATEGORIES[i].roots[r];
+            const Root& root = kCategories[i].roots[r];
             EXPECT_EQ(root.kind, expected[i][r].kind);
             EXPECT_EQ(root.path, expected[i][r].path);
             EXPECT_EQ(std::vector<std::string_view>(root.extensions.begin(), root.extensions.end()),
@@ -183,7 +183,7 @@ TEST(CategoryTable, RootsInOrder) {
 }
 
 TEST(CategoryTable, ExcludesOnlyOnCachesAndDerivedData) {
-    for (const CategoryDef& def : CATEGORIES) {
+    for (const CategoryDef& def : kCategories) {
         SCOPED_TRACE(def.id);
         const std::vector<std::string_view> excludes(def.excludes.begin(), def.excludes.end());
         if (def.id == "user_caches") {
@@ -200,7 +200,7 @@ TEST(CategoryTable, ExcludesOnlyOnCachesAndDerivedData) {
 }
 
 TEST(CategoryTable, OnlyBackupsAndArchivesNoteTheirNewestItem) {
-    for (const CategoryDef& def : CATEGORIES) {
+    for (const CategoryDef& def : kCategories) {
         EXPECT_EQ(def.notes_newest, def.id == "ios_backups" || def.id == "xcode_archives") << def.id;
     }
 }
@@ -246,7 +246,7 @@ TEST(CategoryTable, ItselfDisplayNamesByExactRelativePath) {
     };
     for (const auto& [relative, name] : names) EXPECT_EQ(itself_display_name(relative), name) << relative;
     // Every Itself root of the table has a name.
-    for (const CategoryDef& def : CATEGORIES) {
+    for (const CategoryDef& def : kCategories) {
         for (const Root& root : def.roots) {
             if (root.kind == RootKind::Itself) {
                 EXPECT_TRUE(itself_display_name(root.path)) << root.path;
@@ -276,7 +276,7 @@ TEST(JunkEnums, NumericOrderAndSerializedNames) {
 }
 
 TEST(ProjectConstants, AsWritten) {
-    EXPECT_EQ(std::vector<std::string_view>(PROJECT_ROOTS.begin(), PROJECT_ROOTS.end()),
+    EXPECT_EQ(std::vector<std::string_view>(kProjectRoots.begin(), kProjectRoots.end()),
               (std::vector<std::string_view>{"Developer", "Projects", "Code", "code", "src", "dev", "repos", "GitHub",
                                              "Sites", "work", "Desktop", "Documents"}));
     struct Row {
@@ -295,20 +295,20 @@ TEST(ProjectConstants, AsWritten) {
         {".venv", "Python virtual environment", "pyproject.toml", JunkSafety::CostlyToRebuild},
         {"venv", "Python virtual environment", "requirements.txt", JunkSafety::CostlyToRebuild},
     };
-    ASSERT_EQ(PROJECT_MARKERS.size(), std::size(rows));
+    ASSERT_EQ(kProjectMarkers.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        EXPECT_EQ(PROJECT_MARKERS[i].build_folder, rows[i].build);
-        EXPECT_EQ(PROJECT_MARKERS[i].label, rows[i].label);
-        EXPECT_EQ(PROJECT_MARKERS[i].marker, rows[i].marker);
-        EXPECT_EQ(PROJECT_MARKERS[i].safety, rows[i].safety);
+        EXPECT_EQ(kProjectMarkers[i].build_folder, rows[i].build);
+        EXPECT_EQ(kProjectMarkers[i].label, rows[i].label);
+        EXPECT_EQ(kProjectMarkers[i].marker, rows[i].marker);
+        EXPECT_EQ(kProjectMarkers[i].safety, rows[i].safety);
     }
-    EXPECT_EQ(std::vector<std::string_view>(SEARCH_SKIP_NAMES.begin(), SEARCH_SKIP_NAMES.end()),
+    EXPECT_EQ(std::vector<std::string_view>(kSearchSkipNames.begin(), kSearchSkipNames.end()),
               (std::vector<std::string_view>{"Pods", "dist", "build", "target", "vendor", "Library", "DerivedData",
                                              "node_modules"}));
-    EXPECT_EQ(std::vector<std::string_view>(SEARCH_SKIP_EXTENSIONS.begin(), SEARCH_SKIP_EXTENSIONS.end()),
+    EXPECT_EQ(std::vector<std::string_view>(kSearchSkipExtensions.begin(), kSearchSkipExtensions.end()),
               (std::vector<std::string_view>{"app", "xcodeproj", "xcarchive", "framework", "xcworkspace",
                                              "photoslibrary", "bundle"}));
-    EXPECT_EQ(SEARCH_MAX_DEPTH, 7u);
+    EXPECT_EQ(kSearchMaxDepth, 7u);
     EXPECT_EQ(kProjectBuildId, "project_build");
     EXPECT_EQ(kProjectBuildName, "Project build folders");
     EXPECT_EQ(kProjectBuildExplain,

@@ -17,7 +17,7 @@ constexpr std::int64_t kNow = 1'700'000'000;
 constexpr std::int64_t kDay = 86'400;
 
 const CategoryDef& category(std::string_view id) {
-    for (const auto& def : CATEGORIES) {
+    for (const auto& def : kCategories) {
         if (def.id == id) return def;
     }
     throw std::logic_error("no category " + std::string(id));

@@ -211,9 +211,9 @@ TEST(ProjectSearch, CancelledSearchFindsNothingMore) {
     EXPECT_TRUE(find_projects(home.home(), {}, cancel).candidates.empty());
 
     std::vector<Candidate> out;
-    pool::run([&] { search(home.path("Projects/a"), SEARCH_MAX_DEPTH, CancelToken(), out); });
+    pool::run([&] { search(home.path("Projects/a"), kSearchMaxDepth, CancelToken(), out); });
     EXPECT_TRUE(out.empty());
-    pool::run([&] { search(home.path("Projects/a"), SEARCH_MAX_DEPTH - 1, CancelToken(), out); });
+    pool::run([&] { search(home.path("Projects/a"), kSearchMaxDepth - 1, CancelToken(), out); });
     EXPECT_EQ(out.size(), 1u);
 }
 

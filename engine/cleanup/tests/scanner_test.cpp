@@ -119,10 +119,10 @@ protected:
                 EXPECT_EQ(category.action, CategoryAction::MoveToTrash);
                 EXPECT_EQ(category.explain, kProjectBuildExplain);
             } else {
-                const auto row = std::find_if(CATEGORIES.begin(), CATEGORIES.end(),
+                const auto row = std::find_if(kCategories.begin(), kCategories.end(),
                                               [&](const CategoryDef& def) { return def.id == category.id; });
-                EXPECT_NE(row, CATEGORIES.end());
-                if (row == CATEGORIES.end()) continue;
+                EXPECT_NE(row, kCategories.end());
+                if (row == kCategories.end()) continue;
                 EXPECT_EQ(category.name, row->name);
                 EXPECT_EQ(category.group, row->group);
                 EXPECT_EQ(category.safety, row->safety);

@@ -49,7 +49,7 @@ std::vector<Found> sorted_within_categories(std::vector<Found> list) {
 std::vector<Found> found(const FakeHome& home, const std::vector<Candidate>& candidates) {
     std::vector<Found> out;
     for (const auto& c : candidates) {
-        out.push_back({std::string(CATEGORIES.at(c.category).id), c.path.substr(home.home().size() + 1), c.name});
+        out.push_back({std::string(kCategories.at(c.category).id), c.path.substr(home.home().size() + 1), c.name});
     }
     return sorted_within_categories(std::move(out));
 }
@@ -277,7 +277,7 @@ TEST(TableCandidates, CandidatesCarryTheirCategorySafety) {
     home.file(".orbstack/data/x", 10, 0);
     home.settle();
     for (const auto& c : table_candidates(home.folders(), {}).candidates) {
-        EXPECT_EQ(c.safety, CATEGORIES[c.category].safety) << c.path;
+        EXPECT_EQ(c.safety, kCategories[c.category].safety) << c.path;
         EXPECT_FALSE(c.project_mtime);
     }
 }
@@ -294,7 +294,7 @@ TEST(TableCandidates, LockedRootsAreSkippedAndNamedOnlyWhenTheyExist) {
     TableCandidates table = table_candidates(home.folders(), locked);
     EXPECT_EQ(table.needs_access, (std::vector<std::string>{"Mail attachment copies", "Installers in Downloads"}));
     std::vector<std::string> ids;
-    for (const auto& c : table.candidates) ids.emplace_back(CATEGORIES[c.category].id);
+    for (const auto& c : table.candidates) ids.emplace_back(kCategories[c.category].id);
     // Docker's own root lies in the locked Containers folder, but OrbStack's does not.
     EXPECT_EQ(ids, (std::vector<std::string>{"user_caches", "docker"}));
 
@@ -328,8 +328,8 @@ TEST(TableCandidates, ItselfRootsFollowLinksAndSkipMissingOnes) {
 TEST(Expand, ExcludesAreExactAndCaseSensitive) {
     const std::size_t caches = 0;
     const std::size_t derived = 7;
-    ASSERT_EQ(CATEGORIES[caches].id, "user_caches");
-    ASSERT_EQ(CATEGORIES[derived].id, "xcode_derived_data");
+    ASSERT_EQ(kCategories[caches].id, "user_caches");
+    ASSERT_EQ(kCategories[derived].id, "xcode_derived_data");
     EXPECT_FALSE(expand(caches, "/h/Library/Caches/com.apple.akd", "com.apple.akd"));
     EXPECT_FALSE(expand(caches, "/h/Library/Caches/FamilyCircle", "FamilyCircle"));
     EXPECT_TRUE(expand(caches, "/h/Library/Caches/familycircle", "familycircle"));

@@ -6,8 +6,8 @@
 namespace kelvo::tree {
 namespace {
 
-Tmp node(std::string name, std::uint64_t bytes, NodeKind kind, std::vector<Tmp> children = {}) {
-    return Tmp{std::move(name), std::move(children), bytes, 1, 0, 0, kind};
+NestedNode node(std::string name, std::uint64_t bytes, NodeKind kind, std::vector<NestedNode> children = {}) {
+    return NestedNode{std::move(name), std::move(children), bytes, 1, 0, 0, kind};
 }
 
 // root(100)
@@ -19,7 +19,7 @@ Tmp node(std::string name, std::uint64_t bytes, NodeKind kind, std::vector<Tmp> 
 //   cloud 0 CloudPlaceholder         id 6
 //   c.bin 30 File                    id 7
 Tree sample_tree(std::string root) {
-    Tmp tmp = node(root, 100, NodeKind::Folder, {
+    NestedNode nested = node(root, 100, NodeKind::Folder, {
         node("a.bin", 30, NodeKind::File),
         node("sub", 40, NodeKind::Folder, {node("b.bin", 20, NodeKind::File), node("Tool.app", 20, NodeKind::Package)}),
         node("lib", 30, NodeKind::PhotosLibrary),
@@ -28,8 +28,8 @@ Tree sample_tree(std::string root) {
     });
     Tree tree;
     tree.root = std::move(root);
-    EXPECT_EQ(count_nodes(tmp), 8u);
-    EXPECT_EQ(flatten(std::move(tmp), std::nullopt, tree.nodes), 0u);
+    EXPECT_EQ(count_nodes(nested), 8u);
+    EXPECT_EQ(flatten(std::move(nested), std::nullopt, tree.nodes), 0u);
     return tree;
 }
 

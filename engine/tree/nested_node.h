@@ -9,9 +9,9 @@
 
 namespace kelvo::tree {
 
-struct Tmp {
+struct NestedNode {
     std::string name;           // raw name bytes; for the root, the walked path
-    std::vector<Tmp> children;  // leaf nodes in listing order, then walked subfolders in listing order
+    std::vector<NestedNode> children;  // leaf nodes in listing order, then walked subfolders in listing order
     std::uint64_t bytes = 0;
     std::uint64_t files = 0;
     std::int64_t mtime = 0;
