@@ -2,7 +2,7 @@
 
 #include "cli/human.h"
 #include "cli/text_layout.h"
-#include "engine/saturating.h"
+#include "engine/base/saturating.h"
 #include "platform/wording_table.h"
 
 namespace kelvo::cli {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/json_output.h"
-#include "engine/journal.h"
+#include "engine/journal/journal.h"
 
 namespace kelvo::cli {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::cli {
 

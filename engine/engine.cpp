@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/file_io.h"
-#include "engine/path_components.h"
-#include "engine/system_trash.h"
+#include "engine/fs/file_io.h"
+#include "engine/base/path_components.h"
+#include "engine/trash/system_trash.h"
 
 namespace kelvo {
 

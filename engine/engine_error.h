@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/io_error.h"
+#include "engine/base/io_error.h"
 
 namespace kelvo {
 

@@ -1,8 +1,8 @@
 // The plan operations of the engine facade: make, confirm, execute.
 
 #include "engine/engine.h"
-#include "engine/identifier.h"
-#include "engine/saturating.h"
+#include "engine/base/identifier.h"
+#include "engine/base/saturating.h"
 
 namespace kelvo {
 

@@ -2,8 +2,8 @@
 // list, and the storage walk with its default skips.
 
 #include "engine/engine.h"
-#include "engine/path_components.h"
-#include "engine/privacy.h"
+#include "engine/base/path_components.h"
+#include "engine/guard/privacy.h"
 #include "engine/tree/scan_tree.h"
 
 namespace kelvo {

@@ -20,7 +20,7 @@
 #include "KelvoIntent/intent_json.h"
 #include "KelvoIntent/intent_router.h"
 #include "KelvoIntent/intent_validator.h"
-#include "engine/safety.h"
+#include "engine/guard/safety.h"
 
 namespace {
 

@@ -86,7 +86,8 @@ int run(int argc, char** argv) {
     window.show();
     model.start();
     MessageBoxMovePrompt movePrompt;
-    finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt);
+    finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt,
+                    window);
     return application.exec();
 }
 

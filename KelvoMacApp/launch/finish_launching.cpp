@@ -1,13 +1,13 @@
 #include "KelvoMacApp/launch/finish_launching.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include "KelvoMacApp/launch/after_first_paint.h"
 #include "KelvoMacApp/launch/install_location.h"
 #include "KelvoMacApp/launch/self_test.h"
 #include "platform/freedesktop_trash.h"
@@ -31,15 +31,16 @@ std::expected<void, std::string> trash(const std::string& path) {
 }  // namespace
 
 void finishLaunching(const QStringList& arguments, const std::string& appFolder, const std::string& home,
-                     platform::Defaults& defaults, MovePrompt& prompt) {
+                     platform::Defaults& defaults, MovePrompt& prompt, QWidget& window) {
     if (arguments.contains("-KelvoSelfTest")) {
         scheduleSelfTestAndExit(appFolder + "/Contents/Resources");
         return;
     }
     InstallLocation::Folders folders{"/opt", home + "/Applications"};
     InstallLocation::Actions actions{trash, relaunchAfterExit, [] { QCoreApplication::quit(); }};
-    // Modal: asked once the window is up and the event loop runs.
-    QTimer::singleShot(0, [appFolder, &defaults, &prompt, folders, actions] {
+    // Modal: asked once the window has painted, never in front of a window
+    // still being laid out.
+    afterFirstPaint(window, [appFolder, &defaults, &prompt, folders, actions] {
         InstallLocation(appFolder, defaults, folders, prompt, actions).offerMoveIfNeeded();
     });
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/install_location.h"
 #include "KelvoMacApp/launch/self_test.h"
 #include "KelvoMacApp/launch/updates.h"
@@ -208,6 +209,40 @@ TEST(InstallLocation, AFailedCopyShowsTheFailureAndKeepsRunning) {
     ASSERT_EQ(f.prompt.failures.size(), 1u);
     EXPECT_FALSE(f.prompt.failures[0].empty());
     EXPECT_TRUE(f.steps.empty()) << "no relaunch, no quit";
+}
+
+// The offer is modal: opened before the window's first paint it would stand
+// in front of a half-laid-out page.
+TEST(FinishLaunching, OffersTheMoveOnlyAfterTheMainWindowHasPainted) {
+    class PaintCounter : public QWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    class PaintCheckingPrompt : public ScriptedPrompt {
+    public:
+        explicit PaintCheckingPrompt(const PaintCounter& window) : window_(window) {}
+        MoveAnswer offer() override {
+            paintsBeforeOffer = window_.paints;
+            return ScriptedPrompt::offer();
+        }
+        int paintsBeforeOffer = -1;
+
+    private:
+        const PaintCounter& window_;
+    };
+
+    MoveFixture f;
+    fs::path app = f.release(f.root / "tmp/Kelvo.app");
+    PaintCounter window;
+    PaintCheckingPrompt prompt(window);
+    window.resize(400, 300);
+    window.show();
+    finishLaunching({"Kelvo"}, app.string(), f.root.string(), f.defaults, prompt, window);
+    ASSERT_TRUE(testing::waitUntil([&] { return prompt.offers == 1; }, 5000));
+    EXPECT_GE(prompt.paintsBeforeOffer, 1);
 }
 
 TEST(InstallLocation, RelaunchPassesThePathOnlyAsAnArgument) {

@@ -2,6 +2,9 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <oneapi/tbb/parallel_for.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +107,34 @@ TEST_F(ProvenanceTest, BundleIsJudgedByItsMainExecutable) {
     write_file(files + "/NoPlist.app/Contents/MacOS/x", "binary");
     EXPECT_EQ(inspect(bundle), SignatureKind::apple());
     EXPECT_EQ(inspect(files + "/NoPlist.app"), SignatureKind::unsignedCode());
+}
+
+// The records load in parallel, the first time any pool thread asks: every
+// package's files must be found however the threads meet, and only
+// md5sums files count (a path a package only lists is not recorded).
+TEST_F(ProvenanceTest, FirstQuestionsFromManyPoolThreadsFindEveryPackagesFiles) {
+    std::vector<std::string> paths;
+    for (int package = 0; package < 40; ++package) {
+        std::string sums;
+        for (int file = 0; file < 3; ++file) {
+            std::string path = files + "/p" + std::to_string(package) + "/f" + std::to_string(file);
+            write_file(path, path);
+            sums += md5Hex(path) + "  " + path.substr(1) + "\n";
+            paths.push_back(path);
+        }
+        sums.pop_back();  // the last line without its newline still counts
+        write_file(admin + "/info/p" + std::to_string(package) + ".md5sums", sums);
+    }
+    write_file(files + "/listed-only", "x");
+    write_file(admin + "/info/p0.list", files + "/listed-only\n");
+
+    signatures = std::make_unique<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(admin));
+    std::atomic<int> apple = 0;
+    tbb::parallel_for(std::size_t{0}, paths.size(), [&](std::size_t i) {
+        if (signatures->inspect(paths[i]) == SignatureKind::apple()) ++apple;
+    });
+    EXPECT_EQ(apple, static_cast<int>(paths.size()));
+    EXPECT_EQ(inspect(files + "/listed-only"), SignatureKind::unsignedCode());
 }
 
 }  // namespace

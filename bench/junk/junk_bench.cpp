@@ -17,9 +17,9 @@
 
 #include "bench/bench_support.h"
 #include "engine/cleanup/scanner.h"
-#include "engine/safety.h"
+#include "engine/guard/safety.h"
 #include "engine/tree/scan_tree.h"
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/tree/scan_tree.h"
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace {
 

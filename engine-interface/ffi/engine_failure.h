@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine-interface/ffi/kelvo_error.h"
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::ffi {
 

@@ -4,9 +4,9 @@
 
 #include "engine-interface/ffi/engine_failure.h"
 #include "engine-interface/ffi/record_builders.h"
-#include "engine/privacy.h"
-#include "engine/refusal.h"
-#include "engine/system_trash.h"
+#include "engine/guard/privacy.h"
+#include "engine/guard/refusal.h"
+#include "engine/trash/system_trash.h"
 
 namespace kelvo::ffi {
 

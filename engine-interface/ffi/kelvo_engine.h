@@ -23,7 +23,7 @@
 #include "engine-interface/ffi/map_records.h"
 #include "engine-interface/ffi/plan_records.h"
 #include "engine-interface/ffi/scan_observer.h"
-#include "engine/cancel_token.h"
+#include "engine/base/cancel_token.h"
 #include "engine/engine.h"
 #include "engine/malware/rule_set.h"
 #include "engine/tree/tree.h"

@@ -1,8 +1,8 @@
 // Plans, execution reports, history batches and restore results as records.
 
 #include "engine-interface/ffi/record_builders.h"
-#include "engine/refusal.h"
-#include "engine/utf8.h"
+#include "engine/guard/refusal.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::ffi {
 

@@ -11,11 +11,11 @@
 #include "engine-interface/ffi/map_records.h"
 #include "engine-interface/ffi/plan_records.h"
 #include "engine/cleanup/scan_result.h"
-#include "engine/journal.h"
+#include "engine/journal/journal.h"
 #include "engine/malware/malware_report.h"
 #include "engine/malware/quarantine_record.h"
 #include "engine/malware/rule_set.h"
-#include "engine/plan.h"
+#include "engine/journal/plan.h"
 #include "engine/tree/tree.h"
 
 namespace kelvo::ffi {

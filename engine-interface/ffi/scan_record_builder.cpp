@@ -1,7 +1,7 @@
 // Junk scans and the storage map as records.
 
 #include "engine-interface/ffi/record_builders.h"
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::ffi {
 

@@ -1,6 +1,6 @@
 #include "engine-interface/ffi/value_decoder.h"
 
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::ffi {
 

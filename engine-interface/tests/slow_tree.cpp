@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 #include "test-support/fixture_tree.h"
 
 namespace kelvo::ffi::testing {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/cleanup/category_table.h"
-#include "engine/path_components.h"
+#include "engine/base/path_components.h"
 
 namespace kelvo::cleanup {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/saturating.h"
+#include "engine/base/saturating.h"
 
 namespace kelvo::cleanup {
 

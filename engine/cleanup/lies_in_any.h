@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/path_components.h"
+#include "engine/base/path_components.h"
 
 namespace kelvo::cleanup {
 

@@ -1,8 +1,8 @@
 #include "engine/cleanup/list_dir.h"
 
-#include "engine/path_components.h"
-#include "engine/tree/listdir.h"
-#include "engine/utf8.h"
+#include "engine/base/path_components.h"
+#include "engine/fs/listdir.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::cleanup {
 

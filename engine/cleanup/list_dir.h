@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 
 namespace kelvo::cleanup {
 

@@ -10,11 +10,11 @@
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/lies_in_any.h"
 #include "engine/cleanup/project_constants.h"
-#include "engine/path_components.h"
-#include "engine/tree/listdir.h"
-#include "engine/name_extension.h"
-#include "engine/utf8.h"
-#include "engine/worker_pool.h"
+#include "engine/base/path_components.h"
+#include "engine/fs/listdir.h"
+#include "engine/base/name_extension.h"
+#include "engine/base/utf8.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::cleanup {
 

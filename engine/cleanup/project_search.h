@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/cancel_token.h"
+#include "engine/base/cancel_token.h"
 #include "engine/cleanup/candidate.h"
 
 namespace kelvo::cleanup {

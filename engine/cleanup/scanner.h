@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/cancel_token.h"
+#include "engine/base/cancel_token.h"
 #include "engine/cleanup/scan_result.h"
-#include "engine/clock.h"
-#include "engine/home_folders.h"
-#include "engine/path_components.h"
-#include "engine/safety.h"
+#include "engine/base/clock.h"
+#include "engine/guard/home_folders.h"
+#include "engine/base/path_components.h"
+#include "engine/guard/safety.h"
 
 namespace kelvo::cleanup {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/tree/path_size.h"
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::cleanup {
 

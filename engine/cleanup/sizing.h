@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/cancel_token.h"
+#include "engine/base/cancel_token.h"
 #include "engine/cleanup/candidate.h"
 #include "engine/cleanup/scanner.h"
 #include "engine/cleanup/scan_result.h"

@@ -7,9 +7,9 @@
 #include "engine/cleanup/followed_kind.h"
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/lies_in_any.h"
-#include "engine/path_components.h"
-#include "engine/name_extension.h"
-#include "engine/utf8.h"
+#include "engine/base/path_components.h"
+#include "engine/base/name_extension.h"
+#include "engine/base/utf8.h"
 
 namespace kelvo::cleanup {
 

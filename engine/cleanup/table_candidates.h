@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/cleanup/candidate.h"
-#include "engine/home_folders.h"
+#include "engine/guard/home_folders.h"
 
 namespace kelvo::cleanup {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/system_trash.h"
+#include "engine/trash/system_trash.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "engine/system_trash.h"
+#include "engine/trash/system_trash.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {

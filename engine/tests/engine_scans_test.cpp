@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "engine/system_trash.h"
+#include "engine/trash/system_trash.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {

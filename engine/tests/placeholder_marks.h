@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 
 namespace kelvo::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/plan.h"
+#include "engine/journal/plan.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 #include "engine/tests/printers.h"
 #include "engine/tests/placeholder_marks.h"
 #include "test-support/deep_chain.h"

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "engine/journal_event.h"
-#include "engine/plan.h"
+#include "engine/journal/journal_event.h"
+#include "engine/journal/plan.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "engine/settings.h"
+#include "engine/journal/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "engine/file_io.h"
-#include "engine/system_trash.h"
+#include "engine/fs/file_io.h"
+#include "engine/trash/system_trash.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {

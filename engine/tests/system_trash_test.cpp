@@ -1,7 +1,7 @@
 // The system Trash mover against the freedesktop.org Trash of the scratch
 // XDG_DATA_HOME, checked with trash-cli as any other tool would see it.
 
-#include "engine/system_trash.h"
+#include "engine/trash/system_trash.h"
 
 #include <gtest/gtest.h>
 

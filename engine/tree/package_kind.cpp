@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/name_extension.h"
+#include "engine/base/name_extension.h"
 
 namespace kelvo::tree {
 

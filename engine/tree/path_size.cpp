@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/fsmeta.h"
-#include "engine/path_components.h"
+#include "engine/fs/fsmeta.h"
+#include "engine/base/path_components.h"
 #include "engine/tree/walker.h"
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
 

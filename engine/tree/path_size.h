@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/cancel_token.h"
+#include "engine/base/cancel_token.h"
 
 namespace kelvo::tree {
 

@@ -4,12 +4,12 @@
 #include <exception>
 #include <string>
 
-#include "engine/clock.h"
-#include "engine/fsmeta.h"
-#include "engine/path_components.h"
+#include "engine/base/clock.h"
+#include "engine/fs/fsmeta.h"
+#include "engine/base/path_components.h"
 #include "engine/tree/flatten.h"
 #include "engine/tree/walker.h"
-#include "engine/worker_pool.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
 

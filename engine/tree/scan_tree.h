@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "engine/cancel_token.h"
-#include "engine/io_error.h"
+#include "engine/base/cancel_token.h"
+#include "engine/base/io_error.h"
 #include "engine/tree/tree.h"
 #include "engine/tree/walk_options.h"
 #include "engine/tree/walk_progress.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/path_components.h"
+#include "engine/base/path_components.h"
 
 namespace kelvo::tree {
 

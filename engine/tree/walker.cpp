@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-#include "engine/path_components.h"
-#include "engine/saturating.h"
-#include "engine/tree/listdir.h"
+#include "engine/base/path_components.h"
+#include "engine/base/saturating.h"
+#include "engine/fs/listdir.h"
 #include "engine/tree/package_kind.h"
 
 namespace kelvo::tree {

@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/cancel_token.h"
-#include "engine/fsmeta.h"
-#include "engine/unique_fd.h"
+#include "engine/base/cancel_token.h"
+#include "engine/fs/fsmeta.h"
+#include "engine/fs/unique_fd.h"
 #include "engine/tree/tmp.h"
 #include "engine/tree/walk_options.h"
 #include "engine/tree/walk_progress.h"

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <oneapi/tbb/collaborative_call_once.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_sort.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,19 +58,25 @@ std::optional<std::array<std::uint8_t, 16>> md5Of(int fd) {
     return digest;
 }
 
-std::optional<std::string> wholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The whole text of `name` in the folder open as `dir`, or none. The size
+// from fstat lets one read fetch it all: on a virtual machine every system
+// call is dear, and a dpkg database has over a thousand of these files.
+std::optional<std::string> wholeFileAt(int dir, const char* name) {
+    int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string text;
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == text.size()) text.resize(filled + (1 << 16));
+        ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
         if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
+        if (filled == static_cast<std::size_t>(st.st_size)) break;  // as large as fstat said: done
     }
     ::close(fd);
+    text.resize(filled);
     return text;
 }
 
@@ -91,37 +102,62 @@ std::optional<std::string> mergedUsrAlias(const std::string& path) {
 
 DpkgProvenance::DpkgProvenance(std::string admindir) : admindir_(std::move(admindir)) {}
 
+namespace {
+
+// The records of one md5sums text: "<32 hex digits>  <path>" lines, the
+// path kept without its leading "/".
+template <typename Record>
+std::vector<Record> recordsOf(std::string_view text) {
+    std::vector<Record> records;
+    records.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')));
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.size() < 35 || line[32] != ' ') continue;
+        auto digest = parseDigest(line.substr(0, 32));
+        std::size_t path = line.find_first_not_of(' ', 32);
+        if (!digest || path == std::string_view::npos) continue;
+        std::string_view recorded = line.substr(path);
+        while (recorded.starts_with('/')) recorded.remove_prefix(1);
+        records.push_back({std::hash<std::string_view>{}(recorded), recorded, *digest});
+    }
+    return records;
+}
+
+}  // namespace
+
 void DpkgProvenance::load() const {
-    std::call_once(loaded_, [this] {
+    // Collaborative: pool threads that ask while the records load help read
+    // them instead of blocking, and the reading runs isolated, so a helper
+    // never re-enters this from an outer task.
+    tbb::collaborative_call_once(loaded_, [this] {
         std::string info = admindir_ + "/info";
         DIR* dir = ::opendir(info.c_str());
         if (!dir) return;
+        std::vector<std::string> names;
         while (dirent* entry = ::readdir(dir)) {
-            std::string_view name = entry->d_name;
-            if (!name.ends_with(".md5sums")) continue;
-            if (auto text = wholeFile(info + "/" + std::string(name))) texts_.push_back(std::move(*text));
+            if (std::string_view(entry->d_name).ends_with(".md5sums")) names.emplace_back(entry->d_name);
         }
-        ::closedir(dir);
-        std::size_t lines = 0;
-        for (const std::string& text : texts_) lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-        sums_.reserve(lines);
-        for (const std::string& text : texts_) {
-            std::string_view rest = text;
-            while (!rest.empty()) {
-                std::size_t end = rest.find('\n');
-                std::string_view line = rest.substr(0, end);
-                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-                // "<32 hex digits>  <path without its leading slash>"
-                if (line.size() < 35 || line[32] != ' ') continue;
-                auto digest = parseDigest(line.substr(0, 32));
-                std::size_t path = line.find_first_not_of(' ', 32);
-                if (!digest || path == std::string_view::npos) continue;
-                std::string_view recorded = line.substr(path);
-                while (recorded.starts_with('/')) recorded.remove_prefix(1);
-                sums_.push_back({recorded, *digest});
+        // Reading the files dominates a fresh process (the system calls, not
+        // the bytes), so they are read and parsed in parallel.
+        texts_.resize(names.size());
+        std::vector<std::vector<Record>> perFile(names.size());
+        tbb::parallel_for(std::size_t{0}, names.size(), [&](std::size_t i) {
+            if (auto text = wholeFileAt(::dirfd(dir), names[i].c_str())) {
+                texts_[i] = std::move(*text);
+                perFile[i] = recordsOf<Record>(texts_[i]);
             }
-        }
-        std::ranges::sort(sums_, {}, &Record::path);
+        });
+        ::closedir(dir);
+        std::size_t total = 0;
+        for (const auto& records : perFile) total += records.size();
+        sums_.reserve(total);
+        for (const auto& records : perFile) sums_.insert(sums_.end(), records.begin(), records.end());
+        // Ordered by the path's hash: whole numbers sort far faster than
+        // paths that mostly share their first dozen characters.
+        tbb::parallel_sort(sums_.begin(), sums_.end(),
+                           [](const Record& a, const Record& b) { return a.hash < b.hash; });
     });
 }
 
@@ -133,8 +169,10 @@ std::size_t DpkgProvenance::recordedFiles() const {
 const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) const {
     std::string_view key = path;
     while (key.starts_with('/')) key.remove_prefix(1);
-    auto it = std::ranges::lower_bound(sums_, key, {}, &Record::path);
-    return it == sums_.end() || it->path != key ? nullptr : &it->digest;
+    std::size_t hash = std::hash<std::string_view>{}(key);
+    for (auto it = std::ranges::lower_bound(sums_, hash, {}, &Record::hash); it != sums_.end() && it->hash == hash; ++it)
+        if (it->path == key) return &it->digest;
+    return nullptr;
 }
 
 DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {

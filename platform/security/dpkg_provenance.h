@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <oneapi/tbb/collaborative_call_once.h>
+
 namespace kelvo::platform {
 
 class DpkgProvenance {
@@ -48,12 +50,14 @@ private:
     const Digest* recorded(const std::string& path) const;
 
     std::string admindir_;
-    mutable std::once_flag loaded_;
+    mutable tbb::collaborative_once_flag loaded_;
     // The md5sums files' text, kept whole; the index points into it.
     mutable std::vector<std::string> texts_;
-    // Recorded paths without their leading "/", sorted, with their digests:
-    // one allocation and a sort load far faster than a node-based map.
+    // Recorded paths without their leading "/" with their digests, sorted
+    // by the path's hash: one allocation and a sort load far faster than a
+    // node-based map.
     struct Record {
+        std::size_t hash;
         std::string_view path;
         Digest digest;
     };

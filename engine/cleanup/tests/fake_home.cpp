@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/path_components.h"
+#include "engine/base/path_components.h"
 
 namespace kelvo::cleanup::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/home_folders.h"
+#include "engine/guard/home_folders.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::cleanup::testing {

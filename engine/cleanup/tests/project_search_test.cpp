@@ -7,8 +7,8 @@
 
 #include "engine/cleanup/project_constants.h"
 #include "engine/cleanup/tests/fake_home.h"
-#include "engine/privacy.h"
-#include "engine/worker_pool.h"
+#include "engine/guard/privacy.h"
+#include "engine/base/worker_pool.h"
 
 namespace kelvo::cleanup {
 namespace {

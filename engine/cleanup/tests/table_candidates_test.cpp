@@ -12,7 +12,7 @@
 #include "engine/cleanup/category_table.h"
 #include "engine/cleanup/list_dir.h"
 #include "engine/cleanup/tests/fake_home.h"
-#include "engine/privacy.h"
+#include "engine/guard/privacy.h"
 #include "engine/tests/placeholder_marks.h"
 
 namespace kelvo::cleanup {

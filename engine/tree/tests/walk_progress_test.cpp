@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 #include "engine/tree/scan_tree.h"
 #include "engine/tree/tests/walk_test_support.h"
 #include "test-support/fixture_tree.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/fsmeta.h"
+#include "engine/fs/fsmeta.h"
 #include "engine/tree/scan_tree.h"
 
 namespace kelvo::tree::testing {

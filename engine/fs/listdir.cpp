@@ -1,0 +1,92 @@
+#include "engine/fs/listdir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "engine/fs/unique_fd.h"
+
+namespace kelvo::listdir {
+
+namespace {
+
+// One buffer per thread. A listing never starts another listing on its own
+// thread, so the buffer is never wanted twice at once.
+std::byte* thread_buffer() {
+    thread_local std::unique_ptr<std::byte[]> buffer;
+    if (!buffer) buffer = std::make_unique<std::byte[]>(kListingBufferBytes);
+    return buffer.get();
+}
+
+constexpr std::size_t kNameOffset = offsetof(struct dirent64, d_name);
+
+bool is_dot_or_dot_dot(std::string_view name) { return name == "." || name == ".."; }
+
+// Appends the entries of one filled buffer of `filled` bytes. Records are
+// checked against the filled part, so a malformed record ends the batch
+// instead of reading past it. Returns 0, or the errno of an entry that could
+// not be examined for another reason than having vanished (a folder that may
+// be read but not searched): its contents are then unknown, not empty.
+int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& out) {
+    std::size_t offset = 0;
+    while (offset + kNameOffset < filled) {
+        const auto* record = reinterpret_cast<const struct dirent64*>(buffer + offset);
+        const std::size_t length = record->d_reclen;
+        if (length <= kNameOffset || offset + length > filled) return 0;
+        const char* name_start = reinterpret_cast<const char*>(buffer + offset + kNameOffset);
+        const std::size_t room = length - kNameOffset;
+        const std::string_view name(name_start, ::strnlen(name_start, room));
+        offset += length;
+        // A name without its terminating NUL inside the record is not the kernel's.
+        if (name.size() == room || name.empty() || is_dot_or_dot_dot(name)) continue;
+
+        struct stat st {};
+        if (::fstatat(folder_fd, name_start, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
+        }
+        Entry entry{std::string(name), fsmeta::FileFacts::from_metadata(st)};
+        if (entry.facts.is_dir) {
+            entry.facts.allocated = 0;
+            entry.facts.nlink = 1;
+        }
+        out.push_back(std::move(entry));
+    }
+    return 0;
+}
+
+}  // namespace
+
+IoResult<std::vector<Entry>> list(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return std::unexpected(IoError::invalid_input("NUL in path"));
+    const std::string c_path(path);
+    const UniqueFd folder(::open(c_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return std::unexpected(IoError::from_errno(errno, path));
+    return list_open(folder.get(), path);
+}
+
+IoResult<std::vector<Entry>> list_open(int folder_fd, std::string_view path) {
+    std::byte* buffer = thread_buffer();
+    std::vector<Entry> entries;
+    for (;;) {
+        const ssize_t filled = ::getdents64(folder_fd, buffer, kListingBufferBytes);
+        if (filled == 0) break;
+        if (filled < 0) {
+            if (entries.empty()) return std::unexpected(IoError::from_errno(errno, path));
+            break;
+        }
+        if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries); err != 0) {
+            if (entries.empty()) return std::unexpected(IoError::from_errno(err, path));
+            break;
+        }
+    }
+    return entries;
+}
+
+}  // namespace kelvo::listdir

@@ -1,0 +1,78 @@
+#include "engine/journal/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "engine/fs/file_io.h"
+#include "engine/base/strict_json.h"
+#include "engine/base/utf8.h"
+
+namespace kelvo {
+
+IoResult<std::string> encode_settings(const Settings& settings) {
+    std::string out = "{\n  \"ignored\": [";
+    if (settings.ignored.empty()) {
+        out += "]";
+    } else {
+        for (std::size_t i = 0; i < settings.ignored.size(); ++i) {
+            const std::string& p = settings.ignored[i];
+            if (!utf8::is_valid(p)) return std::unexpected(IoError::other(std::string(kInvalidUtf8PathText)));
+            out += i == 0 ? "\n    " : ",\n    ";
+            out += json::quote(p);
+        }
+        out += "\n  ]";
+    }
+    out += "\n}";
+    return out;
+}
+
+namespace {
+
+std::optional<std::vector<std::string>> string_list(const nlohmann::json& value) {
+    if (!value.is_array()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const auto& element : value) {
+        if (!element.is_string()) return std::nullopt;
+        out.push_back(element.get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Settings> decode_settings(std::string_view text) {
+    const auto document = json::parse_strict(text, {"ignored"});
+    if (!document) return std::nullopt;
+    if (document->is_object()) {
+        const auto it = document->find("ignored");
+        if (it == document->end()) return Settings{};
+        auto list = string_list(*it);
+        if (!list) return std::nullopt;
+        return Settings{std::move(*list)};
+    }
+    // The settings written as a sequence of their one field.
+    if (document->is_array() && document->size() == 1) {
+        auto list = string_list((*document)[0]);
+        if (!list) return std::nullopt;
+        return Settings{std::move(*list)};
+    }
+    return std::nullopt;
+}
+
+Settings read_settings(const std::string& file) {
+    const auto text = read_whole_file(file);
+    if (!text) return {};
+    return decode_settings(*text).value_or(Settings{});
+}
+
+IoResult<void> write_settings(const std::string& file, const Settings& settings) {
+    auto text = encode_settings(settings);
+    if (!text) return std::unexpected(text.error());
+    return replace_file_contents(file, *text);
+}
+
+}  // namespace kelvo

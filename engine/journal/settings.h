@@ -1,0 +1,34 @@
+#pragma once
+// The engine settings and their file, settings.json in the data folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/io_error.h"
+
+namespace kelvo {
+
+struct Settings {
+    // Paths the junk scan never offers again, each exactly as given.
+    std::vector<std::string> ignored;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The settings document: pretty-printed with two-space indents, no line feed
+// after the closing brace. Fails when a path is not valid UTF-8.
+IoResult<std::string> encode_settings(const Settings& settings);
+
+// None when the text is not a valid settings document.
+std::optional<Settings> decode_settings(std::string_view text);
+
+// The settings in `file`, or the defaults when it is missing, unreadable or
+// malformed (the file is left untouched then).
+Settings read_settings(const std::string& file);
+
+// Replaces the contents of `file` with the settings document.
+IoResult<void> write_settings(const std::string& file, const Settings& settings);
+
+}  // namespace kelvo

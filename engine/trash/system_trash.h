@@ -1,0 +1,15 @@
+#pragma once
+// The Trash mover the app and the tool use: the person's own Trash.
+
+#include "engine/trash/trasher.h"
+
+namespace kelvo::trash {
+
+class SystemTrash final : public Trasher {
+public:
+    // Fails with "path is not UTF-8" (invalid input) for a path the history
+    // could not record, else with the system's description of what went wrong.
+    IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) override;
+};
+
+}  // namespace kelvo::trash
