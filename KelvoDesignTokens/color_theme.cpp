@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "KelvoDesignTokens/hash_mix.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo {
 
@@ -30,17 +30,17 @@ std::optional<ColorTheme::Kind> colorThemeKindFromRaw(std::string_view raw) {
 }
 
 void hashAppend(std::size_t& seed, const ColorTheme::Credit& credit) {
-    hashMix(seed, std::string_view{credit.source});
-    hashMix(seed, std::string_view{credit.url});
-    hashMix(seed, std::string_view{credit.licence});
+    hash_mix(seed, std::string_view{credit.source});
+    hash_mix(seed, std::string_view{credit.url});
+    hash_mix(seed, std::string_view{credit.licence});
 }
 
 void hashAppend(std::size_t& seed, const ColorTheme& theme) {
-    hashMix(seed, std::string_view{theme.id});
-    hashMix(seed, std::string_view{theme.name});
-    hashMix(seed, rawValue(theme.kind));
-    hashMix(seed, std::string_view{theme.summary});
-    hashMix(seed, std::size_t{theme.credit.has_value()});
+    hash_mix(seed, std::string_view{theme.id});
+    hash_mix(seed, std::string_view{theme.name});
+    hash_mix(seed, rawValue(theme.kind));
+    hash_mix(seed, std::string_view{theme.summary});
+    hash_mix(seed, std::size_t{theme.credit.has_value()});
     if (theme.credit) hashAppend(seed, *theme.credit);
     hashAppend(seed, theme.light);
     hashAppend(seed, theme.dark);

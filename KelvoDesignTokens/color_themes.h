@@ -12,7 +12,7 @@
 #include "KelvoDesignTokens/theme_mode.h"
 #include "KelvoDesignTokens/theme_tokens.h"
 
-namespace kelvo::ColorThemes {
+namespace kelvo::color_themes {
 
 // The id of the default theme, and what every failed lookup falls back to.
 inline constexpr std::string_view defaultID = "kelvo";
@@ -40,4 +40,4 @@ ThemeTokens tokens(const ColorTheme& theme, ThemeMode mode);
 // is not a number does not count as a failure.
 RGBA readable(RGBA colour, std::span<const RGBA> backgrounds, RGBA toward, double minimum);
 
-}  // namespace kelvo::ColorThemes
+}  // namespace kelvo::color_themes

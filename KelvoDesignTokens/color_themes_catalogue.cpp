@@ -6,7 +6,7 @@
 
 #include "KelvoDesignTokens/palette.h"
 
-namespace kelvo::ColorThemes {
+namespace kelvo::color_themes {
 
 namespace {
 
@@ -15,20 +15,20 @@ namespace {
 ThemePalette defaultPalette(std::string name, ThemeMode mode, RGBA text3) {
     return {
         .name = std::move(name),
-        .canvas = Palette::canvas.in(mode),
-        .surface = Palette::surface.in(mode),
-        .sidebar = Palette::sidebar.in(mode),
-        .inset = Palette::inset.in(mode),
-        .text = Palette::textPrimary.in(mode),
-        .text2 = Palette::textSecondary.in(mode),
+        .canvas = palette::canvas.in(mode),
+        .surface = palette::surface.in(mode),
+        .sidebar = palette::sidebar.in(mode),
+        .inset = palette::inset.in(mode),
+        .text = palette::textPrimary.in(mode),
+        .text2 = palette::textSecondary.in(mode),
         .text3 = text3,
-        .accent = Palette::accent.in(mode),
-        .accentText = Palette::accentText.in(mode),
+        .accent = palette::accent.in(mode),
+        .accentText = palette::accentText.in(mode),
         .onAccent = kWhite,
-        .success = Palette::successText.in(mode),
-        .warning = Palette::warningText.in(mode),
-        .danger = Palette::dangerText.in(mode),
-        .ai = Palette::aiText.in(mode),
+        .success = palette::successText.in(mode),
+        .warning = palette::warningText.in(mode),
+        .danger = palette::dangerText.in(mode),
+        .ai = palette::aiText.in(mode),
     };
 }
 
@@ -39,7 +39,7 @@ ColorTheme makeKelvo() {
         .kind = ColorTheme::Kind::Default,
         .summary = "Graphite and one blue accent: the Tamri design system, Kelvo's own.",
         .credit = std::nullopt,
-        .light = defaultPalette("Kelvo Light", ThemeMode::Light, Palette::textTertiary.light),
+        .light = defaultPalette("Kelvo Light", ThemeMode::Light, palette::textTertiary.light),
         .dark = defaultPalette("Kelvo Dark", ThemeMode::Dark, RGBA::hex(0x8A8D94, 1)),
     };
 }
@@ -347,4 +347,4 @@ const ColorTheme& theme(std::optional<std::string_view> id) {
     return kelvo();
 }
 
-}  // namespace kelvo::ColorThemes
+}  // namespace kelvo::color_themes

@@ -1,7 +1,7 @@
 #include "KelvoDesignTokens/color_themes.h"
 #include "KelvoDesignTokens/wcag.h"
 
-namespace kelvo::ColorThemes {
+namespace kelvo::color_themes {
 
 namespace {
 
@@ -15,7 +15,7 @@ RGBA readable(RGBA colour, std::span<const RGBA> backgrounds, RGBA toward, doubl
         bool failed = false;
         for (const RGBA& background : backgrounds) {
             // Written so that a NaN ratio does not fail.
-            if (WCAG::contrast(colour, background) < minimum) {
+            if (wcag::contrast(colour, background) < minimum) {
                 failed = true;
                 break;
             }
@@ -26,4 +26,4 @@ RGBA readable(RGBA colour, std::span<const RGBA> backgrounds, RGBA toward, doubl
     return colour;
 }
 
-}  // namespace kelvo::ColorThemes
+}  // namespace kelvo::color_themes

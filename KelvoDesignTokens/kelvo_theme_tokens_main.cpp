@@ -29,12 +29,12 @@ std::string hexText(const kelvo::RGBA& colour) {
 
 int run() {
     using namespace kelvo;
-    for (const ColorTheme& theme : ColorThemes::all()) {
-        const ThemeTokens light = ColorThemes::tokens(theme, ThemeMode::Light);
-        const ThemeTokens dark = ColorThemes::tokens(theme, ThemeMode::Dark);
+    for (const ColorTheme& theme : color_themes::all()) {
+        const ThemeTokens light = color_themes::tokens(theme, ThemeMode::Light);
+        const ThemeTokens dark = color_themes::tokens(theme, ThemeMode::Dark);
         std::printf("%s (%s)\n", theme.id.c_str(), theme.modesLabel().c_str());
         std::printf("  %-14s %-18s %s\n", "token", "light", "dark");
-        for (const ThemeTokenField& field : themeTokenFields) {
+        for (const ThemeTokenField& field : kThemeTokenFields) {
             std::printf("  %-14.*s %-18s %s\n", static_cast<int>(field.name.size()),
                         field.name.data(), hexText(light.*field.member).c_str(),
                         hexText(dark.*field.member).c_str());

@@ -10,7 +10,7 @@
 
 #include "KelvoDesignTokens/token_pair.h"
 
-namespace kelvo::Palette {
+namespace kelvo::palette {
 
 // Surfaces
 inline constexpr TokenPair canvas = TokenPair::hex(0xF7F7F8, 0x151619);
@@ -100,4 +100,4 @@ inline constexpr std::array<TextContrastPair, 8> textContrastPairs{{
     {"aiText", aiText, detail::kPanels},
 }};
 
-}  // namespace kelvo::Palette
+}  // namespace kelvo::palette

@@ -1,14 +1,14 @@
 #include "KelvoDesignTokens/rgba.h"
 
-#include "KelvoDesignTokens/hash_mix.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo {
 
 void hashAppend(std::size_t& seed, const RGBA& colour) {
-    hashMix(seed, colour.r);
-    hashMix(seed, colour.g);
-    hashMix(seed, colour.b);
-    hashMix(seed, colour.a);
+    hash_mix(seed, colour.r);
+    hash_mix(seed, colour.g);
+    hash_mix(seed, colour.b);
+    hash_mix(seed, colour.a);
 }
 
 }  // namespace kelvo

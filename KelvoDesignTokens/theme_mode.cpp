@@ -11,7 +11,7 @@ std::string_view rawValue(ThemeMode mode) {
 }
 
 std::optional<ThemeMode> themeModeFromRaw(std::string_view raw) {
-    for (const ThemeMode mode : allThemeModes) {
+    for (const ThemeMode mode : kAllThemeModes) {
         if (rawValue(mode) == raw) return mode;
     }
     return std::nullopt;

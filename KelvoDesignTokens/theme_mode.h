@@ -11,7 +11,7 @@ namespace kelvo {
 
 enum class ThemeMode { Light, Dark };
 
-inline constexpr std::array<ThemeMode, 2> allThemeModes{ThemeMode::Light, ThemeMode::Dark};
+inline constexpr std::array<ThemeMode, 2> kAllThemeModes{ThemeMode::Light, ThemeMode::Dark};
 
 // "light" or "dark".
 std::string_view rawValue(ThemeMode mode);

@@ -1,6 +1,6 @@
 #include "KelvoDesignTokens/theme_palette.h"
 
-#include "KelvoDesignTokens/hash_mix.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo {
 
@@ -14,7 +14,7 @@ std::optional<RGBA> opaque(std::optional<std::uint32_t> hex) {
 }
 
 void hashAppendOptional(std::size_t& seed, const std::optional<RGBA>& colour) {
-    hashMix(seed, std::size_t{colour.has_value()});
+    hash_mix(seed, std::size_t{colour.has_value()});
     if (colour) hashAppend(seed, *colour);
 }
 
@@ -28,7 +28,7 @@ ThemePalette ThemePalette::fromHex(std::string name, const Hex& c) {
 }
 
 void hashAppend(std::size_t& seed, const ThemePalette& palette) {
-    hashMix(seed, std::string_view{palette.name});
+    hash_mix(seed, std::string_view{palette.name});
     for (const RGBA* colour : {&palette.canvas, &palette.surface, &palette.sidebar, &palette.inset,
                                &palette.text, &palette.text2, &palette.text3, &palette.accent,
                                &palette.accentText, &palette.onAccent}) {

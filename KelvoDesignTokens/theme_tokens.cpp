@@ -13,10 +13,10 @@ namespace {
 // black reads better on it (a tie wants light), starting from the candidate on
 // the wanted side that contrasts more, and repaired toward white or black.
 RGBA costLabel(RGBA tile, std::pair<RGBA, RGBA> candidates) {
-    const bool wantLight = WCAG::contrast(kWhite, tile) >= WCAG::contrast(kBlack, tile);
-    const double tileLuminance = WCAG::luminance(tile);
+    const bool wantLight = wcag::contrast(kWhite, tile) >= wcag::contrast(kBlack, tile);
+    const double tileLuminance = wcag::luminance(tile);
     const auto qualifies = [&](RGBA candidate) {
-        const double luminance = WCAG::luminance(candidate);
+        const double luminance = wcag::luminance(candidate);
         return wantLight ? luminance > tileLuminance : !(luminance > tileLuminance);
     };
     const bool firstQualifies = qualifies(candidates.first);
@@ -25,7 +25,7 @@ RGBA costLabel(RGBA tile, std::pair<RGBA, RGBA> candidates) {
     const RGBA target = wantLight ? kWhite : kBlack;
     RGBA start = target;
     if (firstQualifies && secondQualifies) {
-        start = WCAG::contrast(candidates.second, tile) > WCAG::contrast(candidates.first, tile)
+        start = wcag::contrast(candidates.second, tile) > wcag::contrast(candidates.first, tile)
                     ? candidates.second
                     : candidates.first;
     } else if (firstQualifies) {
@@ -33,7 +33,7 @@ RGBA costLabel(RGBA tile, std::pair<RGBA, RGBA> candidates) {
     } else if (secondQualifies) {
         start = candidates.second;
     }
-    return ColorThemes::readable(start, std::span<const RGBA>(&tile, 1), target, WCAG::kMinimumContrast);
+    return color_themes::readable(start, std::span<const RGBA>(&tile, 1), target, wcag::kMinimumContrast);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ RGBA ThemeTokens::costTile(RGBA colour, int step, RGBA canvas) {
             colour.b * weight + canvas.b * (1 - weight), 1};
 }
 
-const std::array<ThemeTokenField, 40> themeTokenFields{{
+const std::array<ThemeTokenField, 40> kThemeTokenFields{{
     {"canvas", &ThemeTokens::canvas},
     {"surface", &ThemeTokens::surface},
     {"surfaceHover", &ThemeTokens::surfaceHover},
@@ -95,7 +95,7 @@ const std::array<ThemeTokenField, 40> themeTokenFields{{
 }};
 
 void hashAppend(std::size_t& seed, const ThemeTokens& tokens) {
-    for (const ThemeTokenField& field : themeTokenFields) hashAppend(seed, tokens.*field.member);
+    for (const ThemeTokenField& field : kThemeTokenFields) hashAppend(seed, tokens.*field.member);
 }
 
 }  // namespace kelvo

@@ -40,7 +40,7 @@ struct ThemeTokenField {
     std::string_view name;
     RGBA ThemeTokens::*member;
 };
-extern const std::array<ThemeTokenField, 40> themeTokenFields;
+extern const std::array<ThemeTokenField, 40> kThemeTokenFields;
 
 // Feeds the four channels of each field, in field order.
 void hashAppend(std::size_t& seed, const ThemeTokens& tokens);

@@ -4,7 +4,7 @@
 #include "KelvoDesignTokens/palette.h"
 #include "KelvoDesignTokens/wcag.h"
 
-namespace kelvo::ColorThemes {
+namespace kelvo::color_themes {
 
 namespace {
 
@@ -12,44 +12,44 @@ namespace {
 ThemeTokens defaultTokens(ThemeMode mode) {
     const auto S = [mode](const TokenPair& pair) { return pair.in(mode); };
     const ThemeTokenColours colours{
-        .canvas = S(Palette::canvas),
-        .surface = S(Palette::surface),
-        .surfaceHover = S(Palette::surfaceHover),
-        .overlay = S(Palette::overlay),
-        .inset = S(Palette::inset),
-        .sidebar = S(Palette::sidebar),
-        .separator = S(Palette::separator),
-        .border = S(Palette::border),
-        .borderStrong = S(Palette::borderStrong),
-        .fillHover = S(Palette::fillHover),
-        .fillPressed = S(Palette::fillPressed),
-        .neutralSoft = S(Palette::neutralSoft),
-        .textPrimary = S(Palette::textPrimary),
-        .textSecondary = S(Palette::textSecondary),
-        .textTertiary = S(Palette::textTertiary),
-        .textDisabled = S(Palette::textDisabled),
-        .sidebarLabel = S(Palette::sidebarLabel),
-        .accent = S(Palette::accent),
-        .accentHover = S(Palette::accentHover),
-        .accentPressed = S(Palette::accentPressed),
-        .accentText = S(Palette::accentText),
-        .accentSubtle = S(Palette::accentSubtle),
-        .focusRing = S(Palette::focusRing),
+        .canvas = S(palette::canvas),
+        .surface = S(palette::surface),
+        .surfaceHover = S(palette::surfaceHover),
+        .overlay = S(palette::overlay),
+        .inset = S(palette::inset),
+        .sidebar = S(palette::sidebar),
+        .separator = S(palette::separator),
+        .border = S(palette::border),
+        .borderStrong = S(palette::borderStrong),
+        .fillHover = S(palette::fillHover),
+        .fillPressed = S(palette::fillPressed),
+        .neutralSoft = S(palette::neutralSoft),
+        .textPrimary = S(palette::textPrimary),
+        .textSecondary = S(palette::textSecondary),
+        .textTertiary = S(palette::textTertiary),
+        .textDisabled = S(palette::textDisabled),
+        .sidebarLabel = S(palette::sidebarLabel),
+        .accent = S(palette::accent),
+        .accentHover = S(palette::accentHover),
+        .accentPressed = S(palette::accentPressed),
+        .accentText = S(palette::accentText),
+        .accentSubtle = S(palette::accentSubtle),
+        .focusRing = S(palette::focusRing),
         .onAccent = kWhite,
-        .success = S(Palette::successText),
-        .successSoft = S(Palette::successSoft),
-        .warning = S(Palette::warningText),
-        .warningSoft = S(Palette::warningSoft),
-        .danger = S(Palette::dangerText),
-        .dangerSoft = S(Palette::dangerSoft),
-        .ai = S(Palette::aiText),
-        .aiSoft = S(Palette::aiSoft),
-        .cost1 = S(Palette::dataBad1),
-        .cost2 = S(Palette::dataBad2),
-        .cost3 = S(Palette::dataBad3),
-        .cost4 = S(Palette::dataBad4),
+        .success = S(palette::successText),
+        .successSoft = S(palette::successSoft),
+        .warning = S(palette::warningText),
+        .warningSoft = S(palette::warningSoft),
+        .danger = S(palette::dangerText),
+        .dangerSoft = S(palette::dangerSoft),
+        .ai = S(palette::aiText),
+        .aiSoft = S(palette::aiSoft),
+        .cost1 = S(palette::dataBad1),
+        .cost2 = S(palette::dataBad2),
+        .cost3 = S(palette::dataBad3),
+        .cost4 = S(palette::dataBad4),
     };
-    return ThemeTokens(colours, {S(Palette::textPrimary), S(Palette::canvas)});
+    return ThemeTokens(colours, {S(palette::textPrimary), S(palette::canvas)});
 }
 
 ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
@@ -70,28 +70,28 @@ ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
         p.sidebar,
         p.inset,
         overlay,
-        S(Palette::successSoft).over(p.canvas),
-        S(Palette::successSoft).over(p.surface),
-        S(Palette::warningSoft).over(p.canvas),
-        S(Palette::warningSoft).over(p.surface),
-        S(Palette::dangerSoft).over(p.canvas),
-        S(Palette::dangerSoft).over(p.surface),
-        S(Palette::aiSoft).over(p.canvas),
-        S(Palette::aiSoft).over(p.surface),
+        S(palette::successSoft).over(p.canvas),
+        S(palette::successSoft).over(p.surface),
+        S(palette::warningSoft).over(p.canvas),
+        S(palette::warningSoft).over(p.surface),
+        S(palette::dangerSoft).over(p.canvas),
+        S(palette::dangerSoft).over(p.surface),
+        S(palette::aiSoft).over(p.canvas),
+        S(palette::aiSoft).over(p.surface),
         accentSubtle.over(p.surface),
     };
     const std::span<const RGBA> all(backgrounds);
     const std::span<const RGBA> panels = all.first(5);
     const std::span<const RGBA> panelsAndStatusFills = all.first(13);
     const auto R = [&](RGBA colour, std::span<const RGBA> on) {
-        return readable(colour, on, p.text, WCAG::kMinimumContrast);
+        return readable(colour, on, p.text, wcag::kMinimumContrast);
     };
 
     const RGBA accentHover = p.accent.mix(dark ? p.canvas : p.text, 0.08);
     const RGBA accentPressed = p.accent.mix(dark ? p.canvas : p.text, 0.18);
     const std::array<RGBA, 3> accentFills{p.accent, accentHover, accentPressed};
     // Strictly above 0.5 heads for white; exactly 0.5 heads for black.
-    const RGBA onAccentTarget = WCAG::luminance(p.onAccent) > 0.5 ? kWhite : kBlack;
+    const RGBA onAccentTarget = wcag::luminance(p.onAccent) > 0.5 ? kWhite : kBlack;
 
     const RGBA textTertiary = R(p.text3, panels);
     const RGBA accentText = R(p.accentText, all);
@@ -120,19 +120,19 @@ ThemeTokens derivedTokens(const ColorTheme& theme, ThemeMode mode) {
         .accentText = accentText,
         .accentSubtle = accentSubtle,
         .focusRing = dark ? accentText.opacity(0.7) : p.accent.opacity(0.55),
-        .onAccent = readable(p.onAccent, accentFills, onAccentTarget, WCAG::kMinimumContrast),
+        .onAccent = readable(p.onAccent, accentFills, onAccentTarget, wcag::kMinimumContrast),
         .success = R(p.success.value_or(*fallback.success), panelsAndStatusFills),
-        .successSoft = S(Palette::successSoft),
+        .successSoft = S(palette::successSoft),
         .warning = R(p.warning.value_or(*fallback.warning), panelsAndStatusFills),
-        .warningSoft = S(Palette::warningSoft),
+        .warningSoft = S(palette::warningSoft),
         .danger = R(p.danger.value_or(*fallback.danger), panelsAndStatusFills),
-        .dangerSoft = S(Palette::dangerSoft),
+        .dangerSoft = S(palette::dangerSoft),
         .ai = R(p.ai.value_or(*fallback.ai), panelsAndStatusFills),
-        .aiSoft = S(Palette::aiSoft),
-        .cost1 = S(Palette::dataBad1),
-        .cost2 = R(S(Palette::dataBad2), panels),
-        .cost3 = S(Palette::dataBad3),
-        .cost4 = S(Palette::dataBad4),
+        .aiSoft = S(palette::aiSoft),
+        .cost1 = S(palette::dataBad1),
+        .cost2 = R(S(palette::dataBad2), panels),
+        .cost3 = S(palette::dataBad3),
+        .cost4 = S(palette::dataBad4),
     };
     return ThemeTokens(colours, {p.text, p.canvas});
 }
@@ -144,4 +144,4 @@ ThemeTokens tokens(const ColorTheme& theme, ThemeMode mode) {
     return derivedTokens(theme, mode);
 }
 
-}  // namespace kelvo::ColorThemes
+}  // namespace kelvo::color_themes

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kelvo::WCAG {
+namespace kelvo::wcag {
 
 namespace {
 
@@ -24,4 +24,4 @@ double contrast(RGBA foreground, RGBA background) {
     return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
-}  // namespace kelvo::WCAG
+}  // namespace kelvo::wcag

@@ -4,7 +4,7 @@
 
 #include "KelvoDesignTokens/rgba.h"
 
-namespace kelvo::WCAG {
+namespace kelvo::wcag {
 
 // The contrast ratio a text colour must reach on its background to count as
 // legible.
@@ -19,4 +19,4 @@ double luminance(RGBA colour);
 // translucent background is judged as if it were opaque.
 double contrast(RGBA foreground, RGBA background);
 
-}  // namespace kelvo::WCAG
+}  // namespace kelvo::wcag

@@ -35,7 +35,7 @@ std::string parent_folder(std::string_view path, std::string_view home) {
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     const auto slash = path.rfind('/');
     const std::string_view parent = slash == 0 ? std::string_view("/") : path.substr(0, slash);
-    return IntentText::display(kelvo::Format::path(parent, home), 30);
+    return IntentText::display(kelvo::format::path(parent, home), 30);
 }
 
 // One choice per subject. Where two labels would read the same (two apps or

@@ -78,10 +78,10 @@ std::string gigabytes(double value) {
     return text;
 }
 
-std::string size(std::uint64_t bytes) { return kelvo::Format::upTo(bytes); }
+std::string size(std::uint64_t bytes) { return kelvo::format::upTo(bytes); }
 
 std::string count(std::int64_t n, std::string_view singular, std::string_view plural) {
-    return kelvo::Format::count(n, singular, plural);
+    return kelvo::format::count(n, singular, plural);
 }
 
 std::string list(const std::vector<std::string>& names) {

@@ -18,10 +18,10 @@ std::string display(std::string_view text, int limit);
 // Any finite amount, however large, is written in full.
 std::string gigabytes(double value);
 
-// Exactly the Mac core's Format.upTo: "0 KB", else "≤" and the byte count.
+// Exactly the Mac core's format::upTo: "0 KB", else "≤" and the byte count.
 std::string size(std::uint64_t bytes);
 
-// Exactly the Mac core's Format.count: "1 item", "0 items", "1,234 items".
+// Exactly the Mac core's format::count: "1 item", "0 items", "1,234 items".
 std::string count(std::int64_t n, std::string_view singular, std::string_view plural);
 
 // "nothing", "a", "a and b", "a, b and c", "a, b and 3 more".

@@ -5,7 +5,7 @@
 #include "KelvoMacCore/bundle_identifier.h"
 #include "KelvoMacCore/library_layout.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUsedSource& source) {
     if (!source) return std::nullopt;
@@ -13,7 +13,7 @@ std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUs
 }
 
 std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home) {
-    using namespace maccore::LibraryLayout;
+    using namespace maccore::library_layout;
     if (!bundleID || !maccore::isUsableInPaths(*bundleID)) return std::nullopt;
     const std::string library = std::string(home) + "/" + kLibrary;
     const std::string& id = *bundleID;
@@ -32,4 +32,4 @@ std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bund
     return latest;
 }
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

@@ -10,7 +10,7 @@
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/last_used_source.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 // The last-used date of the app bundle at `appPath` from `source`.
 std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUsedSource& source = metadataLastUsed);
@@ -22,4 +22,4 @@ std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUs
 // "/" or ".."), or when none of those exists.
 std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home);
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

@@ -3,7 +3,7 @@
 // multiples (1 KB = 1,000 bytes), adaptive precision (no fraction digits for
 // bytes and KB, one for MB, two for GB and larger) and trailing zeros dropped.
 // Pure integer arithmetic, so the rounding is exact; writing the number in the
-// user's locale is Format's job.
+// user's locale is the formatters' job.
 
 #include <cstdint>
 #include <string_view>

@@ -1,15 +1,13 @@
 #include "KelvoMacCore/format.h"
 
-#include <QLocale>
-#include <QString>
-
 #include <algorithm>
 #include <limits>
 
 #include "KelvoMacCore/byte_amount.h"
+#include "KelvoMacCore/locale_numbers.h"
 #include "KelvoMacCore/same_or_below.h"
 
-namespace kelvo::Format {
+namespace kelvo::format {
 
 namespace {
 
@@ -35,10 +33,7 @@ std::string bytes(std::uint64_t n) {
     if (n == 0) return std::string(kZeroBytes);
     constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     const ByteAmount amount = byteAmount(std::min(n, kLargest));
-    const double value =
-        static_cast<double>(amount.scaled) / static_cast<double>(powerOf(10, amount.fractionDigits));
-    const QString number = QLocale().toString(value, 'f', amount.fractionDigits);
-    std::string text = number.toStdString();
+    std::string text = maccore::localeDecimal(amount.scaled, amount.fractionDigits);
     text += ' ';
     text += unitName(amount);
     return text;
@@ -56,7 +51,7 @@ std::string count(std::int64_t n, std::string_view singular, std::string_view pl
         text += singular;
         return text;
     }
-    text = QLocale().toString(static_cast<qlonglong>(n)).toStdString();
+    text = maccore::localeInteger(n);
     text += ' ';
     text += plural;
     return text;
@@ -94,4 +89,4 @@ int costStep(std::uint64_t part, std::uint64_t total) {
     return 4;
 }
 
-}  // namespace kelvo::Format
+}  // namespace kelvo::format

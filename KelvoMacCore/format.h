@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelvo::Format {
+namespace kelvo::format {
 
 // A byte count, file style: "0 KB" for zero, otherwise decimal units with
 // adaptive precision, e.g. 48 KB, 1.5 MB, 2 GB, 1.23 GB. Counts above the
@@ -40,4 +40,4 @@ std::string path(std::string_view p, std::string_view home);
 // total is zero.
 int costStep(std::uint64_t part, std::uint64_t total);
 
-}  // namespace kelvo::Format
+}  // namespace kelvo::format

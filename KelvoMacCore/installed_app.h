@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "KelvoMacCore/hash_mix.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo {
 
@@ -32,13 +32,13 @@ struct InstalledApp {
 template <>
 struct std::hash<kelvo::InstalledApp> {
     std::size_t operator()(const kelvo::InstalledApp& app) const noexcept {
-        using kelvo::maccore::hashMix;
+        using kelvo::hash_mix;
         std::size_t seed = 0;
-        hashMix(seed, std::hash<std::string>{}(app.path));
-        hashMix(seed, std::hash<std::string>{}(app.name));
-        hashMix(seed, std::hash<std::optional<std::string>>{}(app.bundleID));
-        hashMix(seed, std::hash<std::optional<std::string>>{}(app.version));
-        hashMix(seed, std::hash<std::optional<std::string>>{}(app.teamID));
+        hash_mix(seed, std::hash<std::string>{}(app.path));
+        hash_mix(seed, std::hash<std::string>{}(app.name));
+        hash_mix(seed, std::hash<std::optional<std::string>>{}(app.bundleID));
+        hash_mix(seed, std::hash<std::optional<std::string>>{}(app.version));
+        hash_mix(seed, std::hash<std::optional<std::string>>{}(app.teamID));
         return seed;
     }
 };

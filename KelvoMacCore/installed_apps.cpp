@@ -8,7 +8,7 @@
 #include "KelvoMacCore/localized_order.h"
 #include "KelvoMacCore/unicode_text.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::set<std::string> installedBundleIDs(const std::vector<std::string>& folders
     return identifiers;
 }
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

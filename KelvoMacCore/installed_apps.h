@@ -13,7 +13,7 @@
 
 #include "KelvoMacCore/installed_app.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 // Where user-visible apps live, in this order: "/Applications",
 // "/Applications/Utilities" and `home` + "/Applications".
@@ -37,4 +37,4 @@ std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders)
 std::set<std::string> installedBundleIDs(const std::vector<std::string>& folders,
                                          const std::vector<std::string>& systemFolders = systemAppFolders());
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

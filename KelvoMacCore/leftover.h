@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "KelvoMacCore/hash_mix.h"
 #include "KelvoMacCore/leftover_kind.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo {
 
@@ -31,8 +31,8 @@ template <>
 struct std::hash<kelvo::Leftover> {
     std::size_t operator()(const kelvo::Leftover& leftover) const noexcept {
         std::size_t seed = std::hash<std::string>{}(leftover.path);
-        kelvo::maccore::hashMix(seed, std::hash<int>{}(static_cast<int>(leftover.kind)));
-        kelvo::maccore::hashMix(seed, std::hash<std::string>{}(leftover.owner));
+        kelvo::hash_mix(seed, std::hash<int>{}(static_cast<int>(leftover.kind)));
+        kelvo::hash_mix(seed, std::hash<std::string>{}(leftover.owner));
         return seed;
     }
 };

@@ -11,11 +11,11 @@
 #include "KelvoMacCore/locked_paths.h"
 #include "KelvoMacCore/unicode_text.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 namespace {
 
-using namespace maccore::LibraryLayout;
+using namespace maccore::library_layout;
 
 // Shorter names match too much to search for.
 constexpr std::size_t kShortestNameKey = 4;
@@ -137,4 +137,4 @@ std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, 
     return found;
 }
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

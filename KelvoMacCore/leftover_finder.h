@@ -15,7 +15,7 @@
 #include "KelvoMacCore/installed_app.h"
 #include "KelvoMacCore/leftover.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 // The 32 everyday lower-case words an app name must not be to be searched for
 // by name ("notes", "mail", ...). Built once, thread-safely, on first use.
@@ -29,4 +29,4 @@ const std::unordered_set<std::string>& genericNames();
 // "..") finds nothing; the app's name and team are still searched.
 std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip);
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

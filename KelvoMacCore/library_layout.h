@@ -3,7 +3,7 @@
 // names in them, that the app finders look at: one spelling for every finder.
 // Character arrays, so that they join onto std::string paths with "+".
 
-namespace kelvo::maccore::LibraryLayout {
+namespace kelvo::maccore::library_layout {
 
 // Below the home folder.
 inline constexpr char kLibrary[] = "Library";
@@ -28,4 +28,4 @@ inline constexpr char kPlistEnding[] = ".plist";
 inline constexpr char kSavedStateEnding[] = ".savedState";
 inline constexpr char kCookiesEnding[] = ".binarycookies";
 
-}  // namespace kelvo::maccore::LibraryLayout
+}  // namespace kelvo::maccore::library_layout

@@ -11,11 +11,11 @@
 #include "KelvoMacCore/same_or_below.h"
 #include "KelvoMacCore/unicode_text.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 namespace {
 
-namespace LibraryLayout = maccore::LibraryLayout;
+namespace library_layout = maccore::library_layout;
 
 constexpr std::array<std::string_view, 15> kAllowedFirstParts = {
     "com", "org", "net", "io", "de", "eu", "se", "co", "app", "me", "dev", "ch", "uk", "fr", "jp",
@@ -43,10 +43,10 @@ struct Location {
 };
 
 constexpr std::array<Location, 4> kLocations = {{
-    {LibraryLayout::kPreferences, Leftover::Kind::preferences, LibraryLayout::kPlistEnding},
-    {LibraryLayout::kSavedApplicationState, Leftover::Kind::savedState, LibraryLayout::kSavedStateEnding},
-    {LibraryLayout::kApplicationSupport, Leftover::Kind::support, ""},
-    {LibraryLayout::kWebKit, Leftover::Kind::webData, ""},
+    {library_layout::kPreferences, Leftover::Kind::preferences, library_layout::kPlistEnding},
+    {library_layout::kSavedApplicationState, Leftover::Kind::savedState, library_layout::kSavedStateEnding},
+    {library_layout::kApplicationSupport, Leftover::Kind::support, ""},
+    {library_layout::kWebKit, Leftover::Kind::webData, ""},
 }};
 
 // `text` split at ".", empty pieces dropped.
@@ -159,8 +159,8 @@ std::vector<Leftover> orphans(const std::set<std::string>& installed, const std:
     const std::set<std::string> related = relatedWords(installed, appNames);
     const std::vector<std::string> embeddable = embeddableWords(related);
 
-    const std::string library = std::string(home) + "/" + LibraryLayout::kLibrary;
-    const std::string_view cookiesEnding = LibraryLayout::kCookiesEnding;
+    const std::string library = std::string(home) + "/" + library_layout::kLibrary;
+    const std::string_view cookiesEnding = library_layout::kCookiesEnding;
     std::vector<Leftover> found;
     for (const Location& location : kLocations) {
         const std::string folder = library + "/" + std::string(location.folder);
@@ -181,4 +181,4 @@ std::vector<Leftover> orphans(const std::set<std::string>& installed, const std:
     return found;
 }
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

@@ -14,7 +14,7 @@
 
 #include "KelvoMacCore/leftover.h"
 
-namespace kelvo::AppLeftovers {
+namespace kelvo::app_leftovers {
 
 // The support files of removed apps in "Preferences" (".plist" files), "Saved
 // Application State" (".savedState"), "Application Support" and "WebKit"
@@ -41,4 +41,4 @@ std::optional<std::string> vendor(std::string_view identifier);
 bool isOrphan(std::string_view identifier, const std::set<std::string>& installed,
               const std::set<std::string>& vendors, const std::set<std::string>& related);
 
-}  // namespace kelvo::AppLeftovers
+}  // namespace kelvo::app_leftovers

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace kelvo::Treemap {
+namespace kelvo::treemap {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::vector<Tile> layout(std::span<const double> values, const Rect& rect) {
     return tiles;
 }
 
-}  // namespace kelvo::Treemap
+}  // namespace kelvo::treemap

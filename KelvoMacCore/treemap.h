@@ -12,7 +12,7 @@
 
 #include "KelvoMacCore/rect.h"
 
-namespace kelvo::Treemap {
+namespace kelvo::treemap {
 
 struct Tile {
     std::int64_t index = 0;  // position of the tile's value in the input list
@@ -27,4 +27,4 @@ struct Tile {
 // 0 or less, gives no tiles.
 std::vector<Tile> layout(std::span<const double> values, const Rect& rect);
 
-}  // namespace kelvo::Treemap
+}  // namespace kelvo::treemap

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/hash_mix.h"
+
 namespace kelvo::security {
 
 struct NetConnection {
@@ -29,10 +31,9 @@ template <>
 struct std::hash<kelvo::security::NetConnection> {
     std::size_t operator()(const kelvo::security::NetConnection& c) const noexcept {
         std::size_t seed = std::hash<std::string>{}(c.proto);
-        auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-        mix(std::hash<std::string>{}(c.local));
-        mix(std::hash<std::optional<std::string>>{}(c.remote));
-        mix(std::hash<std::optional<std::string>>{}(c.state));
+        kelvo::hash_mix(seed, std::hash<std::string>{}(c.local));
+        kelvo::hash_mix(seed, std::hash<std::optional<std::string>>{}(c.remote));
+        kelvo::hash_mix(seed, std::hash<std::optional<std::string>>{}(c.state));
         return seed;
     }
 };

@@ -46,8 +46,8 @@ ToolRunner linuxToolRunner(std::string root) {
 
 AppLocator bundleAppLocator(std::string home, std::string root) {
     return [home = std::move(home), root = std::move(root)](const std::string& bundleID) -> std::optional<std::string> {
-        for (const std::string& folder : AppLeftovers::appFolders(home, root))
-            for (const InstalledApp& app : AppLeftovers::installedApps({folder}))
+        for (const std::string& folder : app_leftovers::appFolders(home, root))
+            for (const InstalledApp& app : app_leftovers::installedApps({folder}))
                 if (app.bundleID == bundleID) return app.path;
         return std::nullopt;
     };

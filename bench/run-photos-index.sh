@@ -37,17 +37,19 @@ tools=(
   "floor|$floor $lib"
   "index-small|$tool index --library $empty"
 )
-declare -A times rss
+declare -A times rss cpu
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for entry in "${tools[@]}"; do ${entry#*|} >/dev/null; done
 for ((r = 1; r <= rounds; r++)); do
   for entry in "${tools[@]}"; do
     name=${entry%%|*}
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" ${entry#*|} >"$work/out.$name"
+    /usr/bin/time -f '%M %U %S' -o "$work/rss" ${entry#*|} >"$work/out.$name"
     end=$(date +%s%N)
     times[$name]+="$(( (end - start) / 1000 )) "
-    rss[$name]+="$(cat "$work/rss") "
+    read -r kib user sys <"$work/rss"
+    rss[$name]+="$kib "
+    cpu[$name]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000000 }') "
   done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -64,6 +66,11 @@ vs_floor=$(ratio "$t_index" "$t_floor")
 net_vs_floor=$(ratio "$((t_index - t_small))" "$t_floor")
 per_asset=$(ratio "$((rss_index * 1024))" "$assets")
 growth_per_asset=$(ratio "$(((rss_index - rss_small) * 1024))" "$assets")
+cpu_index=$(echo "${cpu[index]}" | median)
+cpu_floor=$(echo "${cpu[floor]}" | median)
+# Shared libraries the dynamic loader maps at the start of each program.
+libs_index=$(ldd "$tool" | wc -l)
+libs_media=$(ldd "$(dirname "$tool")/kelvo-photos-media" | wc -l)
 
 {
   echo "# Photo index benchmark"
@@ -75,16 +82,19 @@ growth_per_asset=$(ratio "$(((rss_index - rss_small) * 1024))" "$assets")
   echo
   echo "Library: $assets indexed assets ($(find "$lib" -type f | wc -l) files; generated in ${gen_seconds} s)."
   echo
-  echo "| run | median wall time | median peak memory |"
-  echo "|---|---|---|"
-  echo "| \`kelvo-photos index\` (index, store, JSON out) | $(ms "$t_index") ms | $rss_index KiB |"
-  echo "| floor: sqlite3 rows + one lstat per resource | $(ms "$t_floor") ms | $(echo "${rss[floor]}" | median) KiB |"
-  echo "| \`kelvo-photos index\` of an 11-asset library | $(ms "$t_small") ms | $rss_small KiB |"
+  echo "| run | median wall time | median CPU time (user + system) | median peak memory |"
+  echo "|---|---|---|---|"
+  echo "| \`kelvo-photos index\` (index, store, JSON out) | $(ms "$t_index") ms | $(ms "$cpu_index") ms | $rss_index KiB |"
+  echo "| floor: sqlite3 rows + one lstat per resource | $(ms "$t_floor") ms | $(ms "$cpu_floor") ms | $(echo "${rss[floor]}" | median) KiB |"
+  echo "| \`kelvo-photos index\` of an 11-asset library | $(ms "$t_small") ms | $(ms "$(echo "${cpu[index-small]}" | median)") ms | $rss_small KiB |"
   echo
   echo "Targets:"
   echo "- index ÷ floor: $vs_floor (target at most 2): $(verdict "$vs_floor" 2);" \
        "less the 11-asset run (the process start): $net_vs_floor"
   echo "- peak memory per asset: $per_asset bytes (target at most 1024): $(verdict "$per_asset" 1024);" \
        "above the small library's: $growth_per_asset bytes"
+  echo "- CPU time index ÷ floor: $(ratio "$cpu_index" "$cpu_floor") (for reading beside the wall-time ratio on a loaded machine)"
+  echo
+  echo "Shared libraries loaded at start (ldd): kelvo-photos $libs_index; kelvo-photos-media (generate, import) $libs_media."
 } >"$results"
 cat "$results"

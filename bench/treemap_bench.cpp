@@ -26,7 +26,7 @@ void BM_TreemapLayout(benchmark::State& state) {
     const std::vector<double> values = sizes(static_cast<std::size_t>(state.range(0)));
     const kelvo::Rect rect{0, 0, 1920, 1080};
     for (auto _ : state) {
-        auto tiles = kelvo::Treemap::layout(values, rect);
+        auto tiles = kelvo::treemap::layout(values, rect);
         benchmark::DoNotOptimize(tiles.data());
     }
     state.SetComplexityN(state.range(0));

@@ -33,7 +33,7 @@ TEST(ThemeMode, RawValuesAreExactLowerCaseWords) {
     EXPECT_EQ(themeModeFromRaw("Dark"), std::nullopt);
     EXPECT_EQ(themeModeFromRaw(""), std::nullopt);
     EXPECT_EQ(rawValue(ThemeMode::Dark), "dark");
-    EXPECT_EQ(allThemeModes, (std::array{ThemeMode::Light, ThemeMode::Dark}));
+    EXPECT_EQ(kAllThemeModes, (std::array{ThemeMode::Light, ThemeMode::Dark}));
 }
 
 TEST(ColorThemeKind, RawValuesAreExactWords) {

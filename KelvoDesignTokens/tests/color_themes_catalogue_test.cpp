@@ -40,7 +40,7 @@ const std::array<CatalogueRow, 15> kCatalogue{{
 }};
 
 TEST(ColorThemesCatalogue, ListsFifteenThemesInOrderWithKindsAndCredits) {
-    const std::vector<ColorTheme>& all = ColorThemes::all();
+    const std::vector<ColorTheme>& all = color_themes::all();
     ASSERT_EQ(all.size(), kCatalogue.size());
     std::set<std::string> ids;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -60,24 +60,24 @@ TEST(ColorThemesCatalogue, ListsFifteenThemesInOrderWithKindsAndCredits) {
         ids.insert(theme.id);
     }
     EXPECT_EQ(ids.size(), all.size());
-    EXPECT_EQ(ColorThemes::kelvo().summary,
+    EXPECT_EQ(color_themes::kelvo().summary,
               "Graphite and one blue accent: the Tamri design system, Kelvo's own.");
-    EXPECT_EQ(ColorThemes::theme("one").credit->source, "One Dark and One Light");
+    EXPECT_EQ(color_themes::theme("one").credit->source, "One Dark and One Light");
 }
 
 TEST(ColorThemesCatalogue, LookupFallsBackToTheDefaultTheme) {
-    const ColorTheme& kelvo = ColorThemes::kelvo();
-    EXPECT_EQ(ColorThemes::defaultID, "kelvo");
-    EXPECT_EQ(kelvo.id, ColorThemes::defaultID);
-    EXPECT_EQ(ColorThemes::all().front(), kelvo);
+    const ColorTheme& kelvo = color_themes::kelvo();
+    EXPECT_EQ(color_themes::defaultID, "kelvo");
+    EXPECT_EQ(kelvo.id, color_themes::defaultID);
+    EXPECT_EQ(color_themes::all().front(), kelvo);
     for (const std::optional<std::string_view> id :
          {std::optional<std::string_view>{}, std::optional<std::string_view>{""},
           std::optional<std::string_view>{"Kelvo"}, std::optional<std::string_view>{"Nord"},
           std::optional<std::string_view>{"rose-pine "}, std::optional<std::string_view>{"kelvo"}}) {
-        EXPECT_EQ(ColorThemes::theme(id), kelvo) << id.value_or("(none)");
+        EXPECT_EQ(color_themes::theme(id), kelvo) << id.value_or("(none)");
     }
-    const ColorTheme& rosePine = ColorThemes::theme("rose-pine");
-    EXPECT_EQ(&rosePine, &ColorThemes::all()[8]);
+    const ColorTheme& rosePine = color_themes::theme("rose-pine");
+    EXPECT_EQ(&rosePine, &color_themes::all()[8]);
     EXPECT_EQ(rosePine.dark.name, rosePine.name);
 }
 
@@ -108,7 +108,7 @@ TEST(ColorThemesCatalogue, StatusColoursArePresentExactlyWhereDefined) {
         {"aurora", none, none},
     }};
     for (const Presence& row : table) {
-        const ColorTheme& theme = ColorThemes::theme(row.id);
+        const ColorTheme& theme = color_themes::theme(row.id);
         ASSERT_EQ(theme.id, row.id);
         for (const auto& [palette, expected] :
              {std::pair{&theme.light, row.light}, std::pair{&theme.dark, row.dark}}) {
@@ -121,7 +121,7 @@ TEST(ColorThemesCatalogue, StatusColoursArePresentExactlyWhereDefined) {
 }
 
 TEST(ColorThemesCatalogue, EveryCatalogueColourIsOpaque) {
-    for (const ColorTheme& theme : ColorThemes::all()) {
+    for (const ColorTheme& theme : color_themes::all()) {
         for (const ThemePalette* p : {&theme.light, &theme.dark}) {
             for (const RGBA& c : {p->canvas, p->surface, p->sidebar, p->inset, p->text, p->text2,
                                   p->text3, p->accent, p->accentText, p->onAccent}) {
@@ -137,38 +137,38 @@ TEST(ColorThemesCatalogue, EveryCatalogueColourIsOpaque) {
 }
 
 TEST(ColorThemesCatalogue, DefaultPalettesCarryTheFixedPairsBaseColours) {
-    const ColorTheme& kelvo = ColorThemes::kelvo();
-    for (const ThemeMode mode : allThemeModes) {
+    const ColorTheme& kelvo = color_themes::kelvo();
+    for (const ThemeMode mode : kAllThemeModes) {
         const auto S = [mode](const TokenPair& pair) { return pair.in(mode); };
         const ThemePalette& p = kelvo.palette(mode);
-        EXPECT_EQ(p.canvas, S(Palette::canvas));
-        EXPECT_EQ(p.surface, S(Palette::surface));
-        EXPECT_EQ(p.sidebar, S(Palette::sidebar));
-        EXPECT_EQ(p.inset, S(Palette::inset));
-        EXPECT_EQ(p.text, S(Palette::textPrimary));
-        EXPECT_EQ(p.text2, S(Palette::textSecondary));
-        EXPECT_EQ(p.accent, S(Palette::accent));
-        EXPECT_EQ(p.accentText, S(Palette::accentText));
+        EXPECT_EQ(p.canvas, S(palette::canvas));
+        EXPECT_EQ(p.surface, S(palette::surface));
+        EXPECT_EQ(p.sidebar, S(palette::sidebar));
+        EXPECT_EQ(p.inset, S(palette::inset));
+        EXPECT_EQ(p.text, S(palette::textPrimary));
+        EXPECT_EQ(p.text2, S(palette::textSecondary));
+        EXPECT_EQ(p.accent, S(palette::accent));
+        EXPECT_EQ(p.accentText, S(palette::accentText));
         EXPECT_EQ(p.onAccent, kWhite);
-        EXPECT_EQ(p.success, S(Palette::successText));
-        EXPECT_EQ(p.warning, S(Palette::warningText));
-        EXPECT_EQ(p.danger, S(Palette::dangerText));
-        EXPECT_EQ(p.ai, S(Palette::aiText));
+        EXPECT_EQ(p.success, S(palette::successText));
+        EXPECT_EQ(p.warning, S(palette::warningText));
+        EXPECT_EQ(p.danger, S(palette::dangerText));
+        EXPECT_EQ(p.ai, S(palette::aiText));
     }
-    EXPECT_EQ(kelvo.light.text3, Palette::textTertiary.light);
+    EXPECT_EQ(kelvo.light.text3, palette::textTertiary.light);
     // The one base colour that differs from its fixed pair; tokens never read it.
     EXPECT_EQ(kelvo.dark.text3, RGBA::hex(0x8A8D94, 1));
-    EXPECT_NE(kelvo.dark.text3, Palette::textTertiary.dark);
+    EXPECT_NE(kelvo.dark.text3, palette::textTertiary.dark);
 }
 
 TEST(ColorThemesCatalogue, SpotValuesSitInTheirColumns) {
-    EXPECT_EQ(ColorThemes::theme("tokyo-night").dark.accent, RGBA::hex(0x7AA2F7, 1));
-    EXPECT_EQ(ColorThemes::theme("rose-pine").light.danger, RGBA::hex(0xA34A63, 1));
-    EXPECT_EQ(ColorThemes::theme("aurora").dark.onAccent, RGBA::hex(0x08101F, 1));
-    EXPECT_EQ(ColorThemes::theme("sakura").dark.ai, RGBA::hex(0xB9A0FF, 1));
-    EXPECT_EQ(ColorThemes::theme("dracula").dark.accentText, RGBA::hex(0xFF92D0, 1));
-    EXPECT_EQ(ColorThemes::theme("sage").light.warning, RGBA::hex(0x8A6A12, 1));
-    EXPECT_EQ(ColorThemes::theme("gruvbox").dark.inset, RGBA::hex(0x1D2021, 1));
+    EXPECT_EQ(color_themes::theme("tokyo-night").dark.accent, RGBA::hex(0x7AA2F7, 1));
+    EXPECT_EQ(color_themes::theme("rose-pine").light.danger, RGBA::hex(0xA34A63, 1));
+    EXPECT_EQ(color_themes::theme("aurora").dark.onAccent, RGBA::hex(0x08101F, 1));
+    EXPECT_EQ(color_themes::theme("sakura").dark.ai, RGBA::hex(0xB9A0FF, 1));
+    EXPECT_EQ(color_themes::theme("dracula").dark.accentText, RGBA::hex(0xFF92D0, 1));
+    EXPECT_EQ(color_themes::theme("sage").light.warning, RGBA::hex(0x8A6A12, 1));
+    EXPECT_EQ(color_themes::theme("gruvbox").dark.inset, RGBA::hex(0x1D2021, 1));
 }
 
 }  // namespace

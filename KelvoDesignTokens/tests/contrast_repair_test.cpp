@@ -15,7 +15,7 @@ RGBA grey(double level, double alpha = 1) { return {level, level, level, alpha};
 
 bool passesAll(RGBA colour, const std::vector<RGBA>& backgrounds, double minimum) {
     for (const RGBA& background : backgrounds) {
-        if (WCAG::contrast(colour, background) < minimum) return false;
+        if (wcag::contrast(colour, background) < minimum) return false;
     }
     return true;
 }
@@ -28,9 +28,9 @@ RGBA moved(RGBA colour, RGBA target, int moves) {
 
 TEST(ContrastRepair, LeavesALegibleColourOrAnEmptyListAlone) {
     const RGBA colour{0.123456789, 0.2, 0.3, 0.9};
-    EXPECT_EQ(ColorThemes::readable(colour, {}, kWhite, 4.5), colour);
+    EXPECT_EQ(color_themes::readable(colour, {}, kWhite, 4.5), colour);
     const std::vector<RGBA> whiteOnly{kWhite};
-    EXPECT_EQ(ColorThemes::readable(kBlack, whiteOnly, kWhite, 4.5), kBlack);
+    EXPECT_EQ(color_themes::readable(kBlack, whiteOnly, kWhite, 4.5), kBlack);
 }
 
 TEST(ContrastRepair, StopsAfterTwentyFourMovesEvenWhenStillFailing) {
@@ -40,7 +40,7 @@ TEST(ContrastRepair, StopsAfterTwentyFourMovesEvenWhenStillFailing) {
     const RGBA target = grey(0.6);
     const std::vector<RGBA> backgrounds{grey(0.5), grey(0.55)};
 
-    const RGBA result = ColorThemes::readable(start, backgrounds, target, 4.5);
+    const RGBA result = color_themes::readable(start, backgrounds, target, 4.5);
     EXPECT_EQ(result, moved(start, target, 24));
     EXPECT_NE(result, moved(start, target, 23));
     EXPECT_NE(result, moved(start, target, 25));
@@ -62,7 +62,7 @@ TEST(ContrastRepair, EachIterationStartsAgainAtTheFirstBackground) {
     ASSERT_LT(fixesSecond, 24);
     ASSERT_FALSE(passesAll(moved(start, kBlack, fixesSecond), {kBlack}, 4.5));
 
-    EXPECT_EQ(ColorThemes::readable(start, backgrounds, kBlack, 4.5), moved(start, kBlack, 24));
+    EXPECT_EQ(color_themes::readable(start, backgrounds, kBlack, 4.5), moved(start, kBlack, 24));
 }
 
 TEST(ContrastRepair, ReturnsTheFirstColourThatPassesEveryBackground) {
@@ -81,8 +81,8 @@ TEST(ContrastRepair, ReturnsTheFirstColourThatPassesEveryBackground) {
     ASSERT_GT(needed, 1);
 
     const RGBA expected = moved(start, kBlack, needed);
-    EXPECT_EQ(ColorThemes::readable(start, easyThenHard, kBlack, 4.5), expected);
-    EXPECT_EQ(ColorThemes::readable(start, hardThenEasy, kBlack, 4.5), expected);
+    EXPECT_EQ(color_themes::readable(start, easyThenHard, kBlack, 4.5), expected);
+    EXPECT_EQ(color_themes::readable(start, hardThenEasy, kBlack, 4.5), expected);
 }
 
 TEST(ContrastRepair, ARatioThatIsNotANumberDoesNotFail) {
@@ -90,7 +90,7 @@ TEST(ContrastRepair, ARatioThatIsNotANumberDoesNotFail) {
     // not moved (a move would change its other channels).
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<RGBA> backgrounds{grey(0.5)};
-    const RGBA result = ColorThemes::readable(RGBA{nan, 0.5, 0.5, 1}, backgrounds, kBlack, 4.5);
+    const RGBA result = color_themes::readable(RGBA{nan, 0.5, 0.5, 1}, backgrounds, kBlack, 4.5);
     EXPECT_TRUE(std::isnan(result.r));
     EXPECT_EQ(result.g, 0.5);
     EXPECT_EQ(result.a, 1.0);
@@ -98,9 +98,9 @@ TEST(ContrastRepair, ARatioThatIsNotANumberDoesNotFail) {
 
 TEST(ContrastRepair, TranslucentColourGainsAlphaTowardAnOpaqueTarget) {
     const std::vector<RGBA> backgrounds{kWhite};
-    const RGBA result = ColorThemes::readable(grey(0, 0.5), backgrounds, kBlack, 4.5);
+    const RGBA result = color_themes::readable(grey(0, 0.5), backgrounds, kBlack, 4.5);
     EXPECT_GT(result.a, 0.5);
-    EXPECT_GE(WCAG::contrast(result, kWhite), 4.5);
+    EXPECT_GE(wcag::contrast(result, kWhite), 4.5);
 }
 
 TEST(CostTile, LowerStepsUseWeightEightyFivePercentWhateverTheAlpha) {

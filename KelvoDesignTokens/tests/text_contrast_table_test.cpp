@@ -36,8 +36,8 @@ struct Case {
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    for (const ColorTheme& theme : ColorThemes::all()) {
-        for (const ThemeMode mode : allThemeModes) cases.push_back({&theme, mode});
+    for (const ColorTheme& theme : color_themes::all()) {
+        for (const ThemeMode mode : kAllThemeModes) cases.push_back({&theme, mode});
     }
     return cases;
 }
@@ -110,9 +110,9 @@ std::vector<Requirement> defaultRequirements(const ThemeTokens& t) {
     };
 
     std::vector<Requirement> requirements;
-    for (const Palette::TextContrastPair& entry : Palette::textContrastPairs) {
+    for (const palette::TextContrastPair& entry : palette::textContrastPairs) {
         Requirement requirement{std::string(entry.name), token(entry.name), {}};
-        for (const Palette::NamedTokenPair& background : entry.backgrounds) {
+        for (const palette::NamedTokenPair& background : entry.backgrounds) {
             requirement.backgrounds.push_back(
                 {std::string(background.name), token(background.name)});
         }
@@ -127,13 +127,13 @@ class TextContrastTable : public ::testing::TestWithParam<Case> {};
 TEST_P(TextContrastTable, EveryTextColourReadsOnItsBackgrounds) {
     const ColorTheme& theme = *GetParam().theme;
     const ThemeMode mode = GetParam().mode;
-    const ThemeTokens tokens = ColorThemes::tokens(theme, mode);
-    const std::vector<Requirement> requirements = theme.id == ColorThemes::defaultID
+    const ThemeTokens tokens = color_themes::tokens(theme, mode);
+    const std::vector<Requirement> requirements = theme.id == color_themes::defaultID
                                                       ? defaultRequirements(tokens)
                                                       : derivedRequirements(tokens);
     for (const Requirement& requirement : requirements) {
         for (const Background& background : requirement.backgrounds) {
-            EXPECT_GE(WCAG::contrast(requirement.text, background.colour), 4.5)
+            EXPECT_GE(wcag::contrast(requirement.text, background.colour), 4.5)
                 << requirement.token << " on " << background.name;
         }
     }

@@ -22,29 +22,29 @@ ThemeTokenColours withStepOneTile(RGBA tile) {
 }
 
 TEST(CostLabels, DefaultPaletteInLightMode) {
-    const ThemeTokens tokens = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Light);
+    const ThemeTokens tokens = color_themes::tokens(color_themes::kelvo(), ThemeMode::Light);
     const RGBA tile1 = ThemeTokens::costTile(tokens.cost1, 1, tokens.canvas);
     const RGBA tile2 = ThemeTokens::costTile(tokens.cost2, 2, tokens.canvas);
 
     // Step 1 wants light text; only the canvas is lighter than the tile, and
     // it already reads, so it comes through unchanged.
     EXPECT_EQ(tokens.onCost1, RGBA::hex(0xF7F7F8, 1));
-    EXPECT_NEAR(WCAG::contrast(tokens.onCost1, tile1), 6.1, 0.05);
+    EXPECT_NEAR(wcag::contrast(tokens.onCost1, tile1), 6.1, 0.05);
 
     // Step 2 wants dark text; the text colour falls short and is darkened.
     EXPECT_NEAR(tokens.onCost2.r, 0.065, 0.0005);
     EXPECT_NEAR(tokens.onCost2.g, 0.067, 0.0005);
     EXPECT_NEAR(tokens.onCost2.b, 0.075, 0.0005);
     EXPECT_EQ(tokens.onCost2.a, 1.0);
-    EXPECT_LT(WCAG::contrast(RGBA::hex(0x1B1C1F, 1), tile2), 4.5);
-    EXPECT_NEAR(WCAG::contrast(tokens.onCost2, tile2), 4.57, 0.005);
+    EXPECT_LT(wcag::contrast(RGBA::hex(0x1B1C1F, 1), tile2), 4.5);
+    EXPECT_NEAR(wcag::contrast(tokens.onCost2, tile2), 4.57, 0.005);
 
     EXPECT_EQ(tokens.onCost3, RGBA::hex(0x1B1C1F, 1));
     EXPECT_EQ(tokens.onCost4, RGBA::hex(0x1B1C1F, 1));
 }
 
 TEST(CostLabels, DefaultPaletteInDarkMode) {
-    const ThemeTokens tokens = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Dark);
+    const ThemeTokens tokens = color_themes::tokens(color_themes::kelvo(), ThemeMode::Dark);
     EXPECT_EQ(tokens.onCost1, RGBA::hex(0x151619, 1));
     EXPECT_EQ(tokens.onCost2, RGBA::hex(0x151619, 1));
     EXPECT_EQ(tokens.onCost3, RGBA::hex(0xEDEEF0, 1));
@@ -73,8 +73,8 @@ TEST(CostLabels, OfTwoQualifyingCandidatesTheOneThatReadsBetterWins) {
 }
 
 TEST(ThemeTokens, StoresTheGivenColoursAndComparesAllForty) {
-    const ColorTheme& nord = ColorThemes::theme("nord");
-    const ThemeTokens derived = ColorThemes::tokens(nord, ThemeMode::Dark);
+    const ColorTheme& nord = color_themes::theme("nord");
+    const ThemeTokens derived = color_themes::tokens(nord, ThemeMode::Dark);
     const ThemeTokenColours& given = derived;
     const ThemeTokens rebuilt(given, {nord.dark.text, nord.dark.canvas});
     EXPECT_EQ(static_cast<const ThemeTokenColours&>(rebuilt), given);
@@ -88,16 +88,16 @@ TEST(ThemeTokens, StoresTheGivenColoursAndComparesAllForty) {
 }
 
 TEST(ThemeTokens, FieldTableNamesEveryFieldOnceInOrder) {
-    ThemeTokens tokens = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Light);
-    EXPECT_EQ(themeTokenFields.front().name, "canvas");
-    EXPECT_EQ(themeTokenFields[23].name, "onAccent");
-    EXPECT_EQ(themeTokenFields.back().name, "onCost4");
+    ThemeTokens tokens = color_themes::tokens(color_themes::kelvo(), ThemeMode::Light);
+    EXPECT_EQ(kThemeTokenFields.front().name, "canvas");
+    EXPECT_EQ(kThemeTokenFields[23].name, "onAccent");
+    EXPECT_EQ(kThemeTokenFields.back().name, "onCost4");
     // Writing a marker through each entry must change exactly one new field.
-    for (std::size_t i = 0; i < themeTokenFields.size(); ++i) {
-        tokens.*themeTokenFields[i].member = RGBA{-1, -1, -1, double(i)};
+    for (std::size_t i = 0; i < kThemeTokenFields.size(); ++i) {
+        tokens.*kThemeTokenFields[i].member = RGBA{-1, -1, -1, double(i)};
     }
-    for (std::size_t i = 0; i < themeTokenFields.size(); ++i) {
-        EXPECT_EQ((tokens.*themeTokenFields[i].member).a, double(i)) << themeTokenFields[i].name;
+    for (std::size_t i = 0; i < kThemeTokenFields.size(); ++i) {
+        EXPECT_EQ((tokens.*kThemeTokenFields[i].member).a, double(i)) << kThemeTokenFields[i].name;
     }
 }
 

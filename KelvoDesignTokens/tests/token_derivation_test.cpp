@@ -17,27 +17,27 @@ std::string label(const ColorTheme& theme, ThemeMode mode) {
 }
 
 TEST(TokenDerivation, DefaultThemeTakesTheFixedPairs) {
-    for (const ThemeMode mode : allThemeModes) {
-        const ThemeTokens t = ColorThemes::tokens(ColorThemes::kelvo(), mode);
+    for (const ThemeMode mode : kAllThemeModes) {
+        const ThemeTokens t = color_themes::tokens(color_themes::kelvo(), mode);
         const std::vector<std::pair<RGBA, TokenPair>> expected{
-            {t.canvas, Palette::canvas},           {t.surface, Palette::surface},
-            {t.surfaceHover, Palette::surfaceHover}, {t.overlay, Palette::overlay},
-            {t.inset, Palette::inset},             {t.sidebar, Palette::sidebar},
-            {t.separator, Palette::separator},     {t.border, Palette::border},
-            {t.borderStrong, Palette::borderStrong}, {t.fillHover, Palette::fillHover},
-            {t.fillPressed, Palette::fillPressed}, {t.neutralSoft, Palette::neutralSoft},
-            {t.textPrimary, Palette::textPrimary}, {t.textSecondary, Palette::textSecondary},
-            {t.textTertiary, Palette::textTertiary}, {t.textDisabled, Palette::textDisabled},
-            {t.sidebarLabel, Palette::sidebarLabel}, {t.accent, Palette::accent},
-            {t.accentHover, Palette::accentHover}, {t.accentPressed, Palette::accentPressed},
-            {t.accentText, Palette::accentText},   {t.accentSubtle, Palette::accentSubtle},
-            {t.focusRing, Palette::focusRing},     {t.success, Palette::successText},
-            {t.successSoft, Palette::successSoft}, {t.warning, Palette::warningText},
-            {t.warningSoft, Palette::warningSoft}, {t.danger, Palette::dangerText},
-            {t.dangerSoft, Palette::dangerSoft},   {t.ai, Palette::aiText},
-            {t.aiSoft, Palette::aiSoft},           {t.cost1, Palette::dataBad1},
-            {t.cost2, Palette::dataBad2},          {t.cost3, Palette::dataBad3},
-            {t.cost4, Palette::dataBad4},
+            {t.canvas, palette::canvas},           {t.surface, palette::surface},
+            {t.surfaceHover, palette::surfaceHover}, {t.overlay, palette::overlay},
+            {t.inset, palette::inset},             {t.sidebar, palette::sidebar},
+            {t.separator, palette::separator},     {t.border, palette::border},
+            {t.borderStrong, palette::borderStrong}, {t.fillHover, palette::fillHover},
+            {t.fillPressed, palette::fillPressed}, {t.neutralSoft, palette::neutralSoft},
+            {t.textPrimary, palette::textPrimary}, {t.textSecondary, palette::textSecondary},
+            {t.textTertiary, palette::textTertiary}, {t.textDisabled, palette::textDisabled},
+            {t.sidebarLabel, palette::sidebarLabel}, {t.accent, palette::accent},
+            {t.accentHover, palette::accentHover}, {t.accentPressed, palette::accentPressed},
+            {t.accentText, palette::accentText},   {t.accentSubtle, palette::accentSubtle},
+            {t.focusRing, palette::focusRing},     {t.success, palette::successText},
+            {t.successSoft, palette::successSoft}, {t.warning, palette::warningText},
+            {t.warningSoft, palette::warningSoft}, {t.danger, palette::dangerText},
+            {t.dangerSoft, palette::dangerSoft},   {t.ai, palette::aiText},
+            {t.aiSoft, palette::aiSoft},           {t.cost1, palette::dataBad1},
+            {t.cost2, palette::dataBad2},          {t.cost3, palette::dataBad3},
+            {t.cost4, palette::dataBad4},
         };
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(expected[i].first, expected[i].second.in(mode)) << "entry " << i;
@@ -47,29 +47,29 @@ TEST(TokenDerivation, DefaultThemeTakesTheFixedPairs) {
 }
 
 TEST(TokenDerivation, OnlyTheExactDefaultIdTakesTheFixedPairs) {
-    const ColorTheme& nord = ColorThemes::theme("nord");
+    const ColorTheme& nord = color_themes::theme("nord");
     ColorTheme disguised = nord;
     disguised.id = "kelvo";
-    ColorTheme lookalike = ColorThemes::kelvo();
+    ColorTheme lookalike = color_themes::kelvo();
     lookalike.id = "Kelvo";
-    for (const ThemeMode mode : allThemeModes) {
-        EXPECT_EQ(ColorThemes::tokens(disguised, mode),
-                  ColorThemes::tokens(ColorThemes::kelvo(), mode));
+    for (const ThemeMode mode : kAllThemeModes) {
+        EXPECT_EQ(color_themes::tokens(disguised, mode),
+                  color_themes::tokens(color_themes::kelvo(), mode));
         // Derived from the same palettes, the lookalike differs from the
         // fixed pairs (its text3 and the repairs differ).
-        EXPECT_NE(ColorThemes::tokens(lookalike, mode),
-                  ColorThemes::tokens(ColorThemes::kelvo(), mode));
+        EXPECT_NE(color_themes::tokens(lookalike, mode),
+                  color_themes::tokens(color_themes::kelvo(), mode));
     }
 }
 
 TEST(TokenDerivation, RulesThatHoldForEveryDerivedTheme) {
-    for (const ColorTheme& theme : ColorThemes::all()) {
-        if (theme.id == ColorThemes::defaultID) continue;
-        for (const ThemeMode mode : allThemeModes) {
+    for (const ColorTheme& theme : color_themes::all()) {
+        if (theme.id == color_themes::defaultID) continue;
+        for (const ThemeMode mode : kAllThemeModes) {
             SCOPED_TRACE(label(theme, mode));
             const bool dark = mode == ThemeMode::Dark;
             const ThemePalette& p = theme.palette(mode);
-            const ThemeTokens t = ColorThemes::tokens(theme, mode);
+            const ThemeTokens t = color_themes::tokens(theme, mode);
 
             EXPECT_EQ(t.canvas, p.canvas);
             EXPECT_EQ(t.textPrimary, p.text);
@@ -80,20 +80,20 @@ TEST(TokenDerivation, RulesThatHoldForEveryDerivedTheme) {
             EXPECT_EQ(t.focusRing, dark ? t.accentText.opacity(0.7) : p.accent.opacity(0.55));
 
             // Tints and three of the four cost steps are the same for every theme.
-            EXPECT_EQ(t.successSoft, Palette::successSoft.in(mode));
-            EXPECT_EQ(t.warningSoft, Palette::warningSoft.in(mode));
-            EXPECT_EQ(t.dangerSoft, Palette::dangerSoft.in(mode));
-            EXPECT_EQ(t.aiSoft, Palette::aiSoft.in(mode));
-            EXPECT_EQ(t.cost1, Palette::dataBad1.in(mode));
-            EXPECT_EQ(t.cost3, Palette::dataBad3.in(mode));
-            EXPECT_EQ(t.cost4, Palette::dataBad4.in(mode));
+            EXPECT_EQ(t.successSoft, palette::successSoft.in(mode));
+            EXPECT_EQ(t.warningSoft, palette::warningSoft.in(mode));
+            EXPECT_EQ(t.dangerSoft, palette::dangerSoft.in(mode));
+            EXPECT_EQ(t.aiSoft, palette::aiSoft.in(mode));
+            EXPECT_EQ(t.cost1, palette::dataBad1.in(mode));
+            EXPECT_EQ(t.cost3, palette::dataBad3.in(mode));
+            EXPECT_EQ(t.cost4, palette::dataBad4.in(mode));
 
             // Translucent fields stay translucent, every other one is opaque.
             const std::set<std::string_view> translucent{
                 "separator",    "border",    "borderStrong", "fillHover",   "fillPressed",
                 "neutralSoft",  "accentSubtle", "focusRing", "successSoft", "warningSoft",
                 "dangerSoft",   "aiSoft"};
-            for (const ThemeTokenField& field : themeTokenFields) {
+            for (const ThemeTokenField& field : kThemeTokenFields) {
                 const double alpha = (t.*field.member).a;
                 if (translucent.contains(field.name)) {
                     EXPECT_LT(alpha, 1.0) << field.name;
@@ -107,9 +107,9 @@ TEST(TokenDerivation, RulesThatHoldForEveryDerivedTheme) {
 
 TEST(TokenDerivation, ModeAloneChoosesTheRules) {
     // A light palette that is dark in colour still follows the light rules.
-    ColorTheme theme = ColorThemes::theme("nord");
+    ColorTheme theme = color_themes::theme("nord");
     theme.light = theme.dark;
-    const ThemeTokens t = ColorThemes::tokens(theme, ThemeMode::Light);
+    const ThemeTokens t = color_themes::tokens(theme, ThemeMode::Light);
     EXPECT_EQ(t.overlay, theme.light.surface);
     EXPECT_EQ(t.accentHover, theme.light.accent.mix(theme.light.text, 0.08));
     EXPECT_EQ(t.focusRing, theme.light.accent.opacity(0.55));
@@ -117,11 +117,11 @@ TEST(TokenDerivation, ModeAloneChoosesTheRules) {
 
 TEST(TokenDerivation, MissingStatusColoursStartFromTheDefaultThemes) {
     int borrowed = 0;
-    for (const ColorTheme& theme : ColorThemes::all()) {
+    for (const ColorTheme& theme : color_themes::all()) {
         ColorTheme filled = theme;
-        for (const ThemeMode mode : allThemeModes) {
+        for (const ThemeMode mode : kAllThemeModes) {
             ThemePalette& p = mode == ThemeMode::Dark ? filled.dark : filled.light;
-            const ThemePalette& fallback = ColorThemes::kelvo().palette(mode);
+            const ThemePalette& fallback = color_themes::kelvo().palette(mode);
             for (auto member : {&ThemePalette::success, &ThemePalette::warning,
                                 &ThemePalette::danger, &ThemePalette::ai}) {
                 if (!(p.*member)) {
@@ -129,7 +129,7 @@ TEST(TokenDerivation, MissingStatusColoursStartFromTheDefaultThemes) {
                     ++borrowed;
                 }
             }
-            EXPECT_EQ(ColorThemes::tokens(theme, mode), ColorThemes::tokens(filled, mode))
+            EXPECT_EQ(color_themes::tokens(theme, mode), color_themes::tokens(filled, mode))
                 << label(theme, mode);
         }
     }
@@ -140,13 +140,13 @@ TEST(TokenDerivation, MissingStatusColoursStartFromTheDefaultThemes) {
 TEST(TokenDerivation, BorrowedStatusColourIsRepairedAgainstThisTheme) {
     // Dark ai missing, on a theme whose panels are light: the default's light
     // purple cannot be kept as it is.
-    ColorTheme theme = ColorThemes::theme("ink");
+    ColorTheme theme = color_themes::theme("ink");
     theme.dark = theme.light;
     theme.dark.name = "Ink Day as dark";
-    const ThemeTokens t = ColorThemes::tokens(theme, ThemeMode::Dark);
-    const RGBA start = *ColorThemes::kelvo().dark.ai;
+    const ThemeTokens t = color_themes::tokens(theme, ThemeMode::Dark);
+    const RGBA start = *color_themes::kelvo().dark.ai;
     EXPECT_NE(t.ai, start);
-    EXPECT_GE(WCAG::contrast(t.ai, theme.dark.canvas), 4.5);
+    EXPECT_GE(wcag::contrast(t.ai, theme.dark.canvas), 4.5);
     // It moved toward this theme's text (black), not some other colour.
     EXPECT_LT(t.ai.r, start.r);
     EXPECT_LT(t.ai.g, start.g);
@@ -156,24 +156,24 @@ TEST(TokenDerivation, BorrowedStatusColourIsRepairedAgainstThisTheme) {
 TEST(TokenDerivation, OnAccentAtLuminanceOneHalfHeadsForBlack) {
     const double level = 0.73535698305244945;  // luminance exactly 0.5
     const RGBA halfGrey{level, level, level, 1};
-    ASSERT_EQ(WCAG::luminance(halfGrey), 0.5);
+    ASSERT_EQ(wcag::luminance(halfGrey), 0.5);
 
-    ColorTheme theme = ColorThemes::theme("lagoon");
+    ColorTheme theme = color_themes::theme("lagoon");
     theme.light.accent = RGBA::hex(0x808080, 1);
     theme.light.onAccent = halfGrey;
-    const RGBA darker = ColorThemes::tokens(theme, ThemeMode::Light).onAccent;
+    const RGBA darker = color_themes::tokens(theme, ThemeMode::Light).onAccent;
     EXPECT_LT(darker.r, level);
 
     theme.light.onAccent = RGBA{0.74, 0.74, 0.74, 1};
-    ASSERT_GT(WCAG::luminance(theme.light.onAccent), 0.5);
-    const RGBA lighter = ColorThemes::tokens(theme, ThemeMode::Light).onAccent;
+    ASSERT_GT(wcag::luminance(theme.light.onAccent), 0.5);
+    const RGBA lighter = color_themes::tokens(theme, ThemeMode::Light).onAccent;
     EXPECT_GT(lighter.r, 0.74);
 }
 
 TEST(TokenDerivation, DarkFocusRingFollowsTheRepairedAccentText) {
-    ColorTheme theme = ColorThemes::theme("dune");
+    ColorTheme theme = color_themes::theme("dune");
     theme.dark.accentText = theme.dark.surface;  // unreadable as given
-    const ThemeTokens t = ColorThemes::tokens(theme, ThemeMode::Dark);
+    const ThemeTokens t = color_themes::tokens(theme, ThemeMode::Dark);
     EXPECT_NE(t.accentText, theme.dark.accentText);
     EXPECT_EQ(t.focusRing, t.accentText.opacity(0.7));
     EXPECT_NE(t.focusRing.opacity(1), theme.dark.accent);

@@ -50,12 +50,12 @@ TEST(IntentText, SizeAndCountAreTheMacCoreFormatters) {
     EXPECT_EQ(IntentText::size(0), "0 KB");
     EXPECT_TRUE(IntentText::size(1).starts_with("≤"));
     for (std::uint64_t n : {1ULL, 1'234'567ULL, 18'446'744'073'709'551'615ULL}) {
-        EXPECT_EQ(IntentText::size(n), kelvo::Format::upTo(n));
+        EXPECT_EQ(IntentText::size(n), kelvo::format::upTo(n));
     }
     EXPECT_EQ(IntentText::count(1, "item", "items"), "1 item");
     EXPECT_EQ(IntentText::count(0, "item", "items"), "0 items");
     EXPECT_EQ(IntentText::count(-1, "item", "items"), "-1 items");
-    EXPECT_EQ(IntentText::count(1234, "item", "items"), kelvo::Format::count(1234, "item", "items"));
+    EXPECT_EQ(IntentText::count(1234, "item", "items"), kelvo::format::count(1234, "item", "items"));
 }
 
 TEST(IntentText, List) {

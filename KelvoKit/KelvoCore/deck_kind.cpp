@@ -6,6 +6,7 @@
 
 #include "KelvoKit/KelvoCore/kelvo_resources.h"
 #include "KelvoKit/KelvoCore/month_key_reading.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo::kit {
 
@@ -87,10 +88,10 @@ std::expected<DeckKind, CodingError> decode<DeckKind>(const CodedForm& form) {
 std::size_t hashValue(const DeckKind& kind) {
     std::size_t seed = kind.value().index();
     if (const auto* month = std::get_if<DeckKind::Month>(&kind.value())) {
-        maccore::hashMix(seed, std::hash<MonthKey>{}(month->key));
+        hash_mix(seed, std::hash<MonthKey>{}(month->key));
     }
     if (const auto* album = std::get_if<DeckKind::Album>(&kind.value())) {
-        maccore::hashMix(seed, hashFields(album->id, album->title));
+        hash_mix(seed, hashFields(album->id, album->title));
     }
     return seed;
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "KelvoMacCore/hash_mix.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo::kit {
 
@@ -25,14 +25,14 @@ std::size_t hashOf(const std::optional<T>& value) {
 template <class T>
 std::size_t hashOf(const std::vector<T>& values) {
     std::size_t seed = values.size();
-    for (const T& value : values) maccore::hashMix(seed, hashOf(value));
+    for (const T& value : values) hash_mix(seed, hashOf(value));
     return seed;
 }
 
 template <class... Fields>
 std::size_t hashFields(const Fields&... fields) {
     std::size_t seed = 0;
-    (maccore::hashMix(seed, hashOf(fields)), ...);
+    (hash_mix(seed, hashOf(fields)), ...);
     return seed;
 }
 

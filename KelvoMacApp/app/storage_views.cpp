@@ -1,6 +1,7 @@
 #include "KelvoMacApp/app/storage_views.h"
 
 #include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/history/history_page.h"
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
@@ -14,6 +15,8 @@ void registerStorageViews(Registry& registry) {
                           [](AppContext& context, QWidget* parent) { return new StoragePage(context, chooser, parent); });
     registry.registerPage({Page::largeFiles},
                           [](AppContext& context, QWidget* parent) { return new LargeFilesPage(context, parent); });
+    registry.registerPage({Page::history},
+                          [](AppContext& context, QWidget* parent) { return new HistoryPage(context, parent); });
     registry.registerInspector(InspectorSubject::node,
                                [](AppContext& context, QWidget* parent) { return new NodeInspector(context, parent); });
 }

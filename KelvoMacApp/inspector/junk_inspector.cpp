@@ -95,11 +95,11 @@ void JunkInspector::showCategory(const client::JunkCategory& category) {
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(category.name), content_));
-    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(Format::bytes(category.bytes)), content_));
+    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(category.bytes)), content_));
     header->addWidget(new ThemedLabel(
         theme, FontRole::callout, Token::textSecondary,
-        shown(Format::count(std::int64_t(category.items.size()), "item", "items") + " · " +
-              Format::bytes(model.selectedBytes(category)) + " selected"),
+        shown(format::count(std::int64_t(category.items.size()), "item", "items") + " · " +
+              format::bytes(model.selectedBytes(category)) + " selected"),
         content_));
     column_->addLayout(header);
 
@@ -133,15 +133,15 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_));
-    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(Format::bytes(item.bytes)), content_));
-    QString age = shown(Format::age(item.newestMtime, now)).toLower();
+    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(item.bytes)), content_));
+    QString age = shown(format::age(item.newestMtime, now)).toLower();
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                      shown(Format::count(std::int64_t(item.files), "file", "files") + " · changed ") + age,
+                                      shown(format::count(std::int64_t(item.files), "file", "files") + " · changed ") + age,
                                       content_));
     column_->addLayout(header);
 
     auto* location = section(shown("Location"));
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(Format::path(item.path, model.home())), content_);
+    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(item.path, model.home())), content_);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     location->addWidget(path);
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);

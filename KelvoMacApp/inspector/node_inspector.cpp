@@ -97,17 +97,17 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary,
                               symbolGlyph(mapKindSymbol(node.kind)) + " " + verbatim(node.name), panel));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
-                                      QString::fromStdString(Format::upTo(node.bytes)), panel));
+                                      QString::fromStdString(format::upTo(node.bytes)), panel));
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
-    QString age = QString::fromStdString(Format::age(node.mtime, now)).toLower();
+    QString age = QString::fromStdString(format::age(node.mtime, now)).toLower();
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                      QString::fromStdString(Format::count(std::int64_t(node.files), "file", "files")) +
+                                      QString::fromStdString(format::count(std::int64_t(node.files), "file", "files")) +
                                           shown(" · changed ") + age,
                                       panel));
     column->addLayout(header);
 
     auto* location = section(theme, shown("Location"), column, panel);
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(Format::path(node.path, model.home())), panel);
+    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(node.path, model.home())), panel);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     location->addWidget(path);
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), panel, Token::accentText);

@@ -16,7 +16,7 @@ constexpr std::uint32_t largeFilesLimit = 200;
 constexpr std::uint64_t largeFileMinBytes = 50'000'000;
 
 std::string walkedText(std::uint64_t files, std::uint64_t bytes) {
-    return QLocale().toString(qulonglong(files)).toStdString() + " files · " + Format::bytes(bytes);
+    return QLocale().toString(qulonglong(files)).toStdString() + " files · " + format::bytes(bytes);
 }
 }  // namespace
 
@@ -24,7 +24,7 @@ QCoro::Task<> AppModel::scanMap(std::optional<std::string> root) {
     if (!engine_ || mapState.peek().isScanning()) co_return;
     if (root) mapRoot.set(*root);
     std::string walked = mapRoot.peek();
-    std::string shownRoot = Format::path(walked, home_);
+    std::string shownRoot = format::path(walked, home_);
     mapState.set(ScanState::scanning("Reading " + shownRoot + "…"));
     engine_->setFullDiskAccess(fullDiskAccess.peek() == FullDiskAccessStatus::granted);
     QPointer<AppModel> self(this);

@@ -90,7 +90,7 @@ void AppModel::applyRun(const client::CleanupPlan& plan, const client::TrashRepo
             statuses[plan.id] = AgentPlanStatus{AgentPlanStatus::Kind::moved, report, std::nullopt};
         });
         logAgent(proposal->client, "Moved to Trash",
-                 Format::count(std::int64_t(report.moved), "item", "items") + " · " + Format::upTo(report.bytesMoved) +
+                 format::count(std::int64_t(report.moved), "item", "items") + " · " + format::upTo(report.bytesMoved) +
                      " (confirmed by you)");
     }
 
@@ -142,7 +142,7 @@ void AppModel::afterRestore(client::EngineResult<client::RestoreResult> outcome)
         const auto& first = outcome->failed.front();
         std::size_t restored = outcome->restored.size();
         errorMessage.set("Put back " + std::to_string(restored) + " of " +
-                         std::to_string(restored + outcome->failed.size()) + ". " + Format::path(first.path, home_) +
+                         std::to_string(restored + outcome->failed.size()) + ". " + format::path(first.path, home_) +
                          ": " + first.reason);
     }
     history.set(engine_->history());
@@ -171,7 +171,7 @@ void AppModel::reviewDismissed(const std::string& planId) {
             agentPlanStatus.edit([&](auto& statuses) { statuses[planId] = AgentPlanStatus{AgentPlanStatus::Kind::declined}; });
             logAgent(proposal->client, "Declined",
                      "You declined a plan of " +
-                         Format::count(std::int64_t(proposal->plan.items.size()), "item", "items"));
+                         format::count(std::int64_t(proposal->plan.items.size()), "item", "items"));
         }
         reviewingProposal.set(std::nullopt);
     }

@@ -16,7 +16,7 @@ CategoryRow::CategoryRow(const ThemeStore& theme, client::JunkCategory category,
       category_(std::move(category)),
       largest_(largest),
       detail_(shown(categoryDetail(category_))),
-      size_(QString::fromStdString(Format::bytes(category_.bytes))) {
+      size_(QString::fromStdString(format::bytes(category_.bytes))) {
     setText(verbatim(category_.name));
     setAccessibleName(text());
     setMinimumHeight(44);

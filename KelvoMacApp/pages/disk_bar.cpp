@@ -40,7 +40,7 @@ Token DiskBar::levelColour() const { return figures_.level == DiskLevel::healthy
 
 std::vector<DiskBar::Entry> DiskBar::entries() const {
     std::vector<Entry> list;
-    auto amount = [](std::uint64_t bytes) { return QString::fromStdString(Format::bytes(bytes)); };
+    auto amount = [](std::uint64_t bytes) { return QString::fromStdString(format::bytes(bytes)); };
     list.push_back({levelColour(), 1, shown("Used") + " " + amount(figures_.usedOnly), {}});
     if (figures_.cleanableShown != 0)
         list.push_back({Token::accent, 1, shown("Can be cleaned") + " " + amount(figures_.cleanableShown),
@@ -118,7 +118,7 @@ void DiskBar::paint(QPainter& painter) {
     painter.setFont(themeFont(FontRole::calloutEmphasis));
     painter.setPen(level);
     painter.drawText(line.adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(Format::bytes(disk_.available)) + " free");
+                     QString::fromStdString(format::bytes(disk_.available)) + " free");
 }
 
 bool DiskBar::event(QEvent* event) {

@@ -21,7 +21,7 @@ DiskBarFigures diskBarFigures(const DiskInfo& disk, std::uint64_t cleanable) {
 }
 
 std::string diskBarLabel(const DiskInfo& disk) {
-    return "Startup disk, " + Format::bytes(disk.available) + " free of " + Format::bytes(disk.total) + ". " +
+    return "Startup disk, " + format::bytes(disk.available) + " free of " + format::bytes(disk.total) + ". " +
            std::string(DiskLevel::of(disk.total, disk.available).message());
 }
 

@@ -125,7 +125,7 @@ QWidget* OverviewPage::reclaimableSection() {
     ThemeStore& theme = context_.theme;
     const ScanState& state = model.cleanupState.get();
     std::optional<QString> trailing;
-    if (!state.isScanning()) trailing = QString::fromStdString(Format::upTo(model.planBytes())) + shown(" selected");
+    if (!state.isScanning()) trailing = QString::fromStdString(format::upTo(model.planBytes())) + shown(" selected");
     auto* section = new GroupSection(theme, shown("What can be cleaned"), trailing, body_);
     const auto& categories = model.categories.get();
     if (categories.empty()) {

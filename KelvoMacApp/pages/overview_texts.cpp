@@ -44,14 +44,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kSymbols
 std::string overviewMeta(const AppModel& model) {
     std::vector<std::string> parts;
     const auto& disk = model.disk.get();
-    if (disk) parts.push_back(Format::bytes(disk->available) + " free of " + Format::bytes(disk->total));
+    if (disk) parts.push_back(format::bytes(disk->available) + " free of " + format::bytes(disk->total));
     const ScanState& state = model.cleanupState.get();
     if (state.isScanning())
         parts.push_back(state.text());
     else if (state.isDone())
-        parts.push_back(Format::upTo(model.reclaimable()) + " can be cleaned");
+        parts.push_back(format::upTo(model.reclaimable()) + " can be cleaned");
     if (disk && disk->localSnapshots && *disk->localSnapshots > 0)
-        parts.push_back(Format::count(*disk->localSnapshots, "local snapshot", "local snapshots"));
+        parts.push_back(format::count(*disk->localSnapshots, "local snapshot", "local snapshots"));
     return join(parts, " · ");
 }
 
@@ -62,7 +62,7 @@ std::string_view categorySymbol(std::string_view id) {
 }
 
 std::string categoryDetail(const client::JunkCategory& category) {
-    std::string count = Format::count(std::int64_t(category.items.size()), "item", "items");
+    std::string count = format::count(std::int64_t(category.items.size()), "item", "items");
     return category.action == client::CategoryAction::adviceOnly ? "Advice only · " + count : count;
 }
 
@@ -85,15 +85,15 @@ NoticeDetail fullDiskAccessDetail(const std::vector<std::string>& needsAccess) {
 MapDetail mapDetail(const AppModel& model) {
     const auto& summary = model.mapSummary.get();
     if (!summary) return {{}, "See what takes the space, folder by folder"};
-    return {Format::path(summary->root, model.home()),
-            " · " + Format::upTo(summary->bytes) + " · " + QLocale().toString(qulonglong(summary->files)).toStdString() +
+    return {format::path(summary->root, model.home()),
+            " · " + format::upTo(summary->bytes) + " · " + QLocale().toString(qulonglong(summary->files)).toStdString() +
                 " files"};
 }
 
 std::string historyDetail(const AppModel& model) {
     const auto& batches = model.history.get();
     if (batches.empty()) return "Everything Kelvo moves to the Trash can be put back";
-    return Format::count(std::int64_t(batches.size()), "cleanup", "cleanups") + " in the last 30 days";
+    return format::count(std::int64_t(batches.size()), "cleanup", "cleanups") + " in the last 30 days";
 }
 
 }  // namespace kelvo::app

@@ -6,23 +6,23 @@
 
 namespace kelvo::app {
 
-std::string pendingCountText(std::size_t entries) { return Format::count(std::int64_t(entries), "item", "items"); }
+std::string pendingCountText(std::size_t entries) { return format::count(std::int64_t(entries), "item", "items"); }
 
-std::string pendingSizeText(std::uint64_t bytes) { return Format::upTo(bytes) + " will move to the Trash"; }
+std::string pendingSizeText(std::uint64_t bytes) { return format::upTo(bytes) + " will move to the Trash"; }
 
 std::string resultText(const client::TrashReport& report) {
-    std::string text = "Moved " + Format::count(std::int64_t(report.moved), "item", "items") + " to the Trash · " +
-                       Format::upTo(report.bytesMoved);
+    std::string text = "Moved " + format::count(std::int64_t(report.moved), "item", "items") + " to the Trash · " +
+                       format::upTo(report.bytesMoved);
     if (!report.skipped.empty()) text += " · " + std::to_string(report.skipped.size()) + " skipped";
     return text;
 }
 
 std::string reviewTitle(std::size_t items) {
-    return "Move " + Format::count(std::int64_t(items), "item", "items") + " to the Trash?";
+    return "Move " + format::count(std::int64_t(items), "item", "items") + " to the Trash?";
 }
 
 std::string reviewSummary(std::uint64_t bytes) {
-    return Format::upTo(bytes) + ". You can put everything back from History, or from the Trash, until you empty it.";
+    return format::upTo(bytes) + ". You can put everything back from History, or from the Trash, until you empty it.";
 }
 
 std::string refusalText(std::string reason) {

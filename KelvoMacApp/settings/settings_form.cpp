@@ -20,7 +20,7 @@ SettingsForm::SettingsForm(const ThemeStore& theme, QWidget* parent)
 
 void SettingsForm::restyle() {
     observer_.track([&] {
-        bool standard = theme_.theme().id == ColorThemes::defaultID;
+        bool standard = theme_.theme().id == color_themes::defaultID;
         QWidget* body = widget();
         body->setAutoFillBackground(standard);
         if (standard) {

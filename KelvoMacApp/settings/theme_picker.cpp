@@ -55,7 +55,7 @@ ThemePicker::ThemePicker(const ThemeStore& store, std::function<std::string()> s
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (const ColorTheme& theme : ColorThemes::all()) {
+    for (const ColorTheme& theme : color_themes::all()) {
         auto* option = new ThemeOption(store, theme, this);
         connect(option, &QAbstractButton::clicked, this, [choose, id = theme.id] { choose(id); });
         options_.push_back(option);

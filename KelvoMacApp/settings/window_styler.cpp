@@ -26,7 +26,7 @@ void WindowStyler::style(QWidget* window) {
     if (!isThemedWindow(window)) return;
     // The default theme keeps the application's window colour; any other
     // paints its canvas.
-    QColor wanted = theme_.theme().id == ColorThemes::defaultID ? QApplication::palette().window().color()
+    QColor wanted = theme_.theme().id == color_themes::defaultID ? QApplication::palette().window().color()
                                                                : theme_.color(Token::canvas);
     QPalette palette = window->palette();
     if (window->testAttribute(Qt::WA_SetPalette) && palette.color(QPalette::Window) == wanted) return;

@@ -15,7 +15,7 @@ std::optional<std::string> junkBadge(AppModel& model, Page page) {
     for (const auto& category : model.categoriesIn(page))
         if (category.action == client::CategoryAction::moveToTrash) sum += category.bytes;
     if (sum == 0) return std::nullopt;
-    return Format::bytes(sum);
+    return format::bytes(sum);
 }
 }  // namespace
 

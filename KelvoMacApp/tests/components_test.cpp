@@ -10,8 +10,11 @@
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
@@ -88,6 +91,48 @@ TEST(TextComponents, WordingAndPlainText) {
     EXPECT_EQ(Eyebrow::caption("What can be cleaned"), "WHAT CAN BE CLEANED");
     ThemedLabel label(*f.theme, FontRole::body, Token::textPrimary, "<b>x</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+TEST(EmptyState, MessageGetsTheHeightOfAllItsLines) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString message = "Kelvo reads every folder and shows what's biggest. Nothing is changed, and files in "
+                            "iCloud are never downloaded.";
+    for (bool withButton : {false, true}) {
+        auto* button = withButton ? new StyledButton(*f.theme, StyledButton::Style::primary, "Map home folder") : nullptr;
+        EmptyState state(*f.theme, "square.grid.3x3.square", "See what takes the space", message, button);
+        state.resize(700, 500);
+        state.show();
+        QCoreApplication::processEvents();
+        ThemedLabel* label = nullptr;
+        for (auto* candidate : state.findChildren<QLabel*>())
+            if (candidate->text() == message) label = static_cast<ThemedLabel*>(candidate);
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->width(), 380);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the last line is cut";
+        EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing()) << "it wraps";
+    }
+}
+
+TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString longMeta = "Everything Kelvo moved to the Trash in the last 30 days. Kelvo never empties the Trash, so "
+                             "you can put things back until you do.";
+    for (const QString& meta : {longMeta, QString("Not mapped yet")}) {
+        PageHeader header(*f.theme, "History", meta, new StyledButton(*f.theme, StyledButton::Style::primary, "Map"));
+        header.resize(600, header.heightForWidth(600));
+        header.show();
+        QCoreApplication::processEvents();
+        QLabel* label = nullptr;
+        for (auto* candidate : header.findChildren<QLabel*>())
+            if (candidate->text() == meta) label = candidate;
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->geometry().right(), 600 - 24) << "inside the header";
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut";
+        int lines = label->height() / label->fontMetrics().lineSpacing();
+        EXPECT_EQ(lines > 1, meta == longMeta) << meta.toStdString();
+    }
 }
 
 }  // namespace

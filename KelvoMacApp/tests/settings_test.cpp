@@ -57,7 +57,7 @@ TEST(ThemePicker, SelectsExactlyTheBoundThemeAndWritesEveryClick) {
     std::string bound = "nord";
     std::vector<std::string> written;
     ThemePicker picker(store, [&] { return bound; }, [&](const std::string& id) { written.push_back(id); });
-    ASSERT_EQ(picker.options().size(), ColorThemes::all().size());
+    ASSERT_EQ(picker.options().size(), color_themes::all().size());
     EXPECT_EQ(selectedIds(picker), std::vector<std::string>{"nord"});
 
     bound = "no-such-theme";
@@ -88,7 +88,7 @@ TEST(ThemePicker, ColumnsAreAtLeast148WideWithGapsOf10) {
 }
 
 TEST(ThemePicker, CardsSpeakBothPaletteNamesAndTheirSelection) {
-    ColorTheme catppuccin = ColorThemes::theme("catppuccin");
+    ColorTheme catppuccin = color_themes::theme("catppuccin");
     EXPECT_EQ(themeAccessibleName(catppuccin), "Catppuccin, Latte and Mocha");
     ColorTheme sameNames = catppuccin;
     sameNames.dark.name = sameNames.light.name = "Plain";
@@ -100,7 +100,7 @@ TEST(ThemePicker, CardsSpeakBothPaletteNamesAndTheirSelection) {
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&picker);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
     EXPECT_EQ(group->text(QAccessible::Name), "Theme");
-    EXPECT_EQ(group->childCount(), int(ColorThemes::all().size()));
+    EXPECT_EQ(group->childCount(), int(color_themes::all().size()));
     for (ThemeOption* option : picker.options()) {
         QAccessibleInterface* card = QAccessible::queryAccessibleInterface(option);
         EXPECT_EQ(card->role(), QAccessible::Button);
@@ -167,7 +167,7 @@ TEST(WindowStyler, PaintsOnlyMarkedWindowsFollowingThemeAppearanceAndActivation)
 
     settings.setAppearance(ThemeSettings::Choice::system);
     EXPECT_EQ(store.appearance(), Appearance::light) << "system hands back to the desktop";
-    settings.setThemeID(std::string(ColorThemes::defaultID));
+    settings.setThemeID(std::string(color_themes::defaultID));
     EXPECT_EQ(main.palette().window().color(), QApplication::palette().window().color());
 }
 
@@ -187,7 +187,7 @@ TEST(SettingsForms, OwnBackgroundOnlyWithTheDefaultTheme) {
     drainEvents();
     EXPECT_FALSE(appearance.paintsBackground());
     EXPECT_FALSE(general.paintsBackground());
-    context.themeSettings.setThemeID(std::string(ColorThemes::defaultID));
+    context.themeSettings.setThemeID(std::string(color_themes::defaultID));
     drainEvents();
     EXPECT_TRUE(general.paintsBackground());
 }

@@ -207,6 +207,24 @@ TEST(TreemapView, PointerHoversClicksAndOpensAndHoverKeepsTheLayout) {
     EXPECT_GT(view.layoutsMade(), layouts);
 }
 
+TEST(TreemapView, AnEqualListStoredSilentlyIsLaidOutAgain) {
+    MapPage f;
+    f.walk();
+    TreemapView view(*f.context, nullptr);
+    view.resize(600, 400);
+    render(view);
+    // The last crumb reloads the same children without a notification: the
+    // blocks must not point into the list it replaced.
+    f.model->goUp(0);
+    render(view);
+    const auto& children = f.model->mapChildren.peek();
+    for (const auto& entry : view.entries())
+        if (entry.node) {
+            EXPECT_GE(entry.node, children.data());
+            EXPECT_LT(entry.node, children.data() + children.size());
+        }
+}
+
 TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     MapPage f;
     f.walk();
@@ -215,7 +233,7 @@ TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     ASSERT_EQ(locked.node().id, 4u);
     EXPECT_FALSE(locked.checkBox()->isEnabled());
     EXPECT_EQ(locked.checkBox()->toolTip(), plainToolTip("Kelvo won't move this: it is a protected personal location"));
-    EXPECT_EQ(locked.accessibleValue(), QString::fromStdString(Format::bytes(100)) + " · No access");
+    EXPECT_EQ(locked.accessibleValue(), QString::fromStdString(format::bytes(100)) + " · No access");
     std::unique_ptr<QMenu> menu(locked.makeMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Reveal in Files");
@@ -381,7 +399,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     f.model->inspected.set(Inspected::node(4));  // unreadable and refused, no children
     testing::drainEvents();
     auto shown = texts(inspector);
-    EXPECT_TRUE(has(shown, QString::fromStdString(Format::upTo(100))));
+    EXPECT_TRUE(has(shown, QString::fromStdString(format::upTo(100))));
     EXPECT_TRUE(has(shown, "~/Locked"));
     EXPECT_TRUE(has(shown, "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it."));
     EXPECT_TRUE(has(shown, "Kelvo won't move this: it is a protected personal location."));

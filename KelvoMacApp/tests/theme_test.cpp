@@ -12,12 +12,12 @@
 namespace kelvo::app {
 namespace {
 
-const ColorTheme& otherTheme() { return ColorThemes::all().at(1); }
+const ColorTheme& otherTheme() { return color_themes::all().at(1); }
 
 TEST(ThemeStore, StartsOnTheStoredThemeOrTheDefault) {
     platform::MemoryDefaults defaults;
     defaults.values["colorTheme"] = "no-such-theme";
-    EXPECT_EQ(ThemeStore(defaults).theme().id, ColorThemes::defaultID);
+    EXPECT_EQ(ThemeStore(defaults).theme().id, color_themes::defaultID);
     defaults.values["colorTheme"] = otherTheme().id;
     EXPECT_EQ(ThemeStore(defaults).theme().id, otherTheme().id);
     EXPECT_EQ(defaults.writes, 0);
@@ -26,10 +26,10 @@ TEST(ThemeStore, StartsOnTheStoredThemeOrTheDefault) {
 TEST(ThemeStore, BuildsEachThemeOnceAndNotifiesOnlyARealChange) {
     platform::MemoryDefaults defaults;
     ThemeStore store(defaults);
-    store.select(ColorThemes::kelvo());
+    store.select(color_themes::kelvo());
     EXPECT_EQ(store.registrar().notifications("theme"), 0);
     store.select(otherTheme());
-    store.select(ColorThemes::kelvo());
+    store.select(color_themes::kelvo());
     store.select(otherTheme());
     EXPECT_EQ(store.builds(), 2);
     EXPECT_EQ(store.registrar().notifications("theme"), 3);
@@ -38,8 +38,8 @@ TEST(ThemeStore, BuildsEachThemeOnceAndNotifiesOnlyARealChange) {
 TEST(ThemeStore, ColoursResolveForTheAppearanceAndRepaintReaders) {
     platform::MemoryDefaults defaults;
     ThemeStore store(defaults);
-    ThemeTokens light = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Light);
-    ThemeTokens dark = ColorThemes::tokens(ColorThemes::kelvo(), ThemeMode::Dark);
+    ThemeTokens light = color_themes::tokens(color_themes::kelvo(), ThemeMode::Light);
+    ThemeTokens dark = color_themes::tokens(color_themes::kelvo(), ThemeMode::Dark);
     int repaints = 0;
     Observer view([&] { ++repaints; });
     view.track([&] { EXPECT_EQ(store.color(Token::canvas), DynamicColor::fromRGBA(light.canvas)); });
@@ -67,7 +67,7 @@ TEST(ThemeSettings, UnknownStoredValuesFallBackWithoutRewriting) {
     platform::FixedAppearance desktop(true);
     ThemeSettings settings(defaults, store, desktop);
     settings.apply();
-    EXPECT_EQ(settings.themeID(), ColorThemes::defaultID);
+    EXPECT_EQ(settings.themeID(), color_themes::defaultID);
     EXPECT_EQ(settings.appearance(), ThemeSettings::Choice::system);
     EXPECT_EQ(store.appearance(), Appearance::dark) << "system follows the desktop";
     EXPECT_EQ(defaults.values["colorTheme"], "gone");
@@ -81,8 +81,8 @@ TEST(ThemeSettings, AssigningWritesAndAppliesEvenWhenUnchanged) {
     settings.setAppearance(ThemeSettings::Choice::dark);
     EXPECT_EQ(store.appearance(), Appearance::dark);
     EXPECT_EQ(defaults.values["appearance"], "dark");
-    settings.setThemeID(std::string(ColorThemes::defaultID));
-    EXPECT_EQ(defaults.values["colorTheme"], ColorThemes::defaultID);
+    settings.setThemeID(std::string(color_themes::defaultID));
+    EXPECT_EQ(defaults.values["colorTheme"], color_themes::defaultID);
     settings.setAppearance(ThemeSettings::Choice::system);
     EXPECT_EQ(store.appearance(), Appearance::light);
 }

@@ -5,10 +5,10 @@
 namespace kelvo::app {
 
 ThemeColors::ThemeColors(const ColorTheme& theme) {
-    ThemeTokens light = ColorThemes::tokens(theme, ThemeMode::Light);
-    ThemeTokens dark = ColorThemes::tokens(theme, ThemeMode::Dark);
+    ThemeTokens light = color_themes::tokens(theme, ThemeMode::Light);
+    ThemeTokens dark = color_themes::tokens(theme, ThemeMode::Dark);
     for (std::size_t index = 0; index < kTokenCount; ++index) {
-        auto member = themeTokenFields[index].member;
+        auto member = kThemeTokenFields[index].member;
         colors[index] = DynamicColor::of(TokenPair{light.*member, dark.*member});
     }
 }

@@ -9,7 +9,7 @@ namespace kelvo::app {
 
 namespace {
 std::string storedThemeID(const platform::Defaults& defaults) {
-    return ColorThemes::theme(defaults.string("colorTheme")).id;
+    return color_themes::theme(defaults.string("colorTheme")).id;
 }
 
 ThemeSettings::Choice storedChoice(const platform::Defaults& defaults) {
@@ -55,7 +55,7 @@ void ThemeSettings::setAppearance(Choice choice) {
 }
 
 void ThemeSettings::apply() {
-    store_.select(ColorThemes::theme(themeID_.peek()));
+    store_.select(color_themes::theme(themeID_.peek()));
     Choice choice = appearance_.peek();
     bool dark = choice == Choice::dark || (choice == Choice::system && system_.prefersDark());
     store_.setAppearance(dark ? Appearance::dark : Appearance::light);

@@ -5,7 +5,7 @@
 namespace kelvo::app {
 
 ThemeStore::ThemeStore(const platform::Defaults& defaults)
-    : theme_(ColorThemes::theme(defaults.string("colorTheme"))),
+    : theme_(color_themes::theme(defaults.string("colorTheme"))),
       colors_(std::make_shared<const ThemeColors>(theme_)) {
     cache_[theme_.id] = colors_;
     builds_ = 1;

@@ -26,16 +26,16 @@ void setModified(const fs::path& path, std::int64_t seconds) {
 }
 
 TEST(LastOpenedTest, ComesFromTheSourceAndThePlatformKnowsNone) {
-    EXPECT_FALSE(AppLeftovers::lastOpened("/Applications/Writer.app").has_value());
+    EXPECT_FALSE(app_leftovers::lastOpened("/Applications/Writer.app").has_value());
 
     std::string asked;
     const LastUsedSource recorded = [&](const std::string& path) -> std::optional<Date> {
         asked = path;
         return at(1'700'000'000);
     };
-    EXPECT_EQ(AppLeftovers::lastOpened("/Applications/Writer.app", recorded), at(1'700'000'000));
+    EXPECT_EQ(app_leftovers::lastOpened("/Applications/Writer.app", recorded), at(1'700'000'000));
     EXPECT_EQ(asked, "/Applications/Writer.app");
-    EXPECT_FALSE(AppLeftovers::lastOpened("/Applications/Writer.app", LastUsedSource{}).has_value());
+    EXPECT_FALSE(app_leftovers::lastOpened("/Applications/Writer.app", LastUsedSource{}).has_value());
 }
 
 class LastActivityTest : public ::testing::Test {
@@ -45,13 +45,13 @@ protected:
 };
 
 TEST_F(LastActivityTest, NoIdentifierIsNothing) {
-    EXPECT_FALSE(AppLeftovers::lastActivity(std::nullopt, home.str()).has_value());
+    EXPECT_FALSE(app_leftovers::lastActivity(std::nullopt, home.str()).has_value());
 }
 
 TEST_F(LastActivityTest, OnlyTheCacheFolderExists) {
     fs::create_directories(library() / "Caches/com.example.writer");
     setModified(library() / "Caches/com.example.writer", 1'600'000'000);
-    EXPECT_EQ(AppLeftovers::lastActivity("com.example.writer", home.str()), at(1'600'000'000));
+    EXPECT_EQ(app_leftovers::lastActivity("com.example.writer", home.str()), at(1'600'000'000));
 }
 
 TEST_F(LastActivityTest, TheLatestOfTheFiveCandidatesWins) {
@@ -69,12 +69,12 @@ TEST_F(LastActivityTest, TheLatestOfTheFiveCandidatesWins) {
     // Something newer that is not a candidate does not count.
     write_file(library() / "Logs/com.example.writer", "x");
     setModified(library() / "Logs/com.example.writer", 1'900'000'000);
-    EXPECT_EQ(AppLeftovers::lastActivity("com.example.writer", home.str()), at(1'500'000'400));
+    EXPECT_EQ(app_leftovers::lastActivity("com.example.writer", home.str()), at(1'500'000'400));
 
     // Each candidate in turn can be the latest.
     for (const auto& [relative, seconds] : candidates) {
         setModified(library() / relative, 1'800'000'000);
-        EXPECT_EQ(AppLeftovers::lastActivity("com.example.writer", home.str()), at(1'800'000'000)) << relative;
+        EXPECT_EQ(app_leftovers::lastActivity("com.example.writer", home.str()), at(1'800'000'000)) << relative;
         setModified(library() / relative, seconds);
     }
 }
@@ -85,7 +85,7 @@ TEST_F(LastActivityTest, ALinkIsDatedByItselfNotItsTarget) {
     fs::create_directories(library() / "Caches");
     fs::create_symlink(home / "target", library() / "Caches/com.example.writer");
     setModified(library() / "Caches/com.example.writer", 1'400'000'000);
-    EXPECT_EQ(AppLeftovers::lastActivity("com.example.writer", home.str()), at(1'400'000'000));
+    EXPECT_EQ(app_leftovers::lastActivity("com.example.writer", home.str()), at(1'400'000'000));
 }
 
 // An identifier comes from the app's own files: one that does not name a
@@ -97,7 +97,7 @@ TEST_F(LastActivityTest, AnIdentifierThatIsNotOneNameFindsNothing) {
     }
     write_file(home / "outside/x.plist", "x");
     for (const char* id : {"", ".", "..", "../../outside", "com.example/x", "com..example"}) {
-        EXPECT_FALSE(AppLeftovers::lastActivity(std::string(id), home.str()).has_value()) << "identifier " << id;
+        EXPECT_FALSE(app_leftovers::lastActivity(std::string(id), home.str()).has_value()) << "identifier " << id;
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "KelvoMacCore/tests/locale_pin.h"
 
@@ -44,21 +49,81 @@ TEST(FormatBytesTest, FileStyleDecimalUnitsWithAdaptivePrecision) {
         {static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()), "9.22 EB"},
         {std::numeric_limits<std::uint64_t>::max(), "9.22 EB"},  // clamped, not wrapped
     };
-    for (const BytesCase& c : cases) EXPECT_EQ(Format::bytes(c.bytes), c.text) << c.bytes << " bytes";
+    for (const BytesCase& c : cases) EXPECT_EQ(format::bytes(c.bytes), c.text) << c.bytes << " bytes";
 }
 
 TEST(FormatBytesTest, UpperBoundsCarryTheSignExceptForZero) {
-    EXPECT_EQ(Format::upTo(0), "0 KB");
-    EXPECT_EQ(Format::upTo(1'500'000), "\u22641.5 MB");
-    EXPECT_EQ(Format::upTo(1), "\u22641 byte");
-    EXPECT_EQ(Format::upTo(2'000'000'000), "\u22642 GB");
+    EXPECT_EQ(format::upTo(0), "0 KB");
+    EXPECT_EQ(format::upTo(1'500'000), "\u22641.5 MB");
+    EXPECT_EQ(format::upTo(1), "\u22641 byte");
+    EXPECT_EQ(format::upTo(2'000'000'000), "\u22642 GB");
 }
 
 TEST(FormatBytesTest, NumbersFollowTheUsersLocale) {
     const ScopedLocale german("de_DE");
-    EXPECT_EQ(Format::bytes(1'500'000), "1,5 MB");
-    EXPECT_EQ(Format::upTo(1'234'567'890), "\u22641,23 GB");
-    EXPECT_EQ(Format::count(1204, "item", "items"), "1.204 items");
+    EXPECT_EQ(format::bytes(1'500'000), "1,5 MB");
+    EXPECT_EQ(format::upTo(1'234'567'890), "\u22641,23 GB");
+    EXPECT_EQ(format::count(1204, "item", "items"), "1.204 items");
+}
+
+TEST(FormatCountTest, GroupingKeepsEveryGroupWhereTheFirstNeedsTwoDigitsMore) {
+    // Spanish and Polish leave four-digit numbers ungrouped; larger ones are
+    // grouped throughout (1234.567 would be wrong).
+    const ScopedLocale spanish("es_ES");
+    EXPECT_EQ(format::count(1234, "item", "items"), "1234 items");
+    EXPECT_EQ(format::count(1'234'567, "item", "items"), "1.234.567 items");
+    const ScopedLocale polish("pl_PL");
+    EXPECT_EQ(format::count(1'234'567, "item", "items"), "1\u00a0234\u00a0567 items");
+}
+
+// Sets the three locale variables for the life of a test; null unsets one.
+class ScopedLocaleVariables {
+public:
+    ScopedLocaleVariables(const char* all, const char* numeric, const char* lang) {
+        for (const auto& [name, value] : {std::pair{"LC_ALL", all}, {"LC_NUMERIC", numeric}, {"LANG", lang}}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            set(name, value);
+        }
+    }
+    ~ScopedLocaleVariables() {
+        for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    ScopedLocaleVariables(const ScopedLocaleVariables&) = delete;
+    ScopedLocaleVariables& operator=(const ScopedLocaleVariables&) = delete;
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(FormatCountTest, LocaleOfNumbersIsReadAsTheCLibraryReadsIt) {
+    struct SettingCase {
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* text;
+    };
+    const SettingCase cases[] = {
+        {nullptr, nullptr, nullptr, "1,204 items"},  // no setting groups as US English
+        {"C.UTF-8", nullptr, nullptr, "1,204 items"},
+        {"POSIX", nullptr, nullptr, "1,204 items"},
+        {nullptr, nullptr, "de_DE.UTF-8", "1.204 items"},
+        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", "1.204 items"},  // the numbers' own setting wins over LANG
+        {"en_US.UTF-8", "de_DE.UTF-8", nullptr, "1,204 items"},  // LC_ALL wins over both
+        {"", "", "de_DE@euro", "1.204 items"},                   // empty counts as not set
+    };
+    for (const SettingCase& c : cases) {
+        const ScopedLocaleVariables variables(c.all, c.numeric, c.lang);
+        EXPECT_EQ(format::count(1204, "item", "items"), c.text)
+            << (c.all ? c.all : "-") << " " << (c.numeric ? c.numeric : "-") << " " << (c.lang ? c.lang : "-");
+    }
 }
 
 TEST(FormatCountTest, SingularOnlyForExactlyOne) {
@@ -77,7 +142,7 @@ TEST(FormatCountTest, SingularOnlyForExactlyOne) {
         {1204, "item", "items", "1,204 items"},
         {-1'234'567, "leftover", "leftovers", "-1,234,567 leftovers"},
     };
-    for (const CountCase& c : cases) EXPECT_EQ(Format::count(c.n, c.singular, c.plural), c.text) << c.n;
+    for (const CountCase& c : cases) EXPECT_EQ(format::count(c.n, c.singular, c.plural), c.text) << c.n;
 }
 
 TEST(FormatAgeTest, WholeElapsedDaysPickTheWording) {
@@ -108,19 +173,19 @@ TEST(FormatAgeTest, WholeElapsedDaysPickTheWording) {
         {1'094 * day, "2 years ago"},
         {3'650 * day, "10 years ago"},
     };
-    for (const AgeCase& c : cases) EXPECT_EQ(Format::age(now - c.secondsAgo, now), c.text) << c.secondsAgo;
+    for (const AgeCase& c : cases) EXPECT_EQ(format::age(now - c.secondsAgo, now), c.text) << c.secondsAgo;
 }
 
 TEST(FormatAgeTest, NoMomentAndExtremes) {
-    EXPECT_EQ(Format::age(0, 1'700'000'000), "\u2014");
-    EXPECT_EQ(Format::age(-5, 1'700'000'000), "\u2014");
+    EXPECT_EQ(format::age(0, 1'700'000'000), "\u2014");
+    EXPECT_EQ(format::age(-5, 1'700'000'000), "\u2014");
     // Ages are plain digits, never grouped.
-    EXPECT_EQ(Format::age(1, 1 + 400'000LL * 86'400), "1095 years ago");
+    EXPECT_EQ(format::age(1, 1 + 400'000LL * 86'400), "1095 years ago");
     // The ends of the range neither overflow nor wrap.
-    EXPECT_EQ(Format::age(1, std::numeric_limits<std::int64_t>::min()), "Today");
-    EXPECT_EQ(Format::age(std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()),
+    EXPECT_EQ(format::age(1, std::numeric_limits<std::int64_t>::min()), "Today");
+    EXPECT_EQ(format::age(std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()),
               "Today");
-    EXPECT_EQ(Format::age(1, std::numeric_limits<std::int64_t>::max()), "292471208677 years ago");
+    EXPECT_EQ(format::age(1, std::numeric_limits<std::int64_t>::max()), "292471208677 years ago");
 }
 
 TEST(FormatPathTest, HomeBecomesTilde) {
@@ -140,7 +205,7 @@ TEST(FormatPathTest, HomeBecomesTilde) {
         {"/Users", "/Users/me", "/Users"},
         {"/Applications", "", "/Applications"},  // no home known: nothing is inside it
     };
-    for (const PathCase& c : cases) EXPECT_EQ(Format::path(c.path, c.home), c.text) << c.path << " in " << c.home;
+    for (const PathCase& c : cases) EXPECT_EQ(format::path(c.path, c.home), c.text) << c.path << " in " << c.home;
 }
 
 TEST(FormatCostStepTest, ShareOfTheTotalPicksTheStep) {
@@ -153,7 +218,7 @@ TEST(FormatCostStepTest, ShareOfTheTotalPicksTheStep) {
         {0, 0, 4},   {5, 0, 4},      {6, 10, 1},  {10, 10, 1}, {20, 10, 1}, {59, 100, 2}, {3, 10, 2},
         {29, 100, 3}, {1, 10, 3},   {99, 1'000, 4}, {0, 10, 4},
     };
-    for (const StepCase& c : cases) EXPECT_EQ(Format::costStep(c.part, c.total), c.step) << c.part << " of " << c.total;
+    for (const StepCase& c : cases) EXPECT_EQ(format::costStep(c.part, c.total), c.step) << c.part << " of " << c.total;
 }
 
 }  // namespace

@@ -28,16 +28,16 @@ protected:
 };
 
 TEST_F(InstalledAppsTest, AppFoldersAreTheTwoSystemWideOnesAndTheHomeOne) {
-    EXPECT_EQ(AppLeftovers::appFolders("/Users/me"),
+    EXPECT_EQ(app_leftovers::appFolders("/Users/me"),
               (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/Users/me/Applications"}));
-    EXPECT_EQ(AppLeftovers::appFolders(home(), root.str()),
+    EXPECT_EQ(app_leftovers::appFolders(home(), root.str()),
               (std::vector<std::string>{at("/Applications"), at("/Applications/Utilities"), home() + "/Applications"}));
-    EXPECT_EQ(AppLeftovers::systemAppFolders(),
+    EXPECT_EQ(app_leftovers::systemAppFolders(),
               (std::vector<std::string>{"/System/Applications", "/System/Applications/Utilities"}));
     // A root or home written with a final "/" adds no second one.
-    EXPECT_EQ(AppLeftovers::appFolders("/Users/me/", "/"),
+    EXPECT_EQ(app_leftovers::appFolders("/Users/me/", "/"),
               (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/Users/me/Applications"}));
-    EXPECT_EQ(AppLeftovers::systemAppFolders(root.str() + "/"),
+    EXPECT_EQ(app_leftovers::systemAppFolders(root.str() + "/"),
               (std::vector<std::string>{at("/System/Applications"), at("/System/Applications/Utilities")}));
 }
 
@@ -58,7 +58,7 @@ TEST_F(InstalledAppsTest, ListsBundlesOneLevelDeepWithIdentifierAndVersion) {
     write_file(root / "Applications/readme.txt", "not an app");
     makeApp(root / "Applications/Utilities/Console.app", "com.example.console", "1.0");
 
-    const auto apps = AppLeftovers::installedApps(AppLeftovers::appFolders(home(), root.str()));
+    const auto apps = app_leftovers::installedApps(app_leftovers::appFolders(home(), root.str()));
 
     const std::vector<InstalledApp> expected = {
         {at("/Applications/ArrayRoot.app"), "ArrayRoot", std::nullopt, std::nullopt, std::nullopt},
@@ -82,12 +82,12 @@ TEST_F(InstalledAppsTest, SortsCaseInsensitivelyKeepingDiscoveryOrderForEqualNam
 
     const std::vector<std::string> folders = {at("/Applications"), at("/Missing"), home() + "/Applications"};
     std::vector<std::string> names;
-    for (const auto& app : AppLeftovers::installedApps(folders)) names.push_back(app.name);
+    for (const auto& app : app_leftovers::installedApps(folders)) names.push_back(app.name);
     EXPECT_EQ(names, (std::vector<std::string>{"apple", "Banana", "Zed", "zed"}));
 
     // With the folders the other way round, the equal names swap too.
     names.clear();
-    for (const auto& app : AppLeftovers::installedApps({home() + "/Applications", at("/Applications")})) {
+    for (const auto& app : app_leftovers::installedApps({home() + "/Applications", at("/Applications")})) {
         names.push_back(app.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"apple", "Banana", "zed", "Zed"}));
@@ -95,8 +95,8 @@ TEST_F(InstalledAppsTest, SortsCaseInsensitivelyKeepingDiscoveryOrderForEqualNam
 
 TEST_F(InstalledAppsTest, AnAppReachedTwiceIsListedTwiceAndMissingFoldersGiveNothing) {
     makeApp(root / "Applications/Writer.app", "com.example.writer");
-    EXPECT_EQ(AppLeftovers::installedApps({at("/Applications"), at("/Applications")}).size(), 2u);
-    EXPECT_TRUE(AppLeftovers::installedApps({at("/Missing"), ""}).empty());
+    EXPECT_EQ(app_leftovers::installedApps({at("/Applications"), at("/Applications")}).size(), 2u);
+    EXPECT_TRUE(app_leftovers::installedApps({at("/Missing"), ""}).empty());
 }
 
 TEST_F(InstalledAppsTest, BundleIDsIncludeNestedHelpersTwoLevelsDeepAndSystemApps) {
@@ -119,8 +119,8 @@ TEST_F(InstalledAppsTest, BundleIDsIncludeNestedHelpersTwoLevelsDeepAndSystemApp
     testing::writeInfoPlist(root / "Applications/Numbered.app", {{"CFBundleIdentifier", std::uint64_t{7}}},
                             PlistForm::xml);
 
-    const auto ids = AppLeftovers::installedBundleIDs({at("/Applications"), home() + "/Applications"},
-                                                      AppLeftovers::systemAppFolders(root.str()));
+    const auto ids = app_leftovers::installedBundleIDs({at("/Applications"), home() + "/Applications"},
+                                                      app_leftovers::systemAppFolders(root.str()));
     EXPECT_EQ(ids, (std::set<std::string>{"com.apple.ical", "com.apple.terminal", "com.example.agent",
                                           "com.example.framework", "com.example.helper", "com.example.host",
                                           "com.example.inner", "com.example.libraryhelper", "com.example.login",

@@ -14,7 +14,7 @@ using Kind = Leftover::Kind;
 class LeftoverFinderTest : public testing::LibraryFixture {
 protected:
     std::vector<Leftover> find(const InstalledApp& app, const std::vector<std::string>& skip = {}) const {
-        return AppLeftovers::leftovers(app, home.str(), skip);
+        return app_leftovers::leftovers(app, home.str(), skip);
     }
 
     static InstalledApp app(std::string name, std::optional<std::string> bundleID,
@@ -109,7 +109,7 @@ TEST_F(LeftoverFinderTest, WithoutAnIdentifierOnlyASpecificNameIsSearched) {
 }
 
 TEST_F(LeftoverFinderTest, GenericNamesAndShortNamesAreNotSearchedByName) {
-    EXPECT_EQ(AppLeftovers::genericNames().size(), 32u);
+    EXPECT_EQ(app_leftovers::genericNames().size(), 32u);
     struct NameCase {
         const char* name;
         bool searched;

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-#include <QString>
 #include <unicode/locid.h>
+
+#include <cstdlib>
 
 namespace kelvo::testing {
 
 bool setDefaultLocale(const char* name) {
-    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    // Numbers follow the environment's locale setting, the order of names
+    // ICU's default locale.
+    ::setenv("LC_ALL", name, 1);
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale(name), status);
     return U_SUCCESS(status);

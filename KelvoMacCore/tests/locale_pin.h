@@ -5,11 +5,11 @@
 
 namespace kelvo::testing {
 
-// The pinned locale, for Qt and for ICU alike.
+// The pinned locale, for numbers and for the order of names alike.
 inline constexpr char kPinnedLocale[] = "en_US";
 
-// Makes `name` (such as "de_DE") the default locale of Qt and of ICU; true
-// when ICU took it.
+// Makes `name` (such as "de_DE") the locale of numbers (the LC_ALL setting)
+// and ICU's default locale; true when ICU took it.
 bool setDefaultLocale(const char* name);
 
 // Sets the default locale for the life of a test, then pins the usual one

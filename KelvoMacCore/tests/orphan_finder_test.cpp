@@ -12,21 +12,21 @@ using Kind = Leftover::Kind;
 using Words = std::set<std::string>;
 
 TEST(OrphanRulesTest, VendorIsTheFirstTwoPieces) {
-    EXPECT_EQ(AppLeftovers::vendor("com.example.tool"), "com.example");
-    EXPECT_EQ(AppLeftovers::vendor("com.example"), "com.example");
-    EXPECT_EQ(AppLeftovers::vendor("COM.Example.Tool"), "com.example");
-    EXPECT_EQ(AppLeftovers::vendor("..com..example."), "com.example");
-    EXPECT_FALSE(AppLeftovers::vendor("example").has_value());
-    EXPECT_FALSE(AppLeftovers::vendor("example.").has_value());
-    EXPECT_FALSE(AppLeftovers::vendor("").has_value());
+    EXPECT_EQ(app_leftovers::vendor("com.example.tool"), "com.example");
+    EXPECT_EQ(app_leftovers::vendor("com.example"), "com.example");
+    EXPECT_EQ(app_leftovers::vendor("COM.Example.Tool"), "com.example");
+    EXPECT_EQ(app_leftovers::vendor("..com..example."), "com.example");
+    EXPECT_FALSE(app_leftovers::vendor("example").has_value());
+    EXPECT_FALSE(app_leftovers::vendor("example.").has_value());
+    EXPECT_FALSE(app_leftovers::vendor("").has_value());
 }
 
 TEST(OrphanRulesTest, RelatedWordsComeFromIdentifierPiecesAndAppNames) {
-    EXPECT_EQ(AppLeftovers::relatedWords({"com.example.writer"}, {"Writer Pro"}),
+    EXPECT_EQ(app_leftovers::relatedWords({"com.example.writer"}, {"Writer Pro"}),
               (Words{"example", "writer", "writerpro"}));
-    EXPECT_EQ(AppLeftovers::relatedWords({"com.ab.abcd", "abcdefg.x"}, {}), Words{});  // the first piece never counts
-    EXPECT_EQ(AppLeftovers::relatedWords({"org.Vendor.Tools"}, {}), (Words{"tools", "vendor"}));
-    EXPECT_EQ(AppLeftovers::relatedWords({}, {"Café Crème!", "A-B-C-D", "Zoom", "Tool \u0663\u0664"}),
+    EXPECT_EQ(app_leftovers::relatedWords({"com.ab.abcd", "abcdefg.x"}, {}), Words{});  // the first piece never counts
+    EXPECT_EQ(app_leftovers::relatedWords({"org.Vendor.Tools"}, {}), (Words{"tools", "vendor"}));
+    EXPECT_EQ(app_leftovers::relatedWords({}, {"Café Crème!", "A-B-C-D", "Zoom", "Tool \u0663\u0664"}),
               (Words{"caf\u00e9cr\u00e8me", "tool\u0663\u0664"}));
 }
 
@@ -74,7 +74,7 @@ TEST(OrphanRulesTest, StructureFirstPartsInstalledNamespacesEcosystemsAndTools) 
         {"cli.gone.app", false},  // the first part is not allowed anyway
     };
     for (const OrphanCase& c : cases) {
-        EXPECT_EQ(AppLeftovers::isOrphan(c.identifier, installed, {}, {}), c.orphan) << c.identifier;
+        EXPECT_EQ(app_leftovers::isOrphan(c.identifier, installed, {}, {}), c.orphan) << c.identifier;
     }
 }
 
@@ -94,7 +94,7 @@ TEST(OrphanRulesTest, TiesToInstalledIdentifiersFollowWholePieces) {
         {"com.deep.ab", true},
     };
     for (const OrphanCase& c : cases) {
-        EXPECT_EQ(AppLeftovers::isOrphan(c.identifier, installed, {}, {}), c.orphan) << c.identifier;
+        EXPECT_EQ(app_leftovers::isOrphan(c.identifier, installed, {}, {}), c.orphan) << c.identifier;
     }
 }
 
@@ -112,14 +112,14 @@ TEST(OrphanRulesTest, InstalledVendorsAndRelatedWordsStopAnIdentifier) {
         {"com.other.rewriteapp", true},
     };
     for (const OrphanCase& c : cases) {
-        EXPECT_EQ(AppLeftovers::isOrphan(c.identifier, {}, vendors, related), c.orphan) << c.identifier;
+        EXPECT_EQ(app_leftovers::isOrphan(c.identifier, {}, vendors, related), c.orphan) << c.identifier;
     }
 }
 
 class OrphanFinderTest : public testing::LibraryFixture {
 protected:
     std::vector<Leftover> find(const std::vector<std::string>& skip = {}) const {
-        return AppLeftovers::orphans({"com.example.writer"}, {"Writer Pro"}, home.str(), skip);
+        return app_leftovers::orphans({"com.example.writer"}, {"Writer Pro"}, home.str(), skip);
     }
 };
 

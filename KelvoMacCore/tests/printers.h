@@ -26,11 +26,11 @@ inline void PrintTo(const Rect& rect, std::ostream* out) {
     *out << "(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }
 
-namespace Treemap {
+namespace treemap {
 inline void PrintTo(const Tile& tile, std::ostream* out) {
     *out << tile.index << ": ";
     kelvo::PrintTo(tile.rect, out);
 }
-}  // namespace Treemap
+}  // namespace treemap
 
 }  // namespace kelvo

@@ -13,9 +13,9 @@
 namespace kelvo {
 namespace {
 
-using Treemap::Tile;
+using treemap::Tile;
 
-std::vector<Tile> layout(const std::vector<double>& values, Rect rect) { return Treemap::layout(values, rect); }
+std::vector<Tile> layout(const std::vector<double>& values, Rect rect) { return treemap::layout(values, rect); }
 
 void expectNear(const Tile& actual, const Tile& expected) {
     EXPECT_EQ(actual.index, expected.index);
@@ -105,7 +105,7 @@ TEST(TreemapTest, InvariantsHoldOnRandomInput) {
             v = pick == 0 ? 0.0 : pick == 1 ? -std::pow(10, exponent(random)) : std::pow(10, exponent(random));
         }
         const Rect rect{origin(random), origin(random), side(random), side(random)};
-        const auto tiles = Treemap::layout(values, rect);
+        const auto tiles = treemap::layout(values, rect);
 
         double total = 0;
         std::vector<std::int64_t> positive;

@@ -2,6 +2,10 @@
 // (and 99,999 files spread over other folders): treemap layout plus paint into
 // a 1200x700 image at the root and inside the big folder, a hover repaint,
 // and `open` of the big folder up to the first painted treemap and list.
+// With KELVO_MAP_TREE naming the tree make_tree.py writes to disk, `open` is
+// measured again on the real engine after a real walk; there the 100,000
+// children of "big" are folders of one file each, since the engine keeps no
+// node for a file under 1 MiB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include "KelvoMacApp/pages/storage/treemap_view.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "engine-interface/KelvoEngine/kelvo_engine.h"
 
 namespace {
 
@@ -104,25 +109,83 @@ void BM_HoverRepaintBigFolder(benchmark::State& state) {
     state.counters["relayouts"] = double(view.layoutsMade() - layouts);
 }
 
-void BM_OpenBigFolder(benchmark::State& state) {
-    Tree& t = tree();
-    TreemapView view(*t.context, nullptr);
+// Up to the first painted treemap and list: open, the coalesced refresh,
+// one paint of each.
+void openAndPaint(benchmark::State& state, AppContext& context, const client::MapNode& folder) {
+    AppModel& model = context.model;
+    TreemapView view(context, nullptr);
     view.resize(1200, 700);
     MapRowList list(
-        *t.context, [](AppModel& model) -> const auto& { return model.mapChildren.get(); }, MapRow::Form::child);
+        context, [](AppModel& m) -> const auto& { return m.mapChildren.get(); }, MapRow::Form::child);
     list.resize(1200, 220);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
     QImage rows(1200, 220, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        t.model->goUp(0);
+        model.goUp(0);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        t.model->open(t.map->nodes[1]);
+        model.open(folder);
         QCoreApplication::processEvents();  // the list rebuilds its rows
         paintInto(view, image);
         list.render(&rows, QPoint(), QRegion(), QWidget::DrawChildren);
     }
+    state.counters["children"] = double(model.mapChildren.peek().size());
+}
+
+void BM_OpenBigFolder(benchmark::State& state) {
+    Tree& t = tree();
+    openAndPaint(state, *t.context, t.map->nodes[1]);
+}
+
+// The same tree on disk, walked by the real engine.
+struct RealTree : testing::WidgetFixture {
+    std::optional<client::MapNode> big;
+
+    explicit RealTree(const std::string& root) {
+        installAccessibility();
+        EngineOpener opener = [](const std::string& home, const std::string& data)
+            -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> {
+            auto engine = client::KelvoEngine::create(home, data);
+            if (!engine) return std::unexpected(engine.error());
+            return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
+        };
+        std::string home = std::getenv("HOME");
+        model = std::make_unique<AppModel>(
+            AppEnvironment{defaults, clock, probes, opener, home, std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo"});
+        context = std::make_unique<AppContext>(
+            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
+        model->scanMap(root);
+        while (!model->mapState.peek().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto& child : model->mapChildren.peek())
+            if (child.name == "big") big = child;
+    }
+};
+
+RealTree& realTree() {
+    static RealTree real(std::getenv("KELVO_MAP_TREE"));
+    return real;
+}
+
+// The engine call alone: the children of "big" across the boundary.
+void BM_MapChildrenRealEngine(benchmark::State& state) {
+    RealTree& real = realTree();
+    if (!real.big) {
+        state.SkipWithError("no folder \"big\" in the walked tree");
+        return;
+    }
+    std::size_t count = 0;
+    for (auto _ : state) count = real.model->engine()->mapChildren(real.big->id).size();
+    state.counters["children"] = double(count);
+}
+
+void BM_OpenBigFolderRealEngine(benchmark::State& state) {
+    RealTree& real = realTree();
+    if (!real.big) {
+        state.SkipWithError("no folder \"big\" in the walked tree");
+        return;
+    }
+    openAndPaint(state, *real.context, *real.big);
 }
 
 BENCHMARK(BM_LayoutAndPaintRoot)->Unit(benchmark::kMillisecond);
@@ -135,6 +198,11 @@ BENCHMARK(BM_OpenBigFolder)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (std::getenv("KELVO_MAP_TREE")) {
+        benchmark::RegisterBenchmark("BM_MapChildrenRealEngine", BM_MapChildrenRealEngine)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_OpenBigFolderRealEngine", BM_OpenBigFolderRealEngine)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

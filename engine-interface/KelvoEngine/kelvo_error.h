@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine-interface/KelvoEngine/record_hash.h"
+#include "engine/base/hash_mix.h"
 
 namespace kelvo::client {
 
@@ -34,7 +35,7 @@ struct std::hash<kelvo::client::KelvoError> {
     // Covers the case and the message.
     std::size_t operator()(const kelvo::client::KelvoError& error) const {
         std::size_t seed = 0;
-        kelvo::client::mix(seed, 1);  // the case Failed
+        kelvo::hash_mix(seed, std::size_t{1});  // the case Failed
         kelvo::client::hash_value(seed, error.message);
         return seed;
     }

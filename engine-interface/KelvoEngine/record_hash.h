@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/hash_mix.h"
+
 namespace kelvo::client {
 
 template <typename T>
@@ -17,22 +19,18 @@ concept Record = requires(const T& value) {
     value.fields();
 };
 
-inline void mix(std::size_t& seed, std::size_t hash) {
-    seed ^= hash + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
-}
-
 template <typename T>
 void hash_value(std::size_t& seed, const T& value);
 
 template <typename T>
 void hash_value(std::size_t& seed, const std::optional<T>& value) {
-    mix(seed, value.has_value() ? 1 : 0);
+    hash_mix(seed, std::size_t{value.has_value()});
     if (value) hash_value(seed, *value);
 }
 
 template <typename T>
 void hash_value(std::size_t& seed, const std::vector<T>& list) {
-    mix(seed, list.size());
+    hash_mix(seed, list.size());
     for (const T& element : list) hash_value(seed, element);
 }
 
@@ -41,7 +39,7 @@ void hash_value(std::size_t& seed, const T& value) {
     if constexpr (Record<T>) {
         std::apply([&](const auto&... field) { (hash_value(seed, field), ...); }, value.fields());
     } else {
-        mix(seed, std::hash<T>{}(value));
+        hash_mix(seed, std::hash<T>{}(value));
     }
 }
 

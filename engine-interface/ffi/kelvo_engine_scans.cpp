@@ -79,7 +79,10 @@ std::vector<MapNode> KelvoEngine::map_children(std::uint32_t id) const {
     const std::lock_guard lock(map_lock_);
     std::vector<MapNode> children;
     if (!map_) return children;
-    for (const tree::NodeId child : map_->sorted_children(id)) children.push_back(map_node_record(*map_, child));
+    const std::vector<tree::NodeId> ids = map_->sorted_children(id);
+    // A folder may hold 100,000 children: one allocation, not a doubling series.
+    children.reserve(ids.size());
+    for (const tree::NodeId child : ids) children.push_back(map_node_record(*map_, child));
     return children;
 }
 

@@ -13,7 +13,7 @@
 
 #include "platform/photos/folder_library_session.h"
 #include "platform/photos/folder_photo_platform.h"
-#include "platform/photos/library_image.h"
+#include "platform/photos/photo_codecs.h"
 
 namespace kelvo::platform {
 
@@ -141,7 +141,8 @@ void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&
         }
         for (const auto& creation : pending.creations) {
             FolderAssetSpec spec;
-            std::tie(spec.pixelWidth, spec.pixelHeight) = picture_size(creation.photoFile);
+            if (const auto codecs = photo_codecs())
+                std::tie(spec.pixelWidth, spec.pixelHeight) = (*codecs)->pictureSize(creation.photoFile);
             spec.creationDate = creation.creationDate;
             spec.location = creation.location;
             spec.isFavorite = creation.isFavorite;

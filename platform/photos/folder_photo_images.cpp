@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "platform/photos/folder_photo_platform.h"
-#include "platform/photos/library_image.h"
+#include "platform/photos/photo_codecs.h"
 
 namespace kelvo::platform {
 
@@ -28,12 +28,13 @@ void FolderPhotoPlatform::requestImage(const PhotoAsset& asset, const PhotoImage
         result(std::nullopt);
         return;
     }
-    const int fd = root_.openForReading(chosen->location);
+    const auto codecs = photo_codecs();
+    const int fd = codecs ? root_.openForReading(chosen->location) : -1;
     if (fd < 0) {
         result(std::nullopt);
         return;
     }
-    auto image = decode_library_image(fd, isVideo, request);
+    auto image = (*codecs)->decodeImage(fd, isVideo, request);
     ::close(fd);
     result(std::move(image));
 }

@@ -38,7 +38,7 @@ CREATE INDEX IF NOT EXISTS changes_seq ON changes(seq);
 
 constexpr const char* kAssetColumns =
     "a.id, a.media_type, a.subtypes, a.created, a.width, a.height, a.duration, a.favorite, a.burst, "
-    "a.latitude, a.longitude";
+    "a.latitude, a.longitude, a.rowid";
 
 std::int64_t forcedAccess() {
     const char* forced = std::getenv("KELVO_PHOTOS_ACCESS");
@@ -108,7 +108,7 @@ void FolderPhotoPlatform::requestAuthorization(int, std::function<void(int)> han
 
 std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, const std::vector<SqliteValue>& values,
                                                    const PhotoFetchOptions& options, const std::string& order) {
-    std::string sql = std::string("SELECT ") + kAssetColumns + " FROM assets a " + where + " AND a.trashed IS NULL";
+    std::string sql = " FROM assets a " + where + " AND a.trashed IS NULL";
     std::vector<SqliteValue> bound = values;
     if (!options.includeHiddenAssets) sql += " AND a.hidden = 0";
     if (options.includeAssetSourceTypes != 0) {
@@ -124,12 +124,22 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
         sql += ")";
     }
     if (!options.includeAllBurstAssets) sql += " AND (a.burst IS NULL OR a.burst_pick = 1)";
-    sql += options.sortByCreationDateAscending ? " ORDER BY a.created, a.rowid" : " ORDER BY " + order;
+    const std::string count = "SELECT count(*)" + sql;
+    sql = std::string("SELECT ") + kAssetColumns + sql +
+          (options.sortByCreationDateAscending ? " ORDER BY a.created, a.rowid" : " ORDER BY " + order);
 
     std::lock_guard lock(mutex_);
     // A new enumeration: folders may have changed since the last one.
     root_.forgetFolders();
     std::vector<PhotoAsset> assets;
+    std::vector<std::int64_t> rowids;
+    // Counted first: a whole library grown by doubling would cost half as much again at its peak.
+    if (auto counting = db_.prepare(count); counting && counting->bind(bound)) {
+        if (auto row = counting->step(); row && *row) {
+            assets.reserve(static_cast<std::size_t>(counting->integer(0)));
+            rowids.reserve(assets.capacity());
+        }
+    }
     auto statement = db_.prepare(sql);
     if (!statement || !statement->bind(bound)) return assets;
     while (true) {
@@ -147,7 +157,9 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
         a.burstIdentifier = statement->optionalText(8);
         if (!statement->isNull(9) && !statement->isNull(10))
             a.location = PhotoLocation{statement->real(9), statement->real(10)};
+        rowids.push_back(statement->integer(11));
     }
+    resources_.fetched(db_, std::move(rowids));
     return assets;
 }
 
@@ -169,24 +181,12 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetchAssetsInAssetCollection(const 
 std::vector<PhotoResource> FolderPhotoPlatform::assetResources(const PhotoAsset& asset) {
     std::lock_guard lock(mutex_);
     std::vector<PhotoResource> resources;
-    // Asked once per asset while indexing: the statement is prepared once.
-    if (!resourcesStatement_) {
-        auto prepared =
-            db_.prepare("SELECT type, path, original_filename FROM resources WHERE asset_id = ? ORDER BY ordinal");
-        if (!prepared) return resources;
-        resourcesStatement_.emplace(std::move(*prepared));
-    }
-    auto* statement = &*resourcesStatement_;
-    const std::vector<SqliteValue> id{asset.localIdentifier};
-    if (!statement->bind(id)) return resources;
-    while (true) {
-        auto row = statement->step();
-        if (!row || !*row) break;
+    for (auto& row : resources_.rows(db_, asset.localIdentifier)) {
         PhotoResource& r = resources.emplace_back();
         r.assetLocalIdentifier = asset.localIdentifier;
-        r.type = static_cast<int>(statement->integer(0));
-        r.location = statement->text(1);
-        r.originalFilename = statement->text(2);
+        r.type = row.type;
+        r.location = std::move(row.path);
+        r.originalFilename = std::move(row.originalFilename);
         // An escaping path resolves to nothing and counts as a missing file.
         if (auto st = root_.status(r.location)) r.fileSize = PhotoKeyValue(static_cast<std::int64_t>(st->st_size));
     }

@@ -24,6 +24,7 @@
 
 #include "platform/photos/library_root.h"
 #include "platform/photos/photo_platform.h"
+#include "platform/photos/resource_reader.h"
 #include "platform/photos/sqlite_db.h"
 
 namespace kelvo::platform {
@@ -121,7 +122,7 @@ private:
     SqliteDatabase db_;
     Prompter prompter_;
     std::array<std::uint8_t, 16> libraryID_;
-    std::optional<SqliteStatement> resourcesStatement_;
+    ResourceReader resources_;
     std::recursive_mutex mutex_;
 };
 

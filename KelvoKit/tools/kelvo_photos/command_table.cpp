@@ -1,13 +1,15 @@
 #include "KelvoKit/tools/kelvo_photos/commands.h"
 #include "KelvoKit/tools/kelvo_photos/harness.h"
+#include "KelvoKit/tools/kelvo_photos/media_helper.h"
 
 namespace kelvo::photos_tool {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {"generate", "LIB --seed S --scenes N [--megapixels M] [--truth FILE]", generate_command},
-        {"import", "LIB FILE... [--favorite] [--hidden] [--screenshot] [--album TITLE] [--cloud-only] [--date ISO]",
-         import_command},
+        {"generate", kGenerateUsage,
+         [](const Invocation& invocation) { return run_in_media_helper("generate", invocation); }},
+        {"import", kImportUsage,
+         [](const Invocation& invocation) { return run_in_media_helper("import", invocation); }},
         {"index", "[--library LIB]", index_command},
         {"delete", "[--library LIB] ID...", delete_command},
         {"recover", "[--library LIB] ID...", recover_command},

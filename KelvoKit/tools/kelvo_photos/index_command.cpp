@@ -20,8 +20,10 @@ int index_command(const Invocation& invocation) {
     if (!store) return fail(invocation, kFailure, store.error());
 
     const auto records = kit::PhotoLibrary(**library).indexAll([](std::int64_t, std::int64_t) {});
-    if (auto stored = (*store)->replaceAllAssets(records).get(); !stored)
-        return fail(invocation, kFailure, "photo store: " + stored.error().description());
+    // The store writes on its own thread while the records are printed; the
+    // document is closed only once they are stored, so output of a failed
+    // run is never valid JSON.
+    auto stored = (*store)->replaceAllAssets(records);
 
     std::int64_t videos = 0;
     for (const auto& r : records) videos += r.kind == kit::MediaKind::video;
@@ -34,6 +36,10 @@ int index_command(const Invocation& invocation) {
     for (const auto& r : records) {
         out << (first ? "" : ",") << kit::encode(r).dump();
         first = false;
+    }
+    if (auto done = stored.get(); !done) {
+        out << "\n";
+        return fail(invocation, kFailure, "photo store: " + done.error().description());
     }
     out << "]}\n";
     return out.good() ? kDone : fail(invocation, kFailure, "cannot write the output");

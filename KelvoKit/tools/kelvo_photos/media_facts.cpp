@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <tuple>
 
 #include <exiv2/exiv2.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/photos/photo_codecs.h"
 
 namespace kelvo::photos_tool {
 
@@ -56,13 +58,15 @@ std::expected<MediaFacts, std::string> photoFacts(const std::string& path) {
             if (orientation >= 5 && orientation <= 8) std::swap(facts.pixelWidth, facts.pixelHeight);
         }
     } catch (const std::exception&) {
-        // Not a format libexiv2 knows: OpenCV below may still read it.
+        // Not a format libexiv2 knows: the codecs below may still read it.
     }
     if (facts.pixelWidth <= 0 || facts.pixelHeight <= 0) {
-        const cv::Mat decoded = cv::imread(path, cv::IMREAD_COLOR);
-        if (decoded.empty()) return std::unexpected(path + ": not an image or video that can be read");
-        facts.pixelWidth = decoded.cols;
-        facts.pixelHeight = decoded.rows;
+        // Sized as the library sizes pictures: HEIC through libheif, the rest by a decode.
+        const auto codecs = platform::photo_codecs();
+        if (!codecs) return std::unexpected(path + ": pictures cannot be read here: " + codecs.error());
+        std::tie(facts.pixelWidth, facts.pixelHeight) = (*codecs)->pictureSize(path);
+        if (facts.pixelWidth <= 0 || facts.pixelHeight <= 0)
+            return std::unexpected(path + ": not an image or video that can be read");
     }
     return facts;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What import learns of a file: a photo's pixel size and EXIF
-// DateTimeOriginal (libexiv2, falling back to OpenCV for the size), a video's
-// frame size and length (OpenCV).
+// DateTimeOriginal (libexiv2, falling back to the library's picture codecs
+// for the size, HEIC among them), a video's frame size and length (OpenCV).
 
 #include <expected>
 #include <optional>

@@ -15,8 +15,8 @@ std::string cleanupMeta(const AppModel& model, const std::vector<client::JunkCat
         selected += model.selectedBytes(category);
         count += std::int64_t(category.items.size());
     }
-    std::string text = Format::upTo(found) + " found · " + Format::upTo(selected) + " selected · " +
-                       Format::count(count, "item", "items");
+    std::string text = format::upTo(found) + " found · " + format::upTo(selected) + " selected · " +
+                       format::count(count, "item", "items");
     if (state.isScanning()) text += " · " + state.text();
     return text;
 }

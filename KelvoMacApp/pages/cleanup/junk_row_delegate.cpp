@@ -74,7 +74,7 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     // Trailing columns, from the right edge.
     double right = rect.right() - 24;
     QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(painter, size, shown(Format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
+    text(painter, size, shown(format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
     QRectF bar(size.left() - kGap - 72, rect.center().y() - 3, 72, 6);
     paintShareBar(painter, bar, row.bytes, row.largest, theme_);
     QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
@@ -105,10 +105,10 @@ void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRe
     paintCheckBox(painter, box, row.check, row.adviceOnly, theme_);
     double right = rect.right() - 24;
     QRectF size(right - 156, rect.top(), 156, rect.height());
-    text(painter, size, shown(Format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary), Qt::AlignRight);
+    text(painter, size, shown(format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary), Qt::AlignRight);
     QRectF age(size.left() - kGap - 96, rect.top(), 96, rect.height());
     auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
-    text(painter, age, shown(Format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
+    text(painter, age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
     double end = age.left() - kGap;
     if (row.showSafety) {
         double used = paintSafetyTag(painter, QRectF(end - 110, rect.top(), 110, rect.height()), row.safety, theme_);

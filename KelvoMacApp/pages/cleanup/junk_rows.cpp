@@ -35,8 +35,8 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
         row.kind = JunkRow::Kind::category;
         row.categoryId = category.id;
         row.name = category.name;
-        row.count = shown(Format::count(std::int64_t(category.items.size()), "item", "items"));
-        row.selected = selectedBytes > 0 ? shown(Format::bytes(selectedBytes) + " selected") : QString{};
+        row.count = shown(format::count(std::int64_t(category.items.size()), "item", "items"));
+        row.selected = selectedBytes > 0 ? shown(format::bytes(selectedBytes) + " selected") : QString{};
         row.safety = category.safety;
         row.adviceOnly = advice;
         row.expanded = open;
@@ -76,7 +76,7 @@ QVariant JunkRows::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         QString state = r.check == CheckState::on ? "checked" : r.check == CheckState::mixed ? "mixed" : "unchecked";
         QString text = verbatim(r.name) + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) +
-                       shown(Format::bytes(r.bytes)) + ", " + state;
+                       shown(format::bytes(r.bytes)) + ", " + state;
         if (r.inspected) text += ", selected";
         return text;
     }

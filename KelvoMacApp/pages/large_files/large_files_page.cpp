@@ -25,8 +25,8 @@ std::string largeFilesMeta(const std::vector<client::MapNode>& files,
     if (!summary) return "From the storage map";
     std::uint64_t total = 0;
     for (const auto& file : files) total += file.bytes;
-    return Format::count(std::int64_t(files.size()), "file", "files") + " over 50 MB · " + Format::bytes(total) +
-           " · in " + Format::path(summary->root, home);
+    return format::count(std::int64_t(files.size()), "file", "files") + " over 50 MB · " + format::bytes(total) +
+           " · in " + format::path(summary->root, home);
 }
 
 LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)

@@ -26,7 +26,7 @@ std::vector<MapLayoutEntry> mapLayout(std::span<const client::MapNode> children,
         weights.insert(at, remainder);
         nodes.insert(nodes.begin() + position, nullptr);
     }
-    auto tiles = Treemap::layout(weights, Rect{rect.x(), rect.y(), rect.width(), rect.height()});
+    auto tiles = treemap::layout(weights, Rect{rect.x(), rect.y(), rect.width(), rect.height()});
     std::vector<MapLayoutEntry> entries;
     entries.reserve(tiles.size());
     for (const auto& tile : tiles)

@@ -42,7 +42,7 @@ MapRow::MapRow(AppContext& context, client::MapNode node, std::uint64_t largest,
 }
 
 QString MapRow::accessibleValue() const {
-    QString value = QString::fromStdString(Format::bytes(node_.bytes));
+    QString value = QString::fromStdString(format::bytes(node_.bytes));
     if (auto badge = mapKindBadge(node_.kind)) value += " · " + shown(*badge);
     return value;
 }
@@ -87,17 +87,17 @@ void MapRow::paint(QPainter& painter) {
         painter.drawText(QRectF(nameEnd + spacing, nameLine.top(), badgeWidth, nameLine.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, badge);
     if (form_ == Form::largeFile) {
-        QString folder = verbatim(Format::path(parentFolder(node_.path), context_.model.home()));
+        QString folder = verbatim(format::path(parentFolder(node_.path), context_.model.home()));
         painter.drawText(QRectF(left, row.height() / 2 + 1, nameWidth + badgeWidth, row.height() / 2 - 5),
                          Qt::AlignLeft | Qt::AlignTop,
                          painter.fontMetrics().elidedText(folder, Qt::ElideMiddle, int(nameWidth + badgeWidth)));
     }
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
-    painter.drawText(ageBox, Qt::AlignRight | Qt::AlignVCenter, verbatim(Format::age(node_.mtime, now)));
+    painter.drawText(ageBox, Qt::AlignRight | Qt::AlignVCenter, verbatim(format::age(node_.mtime, now)));
     paintShareBar(painter, QRectF(barBox.left(), (row.height() - 4) / 2, 72, 4), node_.bytes, largest_, colours);
     painter.setFont(themeFont(FontRole::number));
     painter.setPen(colours.color(Token::textPrimary));
-    painter.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(Format::bytes(node_.bytes)));
+    painter.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(format::bytes(node_.bytes)));
 }
 
 void MapRow::mouseDoubleClickEvent(QMouseEvent*) {

@@ -125,7 +125,7 @@ void StoragePage::refresh() {
         const auto& summary = model.mapSummary.get();
         const auto& stack = model.mapStack.get();
         header_->setMeta(shown(storageMeta(state, summary)));
-        rootMenu_->setText(verbatim(Format::path(model.mapRoot.get(), model.home())));
+        rootMenu_->setText(verbatim(format::path(model.mapRoot.get(), model.home())));
         mapButton_->setText(shown(summary ? "Map again" : "Map"));
         mapButton_->setEnabled(!state.isScanning());
         if (!stack.empty()) {

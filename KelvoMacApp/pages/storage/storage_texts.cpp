@@ -16,20 +16,20 @@ std::string storageMeta(const ScanState& state, const std::optional<client::MapS
     // One decimal with a point, whatever the locale, as "%.1f" reads.
     std::string seconds = QString::number(double(summary->elapsedMs) / 1000.0, 'f', 1).toStdString();
     std::string meta =
-        Format::upTo(summary->bytes) + " · " + grouped(summary->files) + " files · read in " + seconds + " s";
+        format::upTo(summary->bytes) + " · " + grouped(summary->files) + " files · read in " + seconds + " s";
     if (summary->cloudPlaceholders > 0) meta += " · " + grouped(summary->cloudPlaceholders) + " in iCloud only";
     if (summary->unreadableFolders > 0) meta += " · " + grouped(summary->unreadableFolders) + " folders unreadable";
     return meta;
 }
 
 std::string crumbTitle(std::size_t index, const client::MapNode& node, const std::string& home) {
-    return index == 0 ? Format::path(node.path, home) : node.name;
+    return index == 0 ? format::path(node.path, home) : node.name;
 }
 
 std::string mapInfoText(const std::optional<client::MapNode>& hovered, const std::vector<client::MapNode>& stack) {
-    if (hovered) return hovered->name + " · " + Format::bytes(hovered->bytes);
+    if (hovered) return hovered->name + " · " + format::bytes(hovered->bytes);
     std::uint64_t bytes = stack.empty() ? 0 : stack.back().bytes;
-    return Format::upTo(bytes) + " · double-click a block to open it";
+    return format::upTo(bytes) + " · double-click a block to open it";
 }
 
 }  // namespace kelvo::app

@@ -50,7 +50,8 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
     AppModel& model = context_.model;
     const auto& children = model.mapChildren.get();
     const auto& stack = model.mapStack.get();
-    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack")};
+    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack"),
+                 children.data()};
     if (now != laidOut_) {
         std::optional<client::MapNode> folder;
         if (!stack.empty()) folder = stack.back();
@@ -92,7 +93,7 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
         return;
     }
     const client::MapNode& node = *entry.node;
-    int step = Format::costStep(node.bytes, largest);
+    int step = format::costStep(node.bytes, largest);
     bool hover = hovered_ && hovered_->id == node.id;
     bool planned = context_.model.selection.peek().contains(node.path);
     bool ringed = context_.model.inspected.peek() == Inspected::node(node.id);
@@ -124,7 +125,7 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
         // DejaVu Sans digits are all one width.
         painter.setFont(themeFont(FontRole::caption));
         painter.setPen(label);
-        drawLabel(painter, QRectF(r.x() + 6, r.y() + 18, r.width() - 12, 14), verbatim(Format::bytes(node.bytes)));
+        drawLabel(painter, QRectF(r.x() + 6, r.y() + 18, r.width() - 12, 14), verbatim(format::bytes(node.bytes)));
     }
 }
 

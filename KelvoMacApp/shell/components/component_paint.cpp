@@ -41,7 +41,7 @@ void paintShareBar(QPainter& painter, const QRectF& frame, std::uint64_t value, 
     fillRounded(painter, track, 2, theme.color(Token::neutralSoft));
     double fill = shareBarFill(value, largest, frame.width());
     if (fill <= 0) return;
-    fillRounded(painter, QRectF(track.left(), track.top(), fill, 4), 2, theme.cost(Format::costStep(value, largest)));
+    fillRounded(painter, QRectF(track.left(), track.top(), fill, 4), 2, theme.cost(format::costStep(value, largest)));
 }
 
 void paintCheckBox(QPainter& painter, const QRectF& area, CheckState state, bool disabled, const ThemeStore& theme) {

@@ -53,6 +53,9 @@ EmptyState::EmptyState(const ThemeStore& theme, std::string_view symbol, const Q
     // Wrapped within 380 pt: a fixed width lets the label take the height its
     // lines need inside a centring layout.
     messageLabel->setFixedWidth(std::min(380, messageLabel->fontMetrics().horizontalAdvance(message) + 2));
+    // An aligned item gets its size hint's height, which QLabel works out for
+    // a width of its own choosing: ask for the lines at the fixed width.
+    messageLabel->setMinimumHeight(messageLabel->heightForWidth(messageLabel->width()));
     messageLabel->setAccessibleName(message);
     texts->addWidget(messageLabel, 0, Qt::AlignHCenter);
     column->addLayout(texts);

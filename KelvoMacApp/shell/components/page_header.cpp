@@ -21,9 +21,11 @@ PageHeader::PageHeader(const ThemeStore& theme, const QString& title, const std:
     column->addWidget(titleLabel);
     meta_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, {}, this);
     meta_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long meta (History's) wraps within the page instead of being cut.
+    meta_->setWordWrap(true);
     column->addWidget(meta_);
-    row->addLayout(column);
-    row->addStretch(1);
+    // The texts take the free width, so the meta wraps only when it must.
+    row->addLayout(column, 1);
     if (trailing) row->addWidget(trailing, 0, Qt::AlignTop);
     setMeta(meta);
 }

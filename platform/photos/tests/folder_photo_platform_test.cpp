@@ -168,6 +168,35 @@ TEST_F(FolderPhotoPlatformTest, ResourceSizesComeFromLstatAndOnlyFromInsideTheLi
     EXPECT_EQ(filesIn("cloud"), 1u);
 }
 
+// Indexing asks for resources in fetch order, which the library reads ahead
+// of the caller; what it answers must be what a look-up of its own answers,
+// across read-ahead windows, out of order and after a change.
+TEST_F(FolderPhotoPlatformTest, ResourcesReadAheadAnswerAsLookUpsDo) {
+    std::vector<FolderAssetSpec> specs;
+    for (int i = 0; i < 300; ++i) specs.push_back(photo(1000 - i));  // fetched in the reverse of rowid order
+    add(specs);
+    const auto assets = library->fetchAssets(indexOptions());
+    ASSERT_EQ(assets.size(), 300u);
+    auto reference = open();
+    auto same = [&](const PhotoAsset& asset) {
+        const auto got = library->assetResources(asset);
+        const auto expected = reference->assetResources(asset);
+        if (got.size() != 1 || expected.size() != 1) return ::testing::AssertionFailure() << "no single resource";
+        if (got[0].location != expected[0].location || got[0].fileSize != expected[0].fileSize ||
+            got[0].originalFilename != expected[0].originalFilename || got[0].type != expected[0].type)
+            return ::testing::AssertionFailure() << got[0].location << " != " << expected[0].location;
+        return ::testing::AssertionSuccess();
+    };
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(same(assets[i])) << i;
+    EXPECT_TRUE(same(assets[290]));  // out of order
+    auto [ok, error] = change([&](PhotoChangeRequests& r) { r.deleteAssets({assets[10].localIdentifier}); });
+    ASSERT_TRUE(ok) << (error ? error->message : "");
+    const auto moved = library->assetResources(assets[10]);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].location.starts_with("Recently Deleted/")) << moved[0].location;
+    for (std::size_t i = 11; i < assets.size(); ++i) EXPECT_TRUE(same(assets[i])) << i;
+}
+
 TEST_F(FolderPhotoPlatformTest, DeletionAsksAndRefusalMovesNothing) {
     const auto ids = add({photo(1), photo(2)});
     allow = false;

@@ -1,10 +1,10 @@
 #pragma once
-// Decoding a library file into a PhotoImage for an image request: the
-// header's size (libexiv2, turned by the EXIF orientation) chooses the
-// reduced scale OpenCV decodes at (1/2, 1/4 or 1/8 where the target allows),
-// OpenCV turns the picture upright, and the result is scaled to fit in or
-// fill the target, never up. A video gives its first frame. Formats OpenCV
-// cannot decode (HEIC here) give none.
+// Decoding a library file into a PhotoImage for an image request, inside the
+// codecs module: the header's size (libexiv2, turned by the EXIF orientation)
+// chooses the reduced scale OpenCV decodes at (1/2, 1/4 or 1/8 where the
+// target allows), OpenCV turns the picture upright, and the result is scaled
+// to fit in or fill the target, never up. HEIF pictures (HEIC) go to libheif,
+// which has no reduced decode. A video gives its first frame.
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "platform/photos/library_image.h"
+#include "platform/photos/codecs/library_image.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/photos/codecs/heif_picture.h"
 
 namespace kelvo::platform {
 
@@ -80,6 +82,7 @@ std::pair<long long, long long> picture_size(const std::string& path) {
     const auto bytes = readAll(fd);
     ::close(fd);
     if (!bytes) return {0, 0};
+    if (is_heif(*bytes)) return heif_size(*bytes);
     if (auto size = headerSize(*bytes); size.first > 0 && size.second > 0) return size;
     const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<std::uint8_t*>(bytes->data()));
     const cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_COLOR);
@@ -103,6 +106,7 @@ std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const Photo
     }
     const auto bytes = readAll(fd);
     if (!bytes || bytes->empty()) return std::nullopt;
+    if (is_heif(*bytes)) return scaled(decode_heif(*bytes), request);
     const auto [width, height] = headerSize(*bytes);
     int flags = cv::IMREAD_COLOR;
     switch (reduction_for(width, height, request)) {

@@ -1,9 +1,14 @@
-#include "platform/photos/library_image.h"
+// The codecs module as the library loads it (image requests and created
+// stills), and the pure pieces inside it.
 
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
+
+#include "platform/photos/codecs/library_image.h"
+#include "platform/photos/photo_codecs.h"
 
 #include "platform/photos/folder_photo_platform.h"
 #include "test-support/scratch_dir.h"
@@ -26,6 +31,42 @@ TEST(LibraryImage, ReductionIsTheLargestTheTargetAllows) {
                           Case{0, 0, PhotoContentMode::aspectFit, 1}})
         EXPECT_EQ(reduction_for(4000, 3000, PhotoImageRequest{c.tw, c.th, c.mode, false}), c.reduction)
             << c.tw << "x" << c.th;
+}
+
+// A w x h HEIC of one colour (RGB), written with libheif's HEVC encoder and
+// the given orientation; false when this libheif has no HEVC encoder.
+bool write_heic(const fs::path& file, int w, int h, cv::Vec3b rgb, heif_orientation orientation) {
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)) return false;
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, w, h, 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) plane[y * stride + x * 3 + c] = rgb[c];
+        heif_encoder_set_lossy_quality(encoder, 90);
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = orientation;
+        ok = heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok &&
+             heif_context_write_to_file(context, file.c_str()).code == heif_error_Ok;
+        heif_encoding_options_free(options);
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
+}
+
+TEST(PhotoCodecs, TheModuleLoadsThroughTheRunPath) {
+    const auto codecs = photo_codecs();
+    ASSERT_TRUE(codecs.has_value()) << codecs.error();
+    EXPECT_EQ(photo_codecs().value(), *codecs);  // loaded once
+    EXPECT_EQ((*codecs)->pictureSize("/nonexistent/photo.jpg"), std::make_pair(0LL, 0LL));
 }
 
 class LibraryImageTest : public ::testing::Test {
@@ -110,6 +151,25 @@ TEST_F(LibraryImageTest, NoImageWithoutAReadableFileInTheLibrary) {
     kelvo::testing::write_file(dir / "heic.heic", "not decodable here");
     EXPECT_FALSE(image(spec("heic.heic", pv::kMediaTypeImage, pv::kResourcePhoto), {100, 100, PhotoContentMode::aspectFit, false})
                      .has_value());
+}
+
+TEST_F(LibraryImageTest, HeicPicturesDecodeUprightWithTheirShownSize) {
+    // Stored 64 x 48, shown turned a quarter: 48 x 64.
+    if (!write_heic(dir / "IMG_0001.HEIC", 64, 48, cv::Vec3b(30, 200, 60), heif_orientation_rotate_90_cw))
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    auto picture = image(spec("IMG_0001.HEIC", pv::kMediaTypeImage, pv::kResourcePhoto),
+                         {24, 24, PhotoContentMode::aspectFit, false});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(std::make_pair(picture->width, picture->height), std::make_pair(18, 24));
+    ASSERT_EQ(picture->bgr.size(), 18u * 24u * 3u);
+    EXPECT_NEAR(picture->bgr[0], 60, 12);  // blue
+    EXPECT_NEAR(picture->bgr[1], 200, 12);
+    EXPECT_NEAR(picture->bgr[2], 30, 12);
+    auto full = image(spec("IMG_0001.HEIC", pv::kMediaTypeImage, pv::kResourcePhoto),
+                      {1000, 1000, PhotoContentMode::aspectFit, false});
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(std::make_pair(full->width, full->height), std::make_pair(48, 64));
+    EXPECT_EQ(photo_codecs().value()->pictureSize((dir / "IMG_0001.HEIC").string()), std::make_pair(48LL, 64LL));
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+// The history page: the batch rows' texts and tooltips, the open batches, and
+// "Put back" handing the batch to the model and showing the reloaded history.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "KelvoMacApp/app/storage_views.h"
+#include "KelvoMacApp/pages/history/batch_row.h"
+#include "KelvoMacApp/pages/history/chevron_button.h"
+#include "KelvoMacApp/pages/history/entry_row.h"
+#include "KelvoMacApp/pages/history/history_list.h"
+#include "KelvoMacApp/pages/history/history_page.h"
+#include "KelvoMacApp/pages/history/history_texts.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/planning_engine.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using client::HistoryBatch;
+using client::MovedEntry;
+using client::PathIssue;
+
+MovedEntry moved(std::string original, std::uint64_t bytes) { return {std::move(original), "/trash/x", bytes}; }
+
+TEST(HistoryTexts, DetailCountsMovedSkippedRestoredAndNamesTheSource) {
+    struct Case {
+        HistoryBatch batch;
+        std::string expected;
+    };
+    std::vector<MovedEntry> many(1204, moved("/h/f", 1));
+    std::vector<PathIssue> skipped(1204, PathIssue{"/h/s", "busy"});
+    const Case cases[] = {
+        {{"a", 0, "app", 1, {moved("/h/a", 1)}, {}, {}, 1}, "1 item · From Kelvo"},
+        {{"b", 0, "mcp:Claude Desktop", 2, {moved("/h/a", 1), moved("/h/b", 1)}, {}, {}, 2},
+         "2 items · From mcp:Claude Desktop"},
+        {{"c", 0, "app", 2, {moved("/h/a", 1), moved("/h/b", 1)}, {{"/h/c", "busy"}}, {"/h/a"}, 1},
+         "2 items · 1 skipped · 1 put back · From Kelvo"},
+        // Only the first count takes the locale's grouping.
+        {{"d", 0, "application", 0, many, skipped, {}, 0}, "1,204 items · 1204 skipped · From application"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(historyDetail(c.batch), c.expected) << c.batch.batchId;
+}
+
+TEST(HistoryTexts, DateInTheAbbreviatedStyleWithShortTime) {
+    // en_US and UTC; ICU puts a narrow no-break space before the day period.
+    EXPECT_EQ(historyDate(1'765'890'300), "Dec 16, 2025, 1:05\u202FPM");
+    EXPECT_EQ(putBackTip(0), "Nothing left to put back: already restored or no longer in the Trash.");
+    EXPECT_EQ(putBackTip(3), "Move these items back where they were.");
+}
+
+struct HistoryFixture : testing::WidgetFixture {
+    std::shared_ptr<testing::PlanningEngine> planning = std::make_shared<testing::PlanningEngine>();
+    HistoryFixture() {
+        engine = planning;
+        build();
+        model->history.set({
+            {"00000000000000b2", 1'765'890'300, "app", 300'000'000,
+             {moved(std::string(std::getenv("HOME")) + "/Movies/big.mov", 200'000'000),
+              moved("/tmp/other.bin", 100'000'000)},
+             {}, {}, 2},
+            {"00000000000000b1", 1'765'800'000, "app", 5'000, {moved("/h/gone", 5'000)}, {}, {}, 0},
+        });
+    }
+};
+
+// The page as the window shows it, laid out and refreshed.
+std::unique_ptr<HistoryPage> shownPage(AppContext& context) {
+    auto page = std::make_unique<HistoryPage>(context);
+    page->resize(900, 600);
+    page->show();
+    testing::drainEvents();
+    return page;
+}
+
+std::vector<BatchRow*> batchRows(const HistoryPage& page) {
+    std::vector<BatchRow*> found;
+    for (QWidget* row : page.list()->rows())
+        if (auto* batch = dynamic_cast<BatchRow*>(row)) found.push_back(batch);
+    return found;
+}
+
+std::vector<EntryRow*> entryRows(const HistoryPage& page) {
+    std::vector<EntryRow*> found;
+    for (QWidget* row : page.list()->rows())
+        if (auto* entry = dynamic_cast<EntryRow*>(row)) found.push_back(entry);
+    return found;
+}
+
+TEST(HistoryPage, EmptyHistoryShowsTheEmptyStateUnderTheHeader) {
+    testing::WidgetFixture f;
+    f.build();
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
+    ASSERT_NE(page.emptyState(), nullptr);
+    auto* header = testing::descendant<PageHeader>(page);
+    EXPECT_TRUE(header->meta().startsWith("Everything Kelvo moved to the Trash in the last 30 days."));
+    EXPECT_EQ(testing::descendants<StyledButton>(*page.emptyState()).size(), 0u) << "no button";
+}
+
+TEST(HistoryPage, BatchRowsShowTimeDetailSizeAndTheirPutBackState) {
+    HistoryFixture f;
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
+    EXPECT_EQ(page.emptyState(), nullptr);
+    auto rows = batchRows(page);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->date()->text(), "Dec 16, 2025, 1:05\u202FPM");
+    EXPECT_EQ(rows[0]->detail()->text(), "2 items · From Kelvo");
+    EXPECT_TRUE(rows[0]->putBack()->isEnabled());
+    EXPECT_EQ(rows[0]->putBack()->toolTip(), plainToolTip("Move these items back where they were."));
+    // Emptied from the Trash by hand: nothing is back, yet nothing can come back.
+    EXPECT_FALSE(rows[1]->putBack()->isEnabled());
+    EXPECT_EQ(rows[1]->putBack()->toolTip(),
+              plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    EXPECT_TRUE(entryRows(page).empty()) << "every batch starts closed";
+}
+
+TEST(HistoryPage, ChevronsOpenBatchesIndependentlyAndANewPageStartsClosed) {
+    HistoryFixture f;
+    {
+        auto shown = shownPage(*f.context);
+        HistoryPage& page = *shown;
+        batchRows(page)[0]->chevron()->click();
+        testing::drainEvents();
+        batchRows(page)[1]->chevron()->click();
+        testing::drainEvents();
+        EXPECT_EQ(page.expanded(), (std::set<std::string>{"00000000000000b1", "00000000000000b2"}));
+        auto rows = batchRows(page);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_TRUE(rows[0]->chevron()->open());
+        auto entries = entryRows(page);
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_EQ(entries[0]->path()->accessibleName(), "~/Movies/big.mov");
+        EXPECT_EQ(entries[1]->path()->accessibleName(), "/tmp/other.bin");
+        EXPECT_EQ(entries[0]->tag(), nullptr);
+
+        batchRows(page)[0]->chevron()->click();
+        testing::drainEvents();
+        EXPECT_EQ(page.expanded(), std::set<std::string>{"00000000000000b1"});
+        EXPECT_FALSE(batchRows(page)[0]->chevron()->open());
+        EXPECT_EQ(entryRows(page).size(), 1u);
+    }
+    HistoryPage again(*f.context);
+    EXPECT_TRUE(again.expanded().empty());
+}
+
+TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
+    HistoryFixture f;
+    HistoryBatch after = f.model->history.peek()[0];
+    after.restored = {after.moved[0].original, after.moved[1].original};
+    after.restorable = 0;
+    f.planning->batches = {after, f.model->history.peek()[1]};
+    f.planning->putBack = client::RestoreResult{after.restored, {}};
+
+    auto shown = shownPage(*f.context);
+    HistoryPage& page = *shown;
+    batchRows(page)[0]->chevron()->click();
+    testing::drainEvents();
+    batchRows(page)[0]->putBack()->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->history.peek()[0].restorable == 0; }));
+    testing::drainEvents();
+    EXPECT_EQ(f.planning->restores, 1);
+    EXPECT_FALSE(f.model->errorMessage.peek().has_value());
+    EXPECT_EQ(page.expanded(), std::set<std::string>{"00000000000000b2"}) << "the batch stays open";
+    auto rows = batchRows(page);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->detail()->text(), "2 items · 2 put back · From Kelvo");
+    EXPECT_FALSE(rows[0]->putBack()->isEnabled());
+    EXPECT_EQ(rows[0]->putBack()->toolTip(),
+              plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    auto entries = entryRows(page);
+    ASSERT_EQ(entries.size(), 2u);
+    for (auto* entry : entries) {
+        ASSERT_NE(entry->tag(), nullptr);
+        EXPECT_EQ(entry->tag()->text(), "Put back");
+    }
+}
+
+TEST(HistoryPage, IsTheRegisteredViewOfTheHistoryPage) {
+    testing::WidgetFixture f;
+    f.build();
+    registerStorageViews(f.registry);
+    auto factory = f.registry.page(Page::history);
+    ASSERT_TRUE(factory.has_value());
+    std::unique_ptr<QWidget> view(factory->second(*f.context, nullptr));
+    EXPECT_NE(dynamic_cast<HistoryPage*>(view.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvo::app
