@@ -44,7 +44,7 @@ BatchRow::BatchRow(AppContext& context, client::HistoryBatch batch, bool open, s
     row->addStretch(1);
 
     auto* size = new ThemedLabel(theme, FontRole::number, Token::textPrimary,
-                                 QString::fromStdString(Format::bytes(batch_.bytes)), this);
+                                 QString::fromStdString(format::bytes(batch_.bytes)), this);
     size->setFixedWidth(76);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);

@@ -13,7 +13,7 @@ namespace kelvo::app {
 int EntryRow::rowHeight() { return std::max(24, QFontMetrics(themeFont(FontRole::callout)).height() + 8); }
 
 EntryRow::EntryRow(AppContext& context, const client::MovedEntry& entry, bool putBack, QWidget* parent)
-    : QWidget(parent), fullPath_(verbatim(Format::path(entry.original, context.model.home()))) {
+    : QWidget(parent), fullPath_(verbatim(format::path(entry.original, context.model.home()))) {
     const ThemeStore& theme = context.theme;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(48, 0, 24, 0);
@@ -30,7 +30,7 @@ EntryRow::EntryRow(AppContext& context, const client::MovedEntry& entry, bool pu
         row->addWidget(tag_);
     }
     auto* size = new ThemedLabel(theme, FontRole::numberSmall, Token::textTertiary,
-                                 QString::fromStdString(Format::bytes(entry.bytes)), this);
+                                 QString::fromStdString(format::bytes(entry.bytes)), this);
     size->setFixedWidth(76);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);

@@ -10,7 +10,7 @@
 namespace kelvo::app {
 
 std::string historyDetail(const client::HistoryBatch& batch) {
-    std::string detail = Format::count(std::int64_t(batch.moved.size()), "item", "items");
+    std::string detail = format::count(std::int64_t(batch.moved.size()), "item", "items");
     // These two counts are plain decimals, without the locale's grouping.
     if (!batch.skipped.empty()) detail += " · " + std::to_string(batch.skipped.size()) + " skipped";
     if (!batch.restored.empty()) detail += " · " + std::to_string(batch.restored.size()) + " put back";
