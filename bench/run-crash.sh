@@ -10,11 +10,11 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
 rounds=${ROUNDS:-200}
 . "$repo/bench/lib.sh"
-build_release kelvo_engine_core_tests kelvo_crash_child
+build_release kelvo_engine_tests kelvo_crash_child
 echo "== $rounds rounds"
 start=$(date +%s)
 status=0
-log=$(KELVO_CRASH_ROUNDS=$rounds "$build/engine/kelvo_engine_core_tests" --gtest_filter='CrashRecovery.*' 2>&1) || status=$?
+log=$(KELVO_CRASH_ROUNDS=$rounds "$build/engine/kelvo_engine_tests" --gtest_filter='CrashRecovery.*' 2>&1) || status=$?
 seconds=$(( $(date +%s) - start ))
 failures=$(grep -c 'Failure' <<<"$log" || true)
 {

@@ -12,8 +12,6 @@
 #include "cli/usage.h"
 #include "engine/engine.h"
 #include "engine/malware/readable_root.h"
-#include "engine/malware/rule_set.h"
-#include "engine/malware/scan.h"
 #include "platform/app_support.h"
 
 namespace kelvo::cli {
@@ -61,21 +59,22 @@ int history_command(Engine& engine, const Options& o, std::ostream& out) {
     return 0;
 }
 
-int malware_command(const Options& o, const CancelToken& cancel, std::ostream& out, std::ostream& err) {
+int malware_command(Engine& engine, const Options& o, std::ostream& out, std::ostream& err) {
     const std::string folder = o.rules.value_or(default_rules_folder());
-    const auto rules = malware::RuleSet::load(folder);
-    if (!rules) {
-        err << "kelvo: couldn't load rules from " << shown(folder) << ": " << rules.error().message << "\n";
+    const auto loaded = engine.load_malware_rules(folder);
+    if (!loaded) {
+        err << "kelvo: couldn't load rules from " << shown(folder) << ": " << loaded.error().message << "\n";
         return 1;
     }
+    const malware::RuleSet& rules = **loaded;
     // A scan without a single rule would call every file clean.
-    if (rules->rule_count == 0) {
+    if (rules.rule_count == 0) {
         err << "kelvo: couldn't load rules from " << shown(folder) << ": "
-            << (rules->skipped_files.empty() ? std::string("no .yar or .yara rule files in it")
-                                             : "none of its " + std::to_string(rules->skipped_files.size()) +
-                                                   " rule files compiled")
+            << (rules.skipped_files.empty() ? std::string("no .yar or .yara rule files in it")
+                                            : "none of its " + std::to_string(rules.skipped_files.size()) +
+                                                  " rule files compiled")
             << "\n";
-        for (const auto& skipped : rules->skipped_files) err << "kelvo: " << shown(skipped) << "\n";
+        for (const auto& skipped : rules.skipped_files) err << "kelvo: " << shown(skipped) << "\n";
         return 1;
     }
     if (o.paths.empty()) {
@@ -91,7 +90,8 @@ int malware_command(const Options& o, const CancelToken& cancel, std::ostream& o
         }
     }
     if (unreadable) return 1;
-    const auto report = malware::scan(*rules, o.paths, cancel);
+    // The rules were kept just now, so the scan has them.
+    const malware::MalwareReport report = *engine.scan_malware(o.paths);
     if (o.json) write_json(out, malware_json(report));
     else print_malware_text(out, report);
     return report.detections.empty() ? 0 : 1;
@@ -127,7 +127,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (command == "map") return map_command(**engine, false, options, cancel, out, err);
     if (command == "large") return map_command(**engine, true, options, cancel, out, err);
     if (command == "history") return history_command(**engine, options, out);
-    if (command == "malware") return malware_command(options, cancel, out, err);
+    if (command == "malware") return malware_command(**engine, options, out, err);
     err << "kelvo: unknown command '" << shown(command) << "'\n\n" << kUsage << "\n";
     return 2;
 }

@@ -67,7 +67,7 @@ IoResult<void> Engine::set_ignored(const std::string& p, bool ignored) {
 
 std::expected<RestoreOutcome, EngineError> Engine::restore(std::string_view batch_id,
                                                            const std::optional<std::vector<std::string>>& only) {
-    auto outcome = journal_.restore(safety_, batch_id, only);
+    auto outcome = journal_.restore(*trasher_, safety_, batch_id, only);
     if (!outcome) return std::unexpected(EngineError::from_io(outcome.error()));
     return std::move(*outcome);
 }

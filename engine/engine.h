@@ -1,14 +1,20 @@
 #pragma once
-// The engine facade: the one object through which callers reach the cleanup
-// engine. It owns the home and data folders, the path guard, the Trash mover,
-// the settings with the ignore list, the Full Disk Access flag, the history
-// journal and the open plans with their one-time confirmations.
+// The engine facade: the one object through which the app's client, the C
+// boundary and the command-line tool reach the engine. It owns the home and
+// data folders, the path guard, the Trash mover, the settings with the ignore
+// list, the Full Disk Access flag, the history journal, the open plans with
+// their one-time confirmations, and the session a front end keeps between
+// calls: the cancel flag of the latest scan, the kept tree of a storage walk
+// and the loaded malware rules.
 //
 // Every operation blocks its caller and may be called from any thread while
 // others run. Locks: `settings`; `plans` then `confirmations` (the only
-// nesting). No lock is held while files are read, moved or journalled.
+// nesting); `scan_token`, `map` and `rules`, one per session field, never
+// nested. No lock is held while files are read, moved or journalled, nor
+// while a scan runs.
 
 #include <atomic>
+#include <expected>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +35,11 @@
 #include "engine/base/cancel_token.h"
 #include "engine/cleanup/scan_result.h"
 #include "engine/cleanup/scanner.h"
+#include "engine/malware/malware_report.h"
+#include "engine/malware/quarantine_record.h"
+#include "engine/malware/rule_set.h"
+#include "engine/malware/scan.h"
+#include "engine/tree/path_size.h"
 #include "engine/tree/tree.h"
 #include "engine/tree/walk_progress.h"
 
@@ -93,9 +104,11 @@ public:
     std::expected<RestoreOutcome, EngineError> restore(std::string_view batch_id,
                                                        const std::optional<std::vector<std::string>>& only = std::nullopt);
 
-    // Scans (library kelvo_engine). Both read the Full Disk Access flag once at
-    // the start: without access the locked locations are left out. No engine
-    // lock is held while they run.
+    // The path guard's locked locations for this home.
+    std::vector<std::string> locked_locations() const;
+
+    // Scans. Both read the Full Disk Access flag once at the start: without
+    // access the locked locations are left out.
 
     // The junk scan, leaving out the ignored paths. It has no failure.
     cleanup::ScanResult scan_cleanup(bool include_projects, const CancelToken& cancel,
@@ -107,6 +120,38 @@ public:
     // The folders a walk of `root` leaves out: for the whole disk, the
     // system's virtual and mount folders; for any other root, none.
     static std::vector<std::string> default_skips(std::string_view root);
+    // The size of `path` by the storage walk's counting rules, with a cancel
+    // flag of its own; nothing when it cannot be read.
+    std::optional<tree::PathSize> path_size(std::string_view path) const;
+
+    // The session's scan flag: a new flag for a scan that starts now, stored
+    // as the one cancel_scan() sets. A scan started earlier keeps its own.
+    CancelToken start_scan();
+    void cancel_scan();
+
+    // The session's storage map: the tree a front end keeps from its last
+    // walk, shared, so a query holds it while a newer one is kept; null before
+    // any. Keeping a tree lets go of the previous one outside the lock.
+    void keep_map(std::shared_ptr<const tree::Tree> map);
+    std::shared_ptr<const tree::Tree> kept_map() const;
+
+    // Malware. Loads the rule files of `dir` (see malware::RuleSet::load) and
+    // keeps the set for scan_malware, replacing the set kept before; a failed
+    // load keeps the old set.
+    IoResult<std::shared_ptr<const malware::RuleSet>> load_malware_rules(const std::string& dir);
+    // The malware scan of `roots` with the kept rules (see malware::scan), on
+    // a new session flag (start_scan); nothing, and no new flag, when no rules
+    // were loaded.
+    std::optional<malware::MalwareReport> scan_malware(const std::vector<std::string>& roots,
+                                                       const malware::ScanProgress& progress = {});
+
+    // The quarantine in the data folder, opened anew by every call (see
+    // malware::Quarantine); failures are its texts. Items go to the Trash
+    // with the engine's Trash mover.
+    std::expected<malware::QuarantineRecord, std::string> quarantine(const std::string& item, const std::string& rule) const;
+    std::vector<malware::QuarantineRecord> quarantined_items() const;
+    std::expected<malware::QuarantineRecord, std::string> restore_quarantined(std::string_view id) const;
+    std::expected<malware::QuarantineRecord, std::string> trash_quarantined(std::string_view id);
 
 private:
     static IoResult<std::unique_ptr<Engine>> make(HomeFolders folders, std::string data_dir,
@@ -130,6 +175,13 @@ private:
     std::map<std::string, Plan, std::less<>> plans_;
     std::mutex confirmations_lock_;
     std::map<std::string, std::string, std::less<>> confirmations_;
+
+    std::mutex scan_token_lock_;
+    CancelToken scan_token_;
+    mutable std::mutex map_lock_;
+    std::shared_ptr<const tree::Tree> map_;
+    mutable std::mutex rules_lock_;
+    std::shared_ptr<const malware::RuleSet> rules_;
 };
 
 }  // namespace kelvo

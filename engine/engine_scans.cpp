@@ -1,5 +1,6 @@
 // The scan entry points of the engine facade: the junk scan with the ignore
-// list, and the storage walk with its default skips.
+// list, the storage walk with its default skips, and the session's scan flag
+// and kept map.
 
 #include "engine/engine.h"
 #include "engine/base/path_components.h"
@@ -39,6 +40,37 @@ IoResult<std::shared_ptr<const tree::Tree>> Engine::scan_storage(std::string_vie
     auto walked = tree::scan_tree(root, options, cancel, counters, progress);
     if (!walked) return std::unexpected(walked.error());
     return std::make_shared<const tree::Tree>(std::move(*walked));
+}
+
+std::vector<std::string> Engine::locked_locations() const { return privacy::locked_locations(home_); }
+
+std::optional<tree::PathSize> Engine::path_size(std::string_view path) const {
+    return tree::path_size(path, CancelToken());
+}
+
+CancelToken Engine::start_scan() {
+    CancelToken token;
+    const std::lock_guard lock(scan_token_lock_);
+    scan_token_ = token;
+    return token;
+}
+
+void Engine::cancel_scan() {
+    const std::lock_guard lock(scan_token_lock_);
+    scan_token_.cancel();
+}
+
+void Engine::keep_map(std::shared_ptr<const tree::Tree> map) {
+    {
+        const std::lock_guard lock(map_lock_);
+        std::swap(map_, map);
+    }
+    // `map` now holds the previous tree, freed here: a big one takes a while.
+}
+
+std::shared_ptr<const tree::Tree> Engine::kept_map() const {
+    const std::lock_guard lock(map_lock_);
+    return map_;
 }
 
 }  // namespace kelvo

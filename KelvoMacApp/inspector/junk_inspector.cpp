@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "KelvoMacApp/inspector/wrapping_text.h"
+#include "KelvoMacApp/inspector/wrapping_row.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/safety_tag.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
@@ -83,10 +86,10 @@ QVBoxLayout* JunkInspector::section(const QString& title) {
 }
 
 void JunkInspector::showMissing() {
-    column_->addWidget(new Eyebrow(context_.theme, shown("Inspector"), Token::textTertiary, content_));
-    column_->addWidget(wrapped(context_.theme, FontRole::callout, Token::textSecondary,
-                               shown("Select a row to see what it is, how much space it takes and whether it's safe to remove."),
-                               content_));
+    // The same idle content as with nothing picked, inside this panel's padding.
+    QWidget* placeholder = makeInspectorPlaceholder(context_.theme, content_);
+    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(placeholder);
 }
 
 void JunkInspector::showCategory(const client::JunkCategory& category) {
@@ -132,7 +135,7 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_));
+    header->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_, 3));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(item.bytes)), content_));
     QString age = shown(format::age(item.newestMtime, now)).toLower();
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
@@ -141,9 +144,8 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     column_->addLayout(header);
 
     auto* location = section(shown("Location"));
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(item.path, model.home())), content_);
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    location->addWidget(path);
+    location->addWidget(
+        new WrappingText(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(item.path, model.home())), content_));
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
     connect(reveal, &QAbstractButton::clicked, this, [this, target = item.path] { context_.workspace.reveal(target); });
     location->addWidget(reveal, 0, Qt::AlignLeft);
@@ -157,8 +159,9 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     connect(partOf, &QAbstractButton::clicked, this, [&model, id = category.id] { model.inspected.set(Inspected::category(id)); });
     section(shown("Part of"))->addWidget(partOf, 0, Qt::AlignLeft);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    // Both buttons rarely fit a narrow panel side by side: the second then
+    // goes under the first.
+    auto* row = new WrappingRow(8);
     if (category.action == client::CategoryAction::moveToTrash) {
         bool planned = model.selection.get().contains(item.path);
         auto* plan = new StyledButton(theme, StyledButton::Style::secondary,
@@ -169,7 +172,6 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     auto* never = new StyledButton(theme, StyledButton::Style::quiet, shown("Never show again"), content_, Token::textSecondary);
     connect(never, &QAbstractButton::clicked, this, [&model, target = item.path] { model.ignore(target); });
     row->addWidget(never);
-    row->addStretch(1);
     column_->addLayout(row);
 }
 

@@ -2,7 +2,7 @@
 // The inspector for a junk category or item: what it is, its size, what
 // removing it means, and the plan actions. Rebuilt from the model whenever a
 // field it read changes; a subject that no longer exists shows the
-// placeholder text.
+// idle placeholder (key hints and promise).
 
 #include <QWidget>
 

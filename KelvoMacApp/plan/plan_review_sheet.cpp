@@ -167,7 +167,12 @@ void PlanReviewSheet::keyPressEvent(QKeyEvent* event) {
 
 void PlanReviewSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintObserver_.track([&] { painter.fillRect(rect(), context_.theme.color(Token::canvas)); });
+    paintObserver_.track([&] {
+        painter.fillRect(rect(), context_.theme.color(Token::canvas));
+        // The sheet's edge against the dimmed window.
+        painter.setPen(context_.theme.color(Token::border));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    });
 }
 
 }  // namespace kelvo::app

@@ -17,6 +17,7 @@
 #include "KelvoMacApp/shell/palette_host.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/settings_window.h"
+#include "KelvoMacApp/shell/sheet_scrim.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/shell/sidebar.h"
 #include "KelvoMacApp/shell/toolbar_search_button.h"
@@ -204,6 +205,11 @@ void RootWindow::showAlert(const std::string& message) {
 void RootWindow::showReviewSheet() {
     sheet_ = new QDialog(this);
     sheet_->setWindowModality(Qt::WindowModal);
+    // A sheet of this window, not a window of its own: no frame, over a
+    // dimmed window until it closes.
+    sheet_->setWindowFlag(Qt::FramelessWindowHint);
+    auto* scrim = new SheetScrim(context_.theme, this);
+    connect(sheet_, &QDialog::finished, scrim, &QObject::deleteLater);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(sheet_);
     column->setContentsMargins(0, 0, 0, 0);

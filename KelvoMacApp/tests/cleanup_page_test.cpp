@@ -7,13 +7,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 #include "KelvoMacApp/app/cleanup_views.h"
 #include "KelvoMacApp/inspector/junk_inspector.h"
+#include "KelvoMacApp/inspector/wrapping_text.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
+#include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/safety_tag.h"
 #include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -82,6 +91,9 @@ TEST(CleanupRows, CheckStatesSelectedTextsAndAdviceOnly) {
     EXPECT_TRUE(rows.row(4).adviceOnly);
     EXPECT_EQ(rows.row(4).check, CheckState::off) << "advice only never enters the plan";
     EXPECT_EQ(rows.row(0).largest, 3 * GB) << "the developer page's larger category does not scale this page";
+    std::vector<bool> closing;
+    for (int at = 0; at < rows.rowCount(); ++at) closing.push_back(rows.row(at).closesCategory);
+    EXPECT_EQ(closing, (std::vector<bool>{false, false, true, true, true})) << "a line under each category and its items";
 
     f.model->toggle(f.category("caches"));
     drainEvents();
@@ -134,6 +146,53 @@ TEST(CleanupKeys, KeysFromTheListAndWhatGoesOnToTheWindow) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, "j", true);
     QCoreApplication::sendEvent(page->list(), &repeat);
     EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "a held letter acts once";
+}
+
+QStringList menuTexts(const QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions()) texts << (action->isSeparator() ? "-" : action->text());
+    return texts;
+}
+
+QAction* menuAction(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+TEST(CleanupItemMenu, RevealPlanAndNeverShowThisAgain) {
+    PageFixture f;
+    CleanupPage page(*f.context);
+    page.toggleExpanded("caches");
+    page.toggleExpanded("advice");
+    drainEvents();
+    auto index = [&](const char* identity) { return page.rows().index(page.rows().find(identity)); };
+    EXPECT_EQ(page.itemMenu(index("c:caches")), nullptr) << "category rows have no menu";
+
+    auto menu = page.itemMenu(index("i:/h/c/a"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuTexts(*menu), (QStringList{"Reveal in Files", "Add to plan", "-", "Never show this again"}));
+    menuAction(*menu, "Reveal in Files")->trigger();
+    EXPECT_EQ(f.workspace.revealed, std::vector<std::string>{"/h/c/a"});
+    menuAction(*menu, "Add to plan")->trigger();
+    EXPECT_TRUE(f.model->selection.peek().contains("/h/c/a"));
+    drainEvents();
+    menu = page.itemMenu(index("i:/h/c/a"));
+    EXPECT_EQ(menuTexts(*menu)[1], "Remove from plan");
+    menuAction(*menu, "Remove from plan")->trigger();
+    EXPECT_FALSE(f.model->selection.peek().contains("/h/c/a"));
+
+    auto advice = page.itemMenu(index("i:/h/d/a"));
+    ASSERT_NE(advice, nullptr);
+    EXPECT_FALSE(menuAction(*advice, "Add to plan")->isEnabled()) << "advice only never enters the plan";
+    EXPECT_TRUE(menuAction(*advice, "Never show this again")->isEnabled());
+
+    f.model->inspected.set(Inspected::item("caches", "/h/c/b"));
+    menuAction(*page.itemMenu(index("i:/h/c/b")), "Never show this again")->trigger();
+    drainEvents();
+    EXPECT_EQ(page.rows().find("i:/h/c/b"), -1) << "the item leaves its category";
+    EXPECT_EQ(f.category("caches").bytes, 2 * GB);
+    EXPECT_FALSE(f.model->inspected.peek()) << "the inspector no longer shows it";
 }
 
 // The Overview's jump sets the page, then the inspected category; the page
@@ -195,7 +254,9 @@ TEST(JunkInspectorView, CategoryItemPartOfAndNeverShowAgain) {
         if (button->text() == "Never show again") button->click();
     drainEvents();
     EXPECT_FALSE(f.model->inspected.peek());
-    EXPECT_TRUE(shownTexts(inspector).contains("Select a row to see what it is, how much space it takes and whether it's safe to remove."));
+    texts = shownTexts(inspector);
+    EXPECT_TRUE(texts.contains("Select a row to see what it is, how much space it takes and whether it's safe to remove."));
+    EXPECT_TRUE(texts.contains("Review the plan")) << "the whole placeholder, key hints included";
 }
 
 }  // namespace
@@ -214,6 +275,103 @@ TEST(InspectorPlaceholder, KeyHintsInTheirLinuxFormAndThePromise) {
     for (const char* expected : {"J K", "→ ←", "Ctrl+↩", "Ctrl+K", "Review the plan", "Open and close a category"})
         EXPECT_TRUE(names.contains(expected)) << expected;
     EXPECT_TRUE(std::ranges::any_of(names, [](const QString& text) { return text.startsWith("Kelvo only moves things"); }));
+}
+
+}  // namespace
+}  // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// An item whose safety differs from its category's shows its tag at its
+// natural width, just before the age column; the name gives way.
+TEST(JunkItemRow, SafetyTagAtItsNaturalWidth) {
+    const QRect rect(0, 0, 900, 28);
+    JunkRow row;
+    row.kind = JunkRow::Kind::item;
+    row.name = std::string(200, 'n');
+    for (auto safety : {client::Safety::regenerates, client::Safety::redownloads, client::Safety::costlyToRebuild,
+                        client::Safety::personal}) {
+        row.safety = safety;
+        JunkItemBoxes boxes = junkItemBoxes(row, rect);
+        EXPECT_DOUBLE_EQ(boxes.safety.width(), safetyTagWidth(safety)) << safetyLook(safety).label;
+        EXPECT_DOUBLE_EQ(boxes.safety.right() + 8, boxes.age.left());
+        EXPECT_LE(boxes.name.right(), boxes.safety.left() - 12) << "at least 12 pt of space before the tag";
+    }
+    row.showSafety = false;
+    JunkItemBoxes plain = junkItemBoxes(row, rect);
+    EXPECT_TRUE(plain.safety.isEmpty());
+    EXPECT_LE(plain.name.right(), plain.age.left() - 12);
+}
+
+TEST(SafetyTagView, TakesItsNaturalWidthInAColumn) {
+    testing::WidgetFixture f;
+    f.build();
+    QWidget panel;
+    panel.setFixedWidth(400);
+    auto* column = new QVBoxLayout(&panel);
+    auto* tag = new SafetyTag(*f.theme, client::Safety::costlyToRebuild, &panel);
+    column->addWidget(tag);
+    panel.show();
+    drainEvents();
+    EXPECT_EQ(tag->width(), int(std::ceil(safetyTagWidth(client::Safety::costlyToRebuild))))
+        << "the tag (and its tooltip) is as wide as its dot and label, not the column";
+}
+
+// At the panel's narrowest, a long path wraps and the plan buttons go onto
+// two lines rather than past the panel's right edge.
+TEST(JunkInspectorView, EverythingFitsThePanelAtItsMinimumWidth) {
+    PageFixture f;
+    const std::string longPath = "/h/Library/Caches/com.example.AnApplicationWithAVeryLongIdentifier.Helper/Cache.db";
+    const std::string longName = "/h/c/" + std::string(150, 'n');
+    auto items = f.category("caches").items;
+    items.push_back(junkItem(longName, GB, false));
+    items.push_back(junkItem(longPath, GB, false));
+    auto categories = f.model->categories.peek();
+    categories[0] = junkCategory("caches", CategoryGroup::system, items);
+    f.model->categories.set(categories);
+    f.model->toggle(items.back(), *f.model->category("caches"));
+    JunkInspector inspector(*f.context);
+    inspector.setFixedWidth(260 - 1);  // the column's minimum, less its hairline
+    inspector.resize(259, 700);
+    f.model->inspected.set(Inspected::item("caches", longPath));
+    inspector.show();
+    drainEvents();
+
+    auto* viewport = inspector.findChild<QScrollArea*>()->viewport();
+    auto inside = [&](QWidget* widget) {
+        QRect box(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        return box.left() >= 16 && box.right() < viewport->width() - 16;  // inside the 16 pt padding
+    };
+    QAbstractButton* never = nullptr;
+    QAbstractButton* plan = nullptr;
+    for (auto* button : inspector.findChildren<QAbstractButton*>()) {
+        if (button->text() == "Never show again") never = button;
+        if (button->text() == "Remove from plan") plan = button;
+    }
+    ASSERT_NE(never, nullptr);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(inside(never)) << never->geometry().x() << "+" << never->width() << " in " << viewport->width();
+    EXPECT_TRUE(inside(plan));
+    EXPECT_GT(never->mapTo(viewport, QPoint(0, 0)).y(), plan->mapTo(viewport, QPoint(0, 0)).y())
+        << "the second button goes under the first";
+
+    WrappingText* path = nullptr;
+    for (auto* text : testing::descendants<WrappingText>(inspector))
+        if (text->toPlainText() == QString::fromStdString(longPath)) path = text;
+    ASSERT_NE(path, nullptr) << "the whole path, to copy";
+    EXPECT_TRUE(inside(path));
+    EXPECT_GE(path->height(), path->heightForWidth(path->width())) << "every wrapped line shows";
+    EXPECT_GT(path->height(), 2 * QFontMetrics(path->font()).height() - 2) << "wrapped onto more than one line";
+
+    f.model->inspected.set(Inspected::item("caches", longName));
+    drainEvents();
+    auto texts = testing::descendants<WrappingText>(inspector);
+    auto name = std::ranges::find_if(texts, [](WrappingText* text) { return text->text().startsWith("nnn"); });
+    ASSERT_NE(name, texts.end());
+    EXPECT_TRUE(inside(*name));
+    EXPECT_TRUE((*name)->toPlainText().endsWith("…")) << "at most three lines";
+    EXPECT_LE((*name)->height(), 3 * QFontMetrics((*name)->font()).lineSpacing() + 2);
 }
 
 }  // namespace

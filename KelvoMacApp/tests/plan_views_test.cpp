@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include "KelvoMacApp/app/plan_views.h"
@@ -13,6 +14,7 @@
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 #include "KelvoMacApp/plan/plan_texts.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/shell/sheet_scrim.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/planning_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -176,6 +178,49 @@ TEST(ReviewSheetView, NoTurningDownWhileAPlanRuns) {
     QTest::keyClick(sheet, Qt::Key_Escape);
     drainEvents();
     EXPECT_FALSE(f.model->reviewingPlan.peek());
+}
+
+// The window behind the sheet is dimmed, title and buttons included, until
+// the sheet closes.
+TEST(ReviewSheetView, DimsTheWindowBehindItUntilItCloses) {
+    PlanViewsFixture f;
+    RootWindow window(*f.context);
+    window.show();
+    drainEvents();
+    const QPoint probe(window.width() / 2, window.height() / 2);
+    QColor before = window.grab().toImage().pixelColor(probe);
+
+    f.model->reviewingPlan.set(planOf("p", {{"/h/a", 1, std::nullopt}}));
+    drainEvents();
+    auto scrims = testing::descendants<SheetScrim>(window);
+    ASSERT_EQ(scrims.size(), 1u);
+    EXPECT_EQ(scrims[0]->geometry(), window.rect());
+    EXPECT_TRUE(scrims[0]->isVisible());
+    QColor dimmed = window.grab().toImage().pixelColor(probe);
+    EXPECT_LT(dimmed.lightness(), before.lightness() - 20);
+
+    window.resize(window.size() + QSize(100, 50));
+    drainEvents();
+    EXPECT_EQ(scrims[0]->geometry(), window.rect()) << "it follows the window's size";
+
+    QTest::keyClick(testing::descendant<PlanReviewSheet>(window), Qt::Key_Escape);
+    drainEvents();
+    EXPECT_TRUE(testing::descendants<SheetScrim>(window).empty());
+    EXPECT_EQ(window.grab().toImage().pixelColor(probe), before);
+}
+
+// A light text colour over a dark window would brighten it instead.
+TEST(SheetScrimColour, DarkensInBothAppearances) {
+    PlanViewsFixture f;
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        f.theme->setAppearance(appearance);
+        QColor canvas = f.theme->color(Token::canvas);
+        QImage window(4, 4, QImage::Format_ARGB32);
+        window.fill(canvas);
+        QPainter(&window).fillRect(window.rect(), SheetScrim::colour(*f.theme));
+        EXPECT_LT(window.pixelColor(1, 1).lightness(), canvas.lightness());
+        EXPECT_GT(window.pixelColor(1, 1).lightness(), 0) << "a dimming, not a blackout";
+    }
 }
 
 TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {

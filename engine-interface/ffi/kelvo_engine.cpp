@@ -4,7 +4,6 @@
 
 #include "engine-interface/ffi/engine_failure.h"
 #include "engine-interface/ffi/record_builders.h"
-#include "engine/guard/privacy.h"
 #include "engine/guard/refusal.h"
 #include "engine/trash/system_trash.h"
 
@@ -16,17 +15,7 @@ Outcome<std::unique_ptr<KelvoEngine>> KelvoEngine::open(std::string home, std::s
     return std::make_unique<KelvoEngine>(std::move(*engine));
 }
 
-CancelToken KelvoEngine::fresh_token() {
-    CancelToken token;
-    const std::lock_guard lock(scan_token_lock_);
-    scan_token_ = token;
-    return token;
-}
-
-void KelvoEngine::cancel() {
-    const std::lock_guard lock(scan_token_lock_);
-    scan_token_.cancel();
-}
+void KelvoEngine::cancel() { engine_->cancel_scan(); }
 
 std::vector<std::string> KelvoEngine::ignored() const { return texts_of(engine_->ignored()); }
 
@@ -39,7 +28,7 @@ Outcome<void> KelvoEngine::set_ignored(const std::string& path, bool ignored) {
 void KelvoEngine::set_full_disk_access(bool granted) { engine_->set_full_disk_access(granted); }
 
 std::vector<std::string> KelvoEngine::locked_locations() const {
-    return texts_of(privacy::locked_locations(engine_->home()));
+    return texts_of(engine_->locked_locations());
 }
 
 std::optional<std::string> KelvoEngine::refusal(const std::string& path) const {

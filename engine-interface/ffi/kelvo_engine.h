@@ -1,18 +1,16 @@
 #pragma once
-// The engine object behind the boundary: the engine facade, plus what only the
-// interface keeps, the cancel flag of the latest scan, the tree of the last
-// storage walk and the loaded malware rules. Its 22 operations convert their
+// The engine object behind the boundary: the engine facade, which also keeps
+// the session (the cancel flag of the latest scan, the tree of the last
+// storage walk, the loaded malware rules). Its 22 operations convert their
 // arguments, call the engine and turn its values into records and its
 // failures into KelvoError with the engine's own wording.
 //
-// Every operation blocks and may overlap any other. Three locks, one per kept
-// field, never nested and never held while the engine works; the map lock is
-// held for a whole map query and while a new tree is swapped in.
+// Every operation blocks and may overlap any other; the engine holds the
+// locks. A map query holds the kept tree it started with.
 
 #include <cstdint>
 #include <expected>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +21,7 @@
 #include "engine-interface/ffi/map_records.h"
 #include "engine-interface/ffi/plan_records.h"
 #include "engine-interface/ffi/scan_observer.h"
-#include "engine/base/cancel_token.h"
 #include "engine/engine.h"
-#include "engine/malware/rule_set.h"
-#include "engine/tree/tree.h"
 
 namespace kelvo::ffi {
 
@@ -84,19 +79,7 @@ public:
     Outcome<QuarantinedItem> trash_quarantined(const std::string& id);
 
 private:
-    // A new flag for a scan that starts now, stored as the one cancel() reaches.
-    CancelToken fresh_token();
-
     std::unique_ptr<Engine> engine_;
-
-    std::mutex scan_token_lock_;
-    CancelToken scan_token_;
-
-    mutable std::mutex map_lock_;
-    std::shared_ptr<const tree::Tree> map_;
-
-    std::mutex rules_lock_;
-    std::shared_ptr<const malware::RuleSet> rules_;
 };
 
 inline constexpr std::string_view kRulesNotLoadedText = "Malware rules aren't loaded";

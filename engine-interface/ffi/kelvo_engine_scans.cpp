@@ -5,7 +5,6 @@
 #include "engine-interface/ffi/engine_failure.h"
 #include "engine-interface/ffi/kelvo_engine.h"
 #include "engine-interface/ffi/record_builders.h"
-#include "engine/tree/path_size.h"
 
 namespace kelvo::ffi {
 
@@ -40,13 +39,13 @@ private:
 }  // namespace
 
 JunkScan KelvoEngine::scan_cleanup(bool include_projects, ScanObserver* observer) {
-    const CancelToken token = fresh_token();
+    const CancelToken token = engine_->start_scan();
     const cleanup::SizingProgress progress = sized_progress(observer);
     return junk_scan_record(engine_->scan_cleanup(include_projects, token, progress));
 }
 
 Outcome<MapSummary> KelvoEngine::scan_storage(const std::string& root, ScanObserver* observer) {
-    const CancelToken token = fresh_token();
+    const CancelToken token = engine_->start_scan();
     tree::WalkCounters counters;
     ReportFault fault;
     tree::WalkProgressCallback progress;
@@ -60,42 +59,37 @@ Outcome<MapSummary> KelvoEngine::scan_storage(const std::string& root, ScanObser
     if (!walked) return std::unexpected(failed_with(walked.error().text()));
 
     MapSummary summary = map_summary_record(**walked);
-    // The old tree is freed after the lock is let go: a big one takes a while.
-    std::shared_ptr<const tree::Tree> previous = std::move(*walked);
-    {
-        const std::lock_guard lock(map_lock_);
-        std::swap(map_, previous);
-    }
+    engine_->keep_map(std::move(*walked));
     return summary;
 }
 
 std::optional<MapNode> KelvoEngine::map_node(std::uint32_t id) const {
-    const std::lock_guard lock(map_lock_);
-    if (!map_ || map_->node(id) == nullptr) return std::nullopt;
-    return map_node_record(*map_, id);
+    const auto map = engine_->kept_map();
+    if (!map || map->node(id) == nullptr) return std::nullopt;
+    return map_node_record(*map, id);
 }
 
 std::vector<MapNode> KelvoEngine::map_children(std::uint32_t id) const {
-    const std::lock_guard lock(map_lock_);
+    const auto map = engine_->kept_map();
     std::vector<MapNode> children;
-    if (!map_) return children;
-    const std::vector<tree::NodeId> ids = map_->sorted_children(id);
+    if (!map) return children;
+    const std::vector<tree::NodeId> ids = map->sorted_children(id);
     // A folder may hold 100,000 children: one allocation, not a doubling series.
     children.reserve(ids.size());
-    for (const tree::NodeId child : ids) children.push_back(map_node_record(*map_, child));
+    for (const tree::NodeId child : ids) children.push_back(map_node_record(*map, child));
     return children;
 }
 
 std::vector<MapNode> KelvoEngine::map_largest_files(std::uint32_t limit, std::uint64_t min_bytes) const {
-    const std::lock_guard lock(map_lock_);
+    const auto map = engine_->kept_map();
     std::vector<MapNode> files;
-    if (!map_) return files;
-    for (const tree::NodeId id : map_->largest_files(limit, min_bytes)) files.push_back(map_node_record(*map_, id));
+    if (!map) return files;
+    for (const tree::NodeId id : map->largest_files(limit, min_bytes)) files.push_back(map_node_record(*map, id));
     return files;
 }
 
 std::optional<std::uint64_t> KelvoEngine::path_size(const std::string& path) const {
-    const auto size = tree::path_size(path, CancelToken());
+    const auto size = engine_->path_size(path);
     if (!size) return std::nullopt;
     return size->bytes;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "engine/fs/unique_fd.h"
 #include "engine/base/utf8.h"
@@ -44,6 +45,7 @@ std::string repair_for_torn_tail(const std::string& path) {
 }
 
 IoError not_regular(const std::string& path) { return IoError{IoErrorKind::InvalidInput, "not a regular file", 0, path}; }
+IoError too_large(const std::string& path) { return IoError{IoErrorKind::InvalidInput, "file too large", 0, path}; }
 
 // Opens a data file for writing without ever blocking or following a link:
 // a FIFO, a device or a link under the expected name is refused, not waited
@@ -67,7 +69,7 @@ IoResult<UniqueFd> open_data_file_for_writing(const std::string& path, int flags
 
 }  // namespace
 
-IoResult<std::string> read_whole_file(const std::string& path) {
+IoResult<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
     // Non-blocking, and only a regular file is read: a FIFO or a device under
     // the expected name would otherwise hang or flood the reader.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -75,6 +77,7 @@ IoResult<std::string> read_whole_file(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
     if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(path));
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return std::unexpected(too_large(path));
     std::string out;
     char buffer[65536];
     for (;;) {
@@ -85,6 +88,7 @@ IoResult<std::string> read_whole_file(const std::string& path) {
             return std::unexpected(IoError::from_errno(errno, path));
         }
         out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > max_bytes) return std::unexpected(too_large(path));  // it grew while being read
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's whole-file reads and writes, each system call wrapped once.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,11 @@
 namespace kelvo {
 
 // The whole file, or the error of opening or reading it. Only a regular file
-// is read ("not a regular file" otherwise); opening never blocks.
-IoResult<std::string> read_whole_file(const std::string& path);
+// is read ("not a regular file" otherwise); opening never blocks. A file
+// larger than `max_bytes`, or that grows past it while being read, fails with
+// "file too large" (InvalidInput).
+IoResult<std::string> read_whole_file(const std::string& path,
+                                      std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 // Creates the file or truncates it, then writes `contents` (no temporary file,
 // no flush to disk). Like every write of a data file, it never blocks on

@@ -6,10 +6,8 @@
 
 #include "engine/fs/file_io.h"
 #include "engine/base/path_components.h"
-#include "engine/guard/put_back.h"
 #include "engine/fs/readable_lines.h"
 #include "engine/base/saturating.h"
-#include "platform/freedesktop_trash.h"
 
 namespace kelvo {
 
@@ -28,7 +26,7 @@ bool contains_path(const std::vector<std::string>& list, std::string_view p) {
 
 }  // namespace
 
-IoResult<void> Journal::append(const Event& event) const {
+IoResult<void> Journal::append(const Event& event) {
     auto line = encode_event_line(event);
     if (!line) return std::unexpected(line.error());
     return append_line_synced(path_, *line);
@@ -50,7 +48,7 @@ std::vector<Event> Journal::events() const {
     return out;
 }
 
-void Journal::recover_cut_short_runs() const { pending_.recover(file_events(), path_); }
+void Journal::recover_cut_short_runs() { pending_.recover(file_events(), path_); }
 
 std::vector<Batch> Journal::batches() const {
     const std::int64_t cutoff = clock_.now_seconds() - kHistorySeconds;
@@ -79,7 +77,8 @@ std::vector<Batch> Journal::batches() const {
     return listed;
 }
 
-IoResult<RestoreOutcome> Journal::restore(const safety::Safety& guard, std::string_view batch_id, const std::optional<std::vector<std::string>>& only) const {
+IoResult<RestoreOutcome> Journal::restore(trash::Trasher& trasher, const safety::Safety& guard, std::string_view batch_id,
+                                         const std::optional<std::vector<std::string>>& only) {
     const auto listed = batches();
     const auto batch = std::find_if(listed.begin(), listed.end(), [&](const Batch& b) { return b.batch_id == batch_id; });
     if (batch == listed.end()) return std::unexpected(IoError{IoErrorKind::NotFound, "no such batch", 0, {}});
@@ -102,7 +101,7 @@ IoResult<RestoreOutcome> Journal::restore(const safety::Safety& guard, std::stri
             outcome.failed.push_back({item.original, std::string(kNotInTrashText)});
             continue;
         }
-        const auto placed = put_back(guard, item.trashed, item.original);
+        const auto placed = trasher.put_back(guard, item.trashed, item.original);
         if (!placed) {
             outcome.failed.push_back({item.original, placed.error().message});
             continue;
@@ -111,7 +110,6 @@ IoResult<RestoreOutcome> Journal::restore(const safety::Safety& guard, std::stri
             outcome.failed.push_back({item.original, std::string(kPlaceTakenText)});
             continue;
         }
-        platform::forget_trashed(item.trashed);
         outcome.restored.push_back(item.original);
     }
 

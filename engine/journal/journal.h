@@ -15,6 +15,7 @@
 #include "engine/journal/journal_event.h"
 #include "engine/journal/pending_runs.h"
 #include "engine/guard/safety.h"
+#include "engine/trash/trasher.h"
 
 namespace kelvo {
 
@@ -57,14 +58,14 @@ public:
 
     // Writes the journal lines of runs a crash cut short and drops their
     // records; for the engine that may write, at its start.
-    void recover_cut_short_runs() const;
+    void recover_cut_short_runs();
 
     // The record of an execution about to move items, held until the run's
     // Trashed line is appended (then call finish on it).
-    IoResult<PendingRuns::Run> begin_run(const TrashedEvent& planned) const { return pending_.begin(planned); }
+    IoResult<PendingRuns::Run> begin_run(const TrashedEvent& planned) { return pending_.begin(planned); }
 
     // Writes the event as one line; the first I/O error met is the result.
-    IoResult<void> append(const Event& event) const;
+    IoResult<void> append(const Event& event);
 
     // Every event that reads, in file order. Never fails: an unreadable file
     // is an empty history; reading stops at the first line that is not UTF-8.
@@ -74,14 +75,15 @@ public:
     // The batches of the last 30 days, newest (last written) first.
     std::vector<Batch> batches() const;
 
-    // Puts a batch back, or only its items whose original path is in `only`.
-    // Never replaces what now stands at an item's place, and never puts one
-    // where `guard` refuses (see put_back). The items it will try are
+    // Puts a batch back with `trasher` (the mover that trashed it), or only
+    // its items whose original path is in `only`. Never replaces what now
+    // stands at an item's place, and never puts one where `guard` refuses
+    // (see Trasher::put_back). The items it will try are
     // recorded before the first moves (see pending_runs.h). Fails with "no such
     // batch" (not found), the error of recording the items it will try, or
     // the error of appending the Restored event.
-    IoResult<RestoreOutcome> restore(const safety::Safety& guard, std::string_view batch_id,
-                                     const std::optional<std::vector<std::string>>& only = std::nullopt) const;
+    IoResult<RestoreOutcome> restore(trash::Trasher& trasher, const safety::Safety& guard, std::string_view batch_id,
+                                     const std::optional<std::vector<std::string>>& only = std::nullopt);
 
     const std::string& path() const { return path_; }
 

@@ -1,6 +1,5 @@
 #include "engine/journal/pending_runs.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 
 #include "engine/fs/file_io.h"
+#include "engine/fs/folder_names.h"
 #include "engine/base/identifier.h"
 #include "engine/base/path_components.h"
 #include "platform/freedesktop_trash.h"
@@ -36,17 +35,7 @@ bool exists_unfollowed(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
-std::vector<std::string> names_in(const std::string& dir) {
-    std::vector<std::string> names;
-    const std::unique_ptr<DIR, DirCloser> listing(::opendir(dir.c_str()));
-    if (!listing) return names;
-    while (const dirent* entry = ::readdir(listing.get())) names.emplace_back(entry->d_name);
-    return names;
-}
+std::vector<std::string> names_in(const std::string& dir) { return folder_names(dir).value_or(std::vector<std::string>{}); }
 
 void sync_folder(const std::string& dir) {
     const UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -220,7 +209,7 @@ void PendingRuns::Run::finish() {
     lock_ = UniqueFd();
 }
 
-IoResult<PendingRuns::Run> PendingRuns::begin(const Event& planned) const {
+IoResult<PendingRuns::Run> PendingRuns::begin(const Event& planned) {
     auto line = encode_event_line(planned);
     if (!line) return std::unexpected(line.error());
     if (::mkdir(dir_.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(IoError::from_errno(errno, dir_));
@@ -284,7 +273,7 @@ std::vector<Event> PendingRuns::recovered(const std::vector<Event>& journal) con
     return lines;
 }
 
-void PendingRuns::recover(const std::vector<Event>& journal, const std::string& journal_path) const {
+void PendingRuns::recover(const std::vector<Event>& journal, const std::string& journal_path) {
     JournalIndex index(journal);
     TrashIndex trash;
     for (const Record& record : unheld_records()) {

@@ -40,7 +40,7 @@ public:
     // Writes and flushes the record of a run about to start: an execution as
     // the Trashed event it plans (every item's `trashed` empty), a put-back as
     // the Restored event it plans (every item it will try in `restored`).
-    IoResult<Run> begin(const Event& planned) const;
+    IoResult<Run> begin(const Event& planned);
 
     // The journal lines of runs cut short (records nobody holds), given the
     // journal's events as read. Reads the Trash; writes nothing.
@@ -49,7 +49,7 @@ public:
     // Appends the lines of runs cut short to the journal, removes the Trash
     // records those runs left without their item, and drops the run records.
     // A record whose lines cannot be appended stays for the next start.
-    void recover(const std::vector<Event>& journal, const std::string& journal_path) const;
+    void recover(const std::vector<Event>& journal, const std::string& journal_path);
 
 private:
     struct Record;

@@ -18,4 +18,11 @@ IoResult<std::string> SystemTrash::trash_at(const AnchoredPath& item, const std:
     return std::unexpected(IoError{IoErrorKind::Other, os_error_text(failure.os_error), failure.os_error, original});
 }
 
+IoResult<PutBack> SystemTrash::put_back(const safety::Safety& guard, const std::string& trashed,
+                                        const std::string& original) {
+    auto placed = kelvo::put_back(guard, trashed, original);
+    if (placed && *placed == PutBack::Placed) platform::forget_trashed(trashed);
+    return placed;
+}
+
 }  // namespace kelvo::trash

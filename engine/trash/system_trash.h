@@ -10,6 +10,10 @@ public:
     // Fails with "path is not UTF-8" (invalid input) for a path the history
     // could not record, else with the system's description of what went wrong.
     IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) override;
+    // Also removes the item's .trashinfo record once it is Placed, so the
+    // Trash no longer lists it.
+    IoResult<PutBack> put_back(const safety::Safety& guard, const std::string& trashed,
+                               const std::string& original) override;
 };
 
 }  // namespace kelvo::trash

@@ -1,11 +1,14 @@
 #pragma once
-// The one operation that moves an item to the Trash. The engine is given one
-// Trasher when it is built and calls it from the thread that runs an execution.
+// The Trash mover, both ways: moving an item to the Trash and putting it back.
+// The engine is given one Trasher when it is built and calls it from the
+// thread that runs an execution or a put-back.
 
 #include <string>
 
-#include "engine/fs/anchored_path.h"
 #include "engine/base/io_error.h"
+#include "engine/fs/anchored_path.h"
+#include "engine/guard/put_back.h"
+#include "engine/guard/safety.h"
 
 namespace kelvo::trash {
 
@@ -17,6 +20,15 @@ public:
     // returns the path it now has there, or an error whose text says why it
     // stayed. `original` is the path recorded for putting it back.
     virtual IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) = 0;
+
+    // Puts the item at `trashed` (a path trash_at returned) back at
+    // `original`, as kelvo::put_back does: never on top of anything, only to
+    // a place `guard` allows. A mover whose Trash keeps records of its items
+    // also forgets the item once it is Placed. This default only moves it.
+    virtual IoResult<PutBack> put_back(const safety::Safety& guard, const std::string& trashed,
+                                       const std::string& original) {
+        return kelvo::put_back(guard, trashed, original);
+    }
 
     // For a caller that holds only a path: anchors it (links above it
     // resolved) and moves it as trash_at does.

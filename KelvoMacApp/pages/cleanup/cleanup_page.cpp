@@ -79,7 +79,7 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_->setFocusPolicy(Qt::StrongFocus);
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
-    connect(list_, &QWidget::customContextMenuRequested, this, &CleanupPage::itemMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CleanupPage::showItemMenu);
     content_->addWidget(list_);
 
     progressFrame_ = new QWidget(content_);
@@ -211,27 +211,30 @@ void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
                                                             : Inspected::item(row.categoryId, row.path));
 }
 
-void CleanupPage::itemMenu(const QPoint& at) {
-    QModelIndex index = list_->indexAt(at);
-    if (!index.isValid() || rows_->row(index.row()).kind != JunkRow::Kind::item) return;
+std::unique_ptr<QMenu> CleanupPage::itemMenu(const QModelIndex& index) {
+    if (!index.isValid() || rows_->row(index.row()).kind != JunkRow::Kind::item) return nullptr;
     JunkRow row = rows_->row(index.row());
     AppModel& model = context_.model;
     auto category = model.category(row.categoryId);
-    if (!category) return;
+    if (!category) return nullptr;
     auto item = std::ranges::find(category->items, row.path, &client::JunkItem::path);
-    if (item == category->items.end()) return;
+    if (item == category->items.end()) return nullptr;
     client::JunkItem chosen = *item;
     client::JunkCategory holder = *category;
 
-    QMenu menu(this);
-    menu.addAction(shown("Reveal in Finder"), this, [this, path = row.path] { context_.workspace.reveal(path); });
+    auto menu = std::make_unique<QMenu>(this);
+    menu->addAction(shown("Reveal in Finder"), this, [this, path = row.path] { context_.workspace.reveal(path); });
     bool planned = model.selection.peek().contains(row.path);
-    QAction* plan = menu.addAction(planned ? shown("Remove from plan") : shown("Add to plan"), this,
-                                   [&model, chosen, holder] { model.toggle(chosen, holder); });
+    QAction* plan = menu->addAction(planned ? shown("Remove from plan") : shown("Add to plan"), this,
+                                    [&model, chosen, holder] { model.toggle(chosen, holder); });
     plan->setEnabled(!row.adviceOnly);
-    menu.addSeparator();
-    menu.addAction(shown("Never show this again"), this, [&model, path = row.path] { model.ignore(path); });
-    menu.exec(list_->viewport()->mapToGlobal(at));
+    menu->addSeparator();
+    menu->addAction(shown("Never show this again"), this, [&model, path = row.path] { model.ignore(path); });
+    return menu;
+}
+
+void CleanupPage::showItemMenu(const QPoint& at) {
+    if (auto menu = itemMenu(list_->indexAt(at))) menu->exec(list_->viewport()->mapToGlobal(at));
 }
 
 bool CleanupPage::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,8 @@
 #include "KelvoMacApp/shell/app_context.h"
 
 class QListView;
+class QMenu;
+class QModelIndex;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -36,6 +39,9 @@ public:
     bool handle(std::string_view key);
     QListView* list() const { return list_; }
     JunkRows& rows() const { return *rows_; }
+    // The context menu of an item row (none for other rows): "Reveal in
+    // Finder", "Add to plan" or "Remove from plan", "Never show this again".
+    std::unique_ptr<QMenu> itemMenu(const QModelIndex& index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +51,7 @@ private:
     void refresh();
     void buildHeader(Page page);
     void clicked(const QModelIndex& index, QPoint at);
-    void itemMenu(const QPoint& at);
+    void showItemMenu(const QPoint& at);
     void scrollTo(const std::string& identity);
 
     AppContext& context_;

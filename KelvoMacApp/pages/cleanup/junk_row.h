@@ -30,6 +30,7 @@ struct JunkRow {
     bool adviceOnly = false;
     bool expanded = false;
     bool inspected = false;
+    bool closesCategory = false;  // the last row of its category: a hairline under it
     CheckState check = CheckState::off;
     std::uint64_t bytes = 0;
     std::uint64_t largest = 0;

@@ -59,6 +59,14 @@ void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         paintCategory(*painter, row, option.rect);
     else
         paintItem(*painter, row, option.rect);
+    if (row.closesCategory) {
+        // Each category, with its open items, is closed off by one line.
+        double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        double thickness = hairlineThickness(scale);
+        QRectF bottom(option.rect.left(), option.rect.top() + option.rect.height() - thickness, option.rect.width(),
+                      thickness);
+        paintHairline(*painter, bottom, Qt::Horizontal, theme_.color(Token::separator), scale);
+    }
     painter->restore();
 }
 
@@ -78,9 +86,13 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     QRectF bar(size.left() - kGap - 72, rect.center().y() - 3, 72, 6);
     paintShareBar(painter, bar, row.bytes, row.largest, theme_);
     QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
-    text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
     QRectF safety(selected.left() - kGap - 150, rect.top(), 150, rect.height());
     paintSafetyTag(painter, safety, row.safety, theme_);
+    // A selected text wider than its 96 pt box (wide fonts) stays whole and
+    // right-aligned, running into what the tag leaves of its own box.
+    double free = safety.left() + safetyTagWidth(row.safety) + kGap;
+    selected.setLeft(std::min(selected.left(), free));
+    text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
 
     double left = chevron.right() + kGap;
     QString name = verbatim(row.name);
@@ -100,32 +112,43 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     }
 }
 
-void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const {
-    QRectF box = junkCheckBoxRect(row, rect);
-    paintCheckBox(painter, box, row.check, row.adviceOnly, theme_);
+JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect) {
+    JunkItemBoxes boxes;
     double right = rect.right() - 24;
-    QRectF size(right - 156, rect.top(), 156, rect.height());
-    text(painter, size, shown(format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary), Qt::AlignRight);
-    QRectF age(size.left() - kGap - 96, rect.top(), 96, rect.height());
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
-    text(painter, age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
-    double end = age.left() - kGap;
+    boxes.size = QRectF(right - 156, rect.top(), 156, rect.height());
+    boxes.age = QRectF(boxes.size.left() - kGap - 96, rect.top(), 96, rect.height());
+    double end = boxes.age.left() - kGap;
     if (row.showSafety) {
-        double used = paintSafetyTag(painter, QRectF(end - 110, rect.top(), 110, rect.height()), row.safety, theme_);
-        end -= std::max(used, 110.0) + kGap;
+        double width = safetyTagWidth(row.safety);
+        boxes.safety = QRectF(end - width, rect.top(), width, rect.height());
+        end = boxes.safety.left() - kGap;
     }
+    // The flexible space before the trailing columns is at least 12 pt.
     end -= 12 - kGap;
-    double left = box.right() + kGap;
+    double left = junkCheckBoxRect(row, rect).right() + kGap;
     double available = std::max(0.0, end - left);
-    QString name = verbatim(row.name);
     QString note = verbatim(row.note);
     double noteWidth = note.isEmpty() ? 0 : std::min(textWidth(note, FontRole::caption) + 2, available / 2);
-    double nameWidth = std::min(textWidth(name, FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
-    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::body,
-         theme_.color(Token::textPrimary), Qt::AlignLeft, Qt::ElideMiddle);
-    if (noteWidth > 0)
-        text(painter, QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height()), note, FontRole::caption,
-             theme_.color(Token::textTertiary), Qt::AlignLeft);
+    double nameWidth =
+        std::min(textWidth(verbatim(row.name), FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
+    boxes.name = QRectF(left, rect.top(), nameWidth, rect.height());
+    if (noteWidth > 0) boxes.note = QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height());
+    return boxes;
+}
+
+void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const {
+    paintCheckBox(painter, junkCheckBoxRect(row, rect), row.check, row.adviceOnly, theme_);
+    JunkItemBoxes boxes = junkItemBoxes(row, rect);
+    text(painter, boxes.size, shown(format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary),
+         Qt::AlignRight);
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
+    text(painter, boxes.age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary),
+         Qt::AlignRight);
+    if (!boxes.safety.isEmpty()) paintSafetyTag(painter, boxes.safety, row.safety, theme_);
+    text(painter, boxes.name, verbatim(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
+         Qt::ElideMiddle);
+    if (!boxes.note.isEmpty())
+        text(painter, boxes.note, verbatim(row.note), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
 }
 
 }  // namespace kelvo::app

@@ -17,6 +17,14 @@ QRectF junkCheckBoxRect(const JunkRow& row, const QRect& rect);
 QRectF junkChevronRect(const QRect& rect);
 JunkRowPart junkRowPart(const JunkRow& row, const QRect& rect, QPoint point);
 
+// Where an item row drawn in `rect` puts its texts and tag, from the right:
+// size, age, the safety tag at its natural width (empty when the item's
+// safety is its category's), then name and note in what is left.
+struct JunkItemBoxes {
+    QRectF name, note, safety, age, size;
+};
+JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect);
+
 class JunkRowDelegate : public QStyledItemDelegate {
 public:
     JunkRowDelegate(const ThemeStore& theme, const platform::Clock& clock, const JunkRows& rows, QObject* parent);

@@ -45,23 +45,26 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
         row.bytes = category.bytes;
         row.largest = largest;
         rows.push_back(std::move(row));
-        if (!open) continue;
-        for (const auto& item : category.items) {
-            JunkRow entry;
-            entry.kind = JunkRow::Kind::item;
-            entry.categoryId = category.id;
-            entry.path = item.path;
-            entry.name = item.name;
-            if (item.note) entry.note = *item.note;
-            entry.newestMtime = item.newestMtime;
-            entry.safety = item.safety;
-            entry.showSafety = item.safety != category.safety;
-            entry.adviceOnly = advice;
-            entry.inspected = inspectedItem && inspectedItem->category == category.id && inspectedItem->path == item.path;
-            entry.check = selection.contains(item.path) ? CheckState::on : CheckState::off;
-            entry.bytes = item.bytes;
-            rows.push_back(std::move(entry));
+        if (open) {
+            for (const auto& item : category.items) {
+                JunkRow entry;
+                entry.kind = JunkRow::Kind::item;
+                entry.categoryId = category.id;
+                entry.path = item.path;
+                entry.name = item.name;
+                if (item.note) entry.note = *item.note;
+                entry.newestMtime = item.newestMtime;
+                entry.safety = item.safety;
+                entry.showSafety = item.safety != category.safety;
+                entry.adviceOnly = advice;
+                entry.inspected =
+                    inspectedItem && inspectedItem->category == category.id && inspectedItem->path == item.path;
+                entry.check = selection.contains(item.path) ? CheckState::on : CheckState::off;
+                entry.bytes = item.bytes;
+                rows.push_back(std::move(entry));
+            }
         }
+        rows.back().closesCategory = true;
     }
     beginResetModel();
     rows_ = std::move(rows);

@@ -82,6 +82,10 @@ SafetyLook safetyLook(client::Safety safety) {
     return {"Personal", Token::danger, "Can't be rebuilt. Only remove it if you're sure you don't need it."};
 }
 
+double safetyTagWidth(client::Safety safety) {
+    return 10 + QFontMetricsF(themeFont(FontRole::caption)).horizontalAdvance(QString::fromUtf8(safetyLook(safety).label));
+}
+
 double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safety, const ThemeStore& theme) {
     SafetyLook look = safetyLook(safety);
     QRectF dot(area.left(), area.center().y() - 3, 6, 6);
@@ -90,14 +94,12 @@ double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safe
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.color(look.dot));
     painter.drawEllipse(dot);
-    QFont font = themeFont(FontRole::caption);
-    painter.setFont(font);
+    painter.setFont(themeFont(FontRole::caption));
     painter.setPen(theme.color(Token::textSecondary));
-    QString label = QString::fromUtf8(look.label);
     QRectF text(dot.right() + 4, area.top(), area.width() - 10, area.height());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(look.label));
     painter.restore();
-    return 10 + QFontMetricsF(font).horizontalAdvance(label);
+    return safetyTagWidth(safety);
 }
 
 QSizeF keyHintSize(const QString& keys) {

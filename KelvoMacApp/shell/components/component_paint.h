@@ -37,6 +37,8 @@ struct SafetyLook {
     const char* help;
 };
 SafetyLook safetyLook(client::Safety safety);
+// The tag's natural width: the 6 pt dot, 4 pt, and the label.
+double safetyTagWidth(client::Safety safety);
 // Dot and label, left-aligned in `area`; answers the width used.
 double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safety, const ThemeStore& theme);
 

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -13,10 +16,12 @@ SafetyTag::SafetyTag(const ThemeStore& theme, client::Safety safety, QWidget* pa
     SafetyLook look = safetyLook(safety);
     setAccessibleName(shown(look.label));
     setToolTip(plainToolTip(shown(look.help)));
+    // Its natural width wherever it is placed, so the tooltip's area is the tag.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize SafetyTag::sizeHint() const {
-    return {10 + QFontMetrics(themeFont(FontRole::caption)).horizontalAdvance(shown(safetyLook(safety_).label)), 16};
+    return {int(std::ceil(safetyTagWidth(safety_))), std::max(16, QFontMetrics(themeFont(FontRole::caption)).height())};
 }
 
 void SafetyTag::paint(QPainter& painter) { paintSafetyTag(painter, QRectF(rect()), safety_, theme()); }

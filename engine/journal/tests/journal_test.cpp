@@ -11,6 +11,7 @@
 #include "engine/fs/readable_lines.h"
 #include "engine/base/strict_json.h"
 #include "engine/tests/printers.h"
+#include "engine/trash/system_trash.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo {
@@ -33,6 +34,7 @@ protected:
     std::int64_t now = kNow;
     Journal journal{(dir / "journal.jsonl").string(), Clock{[this] { return now; }}};
     safety::Safety guard{(dir / "home").string()};
+    trash::SystemTrash trasher;
 
     std::string text() { return read_file(journal.path()); }
     void add_line(std::string_view line) {
@@ -172,7 +174,7 @@ TEST_F(JournalTest, BatchesAreNewestWrittenFirstWithinThirtyDays) {
     EXPECT_EQ(listed[1].batch_id, "edge");
     EXPECT_EQ(listed[1].bytes, 0u);
     EXPECT_EQ(listed[1].restorable, 0u);
-    const auto old = journal.restore(guard, "old");
+    const auto old = journal.restore(trasher, guard, "old");
     ASSERT_FALSE(old);
     EXPECT_EQ(old.error().message, "no such batch");
     EXPECT_EQ(old.error().kind, IoErrorKind::NotFound);
@@ -208,7 +210,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
 
     fs::remove_all(dir / "home");  // the parent folders went away too
     write_file(taken.original, "something new");
-    const auto outcome = journal.restore(guard, "b");
+    const auto outcome = journal.restore(trasher, guard, "b");
     ASSERT_TRUE(outcome) << outcome.error().message;
     EXPECT_EQ(outcome->restored, std::vector<std::string>{back.original});
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{gone.original, "It's no longer in the Trash"},
@@ -218,7 +220,7 @@ TEST_F(JournalTest, RestorePutsItemsBackAndReportsEachFailure) {
     EXPECT_TRUE(fs::exists(taken.trashed));
 
     // The second put-back passes over what the first brought back.
-    const auto again = journal.restore(guard, "b");
+    const auto again = journal.restore(trasher, guard, "b");
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->restored.empty());
     EXPECT_EQ(again->failed.size(), 2u);
@@ -233,7 +235,7 @@ TEST_F(JournalTest, ADanglingLinkAtTheOriginalPlaceCountsAsTaken) {
     fs::create_symlink(dir / "nowhere", item.original);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    const auto outcome = journal.restore(guard, "b");
+    const auto outcome = journal.restore(trasher, guard, "b");
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->failed, (std::vector<SkippedItem>{{item.original, "Something new is in its place"}}));
     EXPECT_TRUE(fs::is_symlink(item.original));
@@ -245,7 +247,7 @@ TEST_F(JournalTest, ALinkInTheTrashWhoseTargetIsGoneIsNotRestorable) {
     fs::create_symlink(dir / "missing-target", item.trashed);
     ASSERT_TRUE(journal.append(trashed("b", kNow, {item})));
     EXPECT_EQ(journal.batches()[0].restorable, 0u);
-    EXPECT_EQ(journal.restore(guard, "b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
+    EXPECT_EQ(journal.restore(trasher, guard, "b")->failed, (std::vector<SkippedItem>{{item.original, "It's no longer in the Trash"}}));
 }
 
 TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
@@ -253,10 +255,10 @@ TEST_F(JournalTest, RestoringOnlyListedPathsStillRecordsTheCall) {
     const MovedItem b = in_trash("b");
     ASSERT_TRUE(journal.append(trashed("batch", kNow, {a, b})));
 
-    const auto none = journal.restore(guard, "batch", std::vector<std::string>{});
+    const auto none = journal.restore(trasher, guard, "batch", std::vector<std::string>{});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->restored.empty() && none->failed.empty());
-    const auto only_b = journal.restore(guard, "batch", std::vector<std::string>{b.original + "/"});
+    const auto only_b = journal.restore(trasher, guard, "batch", std::vector<std::string>{b.original + "/"});
     ASSERT_TRUE(only_b);
     EXPECT_EQ(only_b->restored, std::vector<std::string>{b.original});
     EXPECT_TRUE(fs::exists(a.trashed));

@@ -1,0 +1,96 @@
+#include "KelvoMacApp/inspector/wrapping_text.h"
+
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace kelvo::app {
+
+namespace {
+QTextOption wrapping() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+}  // namespace
+
+WrappingText::WrappingText(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent,
+                           int maxLines)
+    : QTextEdit(parent), theme_(theme), colour_(colour), text_(text), maxLines_(maxLines),
+      observer_([this] { restyle(); }, this) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setFont(themeFont(font));
+    document()->setDocumentMargin(0);
+    setPlainText(text);
+    setAccessibleName(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    restyle();
+}
+
+QString WrappingText::shownAt(int width) const {
+    if (maxLines_ <= 0) return text_;
+    QTextLayout layout(text_, font());
+    layout.setTextOption(wrapping());
+    layout.beginLayout();
+    int lastStart = -1;
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (++lines == maxLines_) lastStart = line.textStart();
+    }
+    layout.endLayout();
+    if (lines <= maxLines_) return text_;
+    return text_.left(lastStart) + fontMetrics().elidedText(text_.mid(lastStart), Qt::ElideRight, width);
+}
+
+int WrappingText::heightForWidth(int width) const {
+    // The same layout as the widget's own document, at that width.
+    QTextDocument measure;
+    measure.setDefaultFont(font());
+    measure.setDocumentMargin(0);
+    measure.setDefaultTextOption(wrapping());
+    measure.setPlainText(shownAt(width));
+    measure.setTextWidth(width);
+    return int(std::ceil(measure.size().height()));
+}
+
+QSize WrappingText::sizeHint() const {
+    int line = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text_))) + 1;
+    return {line, heightForWidth(line)};
+}
+
+// Narrow enough never to widen the panel: the text wraps instead.
+QSize WrappingText::minimumSizeHint() const {
+    int narrow = fontMetrics().averageCharWidth() * 4;
+    return {narrow, heightForWidth(narrow)};
+}
+
+void WrappingText::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    if (maxLines_ <= 0) return;
+    QString shown = shownAt(viewport()->width());
+    if (shown != toPlainText()) setPlainText(shown);
+}
+
+void WrappingText::restyle() {
+    observer_.track([this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, theme_.color(colour_));
+        palette.setColor(QPalette::Base, Qt::transparent);
+        setPalette(palette);
+    });
+}
+
+}  // namespace kelvo::app
