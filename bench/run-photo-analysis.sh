@@ -5,11 +5,13 @@
 # photos and times `kelvo-photos analyze --threads 8` (warm cache, one run)
 # against the decode-only floor (the same reduced decode and resize on 8
 # threads) and against Debian's findimagedupes fingerprinting the same files
-# (8 shards at once). Peak memory per photo compares the large library with a
-# small one. Writes bench/results/photo-analysis.md.
+# (8 shards at once), the three taking turns for ROUNDS rounds. Peak memory
+# per photo compares the large library with a small one. Writes
+# bench/results/photo-analysis.md.
 #
 #   bash bench/run-photo-analysis.sh
 #   SCENES=60 MEGAPIXELS=3 bash bench/run-photo-analysis.sh   # a quick look
+#   LIBRARY=... SMALL=... ROUNDS=2 bash bench/run-photo-analysis.sh   # libraries made before
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +22,8 @@ megapixels=${MEGAPIXELS:-12}
 results=$repo/bench/results/photo-analysis.md
 
 command -v /usr/bin/time >/dev/null || { echo "run-photo-analysis: /usr/bin/time is missing" >&2; exit 1; }
-build_release kelvo-photos kelvo-photo-analysis-bench
+# PREBUILT=1 measures the programs already in $build as they are.
+[ -n "${PREBUILT:-}" ] || build_release kelvo-photos kelvo-photo-analysis-bench
 tool=$build/Kelvo.app/Contents/MacOS/kelvo-photos
 bench=$build/bench/photo-analysis/kelvo-photo-analysis-bench
 
@@ -44,45 +47,67 @@ analyze_run() {
   python3 -c "import json; d = json.load(open('$work/analyze.json')); print(d['seconds'], $(cat "$work/rss"), d['analyzed'])"
 }
 
-echo "== generating $scenes scenes of $megapixels MP"
-lib=$work/Bench.photoslibrary
-small=$work/Small.photoslibrary
-"$tool" generate "$lib" --seed 3 --scenes "$scenes" --megapixels "$megapixels" >/dev/null
-"$tool" generate "$small" --seed 3 --scenes 20 --megapixels "$megapixels" >/dev/null
-find "$lib/originals" -type f -iname '*.jpg' | sort >"$work/photos.txt"
-cat "$work/photos.txt" | xargs cat >/dev/null  # warm the cache
-
-echo "== analyze"
-read -r a_seconds a_rss a_images < <(analyze_run "$lib")
-read -r s_seconds s_rss s_images < <(analyze_run "$small")
-echo "== floor"
-line=$("$bench" floor "$lib" 8)
-f_seconds=$(field seconds)
-f_images=$(field images)
-
-peer="not installed"
-if command -v findimagedupes >/dev/null; then
-  echo "== findimagedupes"
+# findimagedupes over the same files, 8 shards at once; "seconds images".
+peer_run() {
+  rm -f "$work"/shard.*
   split -n r/8 "$work/photos.txt" "$work/shard."
-  start=$(date +%s%N)
+  local start=$(date +%s%N)
   for shard in "$work"/shard.*; do
     tr '\n' '\0' <"$shard" | xargs -0 findimagedupes -n -f "$shard.db" >/dev/null 2>&1 &
   done
   wait
-  p_seconds=$(awk -v ns="$(( $(date +%s%N) - start ))" 'BEGIN { printf "%.2f", ns / 1e9 }')
-  p_images=$(wc -l <"$work/photos.txt")
-  peer="$p_images photos in $p_seconds s"
-fi
+  awk -v ns="$(( $(date +%s%N) - start ))" -v n="$(wc -l <"$work/photos.txt")" 'BEGIN { printf "%.2f %d\n", ns / 1e9, n }'
+}
 
-rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.1f", n / s }'; }
-a_rate=$(rate "$a_images" "$a_seconds")
-f_rate=$(rate "$f_images" "$f_seconds")
-vs_floor=$(ratio "$a_rate" "$f_rate")
+# LIBRARY and SMALL reuse libraries generated before (generating ~500 12-MP
+# photos takes longer than measuring them).
+lib=${LIBRARY:-$work/Bench.photoslibrary}
+small=${SMALL:-$work/Small.photoslibrary}
+if [ -z "${LIBRARY:-}" ]; then
+  echo "== generating $scenes scenes of $megapixels MP"
+  "$tool" generate "$lib" --seed 3 --scenes "$scenes" --megapixels "$megapixels" >/dev/null
+fi
+[ -n "${SMALL:-}" ] || "$tool" generate "$small" --seed 3 --scenes 20 --megapixels "$megapixels" >/dev/null
+find "$lib/originals" -type f -iname '*.jpg' | sort >"$work/photos.txt"
+cat "$work/photos.txt" | xargs cat >/dev/null  # warm the cache
+read -r s_seconds s_rss s_images < <(analyze_run "$small")
+
+# The machine is shared: the floor, analyze and the peer take turns, ROUNDS
+# times, each with the load average beside it; the ratios come per round.
+rounds=${ROUNDS:-3}
+has_peer=$(command -v findimagedupes >/dev/null && echo yes || echo no)
+rows=()
+for round in $(seq "$rounds"); do
+  echo "== round $round"
+  load_f=$(cut -d' ' -f1 /proc/loadavg)
+  line=$("$bench" floor "$lib" 8)
+  f_seconds=$(field seconds) f_images=$(field images)
+  load_a=$(cut -d' ' -f1 /proc/loadavg)
+  read -r a_seconds a_rss a_images < <(analyze_run "$lib")
+  p_seconds=- p_images=0 load_p=-
+  if [ "$has_peer" = yes ]; then
+    load_p=$(cut -d' ' -f1 /proc/loadavg)
+    read -r p_seconds p_images < <(peer_run)
+  fi
+  rows+=("$round $f_images $f_seconds $load_f $a_images $a_seconds $load_a $a_rss $p_images $p_seconds $load_p")
+done
+
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { if (s == "-") print "-"; else printf "%.1f", n / s }'; }
+table=$(for row in "${rows[@]}"; do
+  read -r r fi fs lf ai as la ar pi ps lp <<<"$row"
+  fr=$(rate "$fi" "$fs") ar8=$(rate "$ai" "$as") pr=$(rate "$pi" "$ps")
+  echo "| $r | $fr ($fi in $fs s, load $lf) | $ar8 ($ai in $as s, load $la) | $pr ($pi in $ps s, load $lp) | $(ratio "$ar8" "$fr") | $(awk -v a="$ar8" -v p="$pr" 'BEGIN { if (p == "-") print "-"; else printf "%.1f", a / p }') |"
+done)
+median_of() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+vs_floor=$(awk -F'|' '{ print $6 }' <<<"$table" | median_of)
+vs_peer=$(awk -F'|' '{ print $7 }' <<<"$table" | median_of)
+a_rss=$(for row in "${rows[@]}"; do read -r _ _ _ _ _ _ _ ar _ <<<"$row"; echo "$ar"; done | sort -n | tail -1)
+a_images=$(read -r _ _ _ _ ai _ <<<"${rows[0]}"; echo "$ai")
 growth=$(awk -v a="$a_rss" -v s="$s_rss" -v n="$a_images" -v m="$s_images" 'BEGIN { printf "%.0f", (a - s) * 1024 / (n - m) }')
 {
   echo "# Photo analysis benchmark"
   echo
-  echo "Command: \`bash bench/run-photo-analysis.sh\` (SCENES=$scenes MEGAPIXELS=$megapixels), $(date -u +%Y-%m-%d)."
+  echo "Command: \`bash bench/run-photo-analysis.sh\` (SCENES=$scenes MEGAPIXELS=$megapixels ROUNDS=$rounds), $(date -u +%Y-%m-%d)."
   echo
   machine_lines library "$work"
   echo
@@ -94,21 +119,15 @@ growth=$(awk -v a="$a_rss" -v s="$s_rss" -v n="$a_images" -v m="$s_images" 'BEGI
   echo "$distances"
   echo '```'
   echo
-  echo "## Throughput, 8 threads, warm cache, one run"
+  echo "## Throughput, 8 threads, warm cache, photos per second, rounds interleaved"
   echo
-  echo "| run | photos | seconds | photos per second |"
-  echo "|---|---|---|---|"
-  echo "| \`kelvo-photos analyze --threads 8\` | $a_images | $a_seconds | $a_rate |"
-  echo "| floor: reduced decode and resize only | $f_images | $f_seconds | $f_rate |"
-  if [ -n "${p_seconds:-}" ]; then
-    echo "| findimagedupes -n -f DB, 8 shards | $p_images | $p_seconds | $(rate "$p_images" "$p_seconds") |"
-  fi
+  echo "| round | floor: reduced decode and resize only | \`kelvo-photos analyze --threads 8\` | findimagedupes -n -f DB, 8 shards | analyze ÷ floor | analyze ÷ peer |"
+  echo "|---|---|---|---|---|---|"
+  echo "$table"
   echo
-  echo "Targets:"
+  echo "Targets (medians over the rounds):"
   echo "- analyze ÷ floor: $vs_floor (target at least 0.7): $(awk -v v="$vs_floor" 'BEGIN { print (v >= 0.7) ? "met" : "NOT met" }')"
-  if [ -n "${p_seconds:-}" ]; then
-    echo "- analyze against findimagedupes ($peer): $(awk -v a="$a_rate" -v p="$(rate "$p_images" "$p_seconds")" 'BEGIN { print (a >= p) ? "met" : "NOT met" }')"
-  fi
+  [ "$has_peer" = yes ] && echo "- analyze ÷ findimagedupes: $vs_peer (target at least 1): $(awk -v v="$vs_peer" 'BEGIN { print (v >= 1) ? "met" : "NOT met" }')"
   echo "- peak memory growth per photo: $growth bytes ($a_rss KiB for $a_images photos, $s_rss KiB for $s_images; target at most 2048): $(verdict "$growth" 2048)"
   echo "- report build on 100,000 photos of one camera: $build_seconds s, $build_groups groups (target at most 1 s): $(verdict "$build_seconds" 1)"
 } >"$results"

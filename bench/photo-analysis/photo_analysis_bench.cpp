@@ -44,7 +44,8 @@ std::string percentiles(std::vector<float> values) {
 int distances(int scenes) {
     const platform::OpenCvImageRequests requests;
     const auto d = platform::calibration::measure(requests, 2024, scenes, 1600, 1200);
-    std::cout << "copies " << percentiles(d.copies) << "\nseries " << percentiles(d.series) << "\nunrelated "
+    std::cout << "copies " << percentiles(d.copies()) << "\n  re-encoded " << percentiles(d.reencoded)
+              << "\n  resized 97 % " << percentiles(d.resized) << "\nseries " << percentiles(d.series) << "\nunrelated "
               << percentiles(d.unrelated) << "\n";
     return 0;
 }

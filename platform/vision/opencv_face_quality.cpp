@@ -1,6 +1,6 @@
 // Faces with the Haar cascades Debian ships in opencv-data. Faces cost most
-// of an analysis, so the search steps coarsely and looks for eyes only inside
-// each face found.
+// of an analysis, so the search steps coarsely, looks only around skin-toned
+// regions (face_search_regions.h) and for eyes only inside each face found.
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <opencv2/objdetect.hpp>
 
 #include "platform/vision/bgr_over_black.h"
+#include "platform/vision/face_search_regions.h"
 #include "platform/vision/opencv_image_requests.h"
 #include "platform/vision/picture_measures.h"
 
@@ -72,11 +73,13 @@ std::expected<FaceQualities, ImageRequestError> OpenCvImageRequests::face_qualit
     cv::cvtColor(*bgr, grey, cv::COLOR_BGR2GRAY);
     cv::equalizeHist(grey, equalised);
     const int smallest = std::max(24, std::min(grey.cols, grey.rows) / 12);
-    std::vector<cv::Rect> faces;
-    (*cascades)->faces.detectMultiScale(equalised, faces, 1.2, 5, 0, cv::Size(smallest, smallest));
     FaceQualities qualities;
-    for (const cv::Rect& face : faces)
-        qualities.push_back(static_cast<float>(face_quality(grey, face, (*cascades)->eyes)));
+    for (const cv::Rect& region : face_search_regions(*bgr, smallest)) {
+        std::vector<cv::Rect> faces;
+        (*cascades)->faces.detectMultiScale(equalised(region), faces, 1.2, 5, 0, cv::Size(smallest, smallest));
+        for (const cv::Rect& face : faces)
+            qualities.push_back(static_cast<float>(face_quality(grey, face + region.tl(), (*cascades)->eyes)));
+    }
     return qualities;
 }
 

@@ -5,6 +5,7 @@
 // tuned on generated series; bench/results/photo-analysis.md holds
 // the distances they give.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,10 +19,10 @@ namespace kelvo::platform {
 namespace {
 
 // Squares add up to 1, so a print made of unit blocks has unit length.
-constexpr float kShapeWeight = 0.40f;
-constexpr float kColourLayoutWeight = 0.50f;
-constexpr float kHistogramWeight = 0.50f;
-constexpr float kEdgeWeight = 0.5831f;  // sqrt(1 - 0.16 - 0.25 - 0.25)
+constexpr float kShapeWeight = 0.46f;
+constexpr float kColourLayoutWeight = 0.54f;
+constexpr float kHistogramWeight = 0.54f;
+constexpr float kEdgeWeight = 0.4530f;  // sqrt(1 - 0.46² - 0.54² - 0.54²)
 
 constexpr int kShapeSide = 8;        // 8 x 8 DCT frequencies, DC left out: 63
 constexpr int kLayoutCells = 6;      // 6 x 6 x 3 Lab: 108
@@ -66,31 +67,47 @@ std::vector<float> colour_layout_block(const cv::Mat& bgr) {
 }
 
 // Which colours: hue and saturation bins for coloured pixels, brightness bins
-// for nearly grey ones; square roots, so the distance is Hellinger's.
+// for nearly grey ones; square roots, so the distance is Hellinger's. A pixel
+// near a saturation or brightness boundary, or between grey and coloured,
+// is shared between its two bins: a re-encode that nudges it then moves the
+// counts a little instead of a whole pixel.
 std::vector<float> histogram_block(const cv::Mat& bgr) {
+    constexpr int kGreyFirst = kHueBins * kSaturationBins;
+    constexpr float kColourFrom = 40, kColourRamp = 10;  // grey below 35, coloured from 45
     cv::Mat small, hsv;
     cv::resize(bgr, small, cv::Size(64, 64), 0, 0, cv::INTER_AREA);
     cv::cvtColor(small, hsv, cv::COLOR_BGR2HSV);
-    std::vector<float> counts(kHueBins * kSaturationBins + kGreyBins, 0.0f);
+    std::vector<float> counts(kGreyFirst + kGreyBins, 0.0f);
+    // Spreads `weight` over bins first + [0, bins) at the fractional bin `at`.
+    auto share = [&](int first, int bins, float at, float weight) {
+        at = std::clamp(at, 0.0f, static_cast<float>(bins - 1));
+        const int low = static_cast<int>(at), high = std::min(bins - 1, low + 1);
+        counts[first + low] += weight * (1 - (at - low));
+        counts[first + high] += weight * (at - low);
+    };
     for (int y = 0; y < hsv.rows; ++y)
         for (int x = 0; x < hsv.cols; ++x) {
             const cv::Vec3b p = hsv.at<cv::Vec3b>(y, x);
-            if (p[1] < 40 || p[2] < 40) {
-                counts[kHueBins * kSaturationBins + p[2] * kGreyBins / 256] += 1;
-            } else {
+            const float colour =
+                std::clamp((std::min(p[1], p[2]) - kColourFrom) / kColourRamp + 0.5f, 0.0f, 1.0f);
+            if (colour < 1) share(kGreyFirst, kGreyBins, p[2] * kGreyBins / 256.0f - 0.5f, 1 - colour);
+            if (colour > 0) {
                 const int hue = std::min(kHueBins - 1, p[0] * kHueBins / 180);
-                const int saturation = (p[1] - 40) * kSaturationBins / 216;
-                counts[hue * kSaturationBins + saturation] += 1;
+                share(hue * kSaturationBins, kSaturationBins,
+                      (p[1] - kColourFrom) * kSaturationBins / (256 - kColourFrom) - 0.5f, colour);
             }
         }
     for (float& c : counts) c = std::sqrt(c);
     return counts;
 }
 
-// The structure: edge strength by orientation in a 4 x 4 grid.
+// The structure: edge strength by orientation in a 4 x 4 grid. The grey is
+// reduced in floating point: rounded to whole levels, the gentle gradients of
+// a sky become steps that a re-encode moves about.
 std::vector<float> edge_block(const cv::Mat& grey) {
-    cv::Mat small, dx, dy;
-    cv::resize(grey, small, cv::Size(64, 64), 0, 0, cv::INTER_AREA);
+    cv::Mat levels, small, dx, dy;
+    grey.convertTo(levels, CV_32F);
+    cv::resize(levels, small, cv::Size(64, 64), 0, 0, cv::INTER_AREA);
     cv::Sobel(small, dx, CV_32F, 1, 0);
     cv::Sobel(small, dy, CV_32F, 0, 1);
     std::vector<float> block(kEdgeCells * kEdgeCells * kOrientations, 0.0f);

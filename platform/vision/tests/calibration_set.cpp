@@ -103,14 +103,22 @@ cv::Mat rendition(const cv::Mat& image) {
     return out;
 }
 
+std::vector<float> Distances::copies() const {
+    std::vector<float> all = same;
+    all.insert(all.end(), reencoded.begin(), reencoded.end());
+    all.insert(all.end(), resized.begin(), resized.end());
+    return all;
+}
+
 Distances measure(const ImageRequests& requests, std::uint64_t seed, int scenes, int width, int height) {
     Distances distances;
     std::vector<float> previous;
     for (int i = 0; i < scenes; ++i) {
         const cv::Mat original = scene(seed, static_cast<std::uint64_t>(i), width, height);
         const auto print = print_of(requests, original);
-        for (const cv::Mat& copy : {original.clone(), reencoded(original, 70), resized(original, 0.97)})
-            distances.copies.push_back(distance(print, print_of(requests, copy)));
+        distances.same.push_back(distance(print, print_of(requests, original.clone())));
+        distances.reencoded.push_back(distance(print, print_of(requests, reencoded(original, 70))));
+        distances.resized.push_back(distance(print, print_of(requests, resized(original, 0.97))));
         const double sign = i % 2 ? 1 : -1;
         const cv::Mat frames[] = {
             shifted(original, 0.01 * sign, 0.0),

@@ -16,7 +16,12 @@
 namespace kelvo::platform::calibration {
 
 struct Distances {
-    std::vector<float> copies;     // should fall under the duplicate threshold
+    // Copies, which should fall under the duplicate threshold: the same
+    // picture, a JPEG re-encode at quality 70 and a 97 % resize.
+    std::vector<float> same;
+    std::vector<float> reencoded;
+    std::vector<float> resized;
+    std::vector<float> copies() const;  // the three together
     std::vector<float> series;     // should fall under the similar threshold
     std::vector<float> unrelated;  // should stay above it
 };

@@ -11,15 +11,33 @@
 namespace kelvo::platform {
 namespace {
 
-TEST(PrintCalibration, CopiesSeriesAndUnrelatedScenesFallInTheirRanges) {
+float largest(const std::vector<float>& values) { return *std::max_element(values.begin(), values.end()); }
+float smallest(const std::vector<float>& values) { return *std::min_element(values.begin(), values.end()); }
+
+struct SceneSet {
+    std::uint64_t seed;
+    int scenes, width, height;
+};
+
+class PrintCalibration : public testing::TestWithParam<SceneSet> {};
+
+TEST_P(PrintCalibration, CopiesSeriesAndUnrelatedScenesFallInTheirRanges) {
     const OpenCvImageRequests requests;
-    const auto d = calibration::measure(requests, 7, 16, 1024, 768);
-    ASSERT_FALSE(d.copies.empty() || d.series.empty() || d.unrelated.empty());
-    EXPECT_LT(*std::max_element(d.copies.begin(), d.copies.end()), 0.08f) << "copies and re-encodes";
-    EXPECT_LT(*std::max_element(d.series.begin(), d.series.end()), 0.45f) << "frames of one series";
-    EXPECT_GT(*std::min_element(d.series.begin(), d.series.end()), 0.0f);
-    EXPECT_GT(*std::min_element(d.unrelated.begin(), d.unrelated.end()), 0.45f) << "unrelated scenes";
+    const auto [seed, scenes, width, height] = GetParam();
+    const auto d = calibration::measure(requests, seed, scenes, width, height);
+    ASSERT_FALSE(d.same.empty() || d.series.empty() || d.unrelated.empty());
+    EXPECT_EQ(largest(d.same), 0.0f) << "the same picture";
+    EXPECT_LT(largest(d.reencoded), 0.08f) << "a JPEG re-encode at quality 70";
+    EXPECT_LT(largest(d.resized), 0.08f) << "a 97 % resize";
+    EXPECT_LT(largest(d.series), 0.45f) << "frames of one series";
+    EXPECT_GT(smallest(d.series), 0.0f);
+    EXPECT_GT(smallest(d.unrelated), 0.45f) << "unrelated scenes";
 }
+
+// The second set is the benchmark's own scenes at its size; one of its
+// re-encodes once reached 0.095.
+INSTANTIATE_TEST_SUITE_P(SceneSets, PrintCalibration,
+                         testing::Values(SceneSet{7, 16, 1024, 768}, SceneSet{2024, 20, 1600, 1200}));
 
 }  // namespace
 }  // namespace kelvo::platform
