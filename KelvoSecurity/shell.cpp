@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -131,6 +132,9 @@ ToolOutput Shell::run(const std::string& path, const std::vector<std::string>& a
         return {};
     }
     int ws = 0;
+    // The child usually exits right after closing its output: look again
+    // soon, then back off to the usual step.
+    auto pause = std::chrono::microseconds(100);
     for (;;) {
         pid_t r = ::waitpid(pid, &ws, WNOHANG);
         if (r == pid) return {statusOf(ws), lossyUtf8(bytes)};
@@ -139,7 +143,8 @@ ToolOutput Shell::run(const std::string& path, const std::vector<std::string>& a
             stopAndReap(pid);
             return {};
         }
-        std::this_thread::sleep_for(kStep);
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, kStep);
     }
 }
 
