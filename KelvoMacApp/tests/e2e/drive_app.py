@@ -67,6 +67,20 @@ def find_app(timeout=20):
     return None
 
 
+def start_app(home):
+    """Launches on `home` and waits for Overview; answers the process and the
+    app's accessible root, None (the process already stopped) when it never
+    appeared."""
+    process = launch(home)
+    app = find_app()
+    check("the app appears", app is not None)
+    if app is None:
+        stop(process)
+        return process, None
+    wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
+    return process, app
+
+
 def nodes(root):
     """Every (role, name, description) below root."""
     found = []

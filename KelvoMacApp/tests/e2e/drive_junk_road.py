@@ -13,7 +13,7 @@ import time
 
 import pyatspi
 
-from drive_app import check, find_app, finish, key, launch, make_home, nodes, screenshot, stop, wait_for
+from drive_app import check, find_app, finish, key, launch, make_home, nodes, screenshot, start_app, stop, wait_for
 
 OLD = time.time() - 90 * 86400
 
@@ -79,13 +79,9 @@ def rows(app):
 
 def walk():
     home = junk_home()
-    process = launch(home)
-    app = find_app()
-    check("the app appears", app is not None)
+    process, app = start_app(home)
     if app is None:
-        stop(process)
         return
-    wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
     key("Overview", "ctrl+3")
     listed = wait_for(app, lambda n: n[1].startswith("Logs, "), timeout=30)
     names = rows(app)

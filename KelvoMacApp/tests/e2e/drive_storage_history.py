@@ -12,7 +12,7 @@ import time
 
 import pyatspi
 
-from drive_app import check, find_app, finish, key, launch, make_home, nodes, screenshot, stop, wait_for
+from drive_app import check, finish, key, make_home, nodes, screenshot, start_app, stop, wait_for
 from drive_junk_road import accessible, press, trash_list
 
 # Two files of at least 50 MB, and one just under the line whose blocks stay
@@ -207,13 +207,9 @@ def move_and_put_back(app, home):
 
 def walk():
     home = storage_home()
-    process = launch(home)
-    app = find_app()
-    check("the app appears", app is not None)
+    process, app = start_app(home)
     if app is None:
-        stop(process)
         return
-    wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
     if map_home(app, home):
         library_refused(app)
         open_and_return(app, home)
