@@ -10,7 +10,7 @@ packages=(
   libtbb-dev libyara-dev libsqlite3-dev nlohmann-json3-dev libplist-dev libicu-dev
   qt6-base-dev qcoro-qt6-dev libcurl4-openssl-dev
   libopencv-dev opencv-data libexiv2-dev uuid-dev libssl-dev
-  libheif-dev
+  libheif-dev libpng-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the app's end-to-end run: a virtual display, a session bus, accessibility

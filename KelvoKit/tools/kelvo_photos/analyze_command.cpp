@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <expected>
 #include <mutex>
 #include <ostream>
 
@@ -61,6 +62,19 @@ private:
     std::optional<std::string> failure_;
 };
 
+// The indexed photos without current signals. The records and signals read
+// to find them are let go on return, before any picture is decoded.
+std::expected<std::vector<std::string>, std::string> photos_without_signals(kit::LibraryStore& store) {
+    auto assets = store.allAssets().get();
+    if (!assets) return std::unexpected("photo store: " + assets.error().description());
+    auto stored = store.allSignals().get();
+    if (!stored) return std::unexpected("photo store: " + stored.error().description());
+    std::vector<std::string> todo;
+    for (const auto& r : *assets)
+        if (r.kind == kit::MediaKind::photo && !stored->contains(r.id)) todo.push_back(r.id);
+    return todo;
+}
+
 }  // namespace
 
 int analyze_command(const Invocation& invocation) {
@@ -74,13 +88,8 @@ int analyze_command(const Invocation& invocation) {
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());
 
-    auto assets = (*store)->allAssets().get();
-    if (!assets) return fail(invocation, kFailure, "photo store: " + assets.error().description());
-    auto stored = (*store)->allSignals().get();
-    if (!stored) return fail(invocation, kFailure, "photo store: " + stored.error().description());
-    std::vector<std::string> todo;
-    for (const auto& r : *assets)
-        if (r.kind == kit::MediaKind::photo && !stored->contains(r.id)) todo.push_back(r.id);
+    const auto todo = photos_without_signals(**store);
+    if (!todo) return fail(invocation, kFailure, todo.error());
 
     const auto started = std::chrono::steady_clock::now();
     const kit::ImageAnalyzer analyzer;
@@ -88,7 +97,7 @@ int analyze_command(const Invocation& invocation) {
     std::atomic<long long> analyzed = 0, notAnalyzed = 0;
     tbb::task_arena arena(static_cast<int>(*threads));
     arena.execute([&] {
-        tbb::parallel_for_each(todo.begin(), todo.end(), [&](const std::string& id) {
+        tbb::parallel_for_each(todo->begin(), todo->end(), [&](const std::string& id) {
             try {
                 auto picture = analysis_rendition(**library, id);
                 if (!picture) {

@@ -14,11 +14,30 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "platform/photos/codecs/decode_budget.h"
 #include "platform/photos/codecs/heif_picture.h"
+#include "platform/photos/codecs/png_reduced_picture.h"
 
 namespace kelvo::platform {
 
 namespace {
+
+// Room for one full-size 12-MP decode (36 MB) beside the reduced ones of the
+// other threads (under 1 MB each).
+constexpr std::size_t kDecodeBudgetBytes = 48u << 20;
+
+DecodeBudget& decode_budget() {
+    static DecodeBudget budget(kDecodeBudgetBytes);
+    return budget;
+}
+
+// What a decode of a `width` x `height` picture at 1/`reduction` holds as
+// 8-bit BGR; the whole budget when the header gave no size.
+std::size_t decoded_bytes(long long width, long long height, int reduction, int copies = 1) {
+    if (width <= 0 || height <= 0) return kDecodeBudgetBytes;
+    const auto side = [reduction](long long n) { return static_cast<std::size_t>((n + reduction - 1) / reduction); };
+    return side(width) * side(height) * 3 * copies;
+}
 
 // The scale the target asks of a picture of this size; never above 1.
 double neededScale(double width, double height, const PhotoImageRequest& request) {
@@ -56,21 +75,24 @@ std::optional<std::vector<std::uint8_t>> readAll(int fd) {
     return bytes;
 }
 
-// The shown size from the header: width and height swapped for orientations 5-8.
-std::pair<long long, long long> headerSize(const std::vector<std::uint8_t>& bytes) {
+struct Header {
+    long long width = 0, height = 0;  // as shown: swapped for orientations 5-8
+    long orientation = 1;
+};
+
+Header readHeader(std::span<const std::uint8_t> bytes) {
     try {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
         image->readMetadata();
-        long long w = image->pixelWidth(), h = image->pixelHeight();
+        Header header{image->pixelWidth(), image->pixelHeight()};
         auto& exif = image->exifData();
-        if (auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); it != exif.end() && it->count() > 0) {
-            const long orientation = it->toLong();
-            if (orientation >= 5 && orientation <= 8) std::swap(w, h);
-        }
-        return {w, h};
+        if (auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); it != exif.end() && it->count() > 0)
+            header.orientation = it->toLong();
+        if (header.orientation >= 5 && header.orientation <= 8) std::swap(header.width, header.height);
+        return header;
     } catch (const std::exception&) {
-        return {0, 0};
+        return {};
     }
 }
 
@@ -83,7 +105,8 @@ std::pair<long long, long long> picture_size(const std::string& path) {
     ::close(fd);
     if (!bytes) return {0, 0};
     if (is_heif(*bytes)) return heif_size(*bytes);
-    if (auto size = headerSize(*bytes); size.first > 0 && size.second > 0) return size;
+    if (const auto header = readHeader(*bytes); header.width > 0 && header.height > 0)
+        return {header.width, header.height};
     const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<std::uint8_t*>(bytes->data()));
     const cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_COLOR);
     return {decoded.cols, decoded.rows};
@@ -104,18 +127,34 @@ std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const Photo
         if (!capture.isOpened() || !capture.read(frame)) return std::nullopt;
         return scaled(frame, request);
     }
-    const auto bytes = readAll(fd);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    if (is_heif(*bytes)) return scaled(decode_heif(*bytes), request);
-    const auto [width, height] = headerSize(*bytes);
+    const auto read = readAll(fd);
+    if (!read || read->empty()) return std::nullopt;
+    const std::span<const std::uint8_t> bytes = *read;
+    if (is_heif(bytes)) {
+        // libheif has no reduced decode, and its RGB and our BGR copy coexist.
+        const auto [width, height] = heif_size(bytes);
+        const auto lease = decode_budget().acquire(decoded_bytes(width, height, 1, 2));
+        return scaled(decode_heif(bytes), request);
+    }
+    const auto header = readHeader(bytes);
+    const int reduction = reduction_for(header.width, header.height, request);
+    // An upright PNG is reduced while it is read; a turned one goes the whole
+    // way below, where OpenCV turns it.
+    if (reduction > 1 && header.orientation == 1 && is_png(bytes))
+        if (auto reduced = decode_png_reduced(bytes, reduction)) return scaled(*reduced, request);
     int flags = cv::IMREAD_COLOR;
-    switch (reduction_for(width, height, request)) {
+    switch (reduction) {
         case 8: flags = cv::IMREAD_REDUCED_COLOR_8; break;
         case 4: flags = cv::IMREAD_REDUCED_COLOR_4; break;
         case 2: flags = cv::IMREAD_REDUCED_COLOR_2; break;
         default: break;
     }
-    const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<std::uint8_t*>(bytes->data()));
+    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data()));
+    // OpenCV reduces JPEGs while decoding; other formats are decoded whole and
+    // then reduced, so they hold the full size while decoding.
+    const bool reducedWhileDecoding = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+    const auto lease =
+        decode_budget().acquire(decoded_bytes(header.width, header.height, reducedWhileDecoding ? reduction : 1));
     return scaled(cv::imdecode(encoded, flags), request);
 }
 

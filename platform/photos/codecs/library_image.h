@@ -3,8 +3,11 @@
 // codecs module: the header's size (libexiv2, turned by the EXIF orientation)
 // chooses the reduced scale OpenCV decodes at (1/2, 1/4 or 1/8 where the
 // target allows), OpenCV turns the picture upright, and the result is scaled
-// to fit in or fill the target, never up. HEIF pictures (HEIC) go to libheif,
-// which has no reduced decode. A video gives its first frame.
+// to fit in or fill the target, never up. An upright PNG is reduced row by
+// row as it is read (png_reduced_picture.h). HEIF pictures (HEIC) go to
+// libheif, which has no reduced decode. Decodes that hold a picture at full
+// size take turns within a budget of decoded bytes (decode_budget.h). A video
+// gives its first frame.
 
 #include <optional>
 #include <span>
