@@ -6,12 +6,16 @@
 # against the decode-only floor (the same reduced decode and resize on 8
 # threads) and against Debian's findimagedupes fingerprinting the same files
 # (8 shards at once), the three taking turns for ROUNDS rounds. Peak memory
-# per photo compares the large library with a small one. Writes
-# bench/results/photo-analysis.md.
+# per photo compares two libraries of 1-MP photos from one generator, about
+# 500 and 8,500 photos (MEMORY_SCENES), by the median peak over ROUNDS runs
+# each: a span that wide lets 2 KB a photo (17 MB) stand out from the
+# allocator's run-to-run spread of several MB. The pictures' size does not
+# enter it: decodes in flight are bounded, and nothing of a picture is kept.
+# Writes bench/results/photo-analysis.md.
 #
 #   bash bench/run-photo-analysis.sh
-#   SCENES=60 MEGAPIXELS=3 bash bench/run-photo-analysis.sh   # a quick look
-#   LIBRARY=... SMALL=... ROUNDS=2 bash bench/run-photo-analysis.sh   # libraries made before
+#   SCENES=60 MEGAPIXELS=3 MEMORY_SCENES="40 400" bash bench/run-photo-analysis.sh   # a quick look
+#   LIBRARY=... MEMORY_LIBRARIES="SMALL LARGE" ROUNDS=2 bash bench/run-photo-analysis.sh   # libraries made before
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -62,15 +66,12 @@ peer_run() {
 # LIBRARY and SMALL reuse libraries generated before (generating ~500 12-MP
 # photos takes longer than measuring them).
 lib=${LIBRARY:-$work/Bench.photoslibrary}
-small=${SMALL:-$work/Small.photoslibrary}
 if [ -z "${LIBRARY:-}" ]; then
   echo "== generating $scenes scenes of $megapixels MP"
   "$tool" generate "$lib" --seed 3 --scenes "$scenes" --megapixels "$megapixels" >/dev/null
 fi
-[ -n "${SMALL:-}" ] || "$tool" generate "$small" --seed 3 --scenes 20 --megapixels "$megapixels" >/dev/null
 find "$lib/originals" -type f -iname '*.jpg' | sort >"$work/photos.txt"
 cat "$work/photos.txt" | xargs cat >/dev/null  # warm the cache
-read -r s_seconds s_rss s_images < <(analyze_run "$small")
 
 # The machine is shared: the floor, analyze and the peer take turns, ROUNDS
 # times, each with the load average beside it; the ratios come per round.
@@ -103,7 +104,28 @@ vs_floor=$(awk -F'|' '{ print $6 }' <<<"$table" | median_of)
 vs_peer=$(awk -F'|' '{ print $7 }' <<<"$table" | median_of)
 a_rss=$(for row in "${rows[@]}"; do read -r _ _ _ _ _ _ _ ar _ <<<"$row"; echo "$ar"; done | sort -n | tail -1)
 a_images=$(read -r _ _ _ _ ai _ <<<"${rows[0]}"; echo "$ai")
-growth=$(awk -v a="$a_rss" -v s="$s_rss" -v n="$a_images" -v m="$s_images" 'BEGIN { printf "%.0f", (a - s) * 1024 / (n - m) }')
+
+echo "== peak memory per photo"
+if [ -n "${MEMORY_LIBRARIES:-}" ]; then
+  read -r mem_small mem_large <<<"$MEMORY_LIBRARIES"
+else
+  read -r small_scenes large_scenes <<<"${MEMORY_SCENES:-360 6000}"
+  mem_small=$work/MemorySmall.photoslibrary mem_large=$work/MemoryLarge.photoslibrary
+  "$tool" generate "$mem_small" --seed 7 --scenes "$small_scenes" --megapixels 1 >/dev/null
+  "$tool" generate "$mem_large" --seed 7 --scenes "$large_scenes" --megapixels 1 >/dev/null
+fi
+# "median-rss images" over the rounds.
+median_peak() {
+  local runs=() images=0
+  for _ in $(seq "$rounds"); do
+    read -r _ rss images < <(analyze_run "$1")
+    runs+=("$rss")
+  done
+  echo "$(printf '%s\n' "${runs[@]}" | median_of) $images"
+}
+read -r s_rss s_images < <(median_peak "$mem_small")
+read -r l_rss l_images < <(median_peak "$mem_large")
+growth=$(awk -v a="$l_rss" -v s="$s_rss" -v n="$l_images" -v m="$s_images" 'BEGIN { printf "%.0f", (a - s) * 1024 / (n - m) }')
 {
   echo "# Photo analysis benchmark"
   echo
@@ -128,7 +150,8 @@ growth=$(awk -v a="$a_rss" -v s="$s_rss" -v n="$a_images" -v m="$s_images" 'BEGI
   echo "Targets (medians over the rounds):"
   echo "- analyze ÷ floor: $vs_floor (target at least 0.7): $(awk -v v="$vs_floor" 'BEGIN { print (v >= 0.7) ? "met" : "NOT met" }')"
   [ "$has_peer" = yes ] && echo "- analyze ÷ findimagedupes: $vs_peer (target at least 1): $(awk -v v="$vs_peer" 'BEGIN { print (v >= 1) ? "met" : "NOT met" }')"
-  echo "- peak memory growth per photo: $growth bytes ($a_rss KiB for $a_images photos, $s_rss KiB for $s_images; target at most 2048): $(verdict "$growth" 2048)"
+  echo "- peak memory growth per photo: $growth bytes (median peaks $l_rss KiB for $l_images photos of 1 MP, $s_rss KiB for $s_images; target at most 2048): $(verdict "$growth" 2048)"
+  echo "- peak memory of the 12-MP run: $a_rss KiB for $a_images photos (largest over the rounds)"
   echo "- report build on 100,000 photos of one camera: $build_seconds s, $build_groups groups (target at most 1 s): $(verdict "$build_seconds" 1)"
 } >"$results"
 cat "$results"
