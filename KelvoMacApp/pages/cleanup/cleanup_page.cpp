@@ -73,7 +73,7 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setMouseTracking(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setAccessibleName(shown("Categories"));
     list_->setFocusPolicy(Qt::StrongFocus);

@@ -110,8 +110,13 @@ def wait_for(app, predicate, timeout=20):
 
 
 def screenshot(name):
+    # The window sits at the screen's top left without a window manager; the
+    # black root around it is cut off (a one-pixel black border first, so
+    # that the trim starts from black whatever the window's corner holds).
     path = os.path.join(OUT, name)
-    subprocess.run(["import", "-window", "root", path], check=False)
+    screen = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True, check=False).stdout
+    subprocess.run(["convert", "png:-", "-bordercolor", "black", "-border", "1", "-trim", "+repage", path],
+                   input=screen, check=False)
     return path
 
 
