@@ -27,8 +27,8 @@ ProjectSearch find_projects(const std::string& home, const std::vector<std::stri
                             const CancelToken& cancel);
 
 // Appends the build folders found at and below `folder` to `out`; `depth` is
-// 0 for a project root. Sub-folders are searched in parallel and their finds
-// joined in listing order, so it must be called inside pool::run.
+// 0 for a project root. Sub-folders are searched in parallel on the pool and
+// their finds joined in listing order.
 void search(const std::string& folder, std::size_t depth, const CancelToken& cancel, std::vector<Candidate>& out);
 
 }  // namespace kelvo::cleanup

@@ -5,7 +5,6 @@
 #include "engine/fs/fsmeta.h"
 #include "engine/base/path_components.h"
 #include "engine/tree/storage_visitor.h"
-#include "engine/base/worker_pool.h"
 
 namespace kelvo::tree {
 
@@ -26,10 +25,7 @@ std::optional<PathSize> path_size(std::string_view path, const CancelToken& canc
     // walk adds up the same bytes, files and times without building a tree.
     NestedNode totals;
     try {
-        pool::run([&] {
-            totals = visitor.walk(path::normalise(root), root, *facts, NodeKind::Folder, StorageVisitor::Nodes::Drop,
-                                  cancel);
-        });
+        totals = visitor.walk(path::normalise(root), root, *facts, NodeKind::Folder, StorageVisitor::Nodes::Drop, cancel);
     } catch (...) {
         return std::nullopt;
     }

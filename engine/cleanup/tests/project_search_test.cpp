@@ -8,7 +8,6 @@
 #include "engine/cleanup/project_constants.h"
 #include "engine/cleanup/tests/fake_home.h"
 #include "engine/guard/privacy.h"
-#include "engine/base/worker_pool.h"
 
 namespace kelvo::cleanup {
 namespace {
@@ -211,9 +210,9 @@ TEST(ProjectSearch, CancelledSearchFindsNothingMore) {
     EXPECT_TRUE(find_projects(home.home(), {}, cancel).candidates.empty());
 
     std::vector<Candidate> out;
-    pool::run([&] { search(home.path("Projects/a"), kSearchMaxDepth, CancelToken(), out); });
+    search(home.path("Projects/a"), kSearchMaxDepth, CancelToken(), out);
     EXPECT_TRUE(out.empty());
-    pool::run([&] { search(home.path("Projects/a"), kSearchMaxDepth - 1, CancelToken(), out); });
+    search(home.path("Projects/a"), kSearchMaxDepth - 1, CancelToken(), out);
     EXPECT_EQ(out.size(), 1u);
 }
 
