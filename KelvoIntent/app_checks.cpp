@@ -8,8 +8,8 @@
 #include "KelvoIntent/intent_validator.h"
 #include "KelvoIntent/offered_intent.h"
 #include "KelvoIntent/phrase_tables.h"
-#include "KelvoIntent/restore_date.h"
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_date.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent {
@@ -246,7 +246,7 @@ IntentDecision IntentValidator::restore(const Intent& intent) const {
     p.intent = intent;
     p.title = "Put back";
     p.summary = "Put back " + IntentText::count(pick->restorable, "item", "items") + " from the cleanup on " +
-                restoreDate(pick->date) + " (" + IntentText::size(pick->bytes) + ").";
+                maccore::localeDateTime(pick->date) + " (" + IntentText::size(pick->bytes) + ").";
     p.detail = "They go back where they were. Anything already emptied from the Trash can't come back.";
     p.bytes = pick->bytes;
     p.items = pick->restorable;

@@ -18,6 +18,7 @@
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/planning_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "KelvoMacCore/locale_date.h"
 
 namespace kelvo::app {
 namespace {
@@ -49,7 +50,7 @@ TEST(HistoryTexts, DetailCountsMovedSkippedRestoredAndNamesTheSource) {
 
 TEST(HistoryTexts, DateInTheAbbreviatedStyleWithShortTime) {
     // en_US and UTC; ICU puts a narrow no-break space before the day period.
-    EXPECT_EQ(historyDate(1'765'890'300), "Dec 16, 2025, 1:05\u202FPM");
+    EXPECT_EQ(maccore::localeDateTime(1'765'890'300), "Dec 16, 2025, 1:05\u202FPM");
     EXPECT_EQ(putBackTip(0), "Nothing left to put back: already restored or no longer in the Trash.");
     EXPECT_EQ(putBackTip(3), "Move these items back where they were.");
 }

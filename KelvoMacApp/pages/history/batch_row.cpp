@@ -11,6 +11,7 @@
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_date.h"
 
 namespace kelvo::app {
 
@@ -29,14 +30,15 @@ BatchRow::BatchRow(AppContext& context, client::HistoryBatch batch, bool open, s
     row->setContentsMargins(24, 6, 24, 6);
     row->setSpacing(8);
 
+    const QString date = verbatim(maccore::localeDateTime(batch_.at));
     chevron_ = new ChevronButton(theme, open, this);
-    chevron_->setAccessibleName(verbatim(historyDate(batch_.at)));
+    chevron_->setAccessibleName(date);
     connect(chevron_, &QAbstractButton::clicked, this, std::move(toggle));
     row->addWidget(chevron_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    date_ = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, verbatim(historyDate(batch_.at)), this);
+    date_ = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, date, this);
     detail_ = new ThemedLabel(theme, FontRole::caption, Token::textTertiary, shown(historyDetail(batch_)), this);
     texts->addWidget(date_);
     texts->addWidget(detail_);

@@ -46,10 +46,11 @@ void HistoryList::rebuild() {
         items_.push_back({kind, batch, entry, top, height});
         top += height;
     };
+    const int batchHeight = BatchRow::rowHeight(), entryHeight = EntryRow::rowHeight();
     for (std::size_t b = 0; b < history.size(); ++b) {
-        add(Kind::batch, b, 0, BatchRow::rowHeight());
+        add(Kind::batch, b, 0, batchHeight);
         if (expanded_.contains(history[b].batchId))
-            for (std::size_t e = 0; e < history[b].moved.size(); ++e) add(Kind::entry, b, e, EntryRow::rowHeight());
+            for (std::size_t e = 0; e < history[b].moved.size(); ++e) add(Kind::entry, b, e, entryHeight);
         add(Kind::line, b, 0, 1);
     }
     total_ = top;

@@ -1,10 +1,5 @@
 #include "KelvoMacApp/pages/history/history_texts.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
@@ -16,18 +11,6 @@ std::string historyDetail(const client::HistoryBatch& batch) {
     if (!batch.restored.empty()) detail += " · " + std::to_string(batch.restored.size()) + " put back";
     detail += batch.source == "app" ? " · From Kelvo" : " · From " + batch.source;
     return detail;
-}
-
-std::string historyDate(std::int64_t at) {
-    // ICU's medium date style is the abbreviated one ("Dec 16, 2026"); it
-    // takes the locale and the time zone from the environment.
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort));
-    if (!format) return std::to_string(at);
-    icu::UnicodeString text;
-    format->format(UDate(double(at) * 1000.0), text);
-    std::string out;
-    return text.toUTF8String(out);
 }
 
 std::string putBackTip(std::uint64_t restorable) {

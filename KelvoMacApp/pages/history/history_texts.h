@@ -13,10 +13,6 @@ namespace kelvo::app {
 // then " · From Kelvo" for the app's own runs or " · From <source>".
 std::string historyDetail(const client::HistoryBatch& batch);
 
-// `at` (seconds since 1970) in the locale's abbreviated date style and short
-// time style, in the local time zone: "Dec 16, 2026, 9:05 AM" in en_US.
-std::string historyDate(std::int64_t at);
-
 // The "Put back" button's tooltip for a batch with `restorable` items left.
 std::string putBackTip(std::uint64_t restorable);
 

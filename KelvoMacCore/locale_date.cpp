@@ -1,0 +1,20 @@
+#include "KelvoMacCore/locale_date.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace kelvo::maccore {
+
+std::string localeDateTime(std::int64_t secondsSince1970) {
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort));
+    if (!format) return std::to_string(secondsSince1970);
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(secondsSince1970) * 1000.0, text);
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+}  // namespace kelvo::maccore

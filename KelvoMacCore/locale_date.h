@@ -1,0 +1,16 @@
+#pragma once
+// A moment as the user's locale writes it: ICU's medium date and short time
+// ("Dec 16, 2026, 1:05 PM" in US English), in ICU's default locale and time
+// zone, both read from the environment. The formatter is made per call, so a
+// changed locale or time zone takes effect at once.
+
+#include <cstdint>
+#include <string>
+
+namespace kelvo::maccore {
+
+// `secondsSince1970` written as above; the plain number when ICU has no
+// formatter for the locale.
+std::string localeDateTime(std::int64_t secondsSince1970);
+
+}  // namespace kelvo::maccore
