@@ -4,32 +4,11 @@
 
 #include "KelvoMacCore/format.h"
 #include "KelvoMacApp/settings/setting_rows.h"
+#include "KelvoMacApp/shell/components/middle_elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
-
-namespace {
-// A path on one line, cut in the middle when the row is too narrow.
-class MiddleElidedLabel : public ThemedLabel {
-public:
-    MiddleElidedLabel(const ThemeStore& theme, QString text, QWidget* parent)
-        : ThemedLabel(theme, FontRole::callout, Token::textPrimary, {}, parent), full_(std::move(text)) {
-        setAccessibleName(full_);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width()));
-        ThemedLabel::resizeEvent(event);
-    }
-
-private:
-    QString full_;
-};
-}  // namespace
 
 IgnoredTab::IgnoredTab(AppContext& context, std::string home, QWidget* parent)
     : SettingsForm(context.theme, parent), context_(context), home_(std::move(home)) {
@@ -78,7 +57,7 @@ void IgnoredTab::rebuild() {
         auto* row = new QWidget(section_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 6, 12, 6);
-        line->addWidget(new MiddleElidedLabel(context_.theme, verbatim(format::path(path, home_)), row), 1);
+        line->addWidget(new MiddleElidedLabel(context_.theme, FontRole::callout, Token::textPrimary, verbatim(format::path(path, home_)), row), 1);
         auto* again = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Show again"), row);
         connect(again, &QAbstractButton::clicked, this, [this, path] { showAgain(path); });
         line->addWidget(again);

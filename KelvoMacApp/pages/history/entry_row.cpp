@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/middle_elided_label.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
@@ -13,16 +13,14 @@ namespace kelvo::app {
 int EntryRow::rowHeight() { return std::max(24, QFontMetrics(themeFont(FontRole::callout)).height() + 8); }
 
 EntryRow::EntryRow(AppContext& context, const client::MovedEntry& entry, bool putBack, QWidget* parent)
-    : QWidget(parent), fullPath_(verbatim(format::path(entry.original, context.model.home()))) {
+    : QWidget(parent) {
     const ThemeStore& theme = context.theme;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(48, 0, 24, 0);
 
-    path_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, fullPath_, this);
-    path_->setAccessibleName(fullPath_);
+    path_ = new MiddleElidedLabel(theme, FontRole::callout, Token::textSecondary,
+                                  verbatim(format::path(entry.original, context.model.home())), this);
     path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The path takes the free width and is shortened in the middle to fit it.
-    path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(path_, 1);
 
     if (putBack) {
@@ -34,12 +32,6 @@ EntryRow::EntryRow(AppContext& context, const client::MovedEntry& entry, bool pu
     size->setFixedWidth(76);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);
-}
-
-void EntryRow::resizeEvent(QResizeEvent* event) {
-    // The layout has placed the label already: it sees resizes first.
-    QWidget::resizeEvent(event);
-    path_->setText(path_->fontMetrics().elidedText(fullPath_, Qt::ElideMiddle, path_->width()));
 }
 
 }  // namespace kelvo::app

@@ -21,11 +21,7 @@ public:
     // The "Put back" tag, or null when the item is not back.
     ThemedLabel* tag() const { return tag_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    QString fullPath_;
     ThemedLabel* path_;
     ThemedLabel* tag_ = nullptr;
 };
