@@ -46,9 +46,8 @@ run_until() {
 }
 
 first_paint_ms() { sed -n 's/.*first paint: \([0-9]*\) ms.*/\1/p'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 kelvo_times=()
 bare_times=()
 for i in $(seq "$launches"); do
@@ -57,8 +56,8 @@ for i in $(seq "$launches"); do
   kelvo_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
   bare_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
 done
-kelvo_ms=$(printf '%s\n' "${kelvo_times[@]}" | median)
-bare_ms=$(printf '%s\n' "${bare_times[@]}" | median)
+kelvo_ms=$(printf '%s\n' "${kelvo_times[@]}" | median_decimal)
+bare_ms=$(printf '%s\n' "${bare_times[@]}" | median_decimal)
 ratio=$(awk -v k="$kelvo_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", k / b }')
 
 echo "== generating about $entries entries"
@@ -66,7 +65,7 @@ made=$("$build/bench/junk/kelvo-junk-gen" "$work/junk-home" "$entries" 1)
 scan_line=$(run_until "$work/junk-home" "junk scan" "$kelvo")
 kelvo_kib=$(sed -n 's/.*peak memory: \([0-9]*\) KiB.*/\1/p' <<<"$scan_line")
 bare_kib=$(run_until "$work/fresh-1" "peak memory" "$bare" | sed -n 's/.*peak memory: \([0-9]*\) KiB.*/\1/p')
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 kelvo_mib=$(awk -v k="$kelvo_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 bare_mib=$(awk -v k="$bare_kib" 'BEGIN { printf "%.1f", k / 1024 }')
 

@@ -14,9 +14,9 @@ build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
 results=$repo/bench/results/intent.md
 
 build_release kelvo-intent-bench
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 json=$("$build/bench/intent/kelvo-intent-bench" --benchmark_min_time=0.5 --benchmark_format=json 2>/dev/null)
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 {
   echo "# Request understanding benchmark"

@@ -15,10 +15,10 @@ results=$repo/bench/results/junk-road.md
 build_release kelvo-junk-road-bench
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 QT_QPA_PLATFORM=offscreen "$build/bench/junk-road/kelvo-junk-road-bench" --benchmark_format=json \
   --benchmark_min_time=0.5 >"$json"
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 ms() { python3 -c "import json,sys; b={x['name']:x for x in json.load(open('$json'))['benchmarks']}; print(f\"{b['$1']['real_time']:.2f}\")"; }
 open_ms=$(ms BM_CleanupOpenAndPaint)

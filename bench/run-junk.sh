@@ -32,10 +32,10 @@ fi
 projects=$(find "$home/Projects" "$home/Developer" "$home/Code" -mindepth 1 -maxdepth 2 -type d \
   \( -name 'app*' -o -name 'tool*' -o -name 'lib*' \) | wc -l)
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 echo "== $rounds rounds of each (load average now: $load_before)"
 line=$("$bin/kelvo-junk-bench" "$home" "$rounds")
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 walk_ms=$(field walk_ms)
 junk_ms=$(field junk_ms)
 ratio=$(field ratio)

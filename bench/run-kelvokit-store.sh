@@ -20,10 +20,10 @@ build_release kelvokit-store-bench
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvokit-store-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 echo "== $records records, $rounds rounds (load average now: $load_before)"
 out=$("$build/bench/kelvokit/kelvokit-store-bench" "$work" "$records" "$rounds")
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 {
   echo "# Photo store benchmark"

@@ -88,7 +88,7 @@ run_wrk() {
     END { printf "%.0f %.3f %s\n", rps, p99, errors + 0 }' "$work/wrk.out"
 }
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 declare -A rps p99
 for connections in 1 8 64; do
   echo "== $connections connections, ${seconds} s each"
@@ -98,7 +98,7 @@ for connections in 1 8 64; do
   read -r rps[python$connections] p99[python$connections] _ < <(run_wrk "$connections" "http://127.0.0.1:$python_port/ping.json")
 done
 peak_kib=$(awk '/VmHWM/ { print $2 }' "/proc/$server_pid/status")
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 echo "== 1,000 pings through kelvo-mcp and through a curl loop"
 for i in $(seq 1000); do echo "{\"jsonrpc\":\"2.0\",\"id\":$i,\"method\":\"ping\"}"; done >"$work/pings"
@@ -122,7 +122,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 nginx_ratio=$(ratio "${rps[kelvo8]}" "${rps[nginx8]}")
 python_ratio=$(ratio "${rps[kelvo8]}" "${rps[python8]}")
 peak_mb=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
-at_least() { awk -v v="$1" -v floor="$2" 'BEGIN { print (v >= floor) ? "met" : "NOT met" }'; }
 
 {
   echo "# MCP server benchmark"

@@ -16,6 +16,7 @@
 #   bash bench/run-photo-analysis.sh
 #   SCENES=60 MEGAPIXELS=3 MEMORY_SCENES="40 400" bash bench/run-photo-analysis.sh   # a quick look
 #   LIBRARY=... MEMORY_LIBRARIES="SMALL LARGE" ROUNDS=2 bash bench/run-photo-analysis.sh   # libraries made before
+#   KELVO_BENCH_PREBUILT=1 ...   # the programs already in $build, as they are
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,8 +27,7 @@ megapixels=${MEGAPIXELS:-12}
 results=$repo/bench/results/photo-analysis.md
 
 command -v /usr/bin/time >/dev/null || { echo "run-photo-analysis: /usr/bin/time is missing" >&2; exit 1; }
-# PREBUILT=1 measures the programs already in $build as they are.
-[ -n "${PREBUILT:-}" ] || build_release kelvo-photos kelvo-photo-analysis-bench
+build_release kelvo-photos kelvo-photo-analysis-bench
 tool=$build/Kelvo.app/Contents/MacOS/kelvo-photos
 bench=$build/bench/photo-analysis/kelvo-photo-analysis-bench
 
@@ -80,14 +80,14 @@ has_peer=$(command -v findimagedupes >/dev/null && echo yes || echo no)
 rows=()
 for round in $(seq "$rounds"); do
   echo "== round $round"
-  load_f=$(cut -d' ' -f1 /proc/loadavg)
+  load_f=$(load_average 1)
   line=$("$bench" floor "$lib" 8)
   f_seconds=$(field seconds) f_images=$(field images)
-  load_a=$(cut -d' ' -f1 /proc/loadavg)
+  load_a=$(load_average 1)
   read -r a_seconds a_rss a_images < <(analyze_run "$lib")
   p_seconds=- p_images=0 load_p=-
   if [ "$has_peer" = yes ]; then
-    load_p=$(cut -d' ' -f1 /proc/loadavg)
+    load_p=$(load_average 1)
     read -r p_seconds p_images < <(peer_run)
   fi
   rows+=("$round $f_images $f_seconds $load_f $a_images $a_seconds $load_a $a_rss $p_images $p_seconds $load_p")
@@ -99,9 +99,8 @@ table=$(for row in "${rows[@]}"; do
   fr=$(rate "$fi" "$fs") ar8=$(rate "$ai" "$as") pr=$(rate "$pi" "$ps")
   echo "| $r | $fr ($fi in $fs s, load $lf) | $ar8 ($ai in $as s, load $la) | $pr ($pi in $ps s, load $lp) | $(ratio "$ar8" "$fr") | $(awk -v a="$ar8" -v p="$pr" 'BEGIN { if (p == "-") print "-"; else printf "%.1f", a / p }') |"
 done)
-median_of() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-vs_floor=$(awk -F'|' '{ print $6 }' <<<"$table" | median_of)
-vs_peer=$(awk -F'|' '{ print $7 }' <<<"$table" | median_of)
+vs_floor=$(awk -F'|' '{ print $6 }' <<<"$table" | median_decimal)
+vs_peer=$(awk -F'|' '{ print $7 }' <<<"$table" | median_decimal)
 a_rss=$(for row in "${rows[@]}"; do read -r _ _ _ _ _ _ _ ar _ <<<"$row"; echo "$ar"; done | sort -n | tail -1)
 a_images=$(read -r _ _ _ _ ai _ <<<"${rows[0]}"; echo "$ai")
 
@@ -121,7 +120,7 @@ median_peak() {
     read -r _ rss images < <(analyze_run "$1")
     runs+=("$rss")
   done
-  echo "$(printf '%s\n' "${runs[@]}" | median_of) $images"
+  echo "$(printf '%s\n' "${runs[@]}" | median_decimal) $images"
 }
 read -r s_rss s_images < <(median_peak "$mem_small")
 read -r l_rss l_images < <(median_peak "$mem_large")
@@ -148,8 +147,8 @@ growth=$(awk -v a="$l_rss" -v s="$s_rss" -v n="$l_images" -v m="$s_images" 'BEGI
   echo "$table"
   echo
   echo "Targets (medians over the rounds):"
-  echo "- analyze ÷ floor: $vs_floor (target at least 0.7): $(awk -v v="$vs_floor" 'BEGIN { print (v >= 0.7) ? "met" : "NOT met" }')"
-  [ "$has_peer" = yes ] && echo "- analyze ÷ findimagedupes: $vs_peer (target at least 1): $(awk -v v="$vs_peer" 'BEGIN { print (v >= 1) ? "met" : "NOT met" }')"
+  echo "- analyze ÷ floor: $vs_floor (target at least 0.7): $(at_least "$vs_floor" 0.7)"
+  [ "$has_peer" = yes ] && echo "- analyze ÷ findimagedupes: $vs_peer (target at least 1): $(at_least "$vs_peer" 1)"
   echo "- peak memory growth per photo: $growth bytes (median peaks $l_rss KiB for $l_images photos of 1 MP, $s_rss KiB for $s_images; target at most 2048): $(verdict "$growth" 2048)"
   echo "- peak memory of the 12-MP run: $a_rss KiB for $a_images photos (largest over the rounds)"
   echo "- report build on 100,000 photos of one camera: $build_seconds s, $build_groups groups (target at most 1 s): $(verdict "$build_seconds" 1)"

@@ -38,7 +38,7 @@ tools=(
   "index-small|$tool index --library $empty"
 )
 declare -A times rss cpu
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 for entry in "${tools[@]}"; do ${entry#*|} >/dev/null; done
 for ((r = 1; r <= rounds; r++)); do
   for entry in "${tools[@]}"; do
@@ -52,7 +52,7 @@ for ((r = 1; r <= rounds; r++)); do
     cpu[$name]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000000 }') "
   done
 done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 assets=$(sed -n 's/.*assets=\([0-9]*\).*/\1/p' "$work/out.floor")
 indexed=$(python3 -c "import json; print(len(json.load(open('$work/out.index'))['assets']))")

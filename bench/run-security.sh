@@ -56,7 +56,7 @@ echo "== ${#packages[@]} packages, $(wc -l <"$work/all-files") recorded files, $
 echo "== warming the page cache"
 xargs -d '\n' cat <"$work/all-files" >/dev/null 2>&1 || true
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 echo "== provenance: $rounds rounds of each"
 line=$("$bench" provenance "$admin" "$work/all-files" "$rounds"); pool_line=$line
 pool_ms=$(field pool_ms); cached_ms=$(field cached_ms)
@@ -92,7 +92,7 @@ exec 3>&-
 wait "$holder" || true
 holder=
 snap_ratio=$(awk -v a="$snap_ms" -v b="$lsof_ms" -v c="$ss_ms" 'BEGIN { printf "%.2f", a / (b + c) }')
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 line=$pool_line
 {

@@ -22,15 +22,13 @@ rounds=${ROUNDS:-5}
 results=$repo/bench/results/settings.md
 
 # Optimised with symbols, so that a profile of a missed target can be read.
-echo "== building (RelWithDebInfo) in $build"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" -j4 kelvo_settings_bench >/dev/null
+BUILD_TYPE=RelWithDebInfo build_release kelvo_settings_bench
 bench=$build/bench/settings/kelvo_settings_bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-settings-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 keys=(open_ms open_cpu_ms first_ms first_cpu_ms first_ratio cached_ms cached_cpu_ms cached_ratio floor_ms floor_cpu_ms)
 declare -A all
 for r in $(seq "$rounds"); do
@@ -42,13 +40,11 @@ for r in $(seq "$rounds"); do
   for key in "${keys[@]}"; do all[$key]+="$(field "$key") "; done
   cards=$(field cards)
 done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 # Medians of decimal figures.
-med() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 declare -A m
-# shellcheck disable=SC2086 # the figures are words
-for key in "${keys[@]}"; do m[$key]=$(med ${all[$key]}); done
+for key in "${keys[@]}"; do m[$key]=$(median_decimal <<<"${all[$key]}"); done
 
 {
   echo "# Settings benchmark"

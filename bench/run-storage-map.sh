@@ -13,19 +13,19 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
 tree=${KELVO_MAP_TREE:-/tmp/kelvo-map-tree}
 . "$repo/bench/lib.sh"
-if [[ -z ${KELVO_BENCH_PREBUILT:-} ]]; then build_release kelvo_storage_map_bench; fi
+build_release kelvo_storage_map_bench
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 python3 "$repo/bench/storage_map/make_tree.py" "$tree"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-load_before=$(uptime | sed 's/.*load average: //')
+load_before=$(load_average)
 out=$(HOME=$scratch XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 \
   QT_QPA_PLATFORM=offscreen KELVO_MAP_TREE=$tree \
   "$build/bench/storage_map/kelvo_storage_map_bench" --benchmark_min_time=0.2 2>/dev/null)
-load_after=$(uptime | sed 's/.*load average: //')
+load_after=$(load_average)
 peers="QDirStat and Filelight are not installed (bash scripts/install-deps.sh --bench)."
 if command -v qdirstat >/dev/null && command -v filelight >/dev/null; then
-  peer_load=$(uptime | sed 's/.*load average: //')
+  peer_load=$(load_average)
   peers=$(HOME=$scratch xvfb-run -a -s "-screen 0 1400x900x24" \
     "$repo/bench/storage_map/observe_peers.sh" "$tree" "$build/storage-map-peers")
   peers="$peers

@@ -47,7 +47,7 @@ tools=(
 )
 
 declare -A times rss
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(load_average)
 echo "== warming the tree, then $rounds rounds (load average now: $load_before)"
 for entry in "${tools[@]}"; do ${entry#*|} >/dev/null 2>&1; done
 for ((r = 1; r <= rounds; r++)); do
@@ -60,7 +60,7 @@ for ((r = 1; r <= rounds; r++)); do
     rss[$name]+="$(cat "$work/rss") "
   done
 done
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(load_average)
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }

@@ -32,10 +32,12 @@
 #include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "bench/bench_support.h"
 
 namespace {
 
 using namespace kelvo::app;
+using kelvo::bench::median;
 
 // Records which windows were painted since it was last reset: a paint of
 // the top-level widget itself means the whole window was painted again.
@@ -76,13 +78,6 @@ bool spinUntil(Done done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     return true;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::ranges::sort(values);
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }

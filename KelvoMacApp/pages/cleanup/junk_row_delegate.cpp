@@ -87,10 +87,10 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     paintShareBar(painter, bar, row.bytes, row.largest, theme_);
     QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
     QRectF safety(selected.left() - kGap - 150, rect.top(), 150, rect.height());
-    paintSafetyTag(painter, safety, row.safety, theme_);
+    const double tagWidth = paintSafetyTag(painter, safety, row.safety, theme_);
     // A selected text wider than its 96 pt box (wide fonts) stays whole and
     // right-aligned, running into what the tag leaves of its own box.
-    double free = safety.left() + safetyTagWidth(row.safety) + kGap;
+    double free = safety.left() + tagWidth + kGap;
     selected.setLeft(std::min(selected.left(), free));
     text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
 

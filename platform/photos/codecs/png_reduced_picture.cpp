@@ -32,7 +32,7 @@ void ignore_warning(png_structp, png_const_charp) {}
 // The pictures being built, reached through a pointer set before setjmp:
 // what changes after it lives behind the pointer, never in a local.
 struct Buffers {
-    cv::Mat strip, reduced, stripRow;
+    cv::Mat strip, reduced, reducedRow;
 };
 
 struct PngReader {
@@ -79,15 +79,16 @@ std::optional<cv::Mat> decode_png_reduced(std::span<const std::uint8_t> bytes, i
     if (width <= 0 || height <= 0 || png_get_rowbytes(reader.png, reader.info) != static_cast<std::size_t>(width) * 3)
         return std::nullopt;
     const int outWidth = (width + reduction - 1) / reduction, outHeight = (height + reduction - 1) / reduction;
-    auto& [strip, reduced, stripRow] = *buffers;
+    auto& [strip, reduced, reducedRow] = *buffers;
     strip.create(reduction, width, CV_8UC3);
     reduced.create(outHeight, outWidth, CV_8UC3);
     for (int outRow = 0; outRow < outHeight; ++outRow) {
         const int rows = std::min(reduction, height - outRow * reduction);
         for (int r = 0; r < rows; ++r) png_read_row(reader.png, strip.ptr(r), nullptr);
-        // INTER_AREA over a whole block of rows is the block's mean.
-        cv::resize(strip.rowRange(0, rows), stripRow, cv::Size(outWidth, 1), 0, 0, cv::INTER_AREA);
-        stripRow.copyTo(reduced.row(outRow));
+        // INTER_AREA over a whole block of rows is the block's mean; the row
+        // header has the output's size and type, so resize writes in place.
+        reducedRow = reduced.row(outRow);
+        cv::resize(strip.rowRange(0, rows), reducedRow, cv::Size(outWidth, 1), 0, 0, cv::INTER_AREA);
     }
     return reduced;
 }
