@@ -107,7 +107,8 @@ void FolderPhotoPlatform::requestAuthorization(int, std::function<void(int)> han
 }
 
 std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, const std::vector<SqliteValue>& values,
-                                                   const PhotoFetchOptions& options, const std::string& order) {
+                                                   const PhotoFetchOptions& options, const std::string& order,
+                                                   std::optional<std::size_t> atMost) {
     std::string sql = " FROM assets a " + where + " AND a.trashed IS NULL";
     std::vector<SqliteValue> bound = values;
     if (!options.includeHiddenAssets) sql += " AND a.hidden = 0";
@@ -134,12 +135,12 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
     std::vector<PhotoAsset> assets;
     std::vector<std::int64_t> rowids;
     // Counted first: a whole library grown by doubling would cost half as much again at its peak.
-    if (auto counting = db_.prepare(count); counting && counting->bind(bound)) {
-        if (auto row = counting->step(); row && *row) {
-            assets.reserve(static_cast<std::size_t>(counting->integer(0)));
-            rowids.reserve(assets.capacity());
-        }
+    if (atMost) {
+        assets.reserve(*atMost);
+    } else if (auto counting = db_.prepare(count); counting && counting->bind(bound)) {
+        if (auto row = counting->step(); row && *row) assets.reserve(static_cast<std::size_t>(counting->integer(0)));
     }
+    rowids.reserve(assets.capacity());
     auto statement = db_.prepare(sql);
     if (!statement || !statement->bind(bound)) return assets;
     while (true) {
@@ -170,7 +171,7 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetchAssets(const PhotoFetchOptions
 std::vector<PhotoAsset> FolderPhotoPlatform::fetchAssetsWithLocalIdentifiers(
     const std::vector<std::string>& ids, const std::optional<PhotoFetchOptions>& options) {
     return fetch("WHERE a.id IN (SELECT value FROM json_each(?))", {jsonArray(ids)}, options.value_or(PhotoFetchOptions{}),
-                 "a.rowid");
+                 "a.rowid", ids.size());
 }
 
 std::vector<PhotoAsset> FolderPhotoPlatform::fetchAssetsInAssetCollection(const PhotoCollection& collection) {

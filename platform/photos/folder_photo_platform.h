@@ -114,8 +114,10 @@ private:
     FolderPhotoPlatform(LibraryRoot root, SqliteDatabase db, Prompter prompter,
                         std::array<std::uint8_t, 16> libraryID);
 
+    // `atMost`, when known, bounds the result, so the rows need not be counted first.
     std::vector<PhotoAsset> fetch(const std::string& where, const std::vector<SqliteValue>& values,
-                                  const PhotoFetchOptions& options, const std::string& order);
+                                  const PhotoFetchOptions& options, const std::string& order,
+                                  std::optional<std::size_t> atMost = std::nullopt);
     std::vector<PhotoCollection> collections(const std::string& where, const std::vector<SqliteValue>& values);
 
     LibraryRoot root_;
