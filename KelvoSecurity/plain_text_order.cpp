@@ -4,23 +4,18 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <memory>
+
+#include "engine/base/utf8.h"
 
 namespace kelvo::security {
 
 std::string lossyUtf8(std::string_view bytes) {
     // Tool output is nearly always valid already; only a repair needs ICU's
     // round trip through UTF-16.
-    bool valid = true;
-    for (int32_t at = 0, length = static_cast<int32_t>(bytes.size()); valid && at < length;) {
-        UChar32 c;
-        U8_NEXT(bytes.data(), at, length, c);
-        valid = c >= 0;
-    }
-    if (valid) return std::string(bytes);
+    if (utf8::is_valid(bytes)) return std::string(bytes);
     std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size()))).toUTF8String(out);
     return out;
