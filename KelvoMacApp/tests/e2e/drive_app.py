@@ -98,6 +98,51 @@ def nodes(root):
     return found
 
 
+def accessible(app, predicate, timeout=20):
+    """The first accessible object below app that the predicate accepts."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                if predicate(node):
+                    return node
+                stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+            except Exception:
+                continue
+        time.sleep(0.3)
+    return None
+
+
+def named(app, role, name, timeout=20):
+    return accessible(app, lambda n: n.getRoleName() == role and n.name == name, timeout)
+
+
+def press(node):
+    action = node.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index) in ("Press", "press", "click"):
+            action.doAction(index)
+            return
+    action.doAction(0)
+
+
+def centre(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return str(box.x + box.width // 2), str(box.y + box.height // 2)
+
+
+def click(node, double=False, button=1):
+    clicks = ["click", "--repeat", "2", str(button)] if double else ["click", str(button)]
+    subprocess.run(["xdotool", "mousemove", "--sync", *centre(node), *clicks], check=False)
+
+
+def hover(node):
+    subprocess.run(["xdotool", "mousemove", "--sync", *centre(node)], check=False)
+    subprocess.run(["xdotool", "mousemove_relative", "1", "1"], check=False)
+
+
 def wait_for(app, predicate, timeout=20):
     deadline = time.time() + timeout
     while time.time() < deadline:

@@ -13,7 +13,8 @@ import time
 
 import pyatspi
 
-from drive_app import check, find_app, finish, key, launch, make_home, nodes, screenshot, start_app, stop, wait_for
+from drive_app import (accessible, check, find_app, finish, key, launch, make_home, nodes, press, screenshot,
+                       start_app, stop, wait_for)
 
 OLD = time.time() - 90 * 86400
 
@@ -45,32 +46,6 @@ def env_for(home):
 def trash_list(home):
     out = subprocess.run(["trash-list"], env=env_for(home), capture_output=True, text=True).stdout
     return [line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2]
-
-
-def accessible(app, predicate, timeout=20):
-    """The first accessible object below app that the predicate accepts."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        stack = [app]
-        while stack:
-            node = stack.pop()
-            try:
-                if predicate(node):
-                    return node
-                stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
-            except Exception:
-                continue
-        time.sleep(0.3)
-    return None
-
-
-def press(node):
-    action = node.queryAction()
-    for index in range(action.nActions):
-        if action.getName(index) in ("Press", "press", "click"):
-            action.doAction(index)
-            return
-    action.doAction(0)
 
 
 def rows(app):

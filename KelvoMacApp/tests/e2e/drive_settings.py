@@ -13,7 +13,7 @@ import time
 
 import pyatspi
 
-from drive_app import check, find_app, finish, key, screenshot, stop
+from drive_app import check, click, find_app, finish, key, named, nodes, press, screenshot, stop
 
 APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 APP_FOLDER = os.path.dirname(os.path.dirname(os.path.dirname(APP)))
@@ -36,41 +36,6 @@ def environment(home):
 def launch(home, executable=APP, args=()):
     return subprocess.Popen([executable, *args], env=environment(home), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
-
-
-def accessibles(root):
-    found, stack = [], [root]
-    while stack:
-        node = stack.pop()
-        try:
-            found.append(node)
-            stack.extend(c for c in (node.getChildAtIndex(i) for i in range(node.childCount)) if c is not None)
-        except Exception:
-            continue
-    return found
-
-
-def find(app, role, name, timeout=15):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for node in accessibles(app):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                continue
-        time.sleep(0.3)
-    return None
-
-
-def press(node):
-    node.queryAction().doAction(0)
-
-
-def click(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
-                    "click", "1"], check=False)
 
 
 def show_tab(tab):
@@ -113,18 +78,18 @@ def settings_tabs_and_theme():
     check("the app appears", app is not None)
     if app is None:
         return stop(process)
-    find(app, "label", "Overview")
+    named(app, "label", "Overview", 15)
     key("Overview", "ctrl+comma")
-    general = find(app, "page tab", "General")
+    general = named(app, "page tab", "General", 15)
     check("Ctrl+, opens the settings with a General tab", general is not None)
     check("General shows the updates note",
-          find(app, "label", "Updates are off in development builds.") is not None)
+          named(app, "label", "Updates are off in development builds.", 15) is not None)
     time.sleep(0.5)
     screenshot("settings-general.png")
 
-    show_tab(find(app, "page tab", "Appearance"))
-    nord = find(app, "push button", "Nord, Snow Storm and Polar Night")
-    check("the theme picker lists Nord", nord is not None, [n.name for n in accessibles(app) if n.getRoleName() == "push button"][:20])
+    show_tab(named(app, "page tab", "Appearance", 15))
+    nord = named(app, "push button", "Nord, Snow Storm and Polar Night", 15)
+    check("the theme picker lists Nord", nord is not None, [name for role, name, _ in nodes(app) if role == "push button"][:20])
     time.sleep(0.5)
     screenshot("settings-appearance.png")
     before_main, before_settings = screen_colour(600, 650), window_colour("Settings", 20, 520)
@@ -136,15 +101,15 @@ def settings_tabs_and_theme():
           (before_main, after_main, before_settings, after_settings))
     screenshot("settings-nord.png")
 
-    show_tab(find(app, "page tab", "Ignored"))
-    check("Ignored lists the path from home as ~/…", find(app, "label", "~/Downloads/old.iso") is not None)
+    show_tab(named(app, "page tab", "Ignored", 15))
+    check("Ignored lists the path from home as ~/…", named(app, "label", "~/Downloads/old.iso", 15) is not None)
     time.sleep(0.5)
     screenshot("settings-ignored.png")
-    again = find(app, "push button", "Show again")
+    again = named(app, "push button", "Show again", 15)
     if again:
         press(again)
     check("Show again empties the list",
-          find(app, "label", "Nothing ignored. Use “Never show again” on any item to hide it from future scans.") is not None)
+          named(app, "label", "Nothing ignored. Use “Never show again” on any item to hide it from future scans.", 15) is not None)
     with open(os.path.join(data, "settings.json")) as f:
         check("Show again removes the path from settings.json", ignored not in json.dumps(json.load(f)))
     stop(process)
@@ -154,7 +119,7 @@ def settings_tabs_and_theme():
     check('"colorTheme" is nord in the preferences', config.get("General", "colorTheme", fallback="") == "nord")
     process = launch(home)
     app = find_app()
-    find(app, "label", "Overview") if app else None
+    named(app, "label", "Overview", 15) if app else None
     time.sleep(1.0)
     relaunched = screen_colour(600, 650)
     check("Nord survives a relaunch", relaunched == after_main, (relaunched, after_main))
@@ -187,11 +152,11 @@ def move_offer():
         f.write(text.replace("<key>KelvoReleaseBuild</key>\n\t<false/>", "<key>KelvoReleaseBuild</key>\n\t<true/>"))
     process = launch(home, os.path.join(copy, "Contents", "MacOS", "Kelvo"))
     app = find_app()
-    offer = find(app, "label", "Move Kelvo to your Applications folder?") if app else None
+    offer = named(app, "label", "Move Kelvo to your Applications folder?", 15) if app else None
     check("a release copy in a temporary folder offers the move", offer is not None)
     time.sleep(0.5)
     screenshot("move-offer.png")
-    button = find(app, "push button", "Move to Applications") if app else None
+    button = named(app, "push button", "Move to Applications", 15) if app else None
     if button:
         press(button)
     try:

@@ -12,8 +12,9 @@ import time
 
 import pyatspi
 
-from drive_app import check, finish, key, make_home, nodes, screenshot, start_app, stop, wait_for
-from drive_junk_road import accessible, press, trash_list
+from drive_app import (accessible, check, click, finish, hover, key, make_home, named, nodes, press, screenshot,
+                       start_app, stop, wait_for)
+from drive_junk_road import trash_list
 
 # Two files of at least 50 MB, and one just under the line whose blocks stay
 # under it too.
@@ -51,24 +52,8 @@ def du_large(home):
     return [name for _, name in sorted(found, reverse=True)]
 
 
-def named(app, role, name, timeout=20):
-    return accessible(app, lambda n: n.getRoleName() == role and n.name == name, timeout)
-
-
 def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
-def pointer_to(node, double=False, button=1):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    clicks = ["click", "--repeat", "2", str(button)] if double else ["click", str(button)]
-    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), *clicks])
-
-
-def hover(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2)])
-    subprocess.run(["xdotool", "mousemove_relative", "1", "1"])
 
 
 def map_label(home):
@@ -113,7 +98,7 @@ def open_and_return(app, home):
     if movies is None:
         check("the Movies row is listed", False)
         return
-    pointer_to(movies, double=True)
+    click(movies, double=True)
     opened = wait_for(app, lambda n: n[1] == "Storage map of Movies", timeout=10)
     check("a double click on a folder row opens it", bool(opened))
     listed = wait_for(app, lambda n: n[0] == "push button" and n[1] == "holiday.mov", timeout=5)
@@ -168,7 +153,7 @@ def move_and_put_back(app, home):
     if history is None:
         check("the sidebar lists History", False)
         return
-    pointer_to(history)
+    click(history)
     detail = wait_for(app, lambda n: n[0] == "label" and n[1] == "1 item · From Kelvo", timeout=10)
     check('History shows the batch "1 item · From Kelvo"', bool(detail), [n for n in nodes(app) if n[0] == "label"])
     chevron = accessible(app, lambda n: n.getRoleName() == "push button" and n.description == "closed", 5)
