@@ -1,6 +1,5 @@
 // The storage map: the walk, browsing the walked tree and ticking nodes into
 // the plan.
-#include <QLocale>
 #include <QPointer>
 
 #include "KelvoMacApp/foundation/background.h"
@@ -8,6 +7,7 @@
 #include "KelvoMacApp/model/error_description.h"
 #include "KelvoMacApp/model/progress_relay.h"
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_numbers.h"
 
 namespace kelvo::app {
 
@@ -16,7 +16,7 @@ constexpr std::uint32_t largeFilesLimit = 200;
 constexpr std::uint64_t largeFileMinBytes = 50'000'000;
 
 std::string walkedText(std::uint64_t files, std::uint64_t bytes) {
-    return QLocale().toString(qulonglong(files)).toStdString() + " files · " + format::bytes(bytes);
+    return maccore::localeInteger(std::int64_t(files)) + " files · " + format::bytes(bytes);
 }
 }  // namespace
 

@@ -1,12 +1,11 @@
 #include "KelvoMacApp/pages/overview_texts.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_numbers.h"
 
 namespace kelvo::app {
 
@@ -86,7 +85,7 @@ MapDetail mapDetail(const AppModel& model) {
     const auto& summary = model.mapSummary.get();
     if (!summary) return {{}, "See what takes the space, folder by folder"};
     return {format::path(summary->root, model.home()),
-            " · " + format::upTo(summary->bytes) + " · " + QLocale().toString(qulonglong(summary->files)).toStdString() +
+            " · " + format::upTo(summary->bytes) + " · " + maccore::localeInteger(std::int64_t(summary->files)) +
                 " files"};
 }
 

@@ -1,13 +1,14 @@
 #include "KelvoMacApp/pages/storage/storage_texts.h"
 
-#include <QLocale>
+#include <QString>
 
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_numbers.h"
 
 namespace kelvo::app {
 
 namespace {
-std::string grouped(std::uint64_t n) { return QLocale().toString(qulonglong(n)).toStdString(); }
+std::string grouped(std::uint64_t n) { return maccore::localeInteger(std::int64_t(n)); }
 }  // namespace
 
 std::string storageMeta(const ScanState& state, const std::optional<client::MapSummary>& summary) {
