@@ -54,4 +54,13 @@ std::string_view unitName(const ByteAmount& amount) {
     return {};
 }
 
+std::string decimalText(std::uint64_t scaled, int fractionDigits) {
+    std::string digits = std::to_string(scaled);
+    if (fractionDigits <= 0) return digits;
+    const auto fraction = static_cast<std::size_t>(fractionDigits);
+    if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
+    digits.insert(digits.size() - fraction, 1, '.');
+    return digits;
+}
+
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 // user's locale is the formatters' job.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kelvo {
@@ -37,5 +38,9 @@ ByteAmount byteAmount(std::uint64_t bytes);
 
 // The unit's name: "KB", "MB", ...; for bytes, "byte" for exactly one.
 std::string_view unitName(const ByteAmount& amount);
+
+// `scaled` / 10^`fractionDigits` as plain ASCII decimal text, exact:
+// {12345, 2} is "123.45", {5, 2} is "0.05".
+std::string decimalText(std::uint64_t scaled, int fractionDigits);
 
 }  // namespace kelvo

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "KelvoMacCore/byte_amount.h"
+
 namespace kelvo::maccore {
 
 namespace {
@@ -76,17 +78,6 @@ std::string textOr(number::FormattedNumber formatted, UErrorCode status, std::st
     return U_SUCCESS(status) ? text : plain;
 }
 
-// `scaled` with a decimal point `fractionDigits` places from the right, in
-// plain ASCII: {5, 2} is "0.05".
-std::string plainDecimal(std::uint64_t scaled, int fractionDigits) {
-    std::string digits = std::to_string(scaled);
-    if (fractionDigits <= 0) return digits;
-    const auto fraction = static_cast<std::size_t>(fractionDigits);
-    if (digits.size() <= fraction) digits.insert(0, fraction + 1 - digits.size(), '0');
-    digits.insert(digits.size() - fraction, 1, '.');
-    return digits;
-}
-
 }  // namespace
 
 std::string localeInteger(std::int64_t n) {
@@ -96,7 +87,7 @@ std::string localeInteger(std::int64_t n) {
 }
 
 std::string localeDecimal(std::uint64_t scaled, int fractionDigits) {
-    const std::string plain = plainDecimal(scaled, fractionDigits);
+    const std::string plain = decimalText(scaled, fractionDigits);
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = threadFormatters().withFractionDigits(fractionDigits).formatDecimal(
         icu::StringPiece(plain.data(), static_cast<std::int32_t>(plain.size())), status);

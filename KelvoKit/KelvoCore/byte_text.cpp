@@ -38,15 +38,6 @@ ByteAmount amountInAllowedUnits(std::uint64_t bytes) {
     return amount;
 }
 
-// `scaled` / 10^digits as decimal text ("123.45"), exact.
-std::string decimalText(std::uint64_t scaled, int digits) {
-    std::string text = std::to_string(scaled);
-    if (digits == 0) return text;
-    if (text.size() <= static_cast<std::size_t>(digits)) text.insert(0, digits + 1 - text.size(), '0');
-    text.insert(text.size() - digits, ".");
-    return text;
-}
-
 std::string localizedNumber(const ByteAmount& amount) {
     const std::string decimal = decimalText(amount.scaled, amount.fractionDigits);
     UErrorCode status = U_ZERO_ERROR;
