@@ -56,6 +56,7 @@ QString WrappingText::shownAt(int width) const {
 }
 
 int WrappingText::heightForWidth(int width) const {
+    if (measured_ && measured_->first == width) return measured_->second;
     // The same layout as the widget's own document, at that width.
     QTextDocument measure;
     measure.setDefaultFont(font());
@@ -63,7 +64,8 @@ int WrappingText::heightForWidth(int width) const {
     measure.setDefaultTextOption(wrapping());
     measure.setPlainText(shownAt(width));
     measure.setTextWidth(width);
-    return int(std::ceil(measure.size().height()));
+    measured_.emplace(width, int(std::ceil(measure.size().height())));
+    return measured_->second;
 }
 
 QSize WrappingText::sizeHint() const {
@@ -82,6 +84,11 @@ void WrappingText::resizeEvent(QResizeEvent* event) {
     if (maxLines_ <= 0) return;
     QString shown = shownAt(viewport()->width());
     if (shown != toPlainText()) setPlainText(shown);
+}
+
+void WrappingText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) measured_.reset();
+    QTextEdit::changeEvent(event);
 }
 
 void WrappingText::restyle() {

@@ -8,6 +8,9 @@
 
 #include <QTextEdit>
 
+#include <optional>
+#include <utility>
+
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/theme/theme_store.h"
@@ -29,6 +32,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The text as shown at `width`: whole, or cut to the line limit.
@@ -39,6 +43,9 @@ private:
     Token colour_;
     QString text_;
     int maxLines_;
+    // The last width asked of heightForWidth and its answer: a layout pass
+    // asks the same width several times, and each answer lays the text out.
+    mutable std::optional<std::pair<int, int>> measured_;
     Observer observer_;
 };
 
