@@ -27,7 +27,7 @@ cleanup::ScanResult Engine::scan_cleanup(bool include_projects, const CancelToke
         std::lock_guard guard(settings_lock_);
         ignored.insert(settings_.ignored.begin(), settings_.ignored.end());
     }
-    const auto locked = full_disk_access() ? std::vector<std::string>{} : privacy::locked_locations(home_);
+    const auto locked = full_disk_access() ? std::vector<std::string>{} : locked_locations();
     return cleanup::scan_categories(folders_, safety_, ignored, locked, include_projects, cancel, progress, clock_);
 }
 
@@ -36,7 +36,7 @@ IoResult<std::shared_ptr<const tree::Tree>> Engine::scan_storage(std::string_vie
                                                                  const tree::WalkProgressCallback& progress) const {
     tree::WalkOptions options;
     options.skip = default_skips(root);
-    if (!full_disk_access()) options.locked = privacy::locked_locations(home_);
+    if (!full_disk_access()) options.locked = locked_locations();
     auto walked = tree::scan_tree(root, options, cancel, counters, progress);
     if (!walked) return std::unexpected(walked.error());
     return std::make_shared<const tree::Tree>(std::move(*walked));
