@@ -151,16 +151,19 @@ private:
             return Place{here, name};
         };
         Folder next{};
+        std::string folder_name;
         for (listdir::Entry& entry : *listing) {
             const bool is_folder = entry.facts.is_dir && !entry.facts.is_symlink;
-            Place entry_place = is_folder ? place_of(entry.name) : Place{};
+            // The visitor may take the name; the place is made only for a
+            // folder it enters.
+            if (is_folder) folder_name = entry.name;
             const Visit answer = visitor_.visit(folder, entry, next);
             if (answer == Visit::Stop) {
                 stop();
                 break;
             }
             if (answer == Visit::Continue && is_folder) {
-                places.push_back(std::move(entry_place));
+                places.push_back(place_of(folder_name));
                 subfolders.push_back(std::exchange(next, Folder{}));
             }
         }
