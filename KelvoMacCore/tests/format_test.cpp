@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "KelvoMacCore/tests/locale_pin.h"
+#include "test-support/environment_value.h"
 
 namespace kelvo {
 namespace {
@@ -77,30 +74,10 @@ TEST(FormatCountTest, GroupingKeepsEveryGroupWhereTheFirstNeedsTwoDigitsMore) {
 }
 
 // Sets the three locale variables for the life of a test; null unsets one.
-class ScopedLocaleVariables {
-public:
-    ScopedLocaleVariables(const char* all, const char* numeric, const char* lang) {
-        for (const auto& [name, value] : {std::pair{"LC_ALL", all}, {"LC_NUMERIC", numeric}, {"LANG", lang}}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            set(name, value);
-        }
-    }
-    ~ScopedLocaleVariables() {
-        for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr);
-    }
-    ScopedLocaleVariables(const ScopedLocaleVariables&) = delete;
-    ScopedLocaleVariables& operator=(const ScopedLocaleVariables&) = delete;
-
-private:
-    static void set(const char* name, const char* value) {
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+struct ScopedLocaleVariables {
+    ScopedLocaleVariables(const char* all, const char* numeric, const char* lang)
+        : all_("LC_ALL", all), numeric_("LC_NUMERIC", numeric), lang_("LANG", lang) {}
+    testing::EnvironmentValue all_, numeric_, lang_;
 };
 
 TEST(FormatCountTest, LocaleOfNumbersIsReadAsTheCLibraryReadsIt) {
