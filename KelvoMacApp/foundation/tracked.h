@@ -1,8 +1,9 @@
 #pragma once
 // One tracked field of an observable object. `get` records the read for the
 // current observer; `set` stores a whole new value and notifies only when it
-// differs by equality (an equal value is stored silently); `edit` changes the
-// value in place and always notifies, even when it changed nothing.
+// differs by equality (an equal value leaves the stored one, and references
+// into it, as they are); `edit` changes the value in place and always
+// notifies, even when it changed nothing.
 
 #include <string_view>
 #include <utility>
@@ -25,10 +26,7 @@ public:
     }
 
     void set(T value) {
-        if (value == value_) {
-            value_ = std::move(value);
-            return;
-        }
+        if (value == value_) return;
         value_ = std::move(value);
         registrar_.changed(name_);
     }

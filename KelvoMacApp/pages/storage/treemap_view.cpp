@@ -50,8 +50,7 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
     AppModel& model = context_.model;
     const auto& children = model.mapChildren.get();
     const auto& stack = model.mapStack.get();
-    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack"),
-                 children.data()};
+    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack")};
     if (now != laidOut_) {
         std::optional<client::MapNode> folder;
         if (!stack.empty()) folder = stack.back();

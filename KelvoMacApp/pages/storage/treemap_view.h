@@ -36,14 +36,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The entries point into the model's children: an equal list stored
-    // silently (goUp to the last crumb, Map again of an unchanged tree) is a
-    // new buffer, so its address is part of the revision.
+    // The entries point into the model's children, which change only with a
+    // notification.
     struct Revision {
         QSize size;
         int children = -1;
         int stack = -1;
-        const client::MapNode* nodes = nullptr;
         bool operator==(const Revision&) const = default;
     };
     void setHovered(std::optional<client::MapNode> node);
