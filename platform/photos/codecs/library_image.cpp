@@ -33,10 +33,10 @@ DecodeBudget& decode_budget() {
 
 // What a decode of a `width` x `height` picture at 1/`reduction` holds as
 // 8-bit BGR; the whole budget when the header gave no size.
-std::size_t decoded_bytes(long long width, long long height, int reduction, int copies = 1) {
+std::size_t decoded_bytes(long long width, long long height, int reduction) {
     if (width <= 0 || height <= 0) return kDecodeBudgetBytes;
     const auto side = [reduction](long long n) { return static_cast<std::size_t>((n + reduction - 1) / reduction); };
-    return side(width) * side(height) * 3 * copies;
+    return side(width) * side(height) * 3;
 }
 
 // The scale the target asks of a picture of this size; never above 1.
@@ -46,7 +46,12 @@ double neededScale(double width, double height, const PhotoImageRequest& request
     return std::min(1.0, request.contentMode == PhotoContentMode::aspectFit ? std::min(sx, sy) : std::max(sx, sy));
 }
 
-std::optional<PhotoImage> scaled(const cv::Mat& picture, const PhotoImageRequest& request) {
+enum class ChannelOrder { bgr, rgb };
+
+// The picture fitted to the request, as packed BGR. An RGB picture is turned
+// to BGR after it is shrunk, so the conversion touches only the small copy.
+std::optional<PhotoImage> scaled(const cv::Mat& picture, const PhotoImageRequest& request,
+                                 ChannelOrder order = ChannelOrder::bgr) {
     if (picture.empty()) return std::nullopt;
     const double scale = neededScale(picture.cols, picture.rows, request);
     cv::Mat out = picture;
@@ -56,6 +61,11 @@ std::optional<PhotoImage> scaled(const cv::Mat& picture, const PhotoImageRequest
         cv::resize(picture, out, size, 0, 0, cv::INTER_AREA);
     }
     if (out.type() != CV_8UC3) return std::nullopt;
+    if (order == ChannelOrder::rgb) {
+        cv::Mat bgr;
+        cv::cvtColor(out, bgr, cv::COLOR_RGB2BGR);
+        out = bgr;
+    }
     PhotoImage image{out.cols, out.rows, {}};
     const cv::Mat packed = out.isContinuous() ? out : out.clone();
     image.bgr.assign(packed.data, packed.data + packed.total() * packed.elemSize());
@@ -104,7 +114,10 @@ std::pair<long long, long long> picture_size(const std::string& path) {
     const auto bytes = readAll(fd);
     ::close(fd);
     if (!bytes) return {0, 0};
-    if (is_heif(*bytes)) return heif_size(*bytes);
+    if (is_heif(*bytes)) {
+        const auto heif = HeifPicture::open(*bytes);
+        return heif ? heif->size() : std::pair<long long, long long>{0, 0};
+    }
     if (const auto header = readHeader(*bytes); header.width > 0 && header.height > 0)
         return {header.width, header.height};
     const cv::Mat encoded(1, static_cast<int>(bytes->size()), CV_8UC1, const_cast<std::uint8_t*>(bytes->data()));
@@ -131,10 +144,12 @@ std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const Photo
     if (!read || read->empty()) return std::nullopt;
     const std::span<const std::uint8_t> bytes = *read;
     if (is_heif(bytes)) {
-        // libheif has no reduced decode, and its RGB and our BGR copy coexist.
-        const auto [width, height] = heif_size(bytes);
-        const auto lease = decode_budget().acquire(decoded_bytes(width, height, 1, 2));
-        return scaled(decode_heif(bytes), request);
+        // libheif has no reduced decode.
+        auto heif = HeifPicture::open(bytes);
+        if (!heif) return std::nullopt;
+        const auto [width, height] = heif->size();
+        const auto lease = decode_budget().acquire(decoded_bytes(width, height, 1));
+        return scaled(heif->decodeRgb(), request, ChannelOrder::rgb);
     }
     const auto header = readHeader(bytes);
     const int reduction = reduction_for(header.width, header.height, request);
