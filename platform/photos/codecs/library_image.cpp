@@ -149,7 +149,9 @@ std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const Photo
         if (!heif) return std::nullopt;
         const auto [width, height] = heif->size();
         const auto lease = decode_budget().acquire(decoded_bytes(width, height, 1));
-        return scaled(heif->decodeRgb(), request, ChannelOrder::rgb);
+        auto image = scaled(heif->decodeRgb(), request, ChannelOrder::rgb);
+        heif.reset();  // libheif's full-size picture goes before the lease does
+        return image;
     }
     const auto header = readHeader(bytes);
     const int reduction = reduction_for(header.width, header.height, request);
