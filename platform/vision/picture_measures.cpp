@@ -18,16 +18,25 @@ double contrast_measure(const cv::Mat& grey) {
 }
 
 double colourfulness_measure(const cv::Mat& bgr) {
-    cv::Mat channels[3];
-    cv::Mat floats;
-    bgr.convertTo(floats, CV_32FC3);
-    cv::split(floats, channels);
-    const cv::Mat rg = channels[2] - channels[1];
-    const cv::Mat yb = 0.5 * (channels[2] + channels[1]) - channels[0];
-    cv::Scalar rgMean, rgDeviation, ybMean, ybDeviation;
-    cv::meanStdDev(rg, rgMean, rgDeviation);
-    cv::meanStdDev(yb, ybMean, ybDeviation);
-    const double c = std::hypot(rgDeviation[0], ybDeviation[0]) + 0.3 * std::hypot(rgMean[0], ybMean[0]);
+    // One pass over the pixels: the opponent channels' sums and squares.
+    double rgSum = 0, rgSquares = 0, ybSum = 0, ybSquares = 0;
+    for (int y = 0; y < bgr.rows; ++y) {
+        const auto* pixel = bgr.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < bgr.cols; ++x) {
+            const int blue = pixel[x][0], green = pixel[x][1], red = pixel[x][2];
+            const double rg = red - green;
+            const double yb = 0.5 * (red + green) - blue;
+            rgSum += rg;
+            rgSquares += rg * rg;
+            ybSum += yb;
+            ybSquares += yb * yb;
+        }
+    }
+    const double count = std::max<double>(1, static_cast<double>(bgr.total()));
+    const double rgMean = rgSum / count, ybMean = ybSum / count;
+    const double rgDeviation = std::sqrt(std::max(0.0, rgSquares / count - rgMean * rgMean));
+    const double ybDeviation = std::sqrt(std::max(0.0, ybSquares / count - ybMean * ybMean));
+    const double c = std::hypot(rgDeviation, ybDeviation) + 0.3 * std::hypot(rgMean, ybMean);
     return std::min(c / 60.0, 1.0);
 }
 
