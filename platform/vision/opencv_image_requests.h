@@ -11,9 +11,9 @@
 //   sharpness; utility for document-like pictures (a large flat light
 //   background with little colour, or dense text strokes).
 // - face qualities: Debian's Haar frontal-face cascade, found at run time
-//   (missing: the request fails), run around the skin-toned regions of a
-//   coloured picture and over the whole of a near-grey one; per face a
-//   quality in [0, 1] from the crop's sharpness, size, exposure and the eyes
+//   (missing: the request fails), run around the regions that could be a
+//   face's skin (skin tones, or solid mid-tones in a near-grey picture); per
+//   face a quality in [0, 1] from the crop's sharpness, size, exposure and the eyes
 //   found inside it.
 // Thread-safe: each thread keeps its own cascades.
 

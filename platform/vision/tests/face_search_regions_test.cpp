@@ -1,5 +1,6 @@
-// Where faces are looked for: nowhere without skin tones, the whole of a
-// near-grey picture, around a skin-toned patch with room for a whole face.
+// Where faces are looked for: nowhere without skin, around a skin-toned
+// patch with room for a whole face, around solid mid-tones in a near-grey
+// picture, and never for specks, strokes or paper.
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -18,12 +19,44 @@ TEST(FaceSearchRegions, NothingToSearchWithoutSkinTones) {
     EXPECT_TRUE(face_search_regions(sky, kSmallestFace).empty());
 }
 
-TEST(FaceSearchRegions, ANearGreyPictureIsSearchedWhole) {
+TEST(FaceSearchRegions, AMidGreyPhotoIsSearchedWhole) {
     cv::Mat grey(288, 384, CV_8UC3, cv::Scalar(90, 90, 90));
     cv::circle(grey, {200, 140}, 40, cv::Scalar(200, 200, 200), cv::FILLED);
     const auto regions = face_search_regions(grey, kSmallestFace);
     ASSERT_EQ(regions.size(), 1u);
     EXPECT_EQ(regions[0], cv::Rect(0, 0, 384, 288));
+}
+
+TEST(FaceSearchRegions, AGreyPageIsSearchedOnlyAroundItsPhoto) {
+    cv::Mat page(288, 384, CV_8UC3, cv::Scalar(245, 245, 245));
+    for (int y = 10; y < 280; y += 14) cv::putText(page, "Total Receipt Seat", {4, y}, cv::FONT_HERSHEY_SIMPLEX, 0.4,
+                                                   cv::Scalar(150, 150, 150), 1, cv::LINE_AA);
+    EXPECT_TRUE(face_search_regions(page, kSmallestFace).empty()) << "text strokes on paper";
+
+    const cv::Rect photo(240, 100, 48, 56);
+    page(photo).setTo(cv::Scalar(120, 120, 120));
+    const auto regions = face_search_regions(page, kSmallestFace);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0] & photo, photo);
+    EXPECT_LT(regions[0].area(), page.total() / 2);
+}
+
+TEST(FaceSearchRegions, SpecksOfSkinToneAreNotSearched) {
+    cv::Mat picture(288, 384, CV_8UC3, kSky);
+    for (int y = 8; y < 280; y += 24)
+        for (int x = 8; x < 376; x += 24) cv::line(picture, {x, y}, {x + 5, y + 3}, kSkin, 2);
+    EXPECT_TRUE(face_search_regions(picture, kSmallestFace).empty());
+}
+
+TEST(FaceSearchRegions, ABandOfSkinToneWidensByItsThickness) {
+    cv::Mat picture(288, 384, CV_8UC3, kSky);
+    const cv::Rect band(0, 120, 384, 40);
+    picture(band).setTo(kSkin);
+    const auto regions = face_search_regions(picture, kSmallestFace);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0] & band, band);
+    EXPECT_LE(regions[0].height, band.height + 2 * 48) << "not half the band's length on each side";
+    EXPECT_LT(regions[0].area(), picture.total());
 }
 
 TEST(FaceSearchRegions, ASkinPatchIsSearchedWithAMargin) {
