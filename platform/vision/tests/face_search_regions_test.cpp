@@ -14,6 +14,17 @@ constexpr int kSmallestFace = 24;
 const cv::Scalar kSkin(120, 150, 210);  // BGR of a light skin tone
 const cv::Scalar kSky(230, 160, 60);
 
+// The one region searched around a skin-toned `patch` on sky.
+cv::Rect region_around(const cv::Rect& patch) {
+    cv::Mat picture(288, 384, CV_8UC3, kSky);
+    picture(patch).setTo(kSkin);
+    const auto regions = face_search_regions(picture, kSmallestFace);
+    EXPECT_EQ(regions.size(), 1u);
+    if (regions.empty()) return {};
+    EXPECT_EQ(regions[0] & patch, patch) << "the patch lies inside";
+    return regions[0];
+}
+
 TEST(FaceSearchRegions, NothingToSearchWithoutSkinTones) {
     const cv::Mat sky(288, 384, CV_8UC3, kSky);
     EXPECT_TRUE(face_search_regions(sky, kSmallestFace).empty());
@@ -49,25 +60,15 @@ TEST(FaceSearchRegions, SpecksOfSkinToneAreNotSearched) {
 }
 
 TEST(FaceSearchRegions, ABandOfSkinToneWidensByItsThickness) {
-    cv::Mat picture(288, 384, CV_8UC3, kSky);
     const cv::Rect band(0, 120, 384, 40);
-    picture(band).setTo(kSkin);
-    const auto regions = face_search_regions(picture, kSmallestFace);
-    ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(regions[0] & band, band);
-    EXPECT_LE(regions[0].height, band.height + 2 * 48) << "not half the band's length on each side";
-    EXPECT_LT(regions[0].area(), picture.total());
+    EXPECT_LE(region_around(band).height, 3 * band.height) << "not by half its length on each side";
 }
 
 TEST(FaceSearchRegions, ASkinPatchIsSearchedWithAMargin) {
-    cv::Mat picture(288, 384, CV_8UC3, kSky);
     const cv::Rect patch(64, 64, 40, 48);
-    picture(patch).setTo(kSkin);
-    const auto regions = face_search_regions(picture, kSmallestFace);
-    ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(regions[0] & patch, patch) << "the patch lies inside";
-    EXPECT_GE(regions[0].width, patch.width + 2 * kSmallestFace);
-    EXPECT_LT(regions[0].area(), picture.total() / 2) << "not the whole picture";
+    const cv::Rect region = region_around(patch);
+    EXPECT_GE(region.width, patch.width + 2 * kSmallestFace);
+    EXPECT_LT(region.area(), 384 * 288 / 2) << "not the whole picture";
 }
 
 TEST(FaceSearchRegions, AMostlySkinTonedPictureIsSearchedWhole) {
