@@ -63,8 +63,8 @@ peer_run() {
   awk -v ns="$(( $(date +%s%N) - start ))" -v n="$(wc -l <"$work/photos.txt")" 'BEGIN { printf "%.2f %d\n", ns / 1e9, n }'
 }
 
-# LIBRARY and SMALL reuse libraries generated before (generating ~500 12-MP
-# photos takes longer than measuring them).
+# LIBRARY and MEMORY_LIBRARIES reuse libraries generated before (generating
+# ~500 12-MP photos takes longer than measuring them).
 lib=${LIBRARY:-$work/Bench.photoslibrary}
 if [ -z "${LIBRARY:-}" ]; then
   echo "== generating $scenes scenes of $megapixels MP"

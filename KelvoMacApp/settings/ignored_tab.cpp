@@ -57,7 +57,8 @@ void IgnoredTab::rebuild() {
         auto* row = new QWidget(section_);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 6, 12, 6);
-        line->addWidget(new MiddleElidedLabel(context_.theme, FontRole::callout, Token::textPrimary, verbatim(format::path(path, home_)), row), 1);
+        const QString shownPath = verbatim(format::path(path, home_));
+        line->addWidget(new MiddleElidedLabel(context_.theme, FontRole::callout, Token::textPrimary, shownPath, row), 1);
         auto* again = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Show again"), row);
         connect(again, &QAbstractButton::clicked, this, [this, path] { showAgain(path); });
         line->addWidget(again);

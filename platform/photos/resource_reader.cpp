@@ -26,7 +26,7 @@ std::vector<ResourceRow> ResourceReader::rows(SqliteDatabase& db, const std::str
     }
     // Inside a write (autocommit off) each look-up is part of it already; a
     // fetch of one asset (or its last) is looked up without a transaction.
-    if (ahead_.empty() && order_.size() - next_ > 1 && sqlite3_get_autocommit(db.handle()) && !readAhead(db)) {
+    if (ahead_.empty() && next_ + 1 < order_.size() && sqlite3_get_autocommit(db.handle()) && !readAhead(db)) {
         order_.clear();
         ahead_.clear();
     }

@@ -48,8 +48,6 @@ std::vector<cv::Rect> face_search_regions(const cv::Mat& bgr, int smallest_face)
     const cv::Rect whole(0, 0, bgr.cols, bgr.rows);
     cv::Mat ycrcb, skin, grey;
     cv::cvtColor(bgr, ycrcb, cv::COLOR_BGR2YCrCb);
-    // The classic skin range in Cr and Cb (Chai and Ngan), at any brightness.
-    cv::inRange(ycrcb, cv::Scalar(0, 133, 77), cv::Scalar(255, 173, 127), skin);
     cv::inRange(ycrcb, cv::Scalar(0, 128 - kChromaSpread, 128 - kChromaSpread),
                 cv::Scalar(255, 128 + kChromaSpread, 128 + kChromaSpread), grey);
     if (cv::countNonZero(grey) >= kGreyShare * static_cast<double>(whole.area())) {
@@ -58,6 +56,9 @@ std::vector<cv::Rect> face_search_regions(const cv::Mat& bgr, int smallest_face)
         cv::inRange(ycrcb, cv::Scalar(kPaperOrInk, 0, 0), cv::Scalar(255 - kPaperOrInk, 255, 255), skin);
         cv::morphologyEx(skin, skin, cv::MORPH_OPEN,
                          cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kSolidSkin, kSolidSkin)));
+    } else {
+        // The classic skin range in Cr and Cb (Chai and Ngan), at any brightness.
+        cv::inRange(ycrcb, cv::Scalar(0, 133, 77), cv::Scalar(255, 173, 127), skin);
     }
 
     cv::Mat cells;
@@ -66,8 +67,8 @@ std::vector<cv::Rect> face_search_regions(const cv::Mat& bgr, int smallest_face)
     cv::threshold(cells, cells, kSkinCellShare * 255, 255, cv::THRESH_BINARY);
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(cells, labels, stats, centroids, 8, CV_32S);
-    // The skin of the smallest face spans at least half its width: specks and
-    // thin strokes of skin tone cannot hold one.
+    // The skin of the smallest face spans at least half its width: small
+    // spots and thin strokes of skin tone cannot hold one.
     const int fewestCells = std::max(1, (smallest_face / 2 + kCell - 1) / kCell);
     std::vector<cv::Rect> boxes;
     for (int label = 1; label < count; ++label) {

@@ -1,5 +1,7 @@
 #include "KelvoMacApp/shell/components/middle_elided_label.h"
 
+#include <utility>
+
 namespace kelvo::app {
 
 MiddleElidedLabel::MiddleElidedLabel(const ThemeStore& theme, FontRole role, Token colour, QString text,

@@ -10,8 +10,6 @@ class MiddleElidedLabel : public ThemedLabel {
 public:
     MiddleElidedLabel(const ThemeStore& theme, FontRole role, Token colour, QString text, QWidget* parent = nullptr);
 
-    const QString& fullText() const { return full_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

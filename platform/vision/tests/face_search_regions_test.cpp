@@ -1,6 +1,6 @@
 // Where faces are looked for: nowhere without skin, around a skin-toned
 // patch with room for a whole face, around solid mid-tones in a near-grey
-// picture, and never for specks, strokes or paper.
+// picture, and never for small spots, strokes or paper.
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -52,7 +52,7 @@ TEST(FaceSearchRegions, AGreyPageIsSearchedOnlyAroundItsPhoto) {
     EXPECT_LT(regions[0].area(), page.total() / 2);
 }
 
-TEST(FaceSearchRegions, SpecksOfSkinToneAreNotSearched) {
+TEST(FaceSearchRegions, SmallSpotsOfSkinToneAreNotSearched) {
     cv::Mat picture(288, 384, CV_8UC3, kSky);
     for (int y = 8; y < 280; y += 24)
         for (int x = 8; x < 376; x += 24) cv::line(picture, {x, y}, {x + 5, y + 3}, kSkin, 2);
