@@ -137,6 +137,39 @@ TEST_F(ReportHarness, PlantedAutostartEntriesHideNothingElse) {
     EXPECT_FALSE(byId(findings, "login." + dir.str() + "/root/etc/xdg/autostart/y.desktop"));
 }
 
+// Extension folders named with bytes that are not UTF-8, and manifests beyond
+// what a browser writes: too deeply nested, or too large.
+TEST_F(ReportHarness, PlantedExtensionsHideNothingElse) {
+    const std::string extensions = config + "/google-chrome/Default/Extensions/";
+    auto manifest = [&](const std::string& id, const std::string& text) {
+        write_file(extensions + id + "/1.0/manifest.json", text);
+    };
+    auto nestedManifest = [](const std::string& name, int depth) {  // the object is the first level
+        return R"({"name": ")" + name + R"(", "x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    manifest("plain", R"({"name": "Plain", "version": "1", "permissions": ["tabs"]})");
+    manifest("odd\xc3(", R"({"name": "Odd", "version": "2"})");
+    manifest("deepest", nestedManifest("Deepest", 512));
+    manifest("too-deep", nestedManifest("Too deep", 513));
+    manifest("large", R"({"name": "Large", "description": ")" + std::string(5 << 20, 'x') + R"("})");
+
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const json& findings = ran.out["findings"];
+    ASSERT_TRUE(findings.is_array()) << ran.err;
+    const json* plain = byId(findings, "ext.Chrome.plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)["title"], "Plain in Chrome");
+    const json* odd = byId(findings, "ext.Chrome.odd\uFFFD(");
+    ASSERT_TRUE(odd) << ran.out.dump(2);
+    EXPECT_EQ((*odd)["title"], "Odd in Chrome");
+    EXPECT_EQ((*odd)["facts"], json::array({"Version 2", "odd\uFFFD("}));
+    EXPECT_EQ((*odd)["path"], extensions + "odd\uFFFD(/1.0");
+    EXPECT_TRUE(byId(findings, "ext.Chrome.deepest"));
+    EXPECT_FALSE(byId(findings, "ext.Chrome.too-deep"));
+    EXPECT_FALSE(byId(findings, "ext.Chrome.large"));
+}
+
 TEST_F(ReportHarness, NetworkSnapshotFromStubs) {
     stub("lsof", "printf 'p1\\ncinit\\nf3\\nPTCP\\nn*:7000\\nTST=LISTEN\\n'");
     stub("nettop", "printf 'h\\ninit.1,10,20\\n'");
