@@ -7,6 +7,7 @@
 
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/unicode_text.h"
+#include "KelvoSecurity/json_nesting.h"
 #include "KelvoSecurity/plain_text_order.h"
 
 namespace kelvo::security {
@@ -15,7 +16,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxJsonBytes = 64 * 1024 * 1024;
+// Manifests, message files and Firefox's add-on registry are kilobytes, at
+// most a few hundred; a parsed value costs many times its text, so anything
+// larger or nested deeper is passed over rather than built.
+constexpr std::size_t kMaxJsonBytes = 4 * 1024 * 1024;
+constexpr int kMaxJsonDepth = 512;
 
 struct Browser {
     std::string_view name, folder;
@@ -32,6 +37,7 @@ constexpr std::array<Browser, 5> kChromiumBrowsers = {{
 std::optional<json> readObject(const std::string& path) {
     auto text = maccore::readWholeFile(path, kMaxJsonBytes);
     if (!text) return std::nullopt;
+    if (!jsonNestingWithin(*text, kMaxJsonDepth)) return std::nullopt;
     json value = json::parse(*text, nullptr, false);
     if (value.is_discarded() || !value.is_object()) return std::nullopt;
     return value;

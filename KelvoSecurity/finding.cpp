@@ -1,5 +1,7 @@
 #include "KelvoSecurity/finding.h"
 
+#include "engine/base/utf8.h"
+
 namespace kelvo::security {
 
 std::string_view caseName(FindingAction::Kind kind) {
@@ -9,6 +11,17 @@ std::string_view caseName(FindingAction::Kind kind) {
         case FindingAction::Kind::trash: return "trash";
     }
     return {};
+}
+
+Finding withValidTexts(Finding finding) {
+    auto repair = [](std::string& text) {
+        if (!utf8::is_valid(text)) text = utf8::lossy(text);
+    };
+    repair(finding.id);
+    repair(finding.title);
+    repair(finding.detail);
+    for (std::string& fact : finding.facts) repair(fact);
+    return finding;
 }
 
 }  // namespace kelvo::security

@@ -29,6 +29,9 @@ struct FindingAction {
 
 std::string_view caseName(FindingAction::Kind kind);
 
+// The texts (id, title, detail, facts) are valid UTF-8 once the scanner has
+// them; `path` and the paths of reveal and trash stay the file system's
+// bytes, so acting on them reaches the very file.
 struct Finding {
     std::string id;  // area prefix, ".", key
     Area area = Area::settings;
@@ -41,5 +44,9 @@ struct Finding {
 
     bool operator==(const Finding&) const = default;
 };
+
+// `finding` with every invalid UTF-8 sequence of its texts replaced by
+// U+FFFD: names and lines from files someone else wrote may hold any bytes.
+Finding withValidTexts(Finding finding);
 
 }  // namespace kelvo::security

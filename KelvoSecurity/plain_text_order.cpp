@@ -8,18 +8,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/base/utf8.h"
 
 namespace kelvo::security {
-
-std::string lossyUtf8(std::string_view bytes) {
-    // Tool output is nearly always valid already; only a repair needs ICU's
-    // round trip through UTF-16.
-    if (utf8::is_valid(bytes)) return std::string(bytes);
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size()))).toUTF8String(out);
-    return out;
-}
 
 std::string plainTextKey(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;

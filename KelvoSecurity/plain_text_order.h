@@ -16,9 +16,6 @@ bool plainTextLess(std::string_view a, std::string_view b);
 // Sorts in plain text order; stable.
 void sortPlainText(std::vector<std::string>& texts);
 
-// `bytes` as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string lossyUtf8(std::string_view bytes);
-
 // The first `count` user-perceived characters of `text`.
 std::string firstCharacters(std::string_view text, std::size_t count);
 

@@ -13,7 +13,7 @@ SecurityReport SecurityScanner::run(const SecurityEnvironment& env, FullDiskAcce
                                     const std::function<void(Area)>& progress) {
     SecurityReport report;
     auto append = [&](std::vector<Finding> findings) {
-        for (Finding& f : findings) report.findings.push_back(std::move(f));
+        for (Finding& f : findings) report.findings.push_back(withValidTexts(std::move(f)));
     };
     progress(Area::settings);
     append(SettingsCheck::run(env));

@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "KelvoSecurity/plain_text_order.h"
+#include "engine/base/utf8.h"
 
 extern char** environ;
 
@@ -137,7 +137,7 @@ ToolOutput Shell::run(const std::string& path, const std::vector<std::string>& a
     auto pause = std::chrono::microseconds(100);
     for (;;) {
         pid_t r = ::waitpid(pid, &ws, WNOHANG);
-        if (r == pid) return {statusOf(ws), lossyUtf8(bytes)};
+        if (r == pid) return {statusOf(ws), utf8::lossy(bytes)};
         if (r < 0 && errno != EINTR) return {};
         if (Clock::now() >= deadline) {
             stopAndReap(pid);

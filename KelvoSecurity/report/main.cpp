@@ -11,6 +11,12 @@
 
 namespace {
 
+// Paths keep the file system's bytes; printed here, a byte that is not UTF-8
+// shows as U+FFFD rather than ending the report.
+void print(const nlohmann::json& value) {
+    std::cout << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
 int run(const std::vector<std::string>& args) {
     using namespace kelvo::security;
     auto options = parseReportOptions(args);
@@ -24,13 +30,13 @@ int run(const std::vector<std::string>& args) {
     }
     SecurityEnvironment env = liveEnvironment(options->live);
     if (options->network) {
-        std::cout << toJson(NetworkMonitor::withSignatures(env, NetworkMonitor::snapshot(env))).dump(2) << "\n";
+        print(toJson(NetworkMonitor::withSignatures(env, NetworkMonitor::snapshot(env))));
         return 0;
     }
     SecurityReport report = SecurityScanner::run(
         env, options->fullDiskAccess ? FullDiskAccess::granted : FullDiskAccess::notGranted,
         [](Area area) { std::cerr << rawValue(area) << std::endl; });
-    std::cout << toJson(report).dump(2) << "\n";
+    print(toJson(report));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KelvoSecurity/extensions_check.h"
+#include "KelvoSecurity/json_nesting.h"
 #include "fake_environment.h"
 #include "test-support/scratch_dir.h"
 
@@ -103,6 +104,23 @@ TEST_F(ExtensionsTest, RunDeduplicatesPerBrowserAndPicksTheLastVersionInTextOrde
     EXPECT_EQ(findings[2].title, "Fox Tool in Firefox");
     EXPECT_EQ(findings[2].detail, "Limited permissions: tabs.");
     EXPECT_EQ(findings[2].path, "/p/fx.xpi");
+}
+
+TEST(JsonNesting, CountsBracketsOutsideStringsOnly) {
+    struct Case {
+        std::string text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {R"({"a": [1, {"b": []}]})", 4, true},
+        {R"({"a": [1, {"b": []}]})", 3, false},
+        {R"(["[[[", "\"[[", "\\", {}])", 2, true},      // brackets and escaped quotes inside strings
+        {R"(["\\"[[[])", 1, false},                     // after an escaped backslash the quote ends the string
+        {"]]]][", 1, true},                             // stray closers lend no depth
+        {std::string(100'000, '['), 512, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(jsonNestingWithin(c.text, c.limit), c.within) << c.text;
 }
 
 TEST_F(ExtensionsTest, NoBrowserNoFindings) { EXPECT_TRUE(ExtensionsCheck::run(env).empty()); }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +93,81 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     EXPECT_FALSE(byId(findings, "login.cron"));
     EXPECT_EQ(ran.out["skipped"]["privacy"],
               "Seeing which apps hold camera, microphone and other permissions needs Full Disk Access.");
+}
+
+// Entries planted to blind the report: names and lines that are not UTF-8,
+// a FIFO (opening it would wait for a writer for good), a link to an endless
+// device and an entry of 200 MB. The report still comes, with everything else.
+TEST_F(ReportHarness, PlantedAutostartEntriesHideNothingElse) {
+    write_file(config + "/systemd/user/mytool.service", "[Service]\nExecStart=/opt/mytool\n");
+    const std::string autostart = config + "/autostart";
+    write_file(autostart + "/bad.desktop", "[Desktop Entry]\nName=Bad\xfeName\nExec=/opt/ev\xffil\n");
+    write_file(autostart + "/n\xff" "ame.desktop", "[Desktop Entry]\nExec=/opt/unnamed\n");
+    write_file(dir.str() + "/shared/app.desktop", "[Desktop Entry]\nName=Linked\nExec=/opt/linked\n");
+    fs::create_symlink(dir.str() + "/shared/app.desktop", autostart + "/linked.desktop");  // as the session reads it
+    ASSERT_EQ(::mkfifo((autostart + "/x.desktop").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", autostart + "/zero.desktop");
+    write_file(autostart + "/huge.desktop", "");
+    fs::resize_file(autostart + "/huge.desktop", 200'000'000);  // one line, sparse on disk
+    write_file(dir.str() + "/root/etc/xdg/autostart/everyone.desktop", "[Desktop Entry]\nName=Everyone\nExec=/opt/all\n");
+    ASSERT_EQ(::mkfifo((dir.str() + "/root/etc/xdg/autostart/y.desktop").c_str(), 0600), 0);
+    stub("fdesetup", "echo 'FileVault is On.'");
+
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const json& findings = ran.out["findings"];
+    ASSERT_TRUE(findings.is_array()) << ran.err;
+    auto title = [&](const std::string& id) {
+        const json* f = byId(findings, id);
+        return f ? (*f)["title"].get<std::string>() : "(none)";
+    };
+    EXPECT_EQ(title("settings.filevault"), "FileVault is on");
+    EXPECT_EQ(title("login." + config + "/systemd/user/mytool.service"), "mytool points to a missing program");
+    EXPECT_EQ(title("login." + autostart + "/bad.desktop"), "Bad\uFFFDName points to a missing program");
+    EXPECT_EQ(title("login." + autostart + "/n\uFFFDame.desktop"), "n\uFFFDame points to a missing program");
+    EXPECT_EQ(title("login." + autostart + "/linked.desktop"), "Linked points to a missing program");
+    EXPECT_EQ(title("login." + dir.str() + "/root/etc/xdg/autostart/everyone.desktop"),
+              "Everyone points to a missing program");
+    const json* bad = byId(findings, "login." + autostart + "/bad.desktop");
+    ASSERT_TRUE(bad);
+    EXPECT_NE(std::ranges::find((*bad)["facts"], "/opt/ev\uFFFDil"), (*bad)["facts"].end()) << bad->dump(2);
+    // Passed over like any entry that cannot be read.
+    for (const char* skipped : {"x", "zero", "huge"})
+        EXPECT_FALSE(byId(findings, "login." + autostart + "/" + skipped + ".desktop")) << skipped;
+    EXPECT_FALSE(byId(findings, "login." + dir.str() + "/root/etc/xdg/autostart/y.desktop"));
+}
+
+// Extension folders named with bytes that are not UTF-8, and manifests beyond
+// what a browser writes: too deeply nested, or too large.
+TEST_F(ReportHarness, PlantedExtensionsHideNothingElse) {
+    const std::string extensions = config + "/google-chrome/Default/Extensions/";
+    auto manifest = [&](const std::string& id, const std::string& text) {
+        write_file(extensions + id + "/1.0/manifest.json", text);
+    };
+    auto nestedManifest = [](const std::string& name, int depth) {  // the object is the first level
+        return R"({"name": ")" + name + R"(", "x": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    manifest("plain", R"({"name": "Plain", "version": "1", "permissions": ["tabs"]})");
+    manifest("odd\xc3(", R"({"name": "Odd", "version": "2"})");
+    manifest("deepest", nestedManifest("Deepest", 512));
+    manifest("too-deep", nestedManifest("Too deep", 513));
+    manifest("large", R"({"name": "Large", "description": ")" + std::string(5 << 20, 'x') + R"("})");
+
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const json& findings = ran.out["findings"];
+    ASSERT_TRUE(findings.is_array()) << ran.err;
+    const json* plain = byId(findings, "ext.Chrome.plain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)["title"], "Plain in Chrome");
+    const json* odd = byId(findings, "ext.Chrome.odd\uFFFD(");
+    ASSERT_TRUE(odd) << ran.out.dump(2);
+    EXPECT_EQ((*odd)["title"], "Odd in Chrome");
+    EXPECT_EQ((*odd)["facts"], json::array({"Version 2", "odd\uFFFD("}));
+    EXPECT_EQ((*odd)["path"], extensions + "odd\uFFFD(/1.0");
+    EXPECT_TRUE(byId(findings, "ext.Chrome.deepest"));
+    EXPECT_FALSE(byId(findings, "ext.Chrome.too-deep"));
+    EXPECT_FALSE(byId(findings, "ext.Chrome.large"));
 }
 
 TEST_F(ReportHarness, NetworkSnapshotFromStubs) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KelvoSecurity/security_scanner.h"
+#include "engine/base/utf8.h"
 #include "fake_environment.h"
 #include "test-support/scratch_dir.h"
 
@@ -27,6 +30,49 @@ TEST(SecurityScanner, RunsAreasInOrderAndSkipsPrivacyWithoutAccess) {
                                       {Area::privacy, std::string(SecurityScanner::kPrivacySkipped)}}));
         EXPECT_EQ(report.checkedAt, kNow);
     }
+}
+
+// Whoever can write to the person's folders can name things with any bytes;
+// no such name may blind the report or change the path a finding acts on.
+TEST(SecurityScanner, TextsFromFilesAndNamesAreValidAndPathsKeepTheirBytes) {
+    kelvo::testing::ScratchDir dir;
+    auto env = fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), std::make_shared<FakeSigningBackend>());
+    const std::string autostart = env.configHome + "/autostart";
+    writeFileAt(autostart + "/bad.desktop", "[Desktop Entry]\nName=Bad\xfeName\nExec=/opt/ev\xffil --x\n");
+    const std::string unnamed = autostart + "/n\xff" "ame.desktop";
+    writeFileAt(unnamed, "[Desktop Entry]\nExec=/opt/missing\n");
+    const std::string extension = env.configHome + "/chromium/Default/Extensions/id\xc3(/1.0";
+    writeFileAt(extension + "/manifest.json", R"({"name": "Odd", "version": "2"})");
+
+    SecurityReport report = SecurityScanner::run(env, FullDiskAccess::granted, [](Area) {});
+    for (const Finding& f : report.findings) {
+        EXPECT_TRUE(utf8::is_valid(f.id)) << f.id;
+        EXPECT_TRUE(utf8::is_valid(f.title)) << f.id;
+        EXPECT_TRUE(utf8::is_valid(f.detail)) << f.id;
+        for (const std::string& fact : f.facts) EXPECT_TRUE(utf8::is_valid(fact)) << f.id;
+    }
+    auto byPath = [&](const std::string& path) -> const Finding* {
+        for (const Finding& f : report.findings)
+            if (f.path == path) return &f;
+        return nullptr;
+    };
+
+    const Finding* bad = byPath(autostart + "/bad.desktop");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->title, "Bad\uFFFDName points to a missing program");
+    EXPECT_NE(std::ranges::find(bad->facts, "/opt/ev\uFFFDil"), bad->facts.end());
+
+    const Finding* noName = byPath(unnamed);
+    ASSERT_TRUE(noName);
+    EXPECT_EQ(noName->id, "login." + autostart + "/n\uFFFDame.desktop");
+    EXPECT_EQ(noName->title, "n\uFFFDame points to a missing program");
+    EXPECT_EQ(noName->actions.back(), FindingAction::trash(unnamed));
+
+    const Finding* odd = byPath(extension);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->id, "ext.Chromium.id\uFFFD(");
+    EXPECT_EQ(odd->facts, (std::vector<std::string>{"Version 2", "id\uFFFD("}));
+    EXPECT_EQ(odd->actions, std::vector{FindingAction::reveal(extension)});
 }
 
 }  // namespace

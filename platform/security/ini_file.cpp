@@ -3,7 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <fstream>
+
+#include "engine/fs/file_io.h"
 
 namespace kelvo::platform {
 
@@ -19,11 +20,15 @@ std::string trim(std::string_view text) {
 }  // namespace
 
 std::optional<std::vector<IniValue>> read_ini_file(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+    auto contents = read_whole_file(path, kMaxIniFileBytes);
+    if (!contents) return std::nullopt;
     std::vector<IniValue> values;
-    std::string line, section;
-    while (std::getline(in, line)) {
+    std::string section;
+    std::string_view rest = *contents;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         std::string text = trim(line);
         if (text.empty() || text.front() == '#' || text.front() == ';') continue;
         if (text.front() == '[' && text.back() == ']') {
@@ -34,7 +39,6 @@ std::optional<std::vector<IniValue>> read_ini_file(const std::string& path) {
         if (eq == std::string::npos) continue;
         values.push_back({section, trim(std::string_view(text).substr(0, eq)), trim(std::string_view(text).substr(eq + 1))});
     }
-    if (in.bad()) return std::nullopt;
     return values;
 }
 

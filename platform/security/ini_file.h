@@ -3,6 +3,7 @@
 // entries and display-manager settings use. Lines starting with "#" or ";"
 // are comments; keys may repeat, and every occurrence is kept in order.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,12 @@ struct IniValue {
     std::string value;  // spaces around it trimmed
 };
 
-// None when the file cannot be read.
+// Far beyond any real unit or desktop entry; a larger file is passed over.
+inline constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
+
+// None when the file cannot be read, is not a regular file (links are
+// followed; a FIFO or device under the name is never waited on) or is larger
+// than kMaxIniFileBytes.
 std::optional<std::vector<IniValue>> read_ini_file(const std::string& path);
 
 // The last value of `key` in `section` (case-sensitive names), if any.

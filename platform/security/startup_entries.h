@@ -19,6 +19,9 @@ struct StartupEntry {
     bool runsAtLoad = false;  // unit: enabled (linked from a .wants folder); entry: not Hidden=true
 };
 
+// A unit or entry that cannot be read as an ini file (read_ini_file: not a
+// regular file, or too large) is passed over.
+
 // The person's own: $XDG_CONFIG_HOME/systemd/user/*.service, then
 // $XDG_CONFIG_HOME/autostart/*.desktop.
 std::vector<StartupEntry> user_startup_entries(const std::string& config_home);
