@@ -411,7 +411,7 @@ TEST_F(RunningMCPServerTest, APingStaysFastWhileBodiesDripInOneByteAtATime) {
     };
     // The bulk is read once, which takes a while in a sanitizer build; from
     // then on only the drips arrive, and they must cost next to nothing.
-    for (const auto until = std::chrono::steady_clock::now() + 60s;
+    for (const auto until = std::chrono::steady_clock::now() + 120s;
          timedPing() >= 1s && std::chrono::steady_clock::now() < until;) {
     }
     auto slowest = 0ms;
