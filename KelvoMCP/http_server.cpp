@@ -212,21 +212,29 @@ void HTTPServer::accept() {
 }
 
 bool HTTPServer::admitOneMore() {
-    std::size_t unverified = 0;
-    std::shared_ptr<HTTPConnection> first;  // silent ones first, then the oldest
-    for (const auto& [id, connection] : connections_) {
-        if (connection->isVerified()) continue;
-        ++unverified;
-        if (!first || std::pair(!connection->isSilent(), connection->unverifiedSince()) <
-                          std::pair(!first->isSilent(), first->unverifiedSince())) {
-            first = connection;
+    while (true) {
+        std::size_t unverified = 0;
+        std::shared_ptr<HTTPConnection> first;  // silent ones first, then the oldest
+        for (const auto& [id, connection] : connections_) {
+            if (connection->isVerified()) continue;
+            ++unverified;
+            if (!first || std::pair(!connection->isSilent(), connection->unverifiedSince()) <
+                              std::pair(!first->isSilent(), first->unverifiedSince())) {
+                first = connection;
+            }
         }
-    }
-    if (unverified >= options_.maxUnverifiedConnections && first) {
+        if (unverified < options_.maxUnverifiedConnections || !first) {
+            return connections_.size() < options_.maxConnections;
+        }
+        if (first->isSilent()) {
+            // Its request may have come since it was last looked at: read it
+            // rather than push out a client on its way in.
+            first->onReadable(first);
+            if (first->isClosed() || !first->isSilent()) continue;
+        }
         first->finish();
         return true;
     }
-    return connections_.size() < options_.maxConnections;
 }
 
 void HTTPServer::deliverResponses() {
