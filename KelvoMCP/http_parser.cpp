@@ -132,8 +132,7 @@ HTTPParseFailure HTTPParser::tooLarge() const {
 }
 
 HTTPParseResult HTTPParser::parse(std::string_view buffer) const {
-    HTTPRequestReader reader(maxBodyBytes_);
-    reader.append(buffer);
+    HTTPRequestReader reader(maxBodyBytes_, buffer);
     while (true) {
         HTTPReadStep step = reader.next();
         if (std::holds_alternative<HTTPHeadRead>(step)) continue;

@@ -17,10 +17,12 @@ void HTTPRequestReader::append(std::string_view bytes) {
         start_ = 0;
     }
     buffer_.append(bytes);
+    bytes_ = buffer_;
 }
 
 void HTTPRequestReader::release() {
     std::string().swap(buffer_);
+    bytes_ = {};
     request_ = {};
     start_ = scanned_ = 0;
     remaining_ = requestBytes_ = trailerBytes_ = 0;
@@ -37,6 +39,7 @@ HTTPReadStep HTTPRequestReader::fail(HTTPParseFailure failure) {
     stage_ = Stage::failed;
     failure_ = std::move(failure);
     std::string().swap(buffer_);
+    bytes_ = {};
     start_ = scanned_ = 0;
     request_ = {};
     return failure_;
@@ -52,12 +55,12 @@ HTTPReadStep HTTPRequestReader::next() {
 }
 
 HTTPReadStep HTTPRequestReader::readHead() {
-    const std::string_view pending = std::string_view(buffer_).substr(start_);
+    const std::string_view pending = bytes_.substr(start_);
     // Only the last three bytes already looked at can begin the blank line.
     const std::size_t from = std::max(scanned_, start_ + 3) - 3;
     const auto end = HTTPParser::find(HTTPParser::crlfcrlf, pending, std::max(from, start_) - start_);
     if (!end) {
-        scanned_ = buffer_.size();
+        scanned_ = bytes_.size();
         if (pending.size() <= HTTPParser::kMaxHeadBytes) return HTTPNeedMore{};
         return fail({431, "Request headers too large"});
     }
@@ -88,7 +91,7 @@ HTTPReadStep HTTPRequestReader::startBody() {
 
 void HTTPRequestReader::takeBody() {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, available()));
-    request_.body.append(buffer_, start_, count);
+    request_.body.append(bytes_.substr(start_, count));
     consume(count);
     remaining_ -= count;
 }
@@ -105,11 +108,11 @@ HTTPReadStep HTTPRequestReader::readBody() {
             if (remaining_ > 0) return HTTPNeedMore{};
             return done();
         case Stage::chunkLine: {
-            const std::string_view pending = std::string_view(buffer_).substr(start_);
+            const std::string_view pending = bytes_.substr(start_);
             const std::size_t from = std::max(scanned_, start_ + 1) - 1;
             const auto end = HTTPParser::find(kCRLF, pending, std::max(from, start_) - start_);
             if (!end) {
-                scanned_ = buffer_.size();
+                scanned_ = bytes_.size();
                 if (pending.size() > HTTPParser::kMaxChunkLineBytes) return fail({400, "Bad chunk size"});
                 return HTTPNeedMore{};
             }
@@ -134,17 +137,17 @@ HTTPReadStep HTTPRequestReader::readBody() {
             continue;
         case Stage::chunkEnd:
             if (available() < kCRLF.size()) return HTTPNeedMore{};
-            if (std::string_view(buffer_).substr(start_, kCRLF.size()) != kCRLF) return fail({400, "Malformed chunk"});
+            if (bytes_.substr(start_, kCRLF.size()) != kCRLF) return fail({400, "Malformed chunk"});
             consume(kCRLF.size());
             stage_ = Stage::chunkLine;
             continue;
         case Stage::trailers: {
             // Trailer lines are skipped up to the empty one.
-            const std::string_view pending = std::string_view(buffer_).substr(start_);
+            const std::string_view pending = bytes_.substr(start_);
             const std::size_t from = std::max(scanned_, start_ + 1) - 1;
             const auto end = HTTPParser::find(kCRLF, pending, std::max(from, start_) - start_);
             if (!end) {
-                scanned_ = buffer_.size();
+                scanned_ = bytes_.size();
                 if (trailerBytes_ + pending.size() > HTTPParser::kMaxTrailerBytes) {
                     return fail({431, "Request headers too large"});
                 }

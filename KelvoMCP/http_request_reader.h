@@ -29,6 +29,12 @@ public:
     static constexpr std::size_t kFramingAllowance = 65'536;
 
     explicit HTTPRequestReader(std::int64_t maxBodyBytes) : parser_(maxBodyBytes) {}
+    // Reads `whole`, which the caller keeps alive and unchanged, without
+    // copying it; `append` must not be called then.
+    HTTPRequestReader(std::int64_t maxBodyBytes, std::string_view whole) : parser_(maxBodyBytes), bytes_(whole) {}
+    // It views its own buffer, so it stays where it was made.
+    HTTPRequestReader(const HTTPRequestReader&) = delete;
+    HTTPRequestReader& operator=(const HTTPRequestReader&) = delete;
 
     void append(std::string_view bytes);
     // The next step: HTTPHeadRead once per request, then the request (its
@@ -40,7 +46,7 @@ public:
     // handed over.
     const HTTPRequest& head() const { return request_; }
     // Nothing of a next request has been received.
-    bool isEmpty() const { return stage_ == Stage::head && start_ == buffer_.size(); }
+    bool isEmpty() const { return stage_ == Stage::head && start_ == bytes_.size(); }
     // Bytes of memory held for the request in progress and what follows it.
     std::size_t heldBytes() const { return buffer_.capacity() + request_.body.capacity(); }
     // Gives back all memory; the reader then holds nothing.
@@ -55,16 +61,17 @@ private:
     HTTPReadStep readBody();
     HTTPReadStep fail(HTTPParseFailure failure);
     HTTPReadStep done();
-    std::size_t available() const { return buffer_.size() - start_; }
+    std::size_t available() const { return bytes_.size() - start_; }
     // Moves up to `remaining_` received bytes into the body.
     void takeBody();
     // Marks `count` bytes from start_ as read for this request.
     void consume(std::size_t count);
 
     HTTPParser parser_;
-    std::string buffer_;     // received and not yet read, from start_
-    std::size_t start_ = 0;  // first unread byte of buffer_
-    std::size_t scanned_ = 0;  // buffer_ before this holds no line end being looked for
+    std::string buffer_;       // received and not yet read, from start_
+    std::string_view bytes_;   // buffer_, or the whole text being read
+    std::size_t start_ = 0;    // first unread byte of bytes_
+    std::size_t scanned_ = 0;  // bytes_ before this hold no line end being looked for
     Stage stage_ = Stage::head;
     HTTPRequest request_;
     std::uint64_t remaining_ = 0;    // body or chunk bytes still to come
