@@ -5,13 +5,13 @@
 namespace kelvo::mcp {
 namespace {
 
-// Everything the reader gives for `bytes` handed over in pieces of `piece`
+// Everything the reader gives for `bytes` handed over in slices of `slice`
 // bytes, written out so two ways of cutting can be compared.
-std::string steps(std::string_view bytes, std::size_t piece, std::int64_t maxBody = 4'194'304) {
+std::string steps(std::string_view bytes, std::size_t slice, std::int64_t maxBody = 4'194'304) {
     HTTPRequestReader reader(maxBody);
     std::string out;
-    for (std::size_t at = 0; at < bytes.size(); at += piece) {
-        reader.append(bytes.substr(at, piece));
+    for (std::size_t at = 0; at < bytes.size(); at += slice) {
+        reader.append(bytes.substr(at, slice));
         while (true) {
             const HTTPReadStep step = reader.next();
             if (std::holds_alternative<HTTPNeedMore>(step)) break;
@@ -47,8 +47,8 @@ TEST(HTTPRequestReaderTest, BytesCutAnyWayReadTheSame) {
     };
     for (const auto& c : cases) {
         const std::int64_t maxBody = c.expected.find("413") == std::string::npos ? 4'194'304 : 5;
-        for (std::size_t piece : {c.bytes.size(), std::size_t{7}, std::size_t{2}, std::size_t{1}}) {
-            EXPECT_EQ(steps(c.bytes, piece, maxBody), c.expected) << c.bytes << " in pieces of " << piece;
+        for (std::size_t slice : {c.bytes.size(), std::size_t{7}, std::size_t{2}, std::size_t{1}}) {
+            EXPECT_EQ(steps(c.bytes, slice, maxBody), c.expected) << c.bytes << " in slices of " << slice;
         }
     }
 }
@@ -59,14 +59,14 @@ TEST(HTTPRequestReaderTest, TheHeadComesBeforeAnyBodyByteAndTheBodyIsNotKeptTwic
     EXPECT_TRUE(std::holds_alternative<HTTPHeadRead>(reader.next()));
     EXPECT_EQ(*reader.head().header("content-length"), "4194304");
     EXPECT_TRUE(std::holds_alternative<HTTPNeedMore>(reader.next()));
-    // Pieces as a connection reads them.
-    const std::string piece(262'144, 'x');
+    // Slices as a connection reads them.
+    const std::string slice(262'144, 'x');
     for (int i = 0; i < 15; ++i) {
-        reader.append(piece);
+        reader.append(slice);
         EXPECT_TRUE(std::holds_alternative<HTTPNeedMore>(reader.next()));
     }
-    EXPECT_LE(reader.heldBytes(), 4'194'304u + 2 * piece.size());  // the body, and not its bytes again
-    reader.append(piece);
+    EXPECT_LE(reader.heldBytes(), 4'194'304u + 2 * slice.size());  // the body, and not its bytes again
+    reader.append(slice);
     const HTTPReadStep done = reader.next();
     ASSERT_TRUE(std::holds_alternative<HTTPParsed>(done));
     EXPECT_EQ(std::get<HTTPParsed>(done).request.body.size(), 4'194'304u);
