@@ -1,5 +1,6 @@
 #include "KelvoMCP/http_connection.h"
 
+#include <malloc.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,13 +12,15 @@ namespace kelvo::mcp {
 namespace {
 
 constexpr std::size_t kReadBytes = 262'144;
-constexpr std::size_t kFramingAllowance = 65'536;
+// A connection that held this much gives the memory back to the system when
+// it closes; the allocator would keep it for later otherwise.
+constexpr std::size_t kTrimAfterBytes = 1'048'576;
 
 }  // namespace
 
 HTTPConnection::HTTPConnection(std::uint64_t id, int fd, int epollFd, std::int64_t maxBodyBytes,
                                std::shared_ptr<ResponseMailbox> mailbox)
-    : id_(id), fd_(fd), epollFd_(epollFd), parser_(maxBodyBytes), mailbox_(std::move(mailbox)) {}
+    : id_(id), fd_(fd), epollFd_(epollFd), reader_(maxBodyBytes), mailbox_(std::move(mailbox)) {}
 
 HTTPConnection::~HTTPConnection() {
     if (fd_ >= 0) ::close(fd_);
@@ -25,10 +28,6 @@ HTTPConnection::~HTTPConnection() {
 
 void HTTPConnection::respond(HTTPResponse response) {
     mailbox_->post(id_, std::move(response));
-}
-
-std::size_t HTTPConnection::bufferLimit() const {
-    return HTTPParser::kMaxHeadBytes + static_cast<std::size_t>(parser_.maxBodyBytes()) + kFramingAllowance;
 }
 
 void HTTPConnection::start(const std::shared_ptr<HTTPConnection>&) {
@@ -49,48 +48,69 @@ void HTTPConnection::updateInterest() {
 
 void HTTPConnection::onReadable(const std::shared_ptr<HTTPConnection>& self) {
     if (isClosed_ || busy_) return;
-    // One scratch area per loop thread; the buffer grows only by what came.
+    // One scratch area per loop thread; the reader keeps only what it needs.
     thread_local std::vector<char> scratch(kReadBytes);
-    const std::size_t room = std::min(kReadBytes, bufferLimit() - buffer_.size());
-    const std::size_t before = buffer_.size();
-    const ssize_t got = ::recv(fd_, scratch.data(), room, 0);
+    const ssize_t got = ::recv(fd_, scratch.data(), kReadBytes, 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
-    if (got > 0) buffer_.append(scratch.data(), static_cast<std::size_t>(got));
     if (got <= 0) {  // the peer ended its side, or the connection failed
         finish();
         return;
     }
+    isSilent_ = false;
     lastActivity_ = Clock::now();
-    if (before == 0) pendingSince_ = lastActivity_;
+    if (draining_) {
+        // The body of a refused request: dropped, up to what one request may be.
+        drained_ += static_cast<std::size_t>(got);
+        if (drained_ > HTTPParser::kMaxHeadBytes + static_cast<std::size_t>(reader_.maxBodyBytes()) +
+                           HTTPRequestReader::kFramingAllowance) {
+            finish();
+        }
+        return;
+    }
+    if (reader_.isEmpty()) pendingSince_ = lastActivity_;
+    reader_.append(std::string_view(scratch.data(), static_cast<std::size_t>(got)));
     process(self);
 }
 
 void HTTPConnection::process(const std::shared_ptr<HTTPConnection>& self) {
-    if (busy_ || isClosed_ || buffer_.empty()) {
-        updateInterest();
-        return;
+    while (!busy_ && !isClosed_ && !draining_) {
+        HTTPReadStep step = reader_.next();
+        if (std::holds_alternative<HTTPHeadRead>(step)) {
+            if (checkHead) {
+                if (auto refusal = checkHead(reader_.head())) {
+                    refuse(self, *refusal);
+                    return;
+                }
+            }
+            isVerified_ = true;
+        } else if (auto* parsed = std::get_if<HTTPParsed>(&step)) {
+            pendingSince_ = Clock::now();
+            busy_ = true;
+            if (parsed->request.wantsClose()) closeAfterResponse_ = true;
+            updateInterest();
+            if (onRequest) onRequest(std::move(parsed->request), self);
+            return;
+        } else if (auto* failure = std::get_if<HTTPParseFailure>(&step)) {
+            busy_ = true;
+            closeAfterResponse_ = true;
+            write(self, HTTPResponse::error(failure->status, failure->message));
+            return;
+        } else {
+            updateInterest();
+            return;
+        }
     }
-    HTTPParseResult result = parser_.parse(buffer_);
-    if (std::holds_alternative<HTTPNeedMore>(result) && buffer_.size() >= bufferLimit()) {
-        // Only chunk framing can fill the buffer this far without a verdict.
-        result = HTTPParseFailure{413, "Request body exceeds " +
-                                           std::to_string(parser_.maxBodyBytes() / 1'048'576) + " MB"};
-    }
-    if (auto* parsed = std::get_if<HTTPParsed>(&result)) {
-        buffer_.erase(0, parsed->consumed);
-        pendingSince_ = Clock::now();
-        busy_ = true;
-        if (parsed->request.wantsClose()) closeAfterResponse_ = true;
-        updateInterest();
-        if (onRequest) onRequest(std::move(parsed->request), self);
-    } else if (auto* failure = std::get_if<HTTPParseFailure>(&result)) {
-        buffer_.clear();
-        busy_ = true;
-        closeAfterResponse_ = true;
-        write(self, HTTPResponse::error(failure->status, failure->message));
-    } else {
-        updateInterest();
-    }
+}
+
+void HTTPConnection::refuse(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response) {
+    reader_.release();
+    busy_ = true;
+    closeAfterResponse_ = true;
+    refused_ = true;
+    // Until it closes it is one of the unverified ones again, with their deadline.
+    isVerified_ = false;
+    unverifiedSince_ = Clock::now();
+    write(self, response);
 }
 
 void HTTPConnection::write(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response) {
@@ -121,25 +141,34 @@ void HTTPConnection::flush(const std::shared_ptr<HTTPConnection>& self) {
 }
 
 void HTTPConnection::sent(const std::shared_ptr<HTTPConnection>& self) {
-    outbox_.clear();
+    std::string().swap(outbox_);
     outboxSent_ = 0;
     busy_ = false;
     lastActivity_ = Clock::now();
-    if (keepAliveAfterSend_) {
-        if (!buffer_.empty()) pendingSince_ = lastActivity_;
+    if (refused_) {
+        // Closing with the body still unread would reset the connection and
+        // could lose the answer on its way; so the peer hears the end, and
+        // what it still sends is dropped until it closes or time runs out.
+        draining_ = true;
+        ::shutdown(fd_, SHUT_WR);
+        updateInterest();
+    } else if (keepAliveAfterSend_) {
+        if (!reader_.isEmpty()) pendingSince_ = lastActivity_;
         process(self);
     } else {
         finish();
     }
 }
 
-bool HTTPConnection::closeIfStale(Clock::time_point now, Clock::duration incomplete, Clock::duration idle) {
+bool HTTPConnection::closeIfStale(Clock::time_point now, const Timeouts& timeouts) {
     if (isClosed_) return false;
     bool stale = false;
-    if (!outbox_.empty()) {
-        stale = now - lastActivity_ >= incomplete;  // a peer that doesn't take its response
+    if (!isVerified_) {
+        stale = now - unverifiedSince_ >= timeouts.head;  // refused ones too: they only drain meanwhile
+    } else if (!outbox_.empty()) {
+        stale = now - lastActivity_ >= timeouts.incomplete;  // a peer that doesn't take its response
     } else if (!busy_) {
-        stale = buffer_.empty() ? now - lastActivity_ >= idle : now - pendingSince_ >= incomplete;
+        stale = reader_.isEmpty() ? now - lastActivity_ >= timeouts.idle : now - pendingSince_ >= timeouts.incomplete;
     }
     if (stale) finish();
     return stale;
@@ -148,15 +177,18 @@ bool HTTPConnection::closeIfStale(Clock::time_point now, Clock::duration incompl
 void HTTPConnection::finish() {
     if (isClosed_) return;
     isClosed_ = true;
-    buffer_.clear();
-    outbox_.clear();
+    const bool held = reader_.heldBytes() + outbox_.capacity() >= kTrimAfterBytes;
+    reader_.release();
+    std::string().swap(outbox_);
     epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd_, nullptr);
     ::close(fd_);
     fd_ = -1;
     CloseCallback closed = std::move(onClose);
     onClose = nullptr;
     onRequest = nullptr;
+    checkHead = nullptr;
     if (closed) closed(*this);
+    if (held) malloc_trim(0);
 }
 
 }  // namespace kelvo::mcp

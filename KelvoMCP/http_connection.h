@@ -2,9 +2,12 @@
 // One accepted TCP connection of the loopback HTTP server. Everything but
 // `respond` runs on the server's event-loop thread. One request is in hand at
 // a time: while it is, nothing more is read, so a connection never holds more
-// than one request head, one body limit and a little framing.
+// than one request head, one body limit and a little framing. Each head is
+// checked before its body is read; a refused request is answered, its body
+// is read and dropped for a moment so the answer arrives, and the
+// connection closes.
 
-#include "KelvoMCP/http_parser.h"
+#include "KelvoMCP/http_request_reader.h"
 #include "KelvoMCP/http_response.h"
 #include "KelvoMCP/response_mailbox.h"
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelvo::mcp {
@@ -21,6 +25,14 @@ public:
     using Clock = std::chrono::steady_clock;
     using RequestCallback = std::function<void(HTTPRequest, const std::shared_ptr<HTTPConnection>&)>;
     using CloseCallback = std::function<void(HTTPConnection&)>;
+    // The refusal of a request judged by its head alone, or nothing to go on.
+    using HeadCheck = std::function<std::optional<HTTPResponse>(const HTTPRequest&)>;
+
+    struct Timeouts {
+        Clock::duration incomplete;  // a request begun and not finished
+        Clock::duration idle;        // nothing in hand after a response
+        Clock::duration head;        // from accepting until a head passes the check
+    };
 
     // Takes ownership of the non-blocking socket `fd`.
     HTTPConnection(std::uint64_t id, int fd, int epollFd, std::int64_t maxBodyBytes,
@@ -31,6 +43,12 @@ public:
 
     std::uint64_t id() const { return id_; }
     bool isClosed() const { return isClosed_; }
+    // A head of this connection has passed the check (or there is none).
+    bool isVerified() const { return isVerified_; }
+    // Nothing has been received yet.
+    bool isSilent() const { return isSilent_; }
+    // When it was accepted, or refused after it had been verified.
+    Clock::time_point unverifiedSince() const { return unverifiedSince_; }
 
     // The answer to the request in hand; any thread, once per request.
     void respond(HTTPResponse response);
@@ -41,34 +59,41 @@ public:
     void onWritable(const std::shared_ptr<HTTPConnection>& self);
     void write(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response);
     // Closes a connection whose request stays incomplete, whose response
-    // isn't taken, or that idles too long. True when it closed.
-    bool closeIfStale(Clock::time_point now, Clock::duration incomplete, Clock::duration idle);
+    // isn't taken, that idles too long, or that is not verified in time.
+    // True when it closed.
+    bool closeIfStale(Clock::time_point now, const Timeouts& timeouts);
     void finish();
 
     RequestCallback onRequest;
     CloseCallback onClose;
+    HeadCheck checkHead;
 
 private:
     void process(const std::shared_ptr<HTTPConnection>& self);
+    void refuse(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response);
     void flush(const std::shared_ptr<HTTPConnection>& self);
     void sent(const std::shared_ptr<HTTPConnection>& self);
     void updateInterest();
-    std::size_t bufferLimit() const;
 
     std::uint64_t id_;
     int fd_;
     int epollFd_;
-    HTTPParser parser_;
+    HTTPRequestReader reader_;
     std::shared_ptr<ResponseMailbox> mailbox_;
-    std::string buffer_;
     std::string outbox_;
     std::size_t outboxSent_ = 0;
     bool busy_ = false;
     bool closeAfterResponse_ = false;
     bool keepAliveAfterSend_ = false;
+    bool refused_ = false;
+    bool draining_ = false;
+    std::size_t drained_ = 0;
     bool isClosed_ = false;
-    Clock::time_point lastActivity_ = Clock::now();
-    Clock::time_point pendingSince_ = Clock::now();
+    bool isVerified_ = false;
+    bool isSilent_ = true;
+    Clock::time_point unverifiedSince_ = Clock::now();
+    Clock::time_point lastActivity_ = unverifiedSince_;
+    Clock::time_point pendingSince_ = unverifiedSince_;
 };
 
 }  // namespace kelvo::mcp

@@ -1,5 +1,7 @@
 #include "KelvoMCP/http_parser.h"
 
+#include "KelvoMCP/http_request_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -130,14 +132,17 @@ HTTPParseFailure HTTPParser::tooLarge() const {
 }
 
 HTTPParseResult HTTPParser::parse(std::string_view buffer) const {
-    const auto headEnd = find(crlfcrlf, buffer, 0);
-    if (!headEnd) {
-        if (buffer.size() <= kMaxHeadBytes) return HTTPNeedMore{};
-        return HTTPParseFailure{431, "Request headers too large"};
+    HTTPRequestReader reader(maxBodyBytes_, buffer);
+    while (true) {
+        HTTPReadStep step = reader.next();
+        if (std::holds_alternative<HTTPHeadRead>(step)) continue;
+        if (auto* parsed = std::get_if<HTTPParsed>(&step)) return std::move(*parsed);
+        if (auto* failure = std::get_if<HTTPParseFailure>(&step)) return std::move(*failure);
+        return HTTPNeedMore{};
     }
-    if (*headEnd > kMaxHeadBytes) return HTTPParseFailure{431, "Request headers too large"};
+}
 
-    const std::string_view head = buffer.substr(0, *headEnd);
+std::variant<HTTPRequest, HTTPParseFailure> HTTPParser::parseHead(std::string_view head) {
     if (!valid_utf8(head)) return HTTPParseFailure{400, "Headers are not valid UTF-8"};
 
     std::vector<std::string_view> lines = split_lines(head);
@@ -170,82 +175,46 @@ HTTPParseResult HTTPParser::parse(std::string_view buffer) const {
     request.method = std::move(method);
     request.target = std::string(pieces[1]);
     request.version = std::string(pieces[2]);
-    const std::size_t bodyStart = *headEnd + crlfcrlf.size();
+    return request;
+}
 
-    if (const std::string* coding = request.header("transfer-encoding");
-        coding && lowercased(*coding).find("chunked") != std::string::npos) {
-        return decodeChunked(buffer, bodyStart, std::move(request));
-    }
+bool HTTPParser::isChunked(const HTTPRequest& head) {
+    const std::string* coding = head.header("transfer-encoding");
+    return coding && lowercased(*coding).find("chunked") != std::string::npos;
+}
 
+std::variant<std::int64_t, HTTPParseFailure> HTTPParser::declaredLength(const HTTPRequest& head) const {
     std::int64_t length = 0;
-    if (const std::string* declared = request.header("content-length")) {
+    if (const std::string* declared = head.header("content-length")) {
         const auto value = decimal(trimmed(*declared));
         if (!value || *value < 0) return HTTPParseFailure{400, "Invalid Content-Length"};
         length = *value;
     }
     if (length > maxBodyBytes_) return tooLarge();
-    if (buffer.size() - bodyStart < static_cast<std::uint64_t>(length)) return HTTPNeedMore{};
-    request.body = std::string(buffer.substr(bodyStart, static_cast<std::size_t>(length)));
-    return HTTPParsed{std::move(request), bodyStart + static_cast<std::size_t>(length)};
+    return length;
 }
 
-HTTPParseResult HTTPParser::decodeChunked(std::string_view buffer, std::size_t position,
-                                          HTTPRequest request) const {
-    std::string& body = request.body;
-    while (true) {
-        const auto lineEnd = find(kCRLF, buffer, position);
-        if (!lineEnd) {
-            if (buffer.size() - position > kMaxChunkLineBytes) return HTTPParseFailure{400, "Bad chunk size"};
-            return HTTPNeedMore{};
+std::optional<std::size_t> HTTPParser::chunkSize(std::string_view line) {
+    if (line.size() > kMaxChunkLineBytes) return std::nullopt;
+    if (std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) > 127; })) return std::nullopt;
+    // The first non-empty piece before any ";" (extensions are ignored).
+    std::string_view sizeText;
+    for (std::size_t start = 0; start <= line.size();) {
+        auto end = line.find(';', start);
+        if (end == std::string_view::npos) end = line.size();
+        if (end > start) {
+            sizeText = trimmed(line.substr(start, end - start));
+            break;
         }
-        const std::string_view line = buffer.substr(position, *lineEnd - position);
-        if (line.size() > kMaxChunkLineBytes) return HTTPParseFailure{400, "Bad chunk size"};
-        if (std::ranges::any_of(line, [](char c) { return static_cast<unsigned char>(c) > 127; })) {
-            return HTTPParseFailure{400, "Bad chunk size"};
-        }
-        // The first non-empty piece before any ";" (extensions are ignored).
-        std::string_view sizeText;
-        for (std::size_t start = 0; start <= line.size();) {
-            auto end = line.find(';', start);
-            if (end == std::string_view::npos) end = line.size();
-            if (end > start) {
-                sizeText = trimmed(line.substr(start, end - start));
-                break;
-            }
-            start = end + 1;
-        }
-        if (sizeText.empty() || sizeText.size() > 15 ||
-            !std::ranges::all_of(sizeText, [](unsigned char c) { return std::isxdigit(c) != 0; })) {
-            return HTTPParseFailure{400, "Bad chunk size"};
-        }
-        std::uint64_t size = 0;
-        std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size, 16);
-        const std::size_t dataStart = *lineEnd + kCRLF.size();
-
-        if (size == 0) {
-            // Skip trailer lines up to the empty one.
-            std::size_t at = dataStart;
-            while (true) {
-                const auto end = find(kCRLF, buffer, at);
-                if (!end) {
-                    if (buffer.size() - dataStart > kMaxTrailerBytes) {
-                        return HTTPParseFailure{431, "Request headers too large"};
-                    }
-                    return HTTPNeedMore{};
-                }
-                if (*end - dataStart > kMaxTrailerBytes) return HTTPParseFailure{431, "Request headers too large"};
-                if (*end == at) return HTTPParsed{std::move(request), *end + kCRLF.size()};
-                at = *end + kCRLF.size();
-            }
-        }
-        if (size > static_cast<std::uint64_t>(maxBodyBytes_) - body.size()) return tooLarge();
-        if (buffer.size() < dataStart + size + kCRLF.size()) return HTTPNeedMore{};
-        body.append(buffer.substr(dataStart, size));
-        if (buffer.substr(dataStart + size, kCRLF.size()) != kCRLF) {
-            return HTTPParseFailure{400, "Malformed chunk"};
-        }
-        position = dataStart + size + kCRLF.size();
+        start = end + 1;
     }
+    if (sizeText.empty() || sizeText.size() > 15 ||
+        !std::ranges::all_of(sizeText, [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    std::uint64_t size = 0;
+    std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size, 16);
+    return static_cast<std::size_t>(size);
 }
 
 }  // namespace kelvo::mcp

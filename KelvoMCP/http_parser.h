@@ -1,6 +1,7 @@
 #pragma once
 // Turns the bytes received on one connection into HTTP/1.1 requests, one at a
-// time. Stateless: each call looks at the whole unconsumed buffer.
+// time. `parse` looks at a whole buffer; connections use HTTPRequestReader,
+// which reads the same way but takes bytes as they come.
 
 #include "KelvoMCP/http_request.h"
 
@@ -42,14 +43,24 @@ public:
 
     std::int64_t maxBodyBytes() const { return maxBodyBytes_; }
 
+    // The request line and headers of `head` (the bytes before CR LF CR LF),
+    // with an empty body; or why they are refused.
+    static std::variant<HTTPRequest, HTTPParseFailure> parseHead(std::string_view head);
+    // The body length a head declares without chunked framing, or why it is
+    // refused (an invalid length, or one above the limit).
+    std::variant<std::int64_t, HTTPParseFailure> declaredLength(const HTTPRequest& head) const;
+    static bool isChunked(const HTTPRequest& head);
+    HTTPParseFailure tooLarge() const;
+    // The size of a chunk size line (without its CR LF); nothing when the
+    // line is too long, not ASCII, or its size text is empty, longer than 15
+    // characters or not hexadecimal.
+    static std::optional<std::size_t> chunkSize(std::string_view line);
+
     // The first position at or after `from` where `needle` occurs in `haystack`.
     static std::optional<std::size_t> find(std::string_view needle, std::string_view haystack,
                                            std::size_t from);
 
 private:
-    HTTPParseResult decodeChunked(std::string_view buffer, std::size_t from, HTTPRequest request) const;
-    HTTPParseFailure tooLarge() const;
-
     std::int64_t maxBodyBytes_;
 };
 

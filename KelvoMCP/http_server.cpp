@@ -24,6 +24,9 @@ constexpr std::uint64_t kWakeId = UINT64_MAX;
 // After EMFILE and the like the listener rests this long instead of being
 // reported ready again at once.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+// Connections accepted per turn of the loop, so the requests of those
+// already in are read before a flood of new ones can push them out.
+constexpr int kAcceptsPerTurn = 8;
 
 std::string system_error_text(int error) {
     return std::strerror(error);
@@ -117,7 +120,7 @@ void HTTPServer::stop() {
 void HTTPServer::run() {
     using Clock = std::chrono::steady_clock;
     const auto sweepEvery = std::min({std::chrono::milliseconds(1'000), options_.incompleteTimeout / 4,
-                                      options_.idleTimeout / 4});
+                                      options_.idleTimeout / 4, options_.headTimeout / 4});
     auto nextSweep = Clock::now() + sweepEvery;
     std::vector<epoll_event> events(64);
     while (!stopping_) {
@@ -166,7 +169,7 @@ void HTTPServer::run() {
 }
 
 void HTTPServer::accept() {
-    while (true) {
+    for (int accepted = 0; accepted < kAcceptsPerTurn; ++accepted) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -180,7 +183,7 @@ void HTTPServer::accept() {
             }
             return;
         }
-        if (!Endpoint::fromSockaddr(peer).isLoopback() || connections_.size() >= options_.maxConnections) {
+        if (!Endpoint::fromSockaddr(peer).isLoopback() || !admitOneMore()) {
             ::close(fd);
             continue;
         }
@@ -198,9 +201,39 @@ void HTTPServer::accept() {
             connections_.erase(closed.id());
             if (connectionClosed) connectionClosed(closed, connections_.size());
         };
+        connection->checkHead = headCheck;
         connections_.emplace(connection->id(), connection);
         if (connectionOpened) connectionOpened(connections_.size());
         connection->start(connection);
+        // A client usually sends its request with the connection: reading it
+        // now gets its head judged before later arrivals can push it out.
+        connection->onReadable(connection);
+    }
+}
+
+bool HTTPServer::admitOneMore() {
+    while (true) {
+        std::size_t unverified = 0;
+        std::shared_ptr<HTTPConnection> first;  // silent ones first, then the oldest
+        for (const auto& [id, connection] : connections_) {
+            if (connection->isVerified()) continue;
+            ++unverified;
+            if (!first || std::pair(!connection->isSilent(), connection->unverifiedSince()) <
+                              std::pair(!first->isSilent(), first->unverifiedSince())) {
+                first = connection;
+            }
+        }
+        if (unverified < options_.maxUnverifiedConnections || !first) {
+            return connections_.size() < options_.maxConnections;
+        }
+        if (first->isSilent()) {
+            // Its request may have come since it was last looked at: read it
+            // rather than push out a client on its way in.
+            first->onReadable(first);
+            if (first->isClosed() || !first->isSilent()) continue;
+        }
+        first->finish();
+        return true;
     }
 }
 
@@ -218,7 +251,9 @@ void HTTPServer::closeStale() {
     std::vector<std::shared_ptr<HTTPConnection>> open;
     for (const auto& [id, connection] : connections_) open.push_back(connection);
     for (const auto& connection : open) {
-        connection->closeIfStale(now, options_.incompleteTimeout, options_.idleTimeout);
+        connection->closeIfStale(now, {.incomplete = options_.incompleteTimeout,
+                                       .idle = options_.idleTimeout,
+                                       .head = options_.headTimeout});
     }
 }
 

@@ -25,8 +25,15 @@ struct HTTPServerOptions {
     // long, is closed, so slow clients cannot hold memory.
     std::chrono::milliseconds incompleteTimeout{30'000};
     std::chrono::milliseconds idleTimeout{120'000};
+    // A connection whose head hasn't passed the head check this long after
+    // it was accepted is closed.
+    std::chrono::milliseconds headTimeout{5'000};
     // More connections than this are closed as they are accepted.
     std::size_t maxConnections = 128;
+    // At most this many of them may be unverified (no head passed yet): a
+    // new one beyond it closes the oldest unverified one, silent ones first,
+    // so connections without a token can never take every place.
+    std::size_t maxUnverifiedConnections = 16;
     // Test seam: runs on the loop thread before it reports ready.
     std::function<void()> beforeReady;
 };
@@ -48,7 +55,12 @@ public:
 
     std::uint16_t boundPort() const { return boundPort_; }
 
-    // Set before start; called on the loop thread.
+    // Set before start; called on the loop thread. headCheck judges each
+    // request by its head, before any of its body is read: a response
+    // refuses it (sent, then the connection closes); nothing lets it go on
+    // to requestHandler and counts the connection as verified. Without a
+    // headCheck every head passes.
+    HTTPConnection::HeadCheck headCheck;
     HTTPConnection::RequestCallback requestHandler;
     std::function<void(const HTTPConnection&, std::size_t)> connectionClosed;
     std::function<void(std::size_t)> connectionOpened;
@@ -59,6 +71,8 @@ private:
     void accept();
     void deliverResponses();
     void closeStale();
+    // Makes room for one more connection; false when there is none.
+    bool admitOneMore();
     void closeAll();
 
     std::uint16_t port_;

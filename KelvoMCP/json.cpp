@@ -1,6 +1,8 @@
 #include "KelvoMCP/json.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace kelvo::mcp {
 
@@ -25,8 +27,26 @@ const std::string* JSON::string() const {
 }
 
 std::optional<double> JSON::number() const {
-    if (const double* n = std::get_if<double>(&value_)) return *n;
+    if (const Number* n = std::get_if<Number>(&value_)) return n->value;
     return std::nullopt;
+}
+
+const std::string* JSON::numberText() const {
+    const Number* n = std::get_if<Number>(&value_);
+    return n ? n->digits.get() : nullptr;
+}
+
+std::optional<JSON> JSON::wholeNumber(std::string_view digits) {
+    const std::string_view unsigned_part = digits.starts_with('-') ? digits.substr(1) : digits;
+    if (unsigned_part.empty() || unsigned_part.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string text(digits);
+    const double value = std::strtod(text.c_str(), nullptr);  // the nearest double, as JSON readers do
+    if (!std::isfinite(value)) return std::nullopt;
+    JSON number;
+    number.value_ = Number{value, std::make_shared<const std::string>(text)};
+    return number;
 }
 
 std::optional<bool> JSON::boolean() const {

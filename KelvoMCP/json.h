@@ -32,10 +32,10 @@ public:
     JSON() = default;  // null
     JSON(std::nullptr_t) {}
     JSON(bool value) : value_(value) {}
-    JSON(double value) : value_(value) {}
+    JSON(double value) : value_(Number{value, nullptr}) {}
     template <std::integral T>
         requires(!std::same_as<T, bool>)
-    JSON(T value) : value_(static_cast<double>(value)) {}
+    JSON(T value) : value_(Number{static_cast<double>(value), nullptr}) {}
     JSON(const char* text) : value_(std::string(text)) {}
     JSON(std::string text) : value_(std::move(text)) {}
     JSON(std::string_view text) : value_(std::string(text)) {}
@@ -49,6 +49,12 @@ public:
     // Any integer as the nearest double.
     template <std::integral T>
     static JSON fromInteger(T value) { return JSON(static_cast<double>(value)); }
+    // A whole number given as decimal digits (an optional "-" first): held as
+    // the nearest double, written back as these digits. Parsing keeps the
+    // text of integers too long for a double, so ids such as
+    // 9007199254740993 go back exactly as sent. Nothing for other text or a
+    // value beyond the range of a double.
+    static std::optional<JSON> wholeNumber(std::string_view digits);
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
     bool isNull() const { return kind() == Kind::null; }
@@ -57,6 +63,9 @@ public:
     // nothing. They never convert between cases.
     const std::string* string() const;
     std::optional<double> number() const;
+    // The digits a number is written with when it came from wholeNumber,
+    // otherwise nothing.
+    const std::string* numberText() const;
     std::optional<bool> boolean() const;
     const Array* array() const;
     const Object* object() const;
@@ -88,7 +97,11 @@ public:
     bool allFinite() const;
 
 private:
-    using Storage = std::variant<bool, double, std::string, std::shared_ptr<const Array>,
+    struct Number {
+        double value;
+        std::shared_ptr<const std::string> digits;  // only for whole numbers kept as written
+    };
+    using Storage = std::variant<bool, Number, std::string, std::shared_ptr<const Array>,
                                  std::shared_ptr<const Object>, std::monostate>;
     Storage value_{std::monostate{}};
 };

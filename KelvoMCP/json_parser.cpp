@@ -20,12 +20,15 @@ public:
 
     bool null() { return add(JSON()); }
     bool boolean(bool value) { return add(JSON(value)); }
-    bool number_integer(number_integer_t value) { return add(JSON::fromInteger(value)); }
-    bool number_unsigned(number_unsigned_t value) { return add(JSON::fromInteger(value)); }
+    bool number_integer(number_integer_t value) { return add(whole(value)); }
+    bool number_unsigned(number_unsigned_t value) { return add(whole(value)); }
     // A number beyond the range of a double is refused rather than held as an
-    // infinity that no writer could put back.
-    bool number_float(number_float_t value, const string_t&) {
-        return std::isfinite(value) && add(JSON(value));
+    // infinity that no writer could put back. Nlohmann hands integers too
+    // long for 64 bits over as floats, with their text.
+    bool number_float(number_float_t value, const string_t& text) {
+        if (!std::isfinite(value)) return false;
+        if (auto exact = JSON::wholeNumber(text)) return add(std::move(*exact));
+        return add(JSON(value));
     }
     bool string(string_t& value) { return add(JSON(std::move(value))); }
     bool binary(binary_t&) { return false; }
@@ -44,6 +47,17 @@ public:
     std::optional<JSON> result() { return std::move(result_); }
 
 private:
+    // An integer that the writer would not put back digit for digit (from
+    // 9.007e15 on it writes the float form, and beyond 2^53 a double loses
+    // digits) keeps its digits, so it goes back as sent: a JSON-RPC id above all.
+    template <std::integral T>
+    static JSON whole(T value) {
+        const JSON nearest = JSON::fromInteger(value);
+        if (std::fabs(*nearest.number()) < kExactLimit) return nearest;
+        return *JSON::wholeNumber(std::to_string(value));
+    }
+    static constexpr double kExactLimit = 9.007e15;
+
     struct Frame {
         bool isObject;
         JSON::Array elements;

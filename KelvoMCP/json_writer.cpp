@@ -93,7 +93,13 @@ void write_value(std::string& out, const JSON& value, bool pretty, int depth) {
     switch (value.kind()) {
     case JSON::Kind::boolean: out += *value.boolean() ? "true" : "false"; return;
     case JSON::Kind::null: out += "null"; return;
-    case JSON::Kind::number: write_number(out, *value.number()); return;
+    case JSON::Kind::number:
+        if (const std::string* digits = value.numberText()) {
+            out += *digits;
+        } else {
+            write_number(out, *value.number());
+        }
+        return;
     case JSON::Kind::string: write_string(out, *value.string()); return;
     case JSON::Kind::array: {
         const JSON::Array& elements = *value.array();

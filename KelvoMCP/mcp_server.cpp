@@ -4,9 +4,11 @@
 #include "KelvoMCP/mcp_discovery.h"
 #include "KelvoMCP/tool_error.h"
 
+#include <malloc.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -16,6 +18,24 @@ namespace kelvo::mcp {
 namespace {
 
 constexpr std::string_view kFallbackVersion = "2025-06-18";
+constexpr std::size_t kTrimAfterBytes = 1'048'576;
+
+// A Host header naming this machine's loopback interface, with or without a
+// port. Any other name is a web page that had its name point here.
+bool is_loopback_host(std::string_view host) {
+    if (host.starts_with("[::1]")) {
+        host.remove_prefix(5);
+    } else {
+        const auto colon = host.rfind(':');
+        std::string name(host.substr(0, colon));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "127.0.0.1" && name != "localhost") return false;
+        host.remove_prefix(colon == std::string_view::npos ? host.size() : colon);
+    }
+    if (host.empty()) return true;
+    return host.size() > 1 && host[0] == ':' &&
+           host.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // Compares in time that depends on the lengths only, so the token can't be
 // guessed byte by byte from response times.
@@ -97,6 +117,7 @@ std::expected<std::uint16_t, MCPServerError> MCPServer::start(const std::filesys
         http->requestHandler = [this](HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
             serve(std::move(request), connection);
         };
+        http->headCheck = [this](const HTTPRequest& head) { return refusal(head); };
         if (auto started = http->start(); !started) {
             lastError = started.error();
             continue;
@@ -138,29 +159,36 @@ void MCPServer::stop() {
     discoveryURL_.reset();
 }
 
-void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
-    if (request.path() != "/mcp") {
-        connection->respond(HTTPResponse::error(404, "Not found"));
-        return;
+std::optional<HTTPResponse> MCPServer::refusal(const HTTPRequest& head) const {
+    if (head.path() != "/mcp") return HTTPResponse::error(404, "Not found");
+    if (const std::string* host = head.header("host"); host && !is_loopback_host(*host)) {
+        return HTTPResponse::error(403, "Host not allowed");
     }
-    if (const std::string* origin = request.header("origin"); origin && !origin->empty() && *origin != "null") {
-        connection->respond(HTTPResponse::error(403, "Origin not allowed"));
-        return;
+    if (const std::string* origin = head.header("origin"); origin && !origin->empty() && *origin != "null") {
+        return HTTPResponse::error(403, "Origin not allowed");
     }
-    const std::string* authorization = request.header("authorization");
+    const std::string* authorization = head.header("authorization");
     if (!authorization || !same_secret(*authorization, "Bearer " + token_)) {
-        connection->respond(HTTPResponse::error(401, "Missing or wrong token"));
-        return;
+        return HTTPResponse::error(401, "Missing or wrong token");
     }
+    return std::nullopt;
+}
+
+void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
+    // Path, host, origin and token were checked on the head (refusal).
     if (request.method != "POST") {
         connection->respond(HTTPResponse{405, {{"Allow", "POST"}}, {}});
         return;
     }
     const std::string* header = request.header("x-mcp-client");
     std::string client = header && !header->empty() ? firstCharacters(*header, kClientNameCharacters) : "An agent";
-    tasks_.run([this, body = std::move(request.body), client = std::move(client), connection] {
+    tasks_.run([this, body = std::move(request.body), client = std::move(client), connection]() mutable {
         const auto reply = handle(body, client);
+        const bool large = body.size() + (reply ? reply->size() : 0) >= kTrimAfterBytes;
+        std::string().swap(body);
         connection->respond(reply ? HTTPResponse::json(*reply) : HTTPResponse::accepted());
+        // The allocator keeps freed memory of this thread's arena otherwise.
+        if (large) malloc_trim(0);
     });
 }
 
@@ -168,6 +196,9 @@ std::optional<std::string> MCPServer::handle(std::string_view body, const std::s
     const auto message = JSON::parse(body);
     if (!message) return error(JSON(), -32700, "Parse error").data();
     if (const JSON::Array* batch = message->array()) {
+        // An empty batch is no request at all; a long one would make a reply
+        // many times the size of the body.
+        if (batch->empty() || batch->size() > kMaxBatchLength) return invalidRequest(JSON()).data();
         JSON::Array replies;
         for (const JSON& element : *batch) {
             if (auto reply = handleOne(element, client)) replies.push_back(std::move(*reply));
@@ -180,10 +211,19 @@ std::optional<std::string> MCPServer::handle(std::string_view body, const std::s
     return reply->data();
 }
 
+JSON MCPServer::invalidRequest(const JSON& id) {
+    return error(id, -32600, "Invalid Request");
+}
+
 std::optional<JSON> MCPServer::handleOne(const JSON& message, const std::string& client) {
-    const JSON* methodValue = message["method"];
-    if (!methodValue || !methodValue->string()) return std::nullopt;
     const JSON* id = message["id"];
+    const JSON* methodValue = message["method"];
+    if (!methodValue || !methodValue->string()) {
+        // A client's answer (a result or an error, no method) wants no reply;
+        // anything else is a broken request, answered so its sender doesn't wait.
+        if (message.object() && !methodValue && (message["result"] || message["error"])) return std::nullopt;
+        return invalidRequest(id ? *id : JSON());
+    }
     if (!id) return std::nullopt;  // a notification
     const std::string& method = *methodValue->string();
     const JSON* given = message["params"];

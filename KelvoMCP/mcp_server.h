@@ -32,6 +32,8 @@ class MCPServer {
 public:
     static constexpr std::int64_t kMaxBodyBytes = 4'194'304;
     static constexpr std::size_t kClientNameCharacters = 60;
+    // Longer batches are refused whole with "Invalid Request".
+    static constexpr std::size_t kMaxBatchLength = 64;
 
     // Tool names must be unique.
     MCPServer(std::string name, std::string title, std::string version, std::string instructions,
@@ -49,13 +51,17 @@ public:
     void stop();
     std::optional<std::uint16_t> port() const { return port_; }
 
-    // One request body (a message or a batch) to reply bytes, or nothing
-    // when no reply is due. Runs the tool handlers on the calling thread.
+    // One request body (a message or a batch of at most kMaxBatchLength) to
+    // reply bytes, or nothing when no reply is due. Runs the tool handlers on
+    // the calling thread.
     std::optional<std::string> handle(std::string_view body, const std::string& client);
     std::optional<JSON> handleOne(const JSON& message, const std::string& client);
 
     static JSON result(const JSON& id, JSON value);
     static JSON error(const JSON& id, int code, std::string_view message);
+    // -32600 "Invalid Request": a message that is no request, with its id
+    // (null when it has none).
+    static JSON invalidRequest(const JSON& id);
     static JSON toolResult(const JSON& value, bool isError);
     // 64 lower-case hexadecimal digits from the system's secure random
     // generator; fails rather than give a weak or empty token.
@@ -63,6 +69,9 @@ public:
     static const std::vector<std::string>& supportedVersions();
 
 private:
+    // The answer to a request whose head fails the path, host, origin or
+    // token check, before its body is read; nothing when it passes.
+    std::optional<HTTPResponse> refusal(const HTTPRequest& head) const;
     void serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection);
     JSON callTool(const JSON& id, const JSON& params, const std::string& client);
 

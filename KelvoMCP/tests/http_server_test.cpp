@@ -199,6 +199,32 @@ TEST_F(ServerFixture, ConnectionsBeyondTheLimitAreClosed) {
     EXPECT_EQ(a.read()->body, "/a:again");
 }
 
+TEST_F(ServerFixture, UnverifiedConnectionsHaveAShortDeadlineAndASmallShare) {
+    HTTPServerOptions options;
+    options.headTimeout = 1'500ms;
+    options.maxConnections = 8;
+    options.maxUnverifiedConnections = 2;
+    startServer(options);
+    RawHTTPClient verified(port_);
+    verified.send(testing::post("/v", ""));
+    ASSERT_TRUE(verified.read());
+    RawHTTPClient talking(port_);
+    talking.send("POST /t HTTP/1.1\r\n");  // a head begun, not finished
+    std::this_thread::sleep_for(20ms);
+    RawHTTPClient firstSilent(port_);
+    std::this_thread::sleep_for(20ms);
+    RawHTTPClient secondSilent(port_);
+    // The third unverified one pushed out the oldest silent one, long before
+    // the deadline; the one that talks stays until then.
+    EXPECT_TRUE(firstSilent.closedByServer(1s));
+    EXPECT_FALSE(talking.closedByServer(200ms));
+    EXPECT_TRUE(talking.closedByServer(4s));
+    EXPECT_TRUE(secondSilent.closedByServer(2s));
+    EXPECT_FALSE(verified.closedByServer(200ms));
+    verified.send(testing::post("/v", "again"));
+    EXPECT_EQ(verified.read()->body, "/v:again");
+}
+
 TEST_F(ServerFixture, ChunkFramingCannotGrowTheBufferPastItsLimit) {
     startServer({}, 1'024);
     RawHTTPClient client(port_);

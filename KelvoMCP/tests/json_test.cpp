@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace kelvo::mcp {
@@ -114,6 +115,28 @@ TEST(JSONTest, ParsesAnyTopLevelValue) {
     EXPECT_EQ(*JSON::parse(R"("x")"), JSON("x"));
     EXPECT_EQ(*JSON::parse(R"({"a":1,"a":2})"), JSON::pairs({{"a", 2}}));
     EXPECT_EQ(*JSON::parse("123456789012345678901234567890"), JSON(1.2345678901234568e29));
+}
+
+TEST(JSONTest, IntegersADoubleCannotHoldAreWrittenBackAsSent) {
+    for (const char* text : {"9007199254740993", "-9007199254740993", "9007000000000000", "18446744073709551615",
+                             "18446744073709551617", "123456789012345678901234567890", "-123456789012345678901234567890"}) {
+        const auto value = JSON::parse(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(value->data(), text);
+        EXPECT_EQ(*value->number(), std::strtod(text, nullptr)) << text;  // still read as the nearest double
+        EXPECT_EQ(JSON::parse(std::string("{\"id\":") + text + "}")->data(), std::string("{\"id\":") + text + "}");
+    }
+    // Numbers a double holds and the writer puts back keep the fixed form.
+    for (const auto& [text, written] : {std::pair{"8999999999999999", "8999999999999999"}, {"1.0", "1"},
+                                        {"1e3", "1000"}, {"-0", "0"}, {"1e20", "1e+20"}}) {
+        EXPECT_EQ(JSON::parse(text)->data(), written) << text;
+    }
+    EXPECT_EQ(JSON::wholeNumber("-42")->data(), "-42");
+    EXPECT_EQ(*JSON::wholeNumber("-42"), JSON(-42));
+    const std::string beyondDoubles(400, '9');
+    for (const char* text : {"", "-", "1.5", "1e3", "+1", "12a", beyondDoubles.c_str()}) {
+        EXPECT_FALSE(JSON::wholeNumber(text)) << text;
+    }
 }
 
 TEST(JSONTest, MalformedTextGivesNothing) {

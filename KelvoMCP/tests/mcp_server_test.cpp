@@ -1,3 +1,4 @@
+#include "KelvoMCP/endpoint.h"
 #include "KelvoMCP/mcp_discovery.h"
 #include "KelvoMCP/mcp_server.h"
 #include "mcp_fixture_tools.h"
@@ -7,7 +8,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
 #include <future>
+#include <thread>
 
 namespace kelvo::mcp {
 namespace {
@@ -57,9 +65,33 @@ TEST_F(MCPServerTest, InitializeAnswersSupportedVersionsAsAsked) {
 
 TEST_F(MCPServerTest, MessagesThatWantNoReplyGetNone) {
     for (const char* message : {R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
-                                R"({"method":"tools/call","params":{"name":"echo"}})", R"({"id":1})",
-                                R"({"id":1,"method":5})", R"({"id":1,"result":{}})", "[1]", "\"text\"", "7"}) {
+                                R"({"method":"tools/call","params":{"name":"echo"}})", R"({"id":1,"result":{}})",
+                                R"({"id":1,"error":{"code":1,"message":"no"}})", R"({"result":2})"}) {
         EXPECT_FALSE(server_.handleOne(*JSON::parse(message), "a")) << message;
+    }
+}
+
+TEST_F(MCPServerTest, MessagesThatAreNoRequestAreInvalidWithTheirId) {
+    const struct {
+        const char* message;
+        const char* id;
+    } cases[] = {
+        {R"({"jsonrpc":"2.0","id":2})", "2"},
+        {R"({"id":3,"method":7})", "3"},
+        {R"({"id":"x","method":null})", R"("x")"},
+        {R"({"id":null,"method":["ping"]})", "null"},
+        {R"({"method":7})", "null"},
+        {"{}", "null"},
+        {"42", "null"},
+        {R"("text")", "null"},
+        {"[1]", "null"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = server_.handleOne(*JSON::parse(c.message), "a");
+        ASSERT_TRUE(reply) << c.message;
+        EXPECT_EQ(reply->data(), std::string(R"({"error":{"code":-32600,"message":"Invalid Request"},"id":)") + c.id +
+                                     R"(,"jsonrpc":"2.0"})")
+            << c.message;
     }
 }
 
@@ -130,19 +162,42 @@ TEST_F(MCPServerTest, ListsToolsInTheOrderGiven) {
 }
 
 TEST_F(MCPServerTest, HandlesBodiesAndBatches) {
+    const std::string invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
     const struct {
-        const char* body;
+        std::string body;
         std::optional<std::string> reply;
     } cases[] = {
         {"not json", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
-        {"[]", std::nullopt},
-        {R"([{"id":1},{"result":2}])", std::nullopt},
+        {"42", invalid},
+        {"[]", invalid},
+        {"[1,2]", "[" + invalid + "," + invalid + "]"},
+        {R"([{"id":1},{"result":2}])",
+         R"([{"error":{"code":-32600,"message":"Invalid Request"},"id":1,"jsonrpc":"2.0"}])"},
+        {R"([{"method":"notifications/x"},{"id":1,"result":2}])", std::nullopt},
         {R"({"method":"notifications/initialized"})", std::nullopt},
         {R"([{"id":1,"method":"ping"},{"method":"notifications/x"},{"id":2,"method":"nope"}])",
          R"([{"id":1,"jsonrpc":"2.0","result":{}},)"
          R"({"error":{"code":-32601,"message":"Method not found: nope"},"id":2,"jsonrpc":"2.0"}])"},
+        {R"({"id":9007199254740993,"method":"ping"})", R"({"id":9007199254740993,"jsonrpc":"2.0","result":{}})"},
+        {R"({"id":-123456789012345678901234567890,"method":"ping"})",
+         R"({"id":-123456789012345678901234567890,"jsonrpc":"2.0","result":{}})"},
     };
     for (const auto& c : cases) EXPECT_EQ(server_.handle(c.body, "a"), c.reply) << c.body;
+}
+
+TEST_F(MCPServerTest, BatchesAreCappedSoTheReplyStaysSmall) {
+    const auto batch = [](std::size_t length) {
+        std::string body = "[";
+        for (std::size_t i = 0; i < length; ++i) body += std::string(i ? "," : "") + R"({"id":1,"method":"tools/list"})";
+        return body + "]";
+    };
+    const auto atCap = server_.handle(batch(MCPServer::kMaxBatchLength), "a");
+    ASSERT_TRUE(atCap);
+    EXPECT_EQ(JSON::parse(*atCap)->array()->size(), MCPServer::kMaxBatchLength);
+    // The shape that made a reply of 198 MB: a 4 MiB body of tools/list calls.
+    const std::string invalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
+    EXPECT_EQ(server_.handle(batch(MCPServer::kMaxBatchLength + 1), "a"), invalid);
+    EXPECT_EQ(server_.handle(batch(135'300), "a"), invalid);
 }
 
 TEST(MCPServerTokenTest, TokensAreFreshHex) {
@@ -200,8 +255,34 @@ TEST_F(RunningMCPServerTest, RefusesInTheFixedOrder) {
         {testing::post("/mcp", ping, "Origin: null\r\n" + auth()), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
         {testing::post("/mcp/?q=1", ping, "Origin: \r\n" + auth()), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
         {testing::post("/mcp", R"({"method":"notifications/initialized"})", auth()), 202, ""},
-        {testing::post("/mcp", "[]", auth()), 202, ""},
+        {testing::post("/mcp", "[]", auth()), 200,
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})"},
+        {testing::post("/mcp", R"({"jsonrpc":"2.0","id":2})", auth()), 200,
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":2,"jsonrpc":"2.0"})"},
     };
+    const auto withHost = [&](std::string_view host, std::string_view target = "/mcp") {
+        return "POST " + std::string(target) + " HTTP/1.1\r\n" + std::string(host) + auth() +
+               "Content-Length: " + std::to_string(ping.size()) + "\r\n\r\n" + ping;
+    };
+    const std::string port = std::to_string(port_);
+    const struct {
+        std::string request;
+        int status;
+        const char* body;
+    } hosts[] = {
+        {withHost("Host: evil.example:" + port + "\r\n", "/other"), 404, R"({"error":"Not found"})"},
+        {withHost("Host: evil.example:" + port + "\r\n"), 403, R"({"error":"Host not allowed"})"},
+        {withHost("Host: 127.0.0.1.evil.example\r\n"), 403, R"({"error":"Host not allowed"})"},
+        {withHost("Host: localhost:x\r\n"), 403, R"({"error":"Host not allowed"})"},
+        {withHost("Host: LocalHost:" + port + "\r\n"), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+        {withHost("Host: [::1]:" + port + "\r\n"), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+        {withHost(""), 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+    };
+    for (const auto& c : hosts) {
+        const auto response = exchange(c.request);
+        EXPECT_EQ(response.status, c.status) << c.request;
+        EXPECT_EQ(response.body, c.body) << c.request;
+    }
     for (const auto& c : cases) {
         const auto response = exchange(c.request);
         EXPECT_EQ(response.status, c.status) << c.request;
@@ -211,6 +292,133 @@ TEST_F(RunningMCPServerTest, RefusesInTheFixedOrder) {
             EXPECT_TRUE(response.hasHeader("Allow: POST"));
         }
     }
+}
+
+std::size_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) * 1'024;
+    }
+    return 0;
+}
+
+TEST_F(RunningMCPServerTest, RequestsAreRefusedByTheirHeadBeforeAnyBodyIsRead) {
+    const std::string declared = "Content-Length: 4194304\r\n\r\n";
+    const struct {
+        std::string head;
+        int status;
+    } cases[] = {
+        {"POST /mcp HTTP/1.1\r\n" + declared, 401},
+        {"POST /mcp HTTP/1.1\r\nAuthorization: Bearer " + std::string(64, '0') + "\r\n" + declared, 401},
+        {"POST /mcp HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 401},
+        {"POST /mcp HTTP/1.1\r\nOrigin: https://evil.example\r\n" + auth() + declared, 403},
+        {"POST /mcp HTTP/1.1\r\nHost: evil.example\r\n" + auth() + declared, 403},
+        {"POST /elsewhere HTTP/1.1\r\n" + declared, 404},
+    };
+    for (const auto& c : cases) {
+        RawHTTPClient client(port_);
+        client.send(c.head);  // and not a byte of the body
+        const auto response = client.read(5s);
+        ASSERT_TRUE(response) << c.head;
+        EXPECT_EQ(response->status, c.status) << c.head;
+        EXPECT_TRUE(response->hasHeader("Connection: close")) << c.head;
+        EXPECT_TRUE(client.closedByServer(2s)) << c.head;
+    }
+    // A client that sends its body anyway still reads the refusal.
+    RawHTTPClient eager(port_);
+    eager.send(testing::post("/mcp", std::string(1'048'576, ' ')));
+    const auto refused = eager.read(5s);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+}
+
+TEST_F(RunningMCPServerTest, BodiesWithoutTheTokenDoNotFillMemory) {
+    const std::string body = testing::post("/mcp", std::string(4'194'304, ' '));
+    const std::size_t before = resident_bytes();
+    std::vector<std::unique_ptr<RawHTTPClient>> clients;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 64; ++i) {
+        clients.push_back(std::make_unique<RawHTTPClient>(port_));
+        senders.emplace_back([&client = *clients.back(), &body] { client.send(body); });
+    }
+    for (std::thread& sender : senders) sender.join();
+    std::this_thread::sleep_for(200ms);
+    // 256 MiB were sent while every connection stayed open; none of it is kept.
+    EXPECT_LT(resident_bytes(), before + 64 * 1'048'576);
+    EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":1,"method":"ping"})", auth())).status, 200);
+}
+
+TEST_F(RunningMCPServerTest, APingWithTheTokenGetsThroughWhile128ConnectionsWithoutOneAreHeld) {
+    const sockaddr_in address = loopbackAddress(port_);
+    const auto open = [&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        return fd;
+    };
+    std::vector<int> held;
+    for (int i = 0; i < 128; ++i) held.push_back(open());
+    // Each one the server closes is opened again at once.
+    std::atomic<bool> done = false;
+    std::thread reopener([&] {
+        while (!done) {
+            for (int& fd : held) {
+                char byte;
+                if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) {
+                    ::close(fd);
+                    fd = open();
+                }
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) {
+        answered += exchange(testing::post("/mcp", R"({"id":1,"method":"ping"})", auth())).status == 200;
+    }
+    done = true;
+    reopener.join();
+    for (int fd : held) ::close(fd);
+    EXPECT_EQ(answered, 20);
+}
+
+TEST_F(RunningMCPServerTest, APingStaysFastWhileBodiesDripInOneByteAtATime) {
+    // Bodies of one-byte chunks near the framing limit, then one more byte
+    // every millisecond: reading them again from the start on each arrival
+    // kept the loop busy for seconds.
+    std::string bulk = "POST /mcp HTTP/1.1\r\n" + auth() + "Transfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 650'000; ++i) bulk += "1\r\nx\r\n";
+    std::atomic<bool> done = false;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> drippers;
+    for (int i = 0; i < 16; ++i) {
+        drippers.emplace_back([&] {
+            RawHTTPClient client(port_);
+            client.send(bulk);
+            ++ready;
+            const std::string_view chunk = "1\r\nx\r\n";
+            for (std::size_t at = 0; !done; ++at) {
+                client.send(chunk.substr(at % chunk.size(), 1));
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+    while (ready < 16) std::this_thread::sleep_for(10ms);
+    const auto timedPing = [&] {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":1,"method":"ping"})", auth())).status, 200);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    };
+    // The bulk is read once, which takes a while in a sanitizer build; from
+    // then on only the drips arrive, and they must cost next to nothing.
+    for (const auto until = std::chrono::steady_clock::now() + 120s;
+         timedPing() >= 1s && std::chrono::steady_clock::now() < until;) {
+    }
+    auto slowest = 0ms;
+    for (int i = 0; i < 10; ++i) slowest = std::max(slowest, timedPing());
+    done = true;
+    for (std::thread& dripper : drippers) dripper.join();
+    EXPECT_LT(slowest, 1s);
 }
 
 TEST_F(RunningMCPServerTest, ClientNameComesFromTheHeaderCutTo60Characters) {

@@ -75,6 +75,8 @@ TEST_F(BridgeEndToEndTest, RelaysLinesInOrderAndEndsWithItsInput) {
     bridge.writeLine(R"({"jsonrpc":"2.0","id":"c","method":"tools/call","params":{"name":"client"}})");
     bridge.writeLine(kPing + "\r");
     bridge.writeLine("not json");
+    bridge.writeLine(R"({"jsonrpc":"2.0","id":2})");  // no method: still a line back
+    bridge.writeLine(R"({"jsonrpc":"2.0","id":9007199254740993,"method":"ping"})");
 
     const auto initialize = JSON::parse(bridge.readLine().value_or(""));
     ASSERT_TRUE(initialize);
@@ -84,6 +86,8 @@ TEST_F(BridgeEndToEndTest, RelaysLinesInOrderAndEndsWithItsInput) {
     EXPECT_EQ(*client->find({"result", "structuredContent", "client"})->string(), "Agent " + std::string(54, 'n'));
     EXPECT_EQ(bridge.readLine(), R"({"id":1,"jsonrpc":"2.0","result":{}})");
     EXPECT_EQ(bridge.readLine(), R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})");
+    EXPECT_EQ(bridge.readLine(), R"({"error":{"code":-32600,"message":"Invalid Request"},"id":2,"jsonrpc":"2.0"})");
+    EXPECT_EQ(bridge.readLine(), R"({"id":9007199254740993,"jsonrpc":"2.0","result":{}})");
     EXPECT_EQ(bridge.wait(), 0);
     EXPECT_EQ(bridge.remainingOutput(), "");
     EXPECT_EQ(bridge.errors(), "");
