@@ -9,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace kelvo::mcp {
 namespace {
@@ -23,6 +21,9 @@ std::optional<std::int64_t> whole_number(const JSON* value, std::int64_t low, st
     if (!n || !i || static_cast<double>(*i) != *n || *i < low || *i > high) return std::nullopt;
     return i;
 }
+
+// A record is some 150 bytes; anything far larger is not one.
+constexpr off_t kMaxRecordBytes = 64 * 1024;
 
 std::string failure(std::string_view what, const std::filesystem::path& path, int error) {
     return "Couldn't " + std::string(what) + " " + path.string() + ": " + std::strerror(error);
@@ -37,12 +38,27 @@ std::optional<std::filesystem::path> MCPDiscovery::defaultURL() {
 }
 
 std::optional<MCPDiscovery> MCPDiscovery::read(const std::filesystem::path& url) {
-    std::ifstream file(url, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file && !file.eof()) return std::nullopt;
-    const auto value = JSON::parse(bytes.str());
+    // Opened without following a link and without waiting: a FIFO or device
+    // at the path would otherwise hold the reader (the bridge, a stopping
+    // server) for good. Only a regular file of a sensible size is read.
+    const int fd = ::open(url.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxRecordBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    const auto value = JSON::parse(bytes);
     return value ? decode(*value) : std::nullopt;
 }
 

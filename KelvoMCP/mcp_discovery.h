@@ -26,7 +26,8 @@ struct MCPDiscovery {
     static std::optional<std::filesystem::path> defaultURL();
 
     // The record in the file, or nothing when it is missing, unreadable, not
-    // JSON, lacks one of the four keys or holds a wrong type or range.
+    // a regular file (a link, FIFO, device or folder is never opened to
+    // wait), not JSON, lacks one of the four keys or holds a wrong type or range.
     static std::optional<MCPDiscovery> read(const std::filesystem::path& url);
     static std::optional<MCPDiscovery> decode(const JSON& value);
 

@@ -7,6 +7,7 @@ namespace kelvo::kit {
 namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;  // 65542
+constexpr int kBusyTimeoutMilliseconds = 5000;
 
 std::string messageOr(const char* message, const char* fallback) {
     return message != nullptr ? std::string(message) : std::string(fallback);
@@ -52,6 +53,9 @@ SQLiteResult<std::unique_ptr<SQLiteConnection>> SQLiteConnection::open(const std
         return std::unexpected(std::move(error));
     }
     std::unique_ptr<SQLiteConnection> connection(new SQLiteConnection(handle));
+    // Another process (a second kelvo-photos, the app) may hold the write
+    // lock for a moment; wait for it rather than fail.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
     for (const char* pragma :
          {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
         if (auto done = connection->execute(pragma); !done) return std::unexpected(done.error());

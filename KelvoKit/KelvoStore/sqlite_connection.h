@@ -1,7 +1,8 @@
 #pragma once
 // One open SQLite database, owned: closed when the connection goes. Opened
 // read-write, created when missing, in full-mutex mode, with write-ahead
-// logging, synchronous NORMAL and foreign keys on. Internal to KelvoStore.
+// logging, synchronous NORMAL, foreign keys on and a wait of up to five
+// seconds for another connection's write lock. Internal to KelvoStore.
 
 #include <sqlite3.h>
 

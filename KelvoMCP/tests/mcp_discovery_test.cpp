@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -39,6 +40,31 @@ TEST(MCPDiscoveryTest, ReadsOnlyCompleteWellTypedRecords) {
         EXPECT_EQ(MCPDiscovery::read(path).has_value(), c.readable) << (c.contents ? c.contents : "no file");
     }
     EXPECT_FALSE(MCPDiscovery::read(scratch.path()).has_value());  // a folder
+}
+
+// A FIFO, folder or link at the path is not read: opening a FIFO would wait
+// for a writer for good. Writing replaces whatever stands there.
+TEST(MCPDiscoveryTest, SomethingOtherThanAFileIsNotReadAndWritingReplacesIt) {
+    ScratchDir scratch;
+    const MCPDiscovery record{47320, "abc", 12, "1.0"};
+    ASSERT_TRUE(record.write(scratch / "real.json"));
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&, const std::filesystem::path&);
+    } cases[] = {
+        {"fifo.json", [](const auto& p, const auto&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder.json", [](const auto& p, const auto&) { std::filesystem::create_directory(p); }},
+        {"link.json", [](const auto& p, const auto& real) { std::filesystem::create_symlink(real, p); }},
+    };
+    for (const auto& c : cases) {
+        const auto path = scratch / c.name;
+        c.make(path, scratch / "real.json");
+        ::alarm(20);  // a hang in open ends the run instead of holding it
+        EXPECT_FALSE(MCPDiscovery::read(path).has_value()) << c.name;
+        ::alarm(0);
+    }
+    ASSERT_TRUE(record.write(scratch / "fifo.json"));
+    EXPECT_EQ(MCPDiscovery::read(scratch / "fifo.json"), record);
 }
 
 TEST(MCPDiscoveryTest, WrittenRecordReadsBackEqualWithMode0600) {

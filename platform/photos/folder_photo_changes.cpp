@@ -1,6 +1,7 @@
 // Change requests on the folder library: a change block's requests are
-// gathered first, deletions are put to the person, then everything is done
-// in one transaction; a failed file move puts back the moves made before it.
+// gathered first, deletions are put to the person, the file moves are
+// recorded, then everything is done in one transaction; a failed file move
+// puts back the moves made before it.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <unordered_set>
 
 #include "platform/photos/folder_library_session.h"
 #include "platform/photos/folder_photo_platform.h"
@@ -19,21 +21,15 @@ namespace kelvo::platform {
 
 namespace pv = photo_values;
 
-namespace {
-
-double now() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-struct Membership {
-    std::string album;
-    std::vector<std::string> assets;
-    bool adding;
-};
-
 // The requests of one change block, carried out after it returns.
-class PendingChanges : public PhotoChangeRequests {
+class FolderPhotoPlatform::Changes : public PhotoChangeRequests {
 public:
+    struct Membership {
+        std::string album;
+        std::vector<std::string> assets;
+        bool adding;
+    };
+
     void deleteAssets(const std::vector<std::string>& ids) override {
         deletedAssets.insert(deletedAssets.end(), ids.begin(), ids.end());
     }
@@ -64,7 +60,13 @@ public:
     std::vector<std::string> deletedAlbums;
 };
 
-std::string question(const PendingChanges& pending) {
+namespace {
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string question(const FolderPhotoPlatform::Changes& pending) {
     std::string text;
     if (!pending.deletedAssets.empty()) {
         const auto n = pending.deletedAssets.size();
@@ -83,50 +85,154 @@ std::string question(const PendingChanges& pending) {
 using Session = FolderPhotoPlatform::Session;
 using Step = std::expected<void, PhotoPlatformError>;
 
-// Moves each present file of the asset into Recently Deleted and marks it.
-Step trashAsset(Session& session, const std::string& id, double when) {
-    auto resources = session.db.prepare(
+// One file of an asset moving into or out of Recently Deleted; `from` is
+// left alone when its file is not there.
+struct FileMove {
+    std::string asset;
+    std::int64_t ordinal;
+    std::string from;
+    std::string to;
+    bool present;
+};
+
+std::vector<PlannedMove> moves_made(const std::vector<FileMove>& files) {
+    std::vector<PlannedMove> moves;
+    for (const auto& f : files)
+        if (f.present) moves.push_back(PlannedMove{f.from, f.to});
+    return moves;
+}
+
+// The ids once each, in their first order.
+std::vector<std::string> distinct(const std::vector<std::string>& ids) {
+    std::vector<std::string> once;
+    std::unordered_set<std::string> seen;
+    for (const auto& id : ids)
+        if (seen.insert(id).second) once.push_back(id);
+    return once;
+}
+
+// The files of the held assets among `ids`, each to a new name in Recently
+// Deleted; missing and escaping files have nothing to move.
+std::expected<std::vector<FileMove>, PhotoPlatformError> plan_deletion(LibraryRoot& root, SqliteDatabase& db,
+                                                                       const std::vector<std::string>& ids,
+                                                                       std::vector<std::string>& held) {
+    auto asset = db.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NULL");
+    auto resources = db.prepare(
         "SELECT ordinal, path FROM resources WHERE asset_id = ? AND trashed_from IS NULL ORDER BY ordinal");
+    if (!asset) return std::unexpected(sqlite_failure(asset.error()));
     if (!resources) return std::unexpected(sqlite_failure(resources.error()));
-    const std::vector<SqliteValue> key{id};
-    if (auto bound = resources->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
-    std::vector<std::pair<std::int64_t, std::string>> files;
-    while (true) {
-        auto row = resources->step();
+    std::vector<FileMove> files;
+    for (const auto& id : distinct(ids)) {
+        const std::vector<SqliteValue> key{id};
+        if (auto bound = asset->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
+        auto row = asset->step();
         if (!row) return std::unexpected(sqlite_failure(row.error()));
-        if (!*row) break;
-        files.emplace_back(resources->integer(0), resources->text(1));
+        if (!*row) continue;
+        held.push_back(id);
+        if (auto bound = resources->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
+        while (true) {
+            auto file = resources->step();
+            if (!file) return std::unexpected(sqlite_failure(file.error()));
+            if (!*file) break;
+            std::string path = resources->text(1);
+            if (!root.status(path)) continue;
+            const std::string extension = safe_extension(path);
+            files.push_back(FileMove{id, resources->integer(0), std::move(path),
+                                     "Recently Deleted/" + new_uuid_text() + (extension.empty() ? "" : "." + extension),
+                                     true});
+        }
     }
-    for (const auto& [ordinal, path] : files) {
-        // Missing and escaping files have nothing to move.
-        if (!session.root.status(path)) continue;
-        std::string extension = safe_extension(path);
-        const std::string target = "Recently Deleted/" + new_uuid_text() + (extension.empty() ? "" : "." + extension);
-        if (auto moved = session.move(path, target); !moved) return moved;
-        if (auto marked = session.run("UPDATE resources SET path = ?, trashed_from = ? WHERE asset_id = ? AND ordinal = ?",
-                                      {target, path, id, ordinal});
-            !marked)
-            return marked;
+    return files;
+}
+
+// The files of the deleted assets among `ids`, back to where they were. A
+// file already back, or gone, needs only its row.
+std::expected<std::vector<FileMove>, PhotoPlatformError> plan_recovery(LibraryRoot& root, SqliteDatabase& db,
+                                                                       const std::vector<std::string>& ids,
+                                                                       std::vector<std::string>& deleted) {
+    auto asset = db.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NOT NULL");
+    auto resources = db.prepare(
+        "SELECT ordinal, path, trashed_from FROM resources WHERE asset_id = ? AND trashed_from IS NOT NULL "
+        "ORDER BY ordinal");
+    if (!asset) return std::unexpected(sqlite_failure(asset.error()));
+    if (!resources) return std::unexpected(sqlite_failure(resources.error()));
+    std::vector<FileMove> files;
+    for (const auto& id : distinct(ids)) {
+        const std::vector<SqliteValue> key{id};
+        if (auto bound = asset->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
+        auto row = asset->step();
+        if (!row) return std::unexpected(sqlite_failure(row.error()));
+        if (!*row) continue;
+        deleted.push_back(id);
+        if (auto bound = resources->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
+        while (true) {
+            auto file = resources->step();
+            if (!file) return std::unexpected(sqlite_failure(file.error()));
+            if (!*file) break;
+            std::string from = resources->text(1);
+            const bool present = root.status(from).has_value();
+            files.push_back(FileMove{id, resources->integer(0), std::move(from), resources->text(2), present});
+        }
     }
-    if (auto marked = session.run("UPDATE assets SET trashed = ? WHERE id = ?", {when, id}); !marked) return marked;
-    return session.logChange(id, ChangeKind::deleted);
+    return files;
+}
+
+// Moves the present files and sets their rows inside the session.
+Step move_files(Session& session, const std::vector<FileMove>& files, bool intoTrash) {
+    for (const auto& f : files) {
+        if (f.present)
+            if (auto moved = session.move(f.from, f.to); !moved) return moved;
+        auto marked = intoTrash
+                          ? session.run("UPDATE resources SET path = ?, trashed_from = ? WHERE asset_id = ? AND ordinal = ?",
+                                        {f.to, f.from, f.asset, f.ordinal})
+                          : session.run("UPDATE resources SET path = ?, trashed_from = NULL WHERE asset_id = ? AND ordinal = ?",
+                                        {f.to, f.asset, f.ordinal});
+        if (!marked) return marked;
+    }
+    return {};
+}
+
+PhotoPlatformError cancelled() {
+    return PhotoPlatformError{kPhotosErrorDomain, pv::kUserCancelledCode,
+                              "The operation couldn’t be completed. (PHPhotosErrorDomain error 3072.)"};
 }
 
 }  // namespace
 
 void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&)> changes,
                                          PhotoCompletion completion) {
-    PendingChanges pending;
+    Changes pending;
     changes(pending);
     if (!pending.deletedAssets.empty() || !pending.deletedAlbums.empty()) {
         if (!prompter_ || !prompter_(question(pending))) {
-            completion(false, PhotoPlatformError{kPhotosErrorDomain, pv::kUserCancelledCode,
-                                                 "The operation couldn’t be completed. (PHPhotosErrorDomain error 3072.)"});
+            completion(false, cancelled());
             return;
         }
     }
-    std::unique_lock lock(mutex_);
+    auto outcome = apply(pending);
+    if (outcome) completion(true, std::nullopt);
+    else completion(false, std::move(outcome.error()));
+}
+
+std::expected<std::vector<std::string>, PhotoPlatformError> FolderPhotoPlatform::deleteAssets(
+    const std::vector<std::string>& ids) {
+    Changes pending;
+    pending.deleteAssets(ids);
+    if (!prompter_ || !prompter_(question(pending))) return std::unexpected(cancelled());
+    return apply(pending);
+}
+
+std::expected<std::vector<std::string>, PhotoPlatformError> FolderPhotoPlatform::apply(const Changes& pending) {
+    std::lock_guard lock(mutex_);
+    const auto turn = changeLock_.hold();
+    if (auto settled = settle_pending_moves(root_, db_); !settled) return std::unexpected(settled.error());
     root_.forgetFolders();
+    std::vector<std::string> deleted;
+    auto files = plan_deletion(root_, db_, pending.deletedAssets, deleted);
+    if (!files) return std::unexpected(files.error());
+    const auto moves = moves_made(*files);
+    if (!moves.empty())
+        if (auto recorded = record_pending_moves(db_, moves); !recorded) return std::unexpected(recorded.error());
     const double when = now();
     Step outcome = [&]() -> Step {
         Session session(root_, db_);
@@ -172,55 +278,52 @@ void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&
             if (auto done = session.run("DELETE FROM album_assets WHERE album_id = ?", {album}); !done) return done;
             if (auto done = session.run("DELETE FROM albums WHERE id = ?", {album}); !done) return done;
         }
-        for (const auto& id : pending.deletedAssets) {
-            auto held = db_.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NULL");
-            const std::vector<SqliteValue> key{id};
-            if (!held || !held->bind(key)) continue;
-            if (auto row = held->step(); !row || !*row) continue;
-            if (auto trashed = trashAsset(session, id, when); !trashed) return trashed;
+        if (auto moved = move_files(session, *files, true); !moved) return moved;
+        for (const auto& id : deleted) {
+            if (auto marked = session.run("UPDATE assets SET trashed = ? WHERE id = ?", {when, id}); !marked)
+                return marked;
+            if (auto logged = session.logChange(id, ChangeKind::deleted); !logged) return logged;
         }
+        if (!moves.empty())
+            if (auto forgotten = forget_pending_moves(db_); !forgotten) return forgotten;
         return session.commit();
     }();
-    lock.unlock();
-    if (outcome) completion(true, std::nullopt);
-    else completion(false, std::move(outcome.error()));
+    if (!outcome) {
+        // The session has put the files back; the record has nothing left to say.
+        if (!moves.empty()) (void)forget_pending_moves(db_);
+        return std::unexpected(std::move(outcome.error()));
+    }
+    return deleted;
 }
 
 std::expected<std::int64_t, PhotoPlatformError> FolderPhotoPlatform::recover(const std::vector<std::string>& ids) {
     std::lock_guard lock(mutex_);
+    const auto turn = changeLock_.hold();
+    if (auto settled = settle_pending_moves(root_, db_); !settled) return std::unexpected(settled.error());
     root_.forgetFolders();
-    Session session(root_, db_);
-    if (auto begun = session.begin(); !begun) return std::unexpected(begun.error());
-    std::int64_t recovered = 0;
-    for (const auto& id : ids) {
-        auto files = db_.prepare(
-            "SELECT r.ordinal, r.path, r.trashed_from FROM resources r JOIN assets a ON a.id = r.asset_id "
-            "WHERE a.id = ? AND a.trashed IS NOT NULL AND r.trashed_from IS NOT NULL");
-        auto asset = db_.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NOT NULL");
-        if (!files || !asset) return std::unexpected(PhotoPlatformError{kLibraryErrorDomain, 4, "cannot read the library"});
-        const std::vector<SqliteValue> key{id};
-        if (!asset->bind(key) || !files->bind(key)) continue;
-        if (auto row = asset->step(); !row || !*row) continue;
-        std::vector<std::tuple<std::int64_t, std::string, std::string>> moves;
-        while (true) {
-            auto row = files->step();
-            if (!row || !*row) break;
-            moves.emplace_back(files->integer(0), files->text(1), files->text(2));
+    std::vector<std::string> deleted;
+    auto files = plan_recovery(root_, db_, ids, deleted);
+    if (!files) return std::unexpected(files.error());
+    const auto moves = moves_made(*files);
+    if (!moves.empty())
+        if (auto recorded = record_pending_moves(db_, moves); !recorded) return std::unexpected(recorded.error());
+    Step outcome = [&]() -> Step {
+        Session session(root_, db_);
+        if (auto begun = session.begin(); !begun) return begun;
+        if (auto moved = move_files(session, *files, false); !moved) return moved;
+        for (const auto& id : deleted) {
+            if (auto done = session.run("UPDATE assets SET trashed = NULL WHERE id = ?", {id}); !done) return done;
+            if (auto logged = session.logChange(id, ChangeKind::inserted); !logged) return logged;
         }
-        for (const auto& [ordinal, from, to] : moves) {
-            if (auto moved = session.move(from, to); !moved) return std::unexpected(moved.error());
-            if (auto done = session.run("UPDATE resources SET path = ?, trashed_from = NULL WHERE asset_id = ? AND ordinal = ?",
-                                        {to, id, ordinal});
-                !done)
-                return std::unexpected(done.error());
-        }
-        if (auto done = session.run("UPDATE assets SET trashed = NULL WHERE id = ?", {id}); !done)
-            return std::unexpected(done.error());
-        if (auto logged = session.logChange(id, ChangeKind::inserted); !logged) return std::unexpected(logged.error());
-        ++recovered;
+        if (!moves.empty())
+            if (auto forgotten = forget_pending_moves(db_); !forgotten) return forgotten;
+        return session.commit();
+    }();
+    if (!outcome) {
+        if (!moves.empty()) (void)forget_pending_moves(db_);
+        return std::unexpected(std::move(outcome.error()));
     }
-    if (auto committed = session.commit(); !committed) return std::unexpected(committed.error());
-    return recovered;
+    return static_cast<std::int64_t>(deleted.size());
 }
 
 void FolderPhotoPlatform::writeDataForAssetResource(const PhotoResource& resource, const std::string& file,

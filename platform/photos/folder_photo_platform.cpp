@@ -2,6 +2,10 @@
 
 #include "platform/photos/folder_photo_platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,20 +69,57 @@ std::string jsonArray(const std::vector<std::string>& ids) {
     return text + "]";
 }
 
+PhotoPlatformError not_own_database(const std::string& rootPath, const std::string& what) {
+    return PhotoPlatformError{kLibraryErrorDomain, 5,
+                              rootPath + "/" + what +
+                                  " is a link or a special file: the library's database is opened only "
+                                  "inside the library"};
+}
+
+// database/Photos.sqlite in the library's own database folder (`folder`, a
+// descriptor opened without following links). SQLite opens by name, so it is
+// given the folder's resolved path and told not to follow a link there; the
+// database and its companion files must be plain files when present.
+std::expected<SqliteDatabase, PhotoPlatformError> open_database(const std::string& rootPath, int folder) {
+    for (const char* name : {"Photos.sqlite", "Photos.sqlite-wal", "Photos.sqlite-shm", "Photos.sqlite-journal"}) {
+        struct stat st {};
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+            return std::unexpected(not_own_database(rootPath, std::string("database/") + name));
+    }
+    std::error_code ec;
+    const auto resolved = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(folder), ec);
+    if (ec) return std::unexpected(posix_failure(ec.value(), rootPath + "/database"));
+    auto db = SqliteDatabase::open((resolved / "Photos.sqlite").string());
+    if (!db) return std::unexpected(db.error().code == SQLITE_CANTOPEN_SYMLINK
+                                        ? not_own_database(rootPath, "database/Photos.sqlite")
+                                        : sqlite_failure(db.error()));
+    return std::move(*db);
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> FolderPhotoPlatform::open(
     const std::string& rootPath, Prompter prompter) {
     std::error_code ec;
-    for (const char* folder : {"", "originals", "cloud", "Recently Deleted", "database"}) {
-        std::filesystem::create_directories(std::filesystem::path(rootPath) / folder, ec);
-        if (ec) return std::unexpected(posix_failure(ec.value(), rootPath + "/" + folder));
-    }
+    std::filesystem::create_directories(rootPath, ec);
+    if (ec) return std::unexpected(posix_failure(ec.value(), rootPath));
     auto root = LibraryRoot::open(rootPath);
     if (!root) return std::unexpected(posix_failure(root.error(), rootPath));
-    auto db = SqliteDatabase::open(rootPath + "/database/Photos.sqlite");
-    if (!db) return std::unexpected(sqlite_failure(db.error()));
-    if (auto made = db->execute(kSchema); !made) return std::unexpected(sqlite_failure(made.error()));
+    // Made inside the root without following links. A linked file folder
+    // resolves nothing, as before; the database folder must be the library's own.
+    for (const std::string folder : {"originals", "cloud", "Recently Deleted", "database"}) {
+        const int error = root->makeFolders(folder);
+        if (error == 0) continue;
+        const auto st = root->status(folder);
+        if (!st || !S_ISLNK(st->st_mode)) return std::unexpected(posix_failure(error, rootPath + "/" + folder));
+        if (folder == "database") return std::unexpected(not_own_database(rootPath, folder));
+    }
+    auto changeLock = ChangeLock::open(*root);
+    if (!changeLock) return std::unexpected(posix_failure(changeLock.error(), rootPath + "/database"));
+    auto db = open_database(rootPath, changeLock->folder());
+    if (!db) return std::unexpected(db.error());
+    if (auto made = db->execute(std::string(kSchema) + kPendingMovesSchema); !made)
+        return std::unexpected(sqlite_failure(made.error()));
 
     // The library's UUID is made once, by whoever opens it first.
     if (auto made = db->execute("INSERT OR IGNORE INTO library (key, value) VALUES ('uuid', randomblob(16))");
@@ -92,13 +133,22 @@ std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> FolderPh
     if (blob.size() != 16) return std::unexpected(PhotoPlatformError{kLibraryErrorDomain, 1, "library UUID is damaged"});
     std::array<std::uint8_t, 16> id{};
     std::copy(blob.begin(), blob.end(), id.begin());
+    // A change that never committed is put back before anything reads the library.
+    if (has_pending_moves(*db)) {
+        const auto turn = changeLock->hold();
+        if (auto settled = settle_pending_moves(*root, *db); !settled) return std::unexpected(settled.error());
+    }
     return std::unique_ptr<FolderPhotoPlatform>(
-        new FolderPhotoPlatform(std::move(*root), std::move(*db), std::move(prompter), id));
+        new FolderPhotoPlatform(std::move(*root), std::move(*changeLock), std::move(*db), std::move(prompter), id));
 }
 
-FolderPhotoPlatform::FolderPhotoPlatform(LibraryRoot root, SqliteDatabase db, Prompter prompter,
-                                         std::array<std::uint8_t, 16> libraryID)
-    : root_(std::move(root)), db_(std::move(db)), prompter_(std::move(prompter)), libraryID_(libraryID) {}
+FolderPhotoPlatform::FolderPhotoPlatform(LibraryRoot root, ChangeLock changeLock, SqliteDatabase db,
+                                         Prompter prompter, std::array<std::uint8_t, 16> libraryID)
+    : root_(std::move(root)),
+      changeLock_(std::move(changeLock)),
+      db_(std::move(db)),
+      prompter_(std::move(prompter)),
+      libraryID_(libraryID) {}
 
 int FolderPhotoPlatform::authorizationStatus(int) { return static_cast<int>(forcedAccess()); }
 

@@ -12,9 +12,12 @@
 // shared-only and audio assets only when the options ask; of a burst only
 // its pick unless the options ask for all. Sizes come from lstat; a missing
 // file has none. Deleting assets or albums asks the Prompter first; a refusal
-// completes with PHPhotosErrorDomain 3072. Nothing is ever purged. Images are
-// decoded with OpenCV at the reduced scale the target allows, upright by
-// their EXIF orientation; a video gives its first frame; HEIC gives none.
+// completes with PHPhotosErrorDomain 3072. Nothing is ever purged. Moves into
+// and out of Recently Deleted are recorded before they start and put back
+// after a crash (pending_moves.h); writers that move files take turns across
+// processes. Images are decoded with OpenCV at the reduced scale the target
+// allows, upright by their EXIF orientation; a video gives its first frame;
+// HEIC gives none.
 // Thread-safe: one connection, one lock.
 
 #include <functional>
@@ -23,6 +26,7 @@
 #include <string>
 
 #include "platform/photos/library_root.h"
+#include "platform/photos/pending_moves.h"
 #include "platform/photos/photo_platform.h"
 #include "platform/photos/resource_reader.h"
 #include "platform/photos/sqlite_db.h"
@@ -82,8 +86,12 @@ public:
     std::expected<std::string, PhotoPlatformError> addAlbum(const std::optional<std::string>& title, int subtype,
                                                            bool acceptsContent,
                                                            const std::vector<std::string>& members);
-    // Brings deleted assets back from Recently Deleted; returns how many.
+    // Brings deleted assets back from Recently Deleted; returns how many this
+    // call brought back. A file already back in its place counts as recovered.
     std::expected<std::int64_t, PhotoPlatformError> recover(const std::vector<std::string>& ids);
+    // performChanges deleting these assets, asking as it does; returns the ids
+    // this call moved to Recently Deleted (not those another process moved first).
+    std::expected<std::vector<std::string>, PhotoPlatformError> deleteAssets(const std::vector<std::string>& ids);
 
     // --- PhotoPlatform ---
     int authorizationStatus(int accessLevel) override;
@@ -109,10 +117,15 @@ public:
 
     // Internal to the library's own files: the state a change works on.
     struct Session;
+    // Internal: the requests of one change block.
+    class Changes;
 
 private:
-    FolderPhotoPlatform(LibraryRoot root, SqliteDatabase db, Prompter prompter,
+    FolderPhotoPlatform(LibraryRoot root, ChangeLock changeLock, SqliteDatabase db, Prompter prompter,
                         std::array<std::uint8_t, 16> libraryID);
+
+    // Carries out a change block the person agreed to; the ids it deleted.
+    std::expected<std::vector<std::string>, PhotoPlatformError> apply(const Changes& changes);
 
     // `atMost`, when known, bounds the result, so the rows need not be counted first.
     std::vector<PhotoAsset> fetch(const std::string& where, const std::vector<SqliteValue>& values,
@@ -121,6 +134,7 @@ private:
     std::vector<PhotoCollection> collections(const std::string& where, const std::vector<SqliteValue>& values);
 
     LibraryRoot root_;
+    ChangeLock changeLock_;
     SqliteDatabase db_;
     Prompter prompter_;
     std::array<std::uint8_t, 16> libraryID_;

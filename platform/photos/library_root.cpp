@@ -109,7 +109,18 @@ int LibraryRoot::openForReading(std::string_view relative) {
     std::lock_guard lock(mutex_);
     const auto p = parent(relative, false);
     if (!p) return -1;
-    return ::openat(p->fd, p->leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so a FIFO or device named like a photo cannot hold the
+    // lock (and every other access) while its open waits for a writer.
+    const int fd = ::openat(p->fd, p->leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 int LibraryRoot::createFile(std::string_view relative) {
@@ -141,6 +152,13 @@ int LibraryRoot::makeFolders(std::string_view relative) {
     std::lock_guard lock(mutex_);
     if (!isWellFormed(relative)) return EACCES;
     return folder(std::string(relative), true) < 0 ? errno : 0;
+}
+
+int LibraryRoot::openFolder(std::string_view relative) {
+    std::lock_guard lock(mutex_);
+    const auto p = parent(relative, false);
+    if (!p) return -1;
+    return ::openat(p->fd, p->leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 }  // namespace kelvo::platform

@@ -44,6 +44,8 @@ public:
     int removeFile(std::string_view relative);
     // Creates the folder and its parents; 0 or the errno.
     int makeFolders(std::string_view relative);
+    // A new read-only descriptor of a folder (the caller closes it); -1 (errno set) otherwise.
+    int openFolder(std::string_view relative);
 
     // Forgets the folders resolved so far (they may have changed on disk).
     void forgetFolders();

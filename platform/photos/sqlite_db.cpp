@@ -75,7 +75,8 @@ std::vector<std::uint8_t> SqliteStatement::blob(int column) const {
 std::expected<SqliteDatabase, SqliteError> SqliteDatabase::open(const std::string& path) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                   nullptr);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) return std::unexpected(raw ? lastError(raw, rc) : SqliteError{rc, "open failed"});
     sqlite3_busy_timeout(raw, 5000);

@@ -50,7 +50,8 @@ private:
 
 class SqliteDatabase {
 public:
-    // Opens (creating when missing) in serialised mode with WAL and NORMAL sync.
+    // Opens (creating when missing) in serialised mode with WAL and NORMAL
+    // sync; a link at `path` is refused (SQLITE_CANTOPEN_SYMLINK).
     static std::expected<SqliteDatabase, SqliteError> open(const std::string& path);
 
     std::expected<void, SqliteError> execute(const std::string& sql);

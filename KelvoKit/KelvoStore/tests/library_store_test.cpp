@@ -111,7 +111,8 @@ TEST(LibraryStoreTest, ReplaceAndRemoveTouchOnlyWhatTheySay) {
 }
 
 // Another connection holds the write lock: every batch that opens a
-// transaction fails busy at once, so the ones that succeed executed nothing.
+// transaction fails busy once the wait runs out, so the ones that succeed
+// executed nothing.
 TEST(LibraryStoreTest, EmptyBatchesExecuteNothing) {
     FileStore s;
     RawDatabase raw(s.path);

@@ -1,10 +1,11 @@
 // delete: moves photos to the library's Recently Deleted and records one
-// deletion receipt in the photo store. Only the ids the library still holds
-// just before the deletion count: a deletion of nothing held records no
-// receipt, so photos never moved are never counted as freed.
+// deletion receipt in the photo store. Only the photos this run moved count:
+// a deletion that moved nothing (nothing held, or all moved by another run
+// first) records no receipt, so photos never moved are never counted as freed.
 
 #include <chrono>
 #include <ostream>
+#include <unordered_set>
 
 #include "KelvoKit/KelvoCore/deletion_receipt.h"
 #include "KelvoKit/KelvoPhotos/photo_library.h"
@@ -34,13 +35,7 @@ int delete_command(const Invocation& invocation) {
 
     const auto held = photos.records(args->positional);
     std::vector<std::string> heldIDs;
-    std::int64_t bytes = 0;
-    bool exact = true;
-    for (const auto& r : held) {
-        heldIDs.push_back(r.id);
-        bytes += r.fileSize;
-        exact = exact && r.fileSizeIsExact;
-    }
+    for (const auto& r : held) heldIDs.push_back(r.id);
     nlohmann::ordered_json report = {{"requested", args->positional.size()},
                                      {"held", held.size()},
                                      {"moved", 0},
@@ -48,24 +43,37 @@ int delete_command(const Invocation& invocation) {
                                      {"result", "nothing held"}};
     int code = kDone;
     if (!held.empty()) {
-        auto deleted = photos.deleteAssets(heldIDs);
-        if (deleted) {
-            report["moved"] = held.size() - photos.records(heldIDs).size();
+        // Only what this run moved counts: another run may have moved some
+        // of the same photos since they were read.
+        auto moved = (*library)->deleteAssets(heldIDs);
+        if (moved) {
+            const std::unordered_set<std::string> movedIDs(moved->begin(), moved->end());
+            std::int64_t bytes = 0;
+            bool exact = true;
+            for (const auto& r : held)
+                if (movedIDs.contains(r.id)) {
+                    bytes += r.fileSize;
+                    exact = exact && r.fileSizeIsExact;
+                }
+            report["moved"] = moved->size();
             report["bytes"] = bytes;
             report["result"] = "deleted";
-            const kit::DeletionReceipt receipt(kit::UUID::random(), now(), static_cast<std::int64_t>(held.size()),
-                                               bytes, exact);
-            auto stored = (*store)->addReceipt(receipt).get();
-            if (stored) stored = (*store)->removeAssets(heldIDs).get();
-            if (!stored) {
-                report["result"] = "deleted; photo store: " + stored.error().description();
-                code = kFailure;
+            if (!moved->empty()) {
+                const kit::DeletionReceipt receipt(kit::UUID::random(), now(), static_cast<std::int64_t>(moved->size()),
+                                                   bytes, exact);
+                auto stored = (*store)->addReceipt(receipt).get();
+                if (stored) stored = (*store)->removeAssets(*moved).get();
+                if (!stored) {
+                    report["result"] = "deleted; photo store: " + stored.error().description();
+                    code = kFailure;
+                }
             }
-        } else if (deleted.error() == kit::PhotoError(kit::PhotoLibraryError::cancelled)) {
+        } else if (moved.error().domain == platform::kPhotosErrorDomain &&
+                   moved.error().code == platform::photo_values::kUserCancelledCode) {
             report["result"] = "refused";
             code = kRefused;
         } else {
-            report["result"] = kit::describe(deleted.error());
+            report["result"] = moved.error().message;
             code = kFailure;
         }
     }

@@ -1,8 +1,9 @@
 // generate: a library of procedural scenes with everything the photo work
 // must tell apart, and a truth file of which ids are what. Scene i takes a
 // role by i % 10: 0 a series of three (a sharp frame, then two moved,
-// exposed and focused a little differently), 1 an exact and a
-// re-encoded copy within 2 s, 2 a blurred photo, 3 a text screenshot, 4 a Live
+// exposed and focused a little differently), 1 an exact copy within 1 s (a
+// duplicate set) and a quality-70 re-encode within 2 s (listed apart: it is
+// no exact copy), 2 a blurred photo, 3 a text screenshot, 4 a Live
 // Photo pair, 5 a member of the album "Trip", and every scene with i % 7 == 6
 // is a favourite. Once per library: two MJPG videos grown past 100 MB by a
 // sparse tail, a burst of four, and a hidden, a shared-only, an audio, a
@@ -44,7 +45,7 @@ struct Truth {
         {"favorites", nlohmann::json::array()},     {"albumMembers", nlohmann::json::array()},
         {"hidden", nlohmann::json::array()},        {"sharedOnly", nlohmann::json::array()},
         {"audio", nlohmann::json::array()},         {"cloudOnly", nlohmann::json::array()},
-        {"missingFiles", nlohmann::json::array()}};
+        {"missingFiles", nlohmann::json::array()},  {"reencodedCopies", nlohmann::json::array()}};
 };
 
 // Specs of the library to be, with the truth lists (and sets) each joins;
@@ -133,9 +134,11 @@ void planScene(Plan& plan, const ScenePainter& painter, std::uint64_t i) {
             const std::string again = plan.writeImage(scene, imageName(i, "_re"), 70);
             auto original = photo(painter, date, file, name);
             original.isFavorite = i % 7 == 6;
-            plan.duplicateSets.push_back({plan.add(std::move(original), lists),
-                                          plan.add(photo(painter, date + 1, file, name), {}),
-                                          plan.add(photo(painter, date + 2, again, imageName(i, "_re")), {})});
+            plan.duplicateSets.push_back(
+                {plan.add(std::move(original), lists), plan.add(photo(painter, date + 1, file, name), {})});
+            // Its size differs by more than the exact-copy rule allows, so it
+            // is no duplicate; its twin is one already, so no similar group either.
+            plan.add(photo(painter, date + 2, again, imageName(i, "_re")), {"reencodedCopies"});
             return;
         }
         case 2: lists.push_back("blurred"); break;

@@ -72,9 +72,17 @@ std::optional<PhotoImage> scaled(const cv::Mat& picture, const PhotoImageRequest
     return image;
 }
 
+// A picture file is held whole while it is decoded; one larger than the
+// whole decode budget is not read (a photo's file is a few megabytes).
+constexpr off_t kMaxPictureFileBytes = kDecodeBudgetBytes;
+// Pictures declaring more pixels than this are not decoded: a progressive
+// JPEG holds a whole-image coefficient buffer whatever the reduction, which
+// the budget cannot see (900 MP cost gigabytes).
+constexpr long long kMaxPicturePixels = 100'000'000;
+
 std::optional<std::vector<std::uint8_t>> readAll(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFileBytes) return std::nullopt;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -83,6 +91,36 @@ std::optional<std::vector<std::uint8_t>> readAll(int fd) {
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+// The frame size a JPEG's SOF segment declares, which is what libjpeg
+// allocates for, whatever the metadata says; none when there is no frame.
+std::optional<std::pair<long long, long long>> jpegFrameSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && at + 9 <= bytes.size()) {
+            const long long height = (bytes[at + 5] << 8) | bytes[at + 6];
+            const long long width = (bytes[at + 7] << 8) | bytes[at + 8];
+            return std::pair{width, height};
+        }
+        if (marker == 0xDA || length < 2) return std::nullopt;  // scan data before any frame
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// True when the picture declares more pixels than are ever decoded.
+bool tooManyPixels(long long width, long long height) {
+    return width > 0 && height > 0 && width > kMaxPicturePixels / height;
 }
 
 struct Header {
@@ -109,7 +147,8 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::pair<long long, long long> picture_size(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO at the path must not hold the import.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {0, 0};
     const auto bytes = readAll(fd);
     ::close(fd);
@@ -148,12 +187,16 @@ std::optional<PhotoImage> decode_library_image(int fd, bool isVideo, const Photo
         auto heif = HeifPicture::open(bytes);
         if (!heif) return std::nullopt;
         const auto [width, height] = heif->size();
+        if (tooManyPixels(width, height)) return std::nullopt;
         const auto lease = decode_budget().acquire(decoded_bytes(width, height, 1));
         auto image = scaled(heif->decodeRgb(), request, ChannelOrder::rgb);
         heif.reset();  // libheif's full-size picture goes before the lease does
         return image;
     }
     const auto header = readHeader(bytes);
+    if (tooManyPixels(header.width, header.height)) return std::nullopt;
+    if (const auto frame = jpegFrameSize(bytes); frame && tooManyPixels(frame->first, frame->second))
+        return std::nullopt;
     const int reduction = reduction_for(header.width, header.height, request);
     // An upright PNG is reduced while it is read; a turned one goes the whole
     // way below, where OpenCV turns it.

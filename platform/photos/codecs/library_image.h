@@ -6,8 +6,10 @@
 // to fit in or fill the target, never up. An upright PNG is reduced row by
 // row as it is read (png_reduced_picture.h). HEIF pictures (HEIC) go to
 // libheif, which has no reduced decode. Decodes that hold a picture at full
-// size take turns within a budget of decoded bytes (decode_budget.h). A video
-// gives its first frame.
+// size take turns within a budget of decoded bytes (decode_budget.h). A file
+// larger than that budget, or a picture declaring more than 100 megapixels
+// (in its header or a JPEG's frame), is not decoded. A video gives its first
+// frame.
 
 #include <optional>
 #include <span>

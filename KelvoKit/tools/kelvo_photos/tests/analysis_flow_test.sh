@@ -52,7 +52,9 @@ protected = set(t['favorites']) | set(t['albumMembers'])
 # The original and its exact copy; the re-encode at another quality differs
 # by more than 3 % in bytes, so the exact-copy rule leaves it out.
 dups = sorted(sorted(g) for g in groups('duplicates'))
-assert dups == sorted(sorted(s[:2]) for s in t['duplicateSets']), ('duplicates', dups, t['duplicateSets'])
+assert dups == sorted(sorted(s) for s in t['duplicateSets']), ('duplicates', dups, t['duplicateSets'])
+assert not set(t['reencodedCopies']) & set(sum(groups('duplicates') + groups('similar'), [])), 're-encode grouped'
+assert len(t['reencodedCopies']) == len(t['duplicateSets'])
 series = {tuple(s) for s in t['series']}
 assert {tuple(g) for g in groups('similar')} == series, ('similar', groups('similar'), t['series'])
 for g in cats['similar']['groups']:
