@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "KelvoIntent/fuzzy.h"
@@ -152,6 +153,20 @@ const GuardWords& guard_words() {
     return words;
 }
 
+// Whether the optimal-string-alignment distance of two ASCII words is at most
+// one, without its table: past their first difference, what is left must
+// match after one substitution, insertion, deletion or swap.
+bool within_one_edit(std::string_view a, std::string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (a.size() - b.size() > 1) return false;
+    std::size_t i = 0;
+    while (i < b.size() && a[i] == b[i]) ++i;
+    if (i == b.size()) return true;
+    if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
 // The word that makes a refusal which a lower-case token is taken for, when
 // its corrected reading names none of the guard's words: the token itself,
 // or the first such word within one edit. So "destory" is "destroy", where
@@ -168,8 +183,9 @@ std::optional<std::string> refusing_word(const std::string& token, const std::st
     for (const RefusingWord& word : words.guesses) {
         const std::size_t word_length = word.text.size();
         if ((length > word_length ? length - word_length : word_length - length) > 1) continue;
-        const int d = spelling ? Fuzzy::distance(*spelling, word.spelling, 1) : Fuzzy::distance(token, word.text, 1);
-        if (d <= 1) return word.text;
+        if (spelling ? Fuzzy::distance(*spelling, word.spelling, 1) <= 1 : within_one_edit(token, word.text)) {
+            return word.text;
+        }
     }
     return std::nullopt;
 }
