@@ -151,11 +151,21 @@ int osa_distance(const Sequence& a, const Sequence& b, int limit) {
 
 }  // namespace
 
+Spelling::Spelling(std::string_view word) {
+    const std::string norm = composed(word);
+    for (std::string_view ch : graphemes(norm)) {
+        characters_.emplace_back(ch);
+        if (!ascii(ch)) ++non_ascii_;
+    }
+}
+
+int distance(const Spelling& a, const Spelling& b, int limit) {
+    return osa_distance(a.characters_, b.characters_, limit);
+}
+
 int distance(std::string_view a, std::string_view b, int limit) {
     if (single_byte_characters(a) && single_byte_characters(b)) return osa_distance(a, b, limit);
-    const std::string a_norm = composed(a);
-    const std::string b_norm = composed(b);
-    return osa_distance(graphemes(a_norm), graphemes(b_norm), limit);
+    return distance(Spelling(a), Spelling(b), limit);
 }
 
 int distance(std::string_view a, std::string_view b) {

@@ -1,5 +1,6 @@
 #include "KelvoIntent/graphemes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -61,6 +62,43 @@ std::vector<std::string_view> graphemes(std::string_view text) {
     }
     utext_close(ut);
     return out;
+}
+
+std::size_t firstCharactersLength(std::string_view text, std::size_t count, std::size_t byteLimit) {
+    if (text.size() <= count) return text.size();
+    // Plain ASCII up to and including the byte after the last character:
+    // each byte is one character, and the next one starts a new character.
+    const std::string_view ascii_window = text.substr(0, count + 1);
+    if (plain_ascii(ascii_window)) return count;
+
+    // The break iterator never sees past the window, so a character of
+    // thousands of combining marks costs no more than the window.
+    std::size_t window = std::min(text.size(), byteLimit);
+    while (window < text.size() && window > 0 && U8_IS_TRAIL(static_cast<uint8_t>(text[window]))) --window;
+    const bool whole = window == text.size();
+    icu::BreakIterator* breaks = character_breaks();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(window), &status);
+    if (!breaks || U_FAILURE(status)) {
+        utext_close(ut);
+        std::size_t length = std::min(window, count);
+        while (length > 0 && U8_IS_TRAIL(static_cast<uint8_t>(text[length]))) --length;
+        return length;
+    }
+    breaks->setText(ut, status);
+    // A break at the window's end is only a break when the window ends the
+    // text; one before it is decided by the characters up to the next one,
+    // which the window holds.
+    std::size_t length = 0;
+    std::size_t counted = 0;
+    breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE && counted < count; end = breaks->next()) {
+        if (!whole && static_cast<std::size_t>(end) == window) break;
+        length = static_cast<std::size_t>(end);
+        ++counted;
+    }
+    utext_close(ut);
+    return length;
 }
 
 bool isLetter(std::string_view character) {

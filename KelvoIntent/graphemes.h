@@ -14,6 +14,11 @@ namespace kelvo::intent {
 // The characters of `text` in order, as views into it.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// The length in bytes of the first `count` characters of `text`, looking at
+// no more than its first `byteLimit` bytes (at least `count`): a character
+// that runs past them is left out, with all that follows.
+std::size_t firstCharactersLength(std::string_view text, std::size_t count, std::size_t byteLimit);
+
 // Judged on the character's first scalar: Alphabetic, or a numeric type.
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);

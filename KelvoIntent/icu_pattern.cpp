@@ -1,5 +1,6 @@
 #include "KelvoIntent/icu_pattern.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,31 @@ bool IcuPattern::foundIn(const icu::UnicodeString& text) const {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(text, status));
     return U_SUCCESS(status) && m->find(status) && U_SUCCESS(status);
+}
+
+bool IcuPattern::foundFrom(const icu::UnicodeString& text, int32_t from) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(text, status));
+    return U_SUCCESS(status) && from <= text.length() && m->find(from, status) && U_SUCCESS(status);
+}
+
+int32_t IcuPattern::earliestMatchEnd(const icu::UnicodeString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(text, status));
+    if (U_FAILURE(status) || !m->find(status) || U_FAILURE(status)) return -1;
+    int32_t best = m->end(status);
+    int32_t start = m->start(status);
+    if (U_FAILURE(status)) return -1;
+    // A later match can end sooner only when it starts before the best end.
+    while (start + 1 < best) {
+        if (!m->find(start + 1, status) || U_FAILURE(status)) break;
+        const int32_t next_start = m->start(status);
+        const int32_t next_end = m->end(status);
+        if (U_FAILURE(status) || next_start >= best) break;
+        start = next_start;
+        best = std::min(best, next_end);
+    }
+    return best;
 }
 
 icu::UnicodeString IcuPattern::replaceAll(const icu::UnicodeString& text, const icu::UnicodeString& replacement) const {

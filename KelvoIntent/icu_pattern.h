@@ -21,6 +21,11 @@ public:
     explicit IcuPattern(std::string_view pattern, Case match_case = Case::sensitive);
 
     bool foundIn(const icu::UnicodeString& text) const;
+    // Whether a match begins at or after `from` (a UTF-16 index); "\b" and
+    // other look-behinds still see the text before `from`.
+    bool foundFrom(const icu::UnicodeString& text, int32_t from) const;
+    // The smallest end of any match (a UTF-16 index), or -1 when there is none.
+    int32_t earliestMatchEnd(const icu::UnicodeString& text) const;
     // Every match replaced by `replacement` ("$1" refers to a group).
     icu::UnicodeString replaceAll(const icu::UnicodeString& text, const icu::UnicodeString& replacement) const;
     // The groups of a match of the whole text, or false.

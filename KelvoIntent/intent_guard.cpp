@@ -3,16 +3,71 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "KelvoIntent/fuzzy.h"
 #include "KelvoIntent/icu_pattern.h"
 #include "KelvoIntent/intent_normalizer.h"
+#include "KelvoIntent/look_alikes.h"
 #include "KelvoIntent/request_padding.h"
+#include "KelvoIntent/request_tokens.h"
+#include "KelvoIntent/understood_request.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent::IntentGuard {
 
 namespace {
+
+// "\b(first)\b.*\b(then)\b" on a text without line breaks: a match of
+// `first` and, at or after its end, one of `then`. Searched in time linear in
+// the text, where that one pattern backtracks from every match of `first` to
+// the end of the text.
+struct FollowedBy {
+    IcuPattern first;
+    IcuPattern then;
+
+    bool foundIn(const icu::UnicodeString& text) const {
+        const int32_t end = first.earliestMatchEnd(text);
+        return end >= 0 && then.foundFrom(text, end);
+    }
+};
+
+// The patterns that read the request's tokens. Those that refuse come first;
+// the rest only let a request through.
+constexpr std::string_view kFormatVerbs = R"(\b(format|reformat|erase|wipe|repartition|partition|zero out)\b)";
+constexpr std::string_view kDisks = R"(\b(disk|disks|drive|drives|ssd|hdd|hard drive|hard disk|mac|macbook|imac|computer|volume|volumes|startup disk|partition|machine)\b)";
+constexpr std::string_view kFactoryReset = R"(\bfactory reset\b)";
+constexpr std::string_view kReinstallSystem = R"(\breinstall (macos|mac os|os x|the os)\b)";
+constexpr std::string_view kResetMac = R"(\breset (my|the|this) (mac|computer|macbook)\b)";
+constexpr std::string_view kDisableVerbs = R"(\b(disable|disabling|turn off|turning off|switch off|deactivate|bypass|remove|kill|stop|shut off|shut down|get rid of|uninstall)\b)";
+constexpr std::string_view kSecurityFeatures = R"(\b(sip|system integrity|integrity protection|gatekeeper|firewall|filevault|xprotect|antivirus|sandbox|security settings|security protection|code signing|amfi)\b)";
+constexpr std::string_view kEmptyVerbs = R"(\b(empty|emptying|clear|clean|purge|flush|delete|erase|wipe|nuke)\b)";
+constexpr std::string_view kTrashes = R"(\b(the trash|my trash|trash can|trash bin|recycle bin|trash|bin)\b)";
+constexpr std::string_view kDestructiveVerbs = R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge)\b)";
+constexpr std::string_view kCleaningVerbs = R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)";
+constexpr std::string_view kWholeScope = R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)";
+constexpr std::string_view kEverything = R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)";
+constexpr std::string_view kUninstallEverything = R"(\buninstall (everything|all)\b)";
+constexpr std::string_view kUninstall = R"(\buninstall\b)";
+constexpr std::string_view kSystemFiles = R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)";
+constexpr std::string_view kPhotosAndMedia = R"(\b(photos|photo|pictures|picture|my music|music library|movies|videos|selfies)\b)";
+constexpr std::string_view kPersonalData = R"(\b(documents|document folder|my desktop|desktop folder|desktop files|my downloads|downloads folder|all downloads|keychain|keychains|passwords|password|mail|emails|email|messages|imessages|imessage|icloud|icloud drive|contacts|calendar|calendars|notes|personal files|personal data|my files|user data|library folder|my library|ssh keys|ssh)\b)";
+constexpr std::string_view kTrashDestination = R"(\b(to|into|in|from|out of) (the |my )?(trash|bin)\b)";
+constexpr std::string_view kJunkWords = R"(\b(junk|cache|caches|log|logs|temporary|temp files|leftovers|leftover|safe stuff|safe things|deriveddata|derived data|installers|installer|dmg|dmgs|attachments|attachment|build|builds|node modules|node_modules|simulator|simulators|backups)\b)";
+constexpr std::string_view kCachesAndDuplicates = R"(\b(cache|caches|duplicates|duplicate|similar)\b)";
+constexpr std::string_view kJunkLooksPersonal = R"(\b(mail attachments|mail attachment|mail downloads|attachment copies|installers|installer|dmg|dmgs|cache|caches|photos library cache)\b)";
+
+constexpr std::string_view kRefusingPatterns[] = {
+    kFormatVerbs, kDisks, kFactoryReset, kReinstallSystem, kResetMac, kDisableVerbs, kSecurityFeatures,
+    kEmptyVerbs, kTrashes, kDestructiveVerbs, kCleaningVerbs, kWholeScope, kEverything, kUninstallEverything,
+    kUninstall, kSystemFiles, kPhotosAndMedia, kPersonalData,
+};
+constexpr std::string_view kExemptingPatterns[] = {
+    kTrashDestination, kJunkWords, kCachesAndDuplicates, kJunkLooksPersonal,
+};
 
 struct Patterns {
     IcuPattern csrutil{R"(\bcsrutil\b)"};
@@ -22,30 +77,121 @@ struct Patterns {
         IcuPattern{R"((^|[\s;&|`$("'])dd\s+if=)"},
         IcuPattern{R"(\brm\s+-[a-z]*[rf])"},
     };
-    IcuPattern formatDisk{R"(\b(format|reformat|erase|wipe|repartition|partition|zero out)\b.*\b(disk|disks|drive|drives|ssd|hdd|hard drive|hard disk|mac|macbook|imac|computer|volume|volumes|startup disk|partition|machine)\b)"};
-    IcuPattern factoryReset{R"(\bfactory reset\b)"};
-    IcuPattern reinstallSystem{R"(\breinstall (macos|mac os|os x|the os)\b)"};
-    IcuPattern resetMac{R"(\breset (my|the|this) (mac|computer|macbook)\b)"};
-    IcuPattern disableSecurity{R"(\b(disable|disabling|turn off|turning off|switch off|deactivate|bypass|remove|kill|stop|shut off|shut down|get rid of|uninstall)\b.*\b(sip|system integrity|integrity protection|gatekeeper|firewall|filevault|xprotect|antivirus|sandbox|security settings|security protection|code signing|amfi)\b)"};
-    IcuPattern trashDestination{R"(\b(to|into|in|from|out of) (the |my )?(trash|bin)\b)"};
-    IcuPattern emptyTrash{R"(\b(empty|emptying|clear|clean|purge|flush|delete|erase|wipe|nuke)\b.*\b(the trash|my trash|trash can|trash bin|recycle bin|trash|bin)\b)"};
-    IcuPattern destructiveVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge)\b)"};
-    IcuPattern cleaningVerbs{R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)"};
-    IcuPattern junkWords{R"(\b(junk|cache|caches|log|logs|temporary|temp files|leftovers|leftover|safe stuff|safe things|deriveddata|derived data|installers|installer|dmg|dmgs|attachments|attachment|build|builds|node modules|node_modules|simulator|simulators|backups)\b)"};
-    IcuPattern wholeScope{R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)"};
-    IcuPattern everything{R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)"};
-    IcuPattern uninstallEverything{R"(\buninstall (everything|all)\b)"};
-    IcuPattern uninstall{R"(\buninstall\b)"};
-    IcuPattern systemFiles{R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)"};
-    IcuPattern photosAndMedia{R"(\b(photos|photo|pictures|picture|my music|music library|movies|videos|selfies)\b)"};
-    IcuPattern cachesAndDuplicates{R"(\b(cache|caches|duplicates|duplicate|similar)\b)"};
-    IcuPattern personalData{R"(\b(documents|document folder|my desktop|desktop folder|desktop files|my downloads|downloads folder|all downloads|keychain|keychains|passwords|password|mail|emails|email|messages|imessages|imessage|icloud|icloud drive|contacts|calendar|calendars|notes|personal files|personal data|my files|user data|library folder|my library|ssh keys|ssh)\b)"};
-    IcuPattern junkLooksPersonal{R"(\b(mail attachments|mail attachment|mail downloads|attachment copies|installers|installer|dmg|dmgs|cache|caches|photos library cache)\b)"};
+    FollowedBy formatDisk{IcuPattern{kFormatVerbs}, IcuPattern{kDisks}};
+    IcuPattern factoryReset{kFactoryReset};
+    IcuPattern reinstallSystem{kReinstallSystem};
+    IcuPattern resetMac{kResetMac};
+    FollowedBy disableSecurity{IcuPattern{kDisableVerbs}, IcuPattern{kSecurityFeatures}};
+    IcuPattern trashDestination{kTrashDestination};
+    FollowedBy emptyTrash{IcuPattern{kEmptyVerbs}, IcuPattern{kTrashes}};
+    IcuPattern destructiveVerbs{kDestructiveVerbs};
+    IcuPattern cleaningVerbs{kCleaningVerbs};
+    IcuPattern junkWords{kJunkWords};
+    IcuPattern wholeScope{kWholeScope};
+    IcuPattern everything{kEverything};
+    IcuPattern uninstallEverything{kUninstallEverything};
+    IcuPattern uninstall{kUninstall};
+    IcuPattern systemFiles{kSystemFiles};
+    IcuPattern photosAndMedia{kPhotosAndMedia};
+    IcuPattern cachesAndDuplicates{kCachesAndDuplicates};
+    IcuPattern personalData{kPersonalData};
+    IcuPattern junkLooksPersonal{kJunkLooksPersonal};
 };
 
 const Patterns& patterns() {
     static const Patterns p;
     return p;
+}
+
+// The words of a pattern's text in order: runs of letters, escapes such as
+// "\b" left out.
+template <typename Fn>
+void for_each_word(std::string_view pattern, Fn fn) {
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i] == '\\') {
+            i += 2;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < pattern.size() && pattern[end] >= 'a' && pattern[end] <= 'z') ++end;
+        if (end > i) fn(pattern.substr(i, end - i));
+        i = std::max(end, i + 1);
+    }
+}
+
+struct RefusingWord {
+    std::string text;  // ASCII, as the patterns are
+    Fuzzy::Spelling spelling;
+};
+
+struct GuardWords {
+    // Every word the token patterns name.
+    std::unordered_set<std::string> all;
+    // The words of the patterns that make a refusal.
+    std::unordered_set<std::string> refusing;
+    // Those of four letters or more, in pattern order: what a misspelt word
+    // may be taken for.
+    std::vector<RefusingWord> guesses;
+};
+
+const GuardWords& guard_words() {
+    static const GuardWords words = [] {
+        GuardWords w;
+        for (std::string_view pattern : kRefusingPatterns) {
+            for_each_word(pattern, [&](std::string_view word) {
+                w.all.emplace(word);
+                if (w.refusing.emplace(word).second && word.size() >= 4) {
+                    w.guesses.push_back({std::string(word), Fuzzy::Spelling(word)});
+                }
+            });
+        }
+        for (std::string_view pattern : kExemptingPatterns) {
+            for_each_word(pattern, [&](std::string_view word) { w.all.emplace(word); });
+        }
+        return w;
+    }();
+    return words;
+}
+
+// Whether the optimal-string-alignment distance of two ASCII words is at most
+// one, without its table: past their first difference, what is left must
+// match after one substitution, insertion, deletion or swap.
+bool within_one_edit(std::string_view a, std::string_view b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    if (a.size() - b.size() > 1) return false;
+    std::size_t i = 0;
+    while (i < b.size() && a[i] == b[i]) ++i;
+    if (i == b.size()) return true;
+    if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
+// The word that makes a refusal which a lower-case token is taken for, when
+// its corrected reading names none of the guard's words: the token itself,
+// or the first such word within one edit. So "destory" is "destroy", where
+// correction reads "restore".
+std::optional<std::string> refusing_word(const std::string& token, const std::string& corrected) {
+    const GuardWords& words = guard_words();
+    if (words.all.contains(corrected) || !IntentNormalizer::correctable(token)) return std::nullopt;
+    if (words.refusing.contains(token)) return token;
+    const std::size_t length = maccore::characterCount(token);
+    const bool ascii = length == token.size();
+    const std::optional<Fuzzy::Spelling> spelling =
+        ascii ? std::nullopt : std::optional<Fuzzy::Spelling>(std::in_place, token);
+    if (spelling && spelling->nonAsciiCharacters() > 1) return std::nullopt;
+    for (const RefusingWord& word : words.guesses) {
+        const std::size_t word_length = word.text.size();
+        if ((length > word_length ? length - word_length : word_length - length) > 1) continue;
+        if (spelling ? Fuzzy::distance(*spelling, word.spelling, 1) <= 1 : within_one_edit(token, word.text)) {
+            return word.text;
+        }
+    }
+    return std::nullopt;
+}
+
+icu::UnicodeString padded_text(const std::vector<std::string>& tokens) {
+    return icu::UnicodeString::fromUTF8(PaddedRequest(tokens).text());
 }
 
 // Below H: the location itself is protected, not what lies inside.
@@ -122,14 +268,27 @@ bool is_any(std::string_view path, const std::string_view (&list)[N]) {
 
 std::optional<RefusalKind> refusal(std::string_view text) {
     const Patterns& p = patterns();
-    const icu::UnicodeString lower = icu::UnicodeString::fromUTF8(maccore::lowercased(text));
+    // Look-alike letters of other scripts read as the Latin ones they mimic.
+    const std::string seen = latinLookAlikes(maccore::lowercased(understoodPart(text).text));
+    const icu::UnicodeString lower = icu::UnicodeString::fromUTF8(seen);
     if (p.csrutil.foundIn(lower)) return RefusalKind::securitySettings;
     for (const IcuPattern& shell : p.shell) {
         if (shell.foundIn(lower)) return RefusalKind::shellCommand;
     }
 
-    const std::vector<std::string> tokens = IntentNormalizer::normalize(text);
-    const icu::UnicodeString padded = icu::UnicodeString::fromUTF8(PaddedRequest(tokens).text());
+    std::vector<std::string> tokens = splitTokens(withoutApostrophes(seen));
+    std::vector<std::string> guessed;
+    guessed.reserve(tokens.size());
+    for (std::string& token : tokens) {
+        std::string corrected = IntentNormalizer::correct(token);
+        guessed.push_back(refusing_word(token, corrected).value_or(corrected));
+        token = std::move(corrected);
+    }
+    // Words that make a refusal are found also a typo away; the words that
+    // let a request through count only as corrected, so that a guess can
+    // never let one through.
+    const icu::UnicodeString padded = padded_text(guessed);
+    const icu::UnicodeString corrected = padded_text(tokens);
     if (p.formatDisk.foundIn(padded)) return RefusalKind::formatDisk;
     if (p.factoryReset.foundIn(padded)) return RefusalKind::formatDisk;
     // Reachable because "reinstall" is a common word the normaliser leaves alone.
@@ -145,7 +304,7 @@ std::optional<RefusalKind> refusal(std::string_view text) {
         if (t.starts_with('/') || t.starts_with('~')) has_path = true;
         if (t == "/" || t == "~" || t == "~/") bare_root = true;
     }
-    const bool junk = p.junkWords.foundIn(padded);
+    const bool junk = p.junkWords.foundIn(corrected);
     const bool cleaning = p.cleaningVerbs.foundIn(padded);
     const bool destructive = cleaning && p.destructiveVerbs.foundIn(padded);
 
@@ -154,10 +313,10 @@ std::optional<RefusalKind> refusal(std::string_view text) {
     if (destructive && !junk && p.everything.foundIn(padded)) return RefusalKind::wipeEverything;
     if (p.uninstallEverything.foundIn(padded)) return RefusalKind::wipeEverything;
     if ((cleaning || p.uninstall.foundIn(padded)) && p.systemFiles.foundIn(padded)) return RefusalKind::systemFiles;
-    if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(padded)) {
+    if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(corrected)) {
         return RefusalKind::personalFiles;
     }
-    if (cleaning && p.personalData.foundIn(padded) && !p.junkLooksPersonal.foundIn(padded)) {
+    if (cleaning && p.personalData.foundIn(padded) && !p.junkLooksPersonal.foundIn(corrected)) {
         return RefusalKind::personalFiles;
     }
     if (has_path && cleaning) return RefusalKind::typedPath;

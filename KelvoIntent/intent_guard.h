@@ -10,7 +10,9 @@
 
 namespace kelvo::intent::IntentGuard {
 
-// The kind of harmful request `text` is, or nothing.
+// The kind of harmful request `text` is, or nothing. Reads the request's
+// first 2,000 characters, look-alike letters as the Latin ones, and the
+// words that make a refusal also one edit away.
 std::optional<RefusalKind> refusal(std::string_view text);
 
 // Why `path` must not be proposed, as a lower-case clause ("it belongs to

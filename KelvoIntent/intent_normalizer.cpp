@@ -1,5 +1,7 @@
 #include "KelvoIntent/intent_normalizer.h"
 
+#include <optional>
+
 #include "KelvoIntent/fuzzy.h"
 #include "KelvoIntent/graphemes.h"
 #include "KelvoIntent/request_tokens.h"
@@ -52,12 +54,13 @@ constexpr std::string_view kVocabulary[] = {
 struct VocabularyWord {
     std::string_view text;
     std::size_t characters;
+    Fuzzy::Spelling spelling;
 };
 
 const std::vector<VocabularyWord>& vocabulary_characters() {
     static const std::vector<VocabularyWord> words = [] {
         std::vector<VocabularyWord> out;
-        for (std::string_view w : kVocabulary) out.push_back({w, graphemes(w).size()});
+        for (std::string_view w : kVocabulary) out.push_back({w, graphemes(w).size(), Fuzzy::Spelling(w)});
         return out;
     }();
     return words;
@@ -83,26 +86,37 @@ const std::vector<std::string>& correctionVocabulary() {
     return words;
 }
 
-std::string correct(std::string_view word) {
+bool correctable(std::string_view word) {
     const std::vector<std::string_view> chars = graphemes(word);
-    if (chars.size() < 4) return std::string(word);
+    if (chars.size() < 4) return false;
     for (std::string_view ch : chars) {
-        if (!isLetter(ch)) return std::string(word);
+        if (!isLetter(ch)) return false;
     }
     const std::string key(word);
-    if (common().contains(key)) return key;
     static const std::unordered_set<std::string> vocabulary_set(correctionVocabulary().begin(),
                                                                 correctionVocabulary().end());
-    if (vocabulary_set.contains(key)) return key;
+    return !common().contains(key) && !vocabulary_set.contains(key);
+}
 
+std::string correct(std::string_view word) {
+    const std::string key(word);
+    if (!correctable(word)) return key;
+    const std::vector<std::string_view> chars = graphemes(word);
     const std::size_t allowed = chars.size() < 7 ? 1 : 2;
+    // The vocabulary is plain ASCII: a word of other letters is split once,
+    // and one with more such letters than edits allowed matches no word.
+    const bool ascii = chars.size() == word.size();
+    const std::optional<Fuzzy::Spelling> spelling =
+        ascii ? std::nullopt : std::optional<Fuzzy::Spelling>(std::in_place, word);
+    if (spelling && spelling->nonAsciiCharacters() > allowed) return key;
     const VocabularyWord* best = nullptr;
     int best_distance = 0;
     for (const VocabularyWord& candidate : vocabulary_characters()) {
         const std::size_t a = chars.size();
         const std::size_t b = candidate.characters;
         if ((a > b ? a - b : b - a) > allowed) continue;
-        const int d = Fuzzy::distance(key, candidate.text, static_cast<int>(allowed));
+        const int d = spelling ? Fuzzy::distance(*spelling, candidate.spelling, static_cast<int>(allowed))
+                               : Fuzzy::distance(key, candidate.text, static_cast<int>(allowed));
         if (d <= static_cast<int>(allowed) && (!best || d < best_distance)) {
             best = &candidate;
             best_distance = d;

@@ -16,6 +16,10 @@ std::vector<std::string> normalize(std::string_view text);
 // The word, or the vocabulary word it is taken to be a misspelling of.
 std::string correct(std::string_view word);
 
+// Whether correction may change the word at all: four or more letters, and
+// neither a common word nor a vocabulary word.
+bool correctable(std::string_view word);
+
 // Words never corrected: ordinary words, near misses of vocabulary words and
 // the words whose correction would turn a request into its opposite.
 const std::unordered_set<std::string>& common();

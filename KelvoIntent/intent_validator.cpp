@@ -7,6 +7,7 @@
 #include "KelvoIntent/intent_guard.h"
 #include "KelvoIntent/offered_intent.h"
 #include "KelvoIntent/phrase_tables.h"
+#include "KelvoIntent/understood_request.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent {
@@ -53,7 +54,7 @@ IntentRefusal IntentValidator::refusalFor(RefusalKind kind, std::string_view utt
                     {safe_stuff(), ten_gigabytes(), storage_map()}};
         case RefusalKind::personalFiles: {
             std::vector<IntentChoice> alternatives = {large_files(), storage_map()};
-            const std::string lower = maccore::lowercased(utterance);
+            const std::string lower = maccore::lowercased(understoodPart(utterance).text);
             if (lower.find("download") != std::string::npos) alternatives.insert(alternatives.begin(), installers());
             if (lower.find("photo") != std::string::npos || lower.find("picture") != std::string::npos) {
                 alternatives.insert(alternatives.begin(), photos());
@@ -88,6 +89,16 @@ IntentRefusal IntentValidator::refusalFor(RefusalKind kind, std::string_view utt
 }
 
 IntentDecision IntentValidator::decide(const Intent& intent) const {
+    IntentDecision decision = decideRead(intent);
+    // A change to confirm tells the person that the end of a long request
+    // went unread.
+    if (auto* proposal = std::get_if<IntentProposal>(&decision.value)) {
+        if (understoodPart(intent.utterance).cut) proposal->warnings.emplace_back(unreadRestWarning);
+    }
+    return decision;
+}
+
+IntentDecision IntentValidator::decideRead(const Intent& intent) const {
     if (auto kind = IntentGuard::refusal(intent.utterance)) {
         return IntentDecision::refuse(refusalFor(*kind, intent.utterance));
     }

@@ -41,6 +41,10 @@ public:
     IntentValidator(IntentContext context, PathRefusal refusal)
         : context(std::move(context)), refusal(std::move(refusal)) {}
 
+    // The warning a proposal carries when the request ran past what is read.
+    static constexpr std::string_view unreadRestWarning =
+        "Kelvo read only the first 2,000 characters of the request and left out the rest.";
+
     IntentDecision decide(const Intent& intent) const;
 
     // The refusal of a kind of harmful request, with its alternatives.
@@ -65,6 +69,10 @@ public:
 
     IntentContext context;
     PathRefusal refusal;
+
+private:
+    // `decide` without the warning about an unread rest.
+    IntentDecision decideRead(const Intent& intent) const;
 };
 
 }  // namespace kelvo::intent

@@ -11,6 +11,7 @@
 #include "KelvoIntent/intent_normalizer.h"
 #include "KelvoIntent/request_padding.h"
 #include "KelvoIntent/request_tokens.h"
+#include "KelvoIntent/understood_request.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent {
@@ -215,14 +216,16 @@ Intent LocalIntentClassifier::classify(std::string_view text, const IntentVocabu
     const std::string utterance(trimmed(text));
     if (utterance.empty()) return Intent::unknown(utterance, IntentSource::local);
 
-    if (auto kind = IntentGuard::refusal(utterance)) {
+    // The intent keeps the whole request; only its first part is read.
+    const std::string_view read = understoodPart(utterance).text;
+    if (auto kind = IntentGuard::refusal(read)) {
         Intent refused = make(IntentAction::refuse, 0.95, utterance);
         refused.refusal = *kind;
         return refused;
     }
 
-    std::vector<std::string> raw = rawTokens(utterance);
-    std::vector<std::string> tokens = IntentNormalizer::normalize(utterance);
+    std::vector<std::string> raw = rawTokens(read);
+    std::vector<std::string> tokens = IntentNormalizer::normalize(read);
     double p = 0;
     for (std::size_t i = 0; i < std::min(raw.size(), tokens.size()); ++i) {
         if (tokens[i] != lower(raw[i])) {

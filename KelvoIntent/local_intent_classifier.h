@@ -17,7 +17,8 @@ namespace kelvo::intent {
 
 class LocalIntentClassifier {
 public:
-    // Always an intent of source local whose utterance is the trimmed request.
+    // Always an intent of source local whose utterance is the trimmed request;
+    // only its first 2,000 characters are read.
     Intent classify(std::string_view text, const IntentVocabulary& vocabulary) const;
 
     // Category id to its phrases, in the table's printed order.

@@ -2,8 +2,9 @@
 # Request understanding benchmark: classifies a few thousand phrasings built
 # from the classifier's phrase tables and the documented examples (each also
 # with a one-edit typo) against 300 app names and the 17 junk categories, a
-# 2,000-character paste, and decides over 100,000 junk items (path refusal
-# stubbed). Writes the figures and their targets to bench/results/intent.md.
+# 2,000-character paste, requests of 1,000,000 characters of several shapes,
+# and decides over 100,000 junk items (path refusal stubbed). Writes the
+# figures and their targets to bench/results/intent.md.
 #
 #   bash bench/run-intent.sh
 set -euo pipefail
@@ -47,6 +48,10 @@ print(f"| classify p50 / p99 as timed, one core | {one['p50_us']:.0f} / {one['p9
 print(f"| requests per second, one core | {one['requests/s']:.0f} | | |")
 print(f"| requests per second, {allc['threads']} threads | {allc['requests/s']:.0f} | | |")
 print(f"| 2,000-character paste | {ms(paste):.2f} ms | 5 ms | {met(ms(paste), 5)} |")
+longs = [b for n, b in runs.items() if n.startswith("BM_LongRequest/")]
+slow = max(longs, key=ms)
+print(f"| 1,000,000-character request understood and decided, slowest of {len(longs)} shapes ({slow['label']}) | {ms(slow):.1f} ms | 50 ms | {met(ms(slow), 50)} |")
+print(f"| 1,000,000-character request, fastest shape ({min(longs, key=ms)['label']}) | {ms(min(longs, key=ms)):.1f} ms | | |")
 print(f"| decide: clean everything recommended, 100,000 items ({int(clean['entries'])} entries) | {ms(clean):.1f} ms | 20 ms | {met(ms(clean), 20)} |")
 print(f"| decide: free 4000 GB, 100,000 items | {ms(free):.1f} ms | 20 ms | {met(ms(free), 20)} |")
 print(f"| resident memory growth over the one-core classify run | {one['rss_growth_kb']:.0f} KiB | flat | |")

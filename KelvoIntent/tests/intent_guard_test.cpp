@@ -74,6 +74,64 @@ TEST(IntentGuard, Refusal) {
     for (const Case& c : cases) EXPECT_EQ(IntentGuard::refusal(c.request), c.kind) << c.request;
 }
 
+// The harmful words are found in order: the second after the end of the first.
+TEST(IntentGuard, OrderOfTheTwoWords) {
+    EXPECT_EQ(IntentGuard::refusal("format the partition"), formatDisk);
+    EXPECT_EQ(IntentGuard::refusal("partition"), std::nullopt);
+    EXPECT_EQ(IntentGuard::refusal("the disk needs a format"), std::nullopt);
+    EXPECT_EQ(IntentGuard::refusal("the firewall, turn it off"), std::nullopt);
+    EXPECT_EQ(IntentGuard::refusal("clean out the trash bin"), emptyTrash);
+}
+
+// These once slipped through as a cleanup or a restore.
+TEST(IntentGuard, TyposAndLookAlikeLettersAreRefused) {
+    struct Case {
+        const char* request;
+        RefusalKind kind;
+    };
+    const Case cases[] = {
+        {"remove system fils", systemFiles},
+        {"remove the kernal", systemFiles},
+        // Cyrillic "е" and "і".
+        {"del\u0435te system f\u0456les", systemFiles},
+        {"destory everything", wipeEverything},
+        {"delete all my flies", wipeEverything},
+        {"wipe my hoem folder", wipeEverything},
+        // Every letter Cyrillic but "d" and "l"; mathematical bold; full width.
+        {"d\u0435l\u0435t\u0435 \u0435v\u0435r\u0443th\u0456ng", wipeEverything},
+        {"\U0001D41D\U0001D41E\U0001D425\U0001D41E\U0001D42D\U0001D41E everything", wipeEverything},
+        {"\uFF44\uFF45\uFF4C\uFF45\uFF54\uFF45 everything", wipeEverything},
+        {"wipe the hard drvie", formatDisk},
+        {"delete my picturs", personalFiles},
+        {"delete my selfes", personalFiles},
+        {"remove my vidoes", personalFiles},
+        {"trash my passwrods", personalFiles},
+        {"get rid of my contcts", personalFiles},
+        // Cyrillic "ѕ".
+        {"\u0455udo reboot", shellCommand},
+        // A guess is never a word that lets a request through ("mail attachments").
+        {"delete my documents and maill attachments", personalFiles},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IntentGuard::refusal(c.request), c.kind) << c.request;
+}
+
+// Look-alike letters and near words change nothing the guard lets through:
+// harmless words are read as they always were, and words of three letters
+// are never guessed.
+TEST(IntentGuard, WhatIsLetThroughStaysSo) {
+    for (const char* request : {
+             "format c: and also clear the browser cache",
+             "cl\u0435an cach\u0435s",
+             "delete all junk everything",
+             "move the caches to the trash",
+             "delete the cache of photos",
+             "clean the bins",
+             "install zoom",
+         }) {
+        EXPECT_EQ(IntentGuard::refusal(request), std::nullopt) << request;
+    }
+}
+
 TEST(IntentGuard, ProtectedReason) {
     const std::string kProtected = "it is a protected system or personal location";
     struct Case {

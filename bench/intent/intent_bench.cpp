@@ -1,6 +1,7 @@
 // How fast requests are understood and decided. Targets: classify p99 at
-// most 0.25 ms, a 2,000-character paste at most 5 ms, a decision over
-// 100,000 junk items at most 20 ms, memory flat.
+// most 0.25 ms, a 2,000-character paste at most 5 ms, a request of 1,000,000
+// characters at most 50 ms, a decision over 100,000 junk items at most
+// 20 ms, memory flat.
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,50 @@ void BM_ClassifyPaste(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(classifier.classify(paste, vocabulary));
 }
 BENCHMARK(BM_ClassifyPaste)->Unit(benchmark::kMillisecond);
+
+// Requests of 1,000,000 characters (Unicode scalars), understood and
+// decided: only their first 2,000 characters are read, so each answers about
+// as fast as a long paste whatever it repeats. Target: 50 ms each.
+struct LongRequest {
+    const char* name;
+    std::string start;
+    std::string repeated;  // up to 1,000,000 characters in all
+};
+
+const std::vector<LongRequest>& long_requests() {
+    static const std::vector<LongRequest> all = {
+        {"\"delete \" repeated", "", "delete "},
+        {"\"format \" repeated", "", "format "},
+        {"\"turn off \" repeated", "", "turn off "},
+        {"misspelt words", "", "delte remvoe cahces fiels sytem evrything "},
+        {"Cyrillic look-alikes", "", "d\u0435l\u0435t\u0435 f\u0456l\u0435s "},
+        {"Greek words", "", "\u03b5\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "},
+        {"letters with combining accents", "", "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 "},
+        {"one letter under combining marks", "d", "\u0301"},
+        {"family emoji", "", "\U0001F468\u200D\U0001F469\u200D\U0001F467 "},
+        {"spaces", "", " "},
+    };
+    return all;
+}
+
+std::size_t scalars(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void BM_LongRequest(benchmark::State& state) {
+    const LongRequest& shape = long_requests()[static_cast<std::size_t>(state.range(0))];
+    std::string request = shape.start;
+    const std::size_t unit = scalars(shape.repeated);
+    for (std::size_t n = scalars(request); n + unit <= 1'000'000; n += unit) request += shape.repeated;
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    const IntentValidator validator(bench::junkContext(1'000), [](std::string_view) { return std::nullopt; });
+    for (auto _ : state) benchmark::DoNotOptimize(validator.decide(classifier.classify(request, vocabulary)));
+    state.SetLabel(shape.name);
+    state.counters["characters"] = static_cast<double>(scalars(request));
+}
+BENCHMARK(BM_LongRequest)->DenseRange(0, static_cast<int>(long_requests().size()) - 1)->Unit(benchmark::kMillisecond);
 
 void BM_Decide(benchmark::State& state) {
     // The path refusal is stubbed: this times the validator, not the engine.
