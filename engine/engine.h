@@ -135,7 +135,8 @@ public:
     void keep_map(std::shared_ptr<const tree::Tree> map);
     std::shared_ptr<const tree::Tree> kept_map() const;
 
-    // Malware. Loads the rule files of `dir` (see malware::RuleSet::load) and
+    // Malware. Loads the rule files of `dir` (see malware::RuleSet::load),
+    // through the user's compiled-rules cache (see malware::RulesCache), and
     // keeps the set for scan_malware, replacing the set kept before; a failed
     // load keeps the old set.
     IoResult<std::shared_ptr<const malware::RuleSet>> load_malware_rules(const std::string& dir);

@@ -231,6 +231,24 @@ TEST_F(Tool, CleanupListsCategories) {
     EXPECT_TRUE(found) << json.out;
 }
 
+// The second run reads the rules the first compiled from the user's cache,
+// and finds the same.
+TEST_F(Tool, MalwareKeepsTheCompiledRulesInTheUsersCache) {
+    write_file(dir / "scan/eicar.com", kelvo::testing::eicar_test_string());
+    const fs::path cache = dir / "cache";
+    const std::map<std::string, std::optional<std::string>> env = {
+        {"HOME", home.string()}, {"XDG_DATA_HOME", (dir / "xdg").string()}, {"XDG_CACHE_HOME", cache.string()}};
+    const Ran cold = run_tool({"malware", (dir / "scan").string(), "--json"}, env);
+    const Ran warm = run_tool({"malware", (dir / "scan").string(), "--json"}, env);
+    EXPECT_EQ(cold.status, 1) << cold.err;
+    EXPECT_EQ(nlohmann::json::parse(cold.out)["detections"], nlohmann::json::parse(warm.out)["detections"]);
+    EXPECT_EQ(nlohmann::json::parse(cold.out)["rules"], nlohmann::json::parse(warm.out)["rules"]);
+    const fs::path folder = cache / "Kelvo/rules";
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(entries, 1);
+}
+
 TEST_F(Tool, MalwareScansWithTheAppFolderRules) {
     const std::string eicar = kelvo::testing::eicar_test_string();
     write_file(dir / "scan/clean.txt", "nothing to see");
