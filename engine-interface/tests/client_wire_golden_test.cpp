@@ -81,7 +81,7 @@ TEST(ClientWireGolden, WhatTheApplicationSendsEncodesToItsBytes) {
     EXPECT_EQ(encode_plan_entries({{"/a", 5, "c"}, {"", 0, std::nullopt}}),
               from_hex("00000002") + from_hex(kPlanEntryWithCategory) + from_hex(kPlanEntryEmpty));
     EXPECT_EQ(encode_plan_entries({}), from_hex("00000000"));
-    EXPECT_EQ(encode_texts({"/o", ""}), from_hex("00000002 00000002 2f6f 00000000"));
+    EXPECT_EQ(encode_paths({"/o", ""}), from_hex("00000002 00000002 2f6f 00000000"));
     EXPECT_EQ(encode_observer(nullptr), from_hex("00"));
 }
 
