@@ -1,6 +1,7 @@
 #include "cli/history_output.h"
 
 #include "cli/human.h"
+#include "cli/json_output.h"
 #include "cli/text_layout.h"
 #include "platform/wording_table.h"
 
@@ -21,9 +22,9 @@ Json history_json(const std::vector<Batch>& batches) {
     Json out = Json::array();
     for (const auto& b : batches) {
         Json moved = Json::array();
-        for (const auto& m : b.moved) moved.push_back(Json{{"original", m.original}, {"trashed", m.trashed}, {"bytes", m.bytes}});
+        for (const auto& m : b.moved) moved.push_back(Json{{"original", path_json(m.original)}, {"trashed", path_json(m.trashed)}, {"bytes", m.bytes}});
         Json skipped = Json::array();
-        for (const auto& s : b.skipped) skipped.push_back(Json{{"path", s.path}, {"reason", s.reason}});
+        for (const auto& s : b.skipped) skipped.push_back(Json{{"path", path_json(s.path)}, {"reason", s.reason}});
         Json batch = Json::object();
         batch["batch_id"] = b.batch_id;
         batch["plan_id"] = b.plan_id;
@@ -32,7 +33,9 @@ Json history_json(const std::vector<Batch>& batches) {
         batch["moved"] = std::move(moved);
         batch["skipped"] = std::move(skipped);
         batch["bytes"] = b.bytes;
-        batch["restored"] = b.restored;
+        Json restored = Json::array();
+        for (const auto& r : b.restored) restored.push_back(path_json(r));
+        batch["restored"] = std::move(restored);
         batch["restorable"] = b.restorable;
         out.push_back(std::move(batch));
     }

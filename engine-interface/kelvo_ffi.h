@@ -15,6 +15,12 @@
  * a signed 32-bit case number counted from 1; a record as its fields in
  * declared order; the engine's error as 1 (the case Failed) and its message.
  *
+ * Paths (arguments and record fields that name files) are strings too: the
+ * file system's bytes, with each byte that is not part of a valid UTF-8
+ * character, and NUL, written as NUL and two lower-case hexadecimal digits
+ * ("bad\xFFname" crosses as "bad\0ffname"). A path that is UTF-8 crosses
+ * unchanged. Names shown as text are UTF-8 with U+FFFD instead.
+ *
  * Status. Every function except the contract version, the checksums and the
  * observer table registration takes a CallStatus as its last argument, which
  * the caller prepares as code 0 with an empty buffer. On return:

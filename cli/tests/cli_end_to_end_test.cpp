@@ -192,7 +192,38 @@ TEST_F(Tool, NamesCannotForgeLinesOrBreakJson) {
     const Ran json = kelvo({"map", "--json"});
     ASSERT_EQ(json.status, 0);
     const auto doc = nlohmann::json::parse(json.out);
-    EXPECT_EQ(doc["items"][1]["path"], (home / "bad\xEF\xBF\xBDname").string());
+    // The JSON names the file by its bytes, the text shows it with U+FFFD.
+    EXPECT_EQ(doc["items"][1]["path"], home.string() + "/bad" + std::string("\0ff", 3) + "name");
+}
+
+TEST_F(Tool, NamesThatAreNotUtf8KeepTheirBytesInJsonAndReadU_FFFDInText) {
+    write_file(home / "Library/Caches/weird\xFF" "cache/blob", std::string(300'000, 'c'));
+    const auto cleanup = nlohmann::json::parse(kelvo({"cleanup", "--json"}).out);
+    bool found = false;
+    for (const auto& category : cleanup) {
+        for (const auto& item : category["items"]) {
+            if (item["path"] != home.string() + "/Library/Caches/weird" + std::string("\0ff", 3) + "cache") continue;
+            found = true;
+            EXPECT_EQ(item["name"], "weird\uFFFDcache");
+        }
+    }
+    EXPECT_TRUE(found) << cleanup;
+
+    // A batch of such names as the engine journals it.
+    const auto now = std::to_string(std::time(nullptr));
+    write_file(data / "journal.jsonl",
+               "{\"event\":\"trashed\",\"batch_id\":\"00000000000000bb\",\"plan_id\":\"p\",\"at\":" + now +
+                   ",\"source\":\"app\",\"moved\":[{\"original\":\"/x/bad\\u0000ff\\u0000fename\",\"trashed\":\"/T/bad\\u0000ff\\u0000fename\","
+                   "\"bytes\":1500}],\"skipped\":[{\"path\":\"/x/weird\\u0000ffcache\",\"reason\":\"it no longer exists\"}]}\n"
+                   "{\"event\":\"restored\",\"batch_id\":\"00000000000000bb\",\"at\":" + now +
+                   ",\"restored\":[\"/x/bad\\u0000ff\\u0000fename\"],\"failed\":[]}\n");
+    EXPECT_EQ(kelvo({"history"}).out, "00000000000000bb      1.5 KB  1 items \u00B7 0 can be put back \u00B7 app\n");
+    const auto history = nlohmann::json::parse(kelvo({"history", "--json"}).out);
+    const std::string bad = "/x/bad" + std::string("\0ff\0fe", 6) + "name";
+    EXPECT_EQ(history[0]["moved"][0]["original"], bad);
+    EXPECT_EQ(history[0]["moved"][0]["trashed"], "/T/bad" + std::string("\0ff\0fe", 6) + "name");
+    EXPECT_EQ(history[0]["skipped"][0]["path"], "/x/weird" + std::string("\0ff", 3) + "cache");
+    EXPECT_EQ(history[0]["restored"], nlohmann::json::array({bad}));
 }
 
 TEST_F(Tool, HistoryReadsTheSharedJournal) {

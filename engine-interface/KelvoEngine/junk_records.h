@@ -19,8 +19,8 @@ enum class CategoryGroup : std::int32_t { system = 1, developer = 2, ai = 3, dow
 enum class CategoryAction : std::int32_t { moveToTrash = 1, adviceOnly = 2 };
 
 struct JunkItem {
-    std::string path;
-    std::string name;
+    std::string path;  // the file system's bytes
+    std::string name;  // shown text: what is not UTF-8 reads U+FFFD
     std::uint64_t bytes;
     std::uint64_t files;
     std::int64_t newestMtime;

@@ -9,6 +9,7 @@
 #include "engine-interface/KelvoEngine/value_reader.h"
 #include "engine-interface/KelvoEngine/value_writer.h"
 #include "engine-interface/kelvo_ffi.h"
+#include "engine/base/path_escape.h"
 
 namespace kelvo::client {
 
@@ -21,11 +22,19 @@ EngineResult<T> lifted(ErrorPath path, Call&& call) {
     return lift<T>(*raw);
 }
 
+// A path crosses as text with what is not UTF-8 escaped.
+CallBuffer path_buffer(std::string_view path) { return text_buffer(path_escape::escaped(path)); }
+
+std::vector<std::string> unescaped_paths(std::vector<std::string> texts) {
+    for (std::string& text : texts) text = path_escape::unescaped(text);
+    return texts;
+}
+
 }  // namespace
 
 EngineResult<std::unique_ptr<KelvoEngine>> KelvoEngine::create(const std::string& home, const std::string& dataDir) {
     auto handle = call_engine(ErrorPath::kelvoError, [&](CallStatus* status) {
-        return kelvo_ffi_fn_constructor_kelvoengine_new(text_buffer(home), text_buffer(dataDir), status);
+        return kelvo_ffi_fn_constructor_kelvoengine_new(path_buffer(home), path_buffer(dataDir), status);
     });
     if (!handle) return std::unexpected(std::move(handle.error()));
     return std::make_unique<KelvoEngine>(*handle);
@@ -59,21 +68,21 @@ std::vector<HistoryBatch> KelvoEngine::history() {
 }
 
 std::vector<std::string> KelvoEngine::ignored() {
-    return or_stop(lifted<std::vector<std::string>>(ErrorPath::none, [&](CallStatus* status) {
+    return unescaped_paths(or_stop(lifted<std::vector<std::string>>(ErrorPath::none, [&](CallStatus* status) {
         return kelvo_ffi_fn_method_kelvoengine_ignored(clonePointer(), status);
-    }));
+    })));
 }
 
 EngineResult<RulesInfo> KelvoEngine::loadMalwareRules(const std::string& dir) {
     return lifted<RulesInfo>(ErrorPath::kelvoError, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_load_malware_rules(clonePointer(), text_buffer(dir), status);
+        return kelvo_ffi_fn_method_kelvoengine_load_malware_rules(clonePointer(), path_buffer(dir), status);
     });
 }
 
 std::vector<std::string> KelvoEngine::lockedLocations() {
-    return or_stop(lifted<std::vector<std::string>>(ErrorPath::none, [&](CallStatus* status) {
+    return unescaped_paths(or_stop(lifted<std::vector<std::string>>(ErrorPath::none, [&](CallStatus* status) {
         return kelvo_ffi_fn_method_kelvoengine_locked_locations(clonePointer(), status);
-    }));
+    })));
 }
 
 CleanupPlan KelvoEngine::makePlan(const std::vector<PlanEntry>& entries, const std::string& source) {
@@ -103,13 +112,13 @@ std::optional<MapNode> KelvoEngine::mapNode(std::uint32_t id) {
 
 std::optional<std::uint64_t> KelvoEngine::pathSize(const std::string& path) {
     return or_stop(lifted<std::optional<std::uint64_t>>(ErrorPath::none, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_path_size(clonePointer(), text_buffer(path), status);
+        return kelvo_ffi_fn_method_kelvoengine_path_size(clonePointer(), path_buffer(path), status);
     }));
 }
 
 EngineResult<QuarantinedItem> KelvoEngine::quarantine(const std::string& item, const std::string& rule) {
     return lifted<QuarantinedItem>(ErrorPath::kelvoError, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_quarantine(clonePointer(), text_buffer(item), text_buffer(rule), status);
+        return kelvo_ffi_fn_method_kelvoengine_quarantine(clonePointer(), path_buffer(item), text_buffer(rule), status);
     });
 }
 
@@ -121,7 +130,7 @@ std::vector<QuarantinedItem> KelvoEngine::quarantinedItems() {
 
 std::optional<std::string> KelvoEngine::refusal(const std::string& path) {
     return or_stop(lifted<std::optional<std::string>>(ErrorPath::none, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_refusal(clonePointer(), text_buffer(path), status);
+        return kelvo_ffi_fn_method_kelvoengine_refusal(clonePointer(), path_buffer(path), status);
     }));
 }
 
@@ -147,14 +156,14 @@ JunkScan KelvoEngine::scanCleanup(bool includeProjects, std::shared_ptr<ScanObse
 EngineResult<MalwareScanResult> KelvoEngine::scanMalware(const std::vector<std::string>& roots,
                                                          std::shared_ptr<ScanObserver> observer) {
     return lifted<MalwareScanResult>(ErrorPath::kelvoError, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_scan_malware(clonePointer(), bytes_buffer(encode_texts(roots)),
+        return kelvo_ffi_fn_method_kelvoengine_scan_malware(clonePointer(), bytes_buffer(encode_paths(roots)),
                                                             bytes_buffer(encode_observer(observer)), status);
     });
 }
 
 EngineResult<MapSummary> KelvoEngine::scanStorage(const std::string& root, std::shared_ptr<ScanObserver> observer) {
     return lifted<MapSummary>(ErrorPath::kelvoError, [&](CallStatus* status) {
-        return kelvo_ffi_fn_method_kelvoengine_scan_storage(clonePointer(), text_buffer(root),
+        return kelvo_ffi_fn_method_kelvoengine_scan_storage(clonePointer(), path_buffer(root),
                                                             bytes_buffer(encode_observer(observer)), status);
     });
 }
@@ -167,7 +176,7 @@ void KelvoEngine::setFullDiskAccess(bool granted) {
 
 EngineResult<void> KelvoEngine::setIgnored(const std::string& path, bool ignored) {
     return call_engine(ErrorPath::kelvoError, [&](CallStatus* status) {
-        kelvo_ffi_fn_method_kelvoengine_set_ignored(clonePointer(), text_buffer(path), ignored ? 1 : 0, status);
+        kelvo_ffi_fn_method_kelvoengine_set_ignored(clonePointer(), path_buffer(path), ignored ? 1 : 0, status);
     });
 }
 

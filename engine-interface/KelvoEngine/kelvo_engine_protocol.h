@@ -4,8 +4,8 @@
 // (scans, plans, execution, restores, rule loading, quarantine moves) belong
 // on background threads. Operations answering EngineResult can fail with the
 // engine's KelvoError or a BridgeError of the boundary; the others cannot
-// fail. Texts sent must be UTF-8; paths come back as UTF-8 text with U+FFFD
-// for bytes that were not.
+// fail. Paths, sent and received, are the file system's bytes, UTF-8 or not
+// (show them with U+FFFD for what is not); other texts sent must be UTF-8.
 
 #include <cstdint>
 #include <memory>

@@ -42,8 +42,8 @@ struct MapSummary {
 struct MapNode {
     std::uint32_t id;
     std::optional<std::uint32_t> parent;  // absent for the root
-    std::string name;                     // for the root, the whole root path
-    std::string path;
+    std::string name;                     // shown text (U+FFFD for what is not UTF-8); for the root, the whole root path
+    std::string path;                     // the file system's bytes
     std::uint64_t bytes;
     std::uint64_t files;
     MapNodeKind kind;

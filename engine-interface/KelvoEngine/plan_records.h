@@ -1,8 +1,8 @@
 #pragma once
 // The plan and history records of the engine interface: plain values, fields
 // in declared order (their encoding order too), equal when every field is
-// equal, hashed over every field. Paths are UTF-8 text made from the engine's
-// paths, each invalid byte sequence replaced by U+FFFD.
+// equal, hashed over every field. Paths are the file system's bytes, which
+// need not be UTF-8.
 
 #include <cstdint>
 #include <optional>

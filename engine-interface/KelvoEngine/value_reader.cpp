@@ -1,5 +1,7 @@
 #include "engine-interface/KelvoEngine/value_reader.h"
 
+#include "engine/base/path_escape.h"
+
 namespace kelvo::client {
 
 namespace {
@@ -56,6 +58,12 @@ bool ValueReader::optional_tag() {
 }
 
 void read(ValueReader& in, std::string& out) { out = in.string(); }
+void read_path(ValueReader& in, std::string& out) { out = path_escape::unescaped(in.string()); }
+void read_paths(ValueReader& in, std::vector<std::string>& out) {
+    const std::size_t n = in.count();
+    out.clear();
+    for (std::size_t i = 0; i < n; ++i) read_path(in, out.emplace_back());
+}
 void read(ValueReader& in, std::uint32_t& out) { out = in.u32(); }
 void read(ValueReader& in, std::uint64_t& out) { out = in.u64(); }
 void read(ValueReader& in, std::int64_t& out) { out = in.i64(); }
@@ -68,13 +76,13 @@ void read(ValueReader& in, CategoryAction& out) { read_case(in, out, 2); }
 void read(ValueReader& in, MapNodeKind& out) { read_case(in, out, 8); }
 
 void read(ValueReader& in, PlanEntry& out) {
-    read(in, out.path);
+    read_path(in, out.path);
     read(in, out.bytes);
     read(in, out.category);
 }
 
 void read(ValueReader& in, PathIssue& out) {
-    read(in, out.path);
+    read_path(in, out.path);
     read(in, out.reason);
 }
 
@@ -95,8 +103,8 @@ void read(ValueReader& in, TrashReport& out) {
 }
 
 void read(ValueReader& in, MovedEntry& out) {
-    read(in, out.original);
-    read(in, out.trashed);
+    read_path(in, out.original);
+    read_path(in, out.trashed);
     read(in, out.bytes);
 }
 
@@ -107,17 +115,17 @@ void read(ValueReader& in, HistoryBatch& out) {
     read(in, out.bytes);
     read(in, out.moved);
     read(in, out.skipped);
-    read(in, out.restored);
+    read_paths(in, out.restored);
     read(in, out.restorable);
 }
 
 void read(ValueReader& in, RestoreResult& out) {
-    read(in, out.restored);
+    read_paths(in, out.restored);
     read(in, out.failed);
 }
 
 void read(ValueReader& in, JunkItem& out) {
-    read(in, out.path);
+    read_path(in, out.path);
     read(in, out.name);
     read(in, out.bytes);
     read(in, out.files);
@@ -145,7 +153,7 @@ void read(ValueReader& in, JunkScan& out) {
 }
 
 void read(ValueReader& in, MapSummary& out) {
-    read(in, out.root);
+    read_path(in, out.root);
     read(in, out.bytes);
     read(in, out.files);
     read(in, out.unreadableFolders);
@@ -159,7 +167,7 @@ void read(ValueReader& in, MapNode& out) {
     read(in, out.id);
     read(in, out.parent);
     read(in, out.name);
-    read(in, out.path);
+    read_path(in, out.path);
     read(in, out.bytes);
     read(in, out.files);
     read(in, out.kind);
@@ -174,8 +182,8 @@ void read(ValueReader& in, RulesInfo& out) {
 }
 
 void read(ValueReader& in, MalwareMatch& out) {
-    read(in, out.path);
-    read(in, out.item);
+    read_path(in, out.path);
+    read_path(in, out.item);
     read(in, out.rule);
     read(in, out.description);
     read(in, out.author);
@@ -194,8 +202,8 @@ void read(ValueReader& in, MalwareScanResult& out) {
 
 void read(ValueReader& in, QuarantinedItem& out) {
     read(in, out.id);
-    read(in, out.original);
-    read(in, out.stored);
+    read_path(in, out.original);
+    read_path(in, out.stored);
     read(in, out.rule);
     read(in, out.at);
     read(in, out.resolved);

@@ -46,6 +46,10 @@ private:
 };
 
 void read(ValueReader& in, std::string& out);
+// A path: the text on the wire holds the escape of path_escape; `out` gets
+// the file system's bytes back.
+void read_path(ValueReader& in, std::string& out);
+void read_paths(ValueReader& in, std::vector<std::string>& out);
 void read(ValueReader& in, std::uint32_t& out);
 void read(ValueReader& in, std::uint64_t& out);
 void read(ValueReader& in, std::int64_t& out);

@@ -3,6 +3,7 @@
 #include "engine-interface/KelvoEngine/callback_handles.h"
 #include "engine-interface/KelvoEngine/fatal_stop.h"
 #include "engine-interface/wire/byte_writer.h"
+#include "engine/base/path_escape.h"
 
 namespace kelvo::client {
 
@@ -27,7 +28,7 @@ std::string encode_plan_entries(const std::vector<PlanEntry>& entries) {
     return encoded([&](wire::ByteWriter& out) {
         out.length(entries.size());
         for (const PlanEntry& entry : entries) {
-            out.string(entry.path);
+            out.string(path_escape::escaped(entry.path));
             out.u64(entry.bytes);
             out.u8(entry.category ? 1 : 0);
             if (entry.category) out.string(*entry.category);
@@ -35,10 +36,10 @@ std::string encode_plan_entries(const std::vector<PlanEntry>& entries) {
     });
 }
 
-std::string encode_texts(const std::vector<std::string>& texts) {
+std::string encode_paths(const std::vector<std::string>& paths) {
     return encoded([&](wire::ByteWriter& out) {
-        out.length(texts.size());
-        for (const std::string& text : texts) out.string(text);
+        out.length(paths.size());
+        for (const std::string& path : paths) out.string(path_escape::escaped(path));
     });
 }
 

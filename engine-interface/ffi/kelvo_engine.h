@@ -3,7 +3,9 @@
 // the session (the cancel flag of the latest scan, the tree of the last
 // storage walk, the loaded malware rules). Its 22 operations convert their
 // arguments, call the engine and turn its values into records and its
-// failures into KelvoError with the engine's own wording.
+// failures into KelvoError with the engine's own wording. Paths, in arguments
+// and records, are text in the form of path_escape: the file system's bytes,
+// with what is not UTF-8 escaped.
 //
 // Every operation blocks and may overlap any other; the engine holds the
 // locks. A map query holds the kept tree it started with.

@@ -3,13 +3,14 @@
 #include "engine-interface/ffi/engine_failure.h"
 #include "engine-interface/ffi/kelvo_engine.h"
 #include "engine-interface/ffi/record_builders.h"
+#include "engine/base/path_escape.h"
 
 namespace kelvo::ffi {
 
 CleanupPlan KelvoEngine::make_plan(const std::vector<PlanEntry>& entries, std::string source) {
     std::vector<PlanRequest> requests;
     requests.reserve(entries.size());
-    for (const PlanEntry& entry : entries) requests.push_back({entry.path, entry.category, entry.bytes});
+    for (const PlanEntry& entry : entries) requests.push_back({path_escape::unescaped(entry.path), entry.category, entry.bytes});
     return cleanup_plan_record(engine_->make_plan(std::move(requests), std::move(source)));
 }
 

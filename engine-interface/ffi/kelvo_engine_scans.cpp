@@ -5,6 +5,7 @@
 #include "engine-interface/ffi/engine_failure.h"
 #include "engine-interface/ffi/kelvo_engine.h"
 #include "engine-interface/ffi/record_builders.h"
+#include "engine/base/path_escape.h"
 
 namespace kelvo::ffi {
 
@@ -54,7 +55,7 @@ Outcome<MapSummary> KelvoEngine::scan_storage(const std::string& root, ScanObser
             fault.guard([&] { observer->walked(p.files, p.folders, p.bytes); });
         };
     }
-    auto walked = engine_->scan_storage(root, token, counters, progress);
+    auto walked = engine_->scan_storage(path_escape::unescaped(root), token, counters, progress);
     fault.rethrow_if_any();
     if (!walked) return std::unexpected(failed_with(walked.error().text()));
 
@@ -89,7 +90,7 @@ std::vector<MapNode> KelvoEngine::map_largest_files(std::uint32_t limit, std::ui
 }
 
 std::optional<std::uint64_t> KelvoEngine::path_size(const std::string& path) const {
-    const auto size = engine_->path_size(path);
+    const auto size = engine_->path_size(path_escape::unescaped(path));
     if (!size) return std::nullopt;
     return size->bytes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The records of plans and history that cross the engine boundary. Fields in
-// declared order, which is the order of their encoding. Paths are UTF-8 text.
+// declared order, which is the order of their encoding. Paths are text in the
+// form of path_escape.
 
 #include <cstdint>
 #include <optional>

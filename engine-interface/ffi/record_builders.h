@@ -1,7 +1,9 @@
 #pragma once
 // Engine values turned into the records that cross the boundary. Every path
-// becomes text by decoding its bytes as UTF-8, each invalid sequence replaced
-// by U+FFFD; numbers, flags and order are kept. Building never fails.
+// becomes text with path_escape, so that it names the same file when it comes
+// back; other texts made from outside bytes (names, rule metadata) are
+// decoded as UTF-8 with U+FFFD for each invalid sequence. Numbers, flags and
+// order are kept. Building never fails.
 
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@
 
 namespace kelvo::ffi {
 
-std::vector<std::string> texts_of(const std::vector<std::string>& paths);
+std::vector<std::string> path_texts(const std::vector<std::string>& paths);
 
 CleanupPlan cleanup_plan_record(const MadePlan& made);
 TrashReport trash_report_record(const ExecuteReport& report);

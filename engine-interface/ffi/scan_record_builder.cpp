@@ -1,6 +1,7 @@
 // Junk scans and the storage map as records.
 
 #include "engine-interface/ffi/record_builders.h"
+#include "engine/base/path_escape.h"
 #include "engine/base/utf8.h"
 
 namespace kelvo::ffi {
@@ -20,7 +21,7 @@ To same_case(From value) {
 }
 
 JunkItem junk_item_record(const cleanup::CleanupItem& item) {
-    return {utf8::lossy(item.path), utf8::lossy(item.name),         item.bytes,    item.files,
+    return {path_escape::escaped(item.path), utf8::lossy(item.name),         item.bytes,    item.files,
             item.newest_mtime,      same_case<Safety>(item.safety), item.selected, item.note};
 }
 
@@ -48,7 +49,7 @@ JunkScan junk_scan_record(const cleanup::ScanResult& result) {
 
 MapSummary map_summary_record(const tree::Tree& tree) {
     const tree::Node* root = tree.node(0);
-    return {utf8::lossy(tree.root),
+    return {path_escape::escaped(tree.root),
             root != nullptr ? root->bytes : 0,
             root != nullptr ? root->files : 0,
             tree.unreadable_folders,
@@ -64,7 +65,7 @@ MapNode map_node_record(const tree::Tree& tree, tree::NodeId id) {
     return {id,
             node.parent,
             utf8::lossy(name),
-            utf8::lossy(tree.path_of(id).value_or(std::string())),
+            path_escape::escaped(tree.path_of(id).value_or(std::string())),
             node.bytes,
             node.files,
             same_case<MapNodeKind>(node.kind),

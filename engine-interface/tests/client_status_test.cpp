@@ -72,10 +72,11 @@ TEST(ClientStatus, EngineFailuresReachTheApplicationAsKelvoError) {
 
 TEST(ClientStatus, UndecodableArgumentsReachTheApplicationAsEnginePanic) {
     auto engine = testing::open_engine();
-    const auto failed = engine->scanStorage("/tmp/\xff", nullptr);
+    // Paths cross escaped whatever their bytes; other texts must be UTF-8.
+    const auto failed = engine->quarantine("/tmp/x", "rule\xff");
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(),
-              CallError(BridgeError::enginePanic("Failed to convert arg 'root': invalid utf-8 sequence")));
+              CallError(BridgeError::enginePanic("Failed to convert arg 'rule': invalid utf-8 sequence")));
 }
 
 TEST(ClientStatus, AnEmptyTextCrossesAsAnEmptyBuffer) {
@@ -87,7 +88,7 @@ TEST(ClientStatus, AnEmptyTextCrossesAsAnEmptyBuffer) {
 TEST(ClientStatusDeathTest, ABoundaryFailureOfAnOperationWithoutErrorPathStopsTheApplication) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto engine = testing::open_engine();
-    EXPECT_DEATH(engine->refusal("/tmp/\xff"), "without an error path.*Failed to convert arg 'path'");
+    EXPECT_DEATH(engine->makePlan({}, "app\xff"), "without an error path.*Failed to convert arg 'source'");
 }
 
 }  // namespace

@@ -81,8 +81,17 @@ TEST(ClientWireGolden, WhatTheApplicationSendsEncodesToItsBytes) {
     EXPECT_EQ(encode_plan_entries({{"/a", 5, "c"}, {"", 0, std::nullopt}}),
               from_hex("00000002") + from_hex(kPlanEntryWithCategory) + from_hex(kPlanEntryEmpty));
     EXPECT_EQ(encode_plan_entries({}), from_hex("00000000"));
-    EXPECT_EQ(encode_texts({"/o", ""}), from_hex("00000002 00000002 2f6f 00000000"));
+    EXPECT_EQ(encode_paths({"/o", ""}), from_hex("00000002 00000002 2f6f 00000000"));
+    // A byte that is not UTF-8 crosses as NUL and its two hexadecimal digits.
+    EXPECT_EQ(encode_paths({"/\xFF"}), from_hex("00000001 00000004 2f 00 6666"));
+    EXPECT_EQ(encode_plan_entries({{"/\xFF", 0, std::nullopt}}),
+              from_hex("00000001 00000004 2f006666 0000000000000000 00"));
     EXPECT_EQ(encode_observer(nullptr), from_hex("00"));
+}
+
+TEST(ClientWireGolden, PathsComeBackAsTheFileSystemsBytes) {
+    EXPECT_EQ(decoded<PathIssue>("00000004 2f006666 00000001 78"), (PathIssue{"/\xFF", "x"}));
+    EXPECT_EQ(decoded<MovedEntry>("00000002 2f61 00000004 2f006666 0000000000000001"), (MovedEntry{"/a", "/\xFF", 1}));
 }
 
 struct Undecodable {

@@ -105,7 +105,7 @@ TEST_F(FfiEngineObject, AFailedWalkKeepsTheEarlierMapAndALaterWalkReplacesIt) {
     EXPECT_FALSE(engine_->map_node(1));  // the same id now names nothing in the new tree
 }
 
-TEST_F(FfiEngineObject, PathsThatAreNotUtf8ComeBackWithReplacementCharacters) {
+TEST_F(FfiEngineObject, PathsThatAreNotUtf8ComeBackEscapedAndNamesWithReplacementCharacters) {
     ScratchDir dir;
     write_file(dir /
                    "bad\xff"
@@ -115,14 +115,19 @@ TEST_F(FfiEngineObject, PathsThatAreNotUtf8ComeBackWithReplacementCharacters) {
     const auto children = engine_->map_children(0);
     ASSERT_EQ(children.size(), 1u);
     EXPECT_EQ(children[0].name, "bad" + std::string(kReplacement) + "name");
-    EXPECT_EQ(engine_->map_largest_files(1, 0).at(0).path,
-              dir.str() + "/bad" + std::string(kReplacement) + "name/inside");
+    EXPECT_EQ(children[0].path, dir.str() + "/bad" + std::string("\0ff", 3) + "name");
+    EXPECT_EQ(engine_->map_largest_files(1, 0).at(0).path, dir.str() + "/bad" + std::string("\0ff", 3) + "name/inside");
 
-    // The text names another path: planning it refuses it as missing.
-    const CleanupPlan plan = engine_->make_plan({{children[0].path, 1, std::nullopt}}, "app");
-    EXPECT_TRUE(plan.items.empty());
+    // The text names the same path: planning it takes it, and a text made
+    // with U+FFFD names another one, which is refused as missing.
+    const CleanupPlan plan = engine_->make_plan(
+        {{children[0].path, 1, std::nullopt}, {dir.str() + "/bad" + std::string(kReplacement) + "name", 1, std::nullopt}},
+        "app");
+    ASSERT_EQ(plan.items.size(), 1u);
+    EXPECT_EQ(plan.items[0].path, children[0].path);
     ASSERT_EQ(plan.rejected.size(), 1u);
     EXPECT_EQ(plan.rejected[0].reason, "it no longer exists");
+    EXPECT_TRUE(engine_->path_size(children[0].path));
 }
 
 class CancelOnFirstReport : public ScanObserver {
@@ -135,13 +140,14 @@ private:
     KelvoEngine& engine_;
 };
 
-TEST(FfiRecords, RuleMetadataThatIsNotUtf8CrossesWithReplacementCharacters) {
+TEST(FfiRecords, RuleMetadataThatIsNotUtf8CrossesWithReplacementCharactersAndPathsEscaped) {
     malware::MalwareReport report;
     report.detections.push_back({"/x/f\xFF", "/x/f\xFF", "rule\xFF", "bad \xFF\xFE text", std::nullopt, "Kelvo", "high\xFF"});
     const MalwareScanResult record = malware_scan_record(report);
     ASSERT_EQ(record.matches.size(), 1u);
     const auto& match = record.matches[0];
-    EXPECT_EQ(match.path, "/x/f\xEF\xBF\xBD");
+    EXPECT_EQ(match.path, std::string("/x/f\0ff", 7));
+    EXPECT_EQ(match.item, std::string("/x/f\0ff", 7));
     EXPECT_EQ(match.rule, "rule\xEF\xBF\xBD");
     EXPECT_EQ(match.description, "bad \xEF\xBF\xBD\xEF\xBF\xBD text");
     EXPECT_EQ(match.author, std::nullopt);

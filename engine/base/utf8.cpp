@@ -38,13 +38,12 @@ std::size_t good_prefix(std::string_view s, std::size_t i) {
     return k;
 }
 
-// Length of the valid sequence starting at `i`, or 0 when none starts there.
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
+}  // namespace
+
+std::size_t sequence_length(std::string_view s, std::size_t i) {
     const std::size_t good = good_prefix(s, i);
     return good == lead_of(static_cast<std::uint8_t>(s[i])).need ? good : 0;
 }
-
-}  // namespace
 
 std::string completion_of_cut_tail(std::string_view bytes) {
     // A cut character's lead byte stands at most three bytes from the end.
@@ -64,7 +63,7 @@ std::string completion_of_cut_tail(std::string_view bytes) {
 
 bool is_valid(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = valid_sequence_length(bytes, i);
+        const std::size_t n = sequence_length(bytes, i);
         if (n == 0) return false;
         i += n;
     }
@@ -75,7 +74,7 @@ std::string lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = valid_sequence_length(bytes, i);
+        const std::size_t n = sequence_length(bytes, i);
         if (n > 0) {
             out.append(bytes.substr(i, n));
             i += n;

@@ -1,5 +1,6 @@
 #include "engine/journal/journal_event.h"
 
+#include "engine/base/path_escape.h"
 #include "engine/base/strict_json.h"
 #include "engine/base/utf8.h"
 
@@ -20,6 +21,9 @@ public:
         }
         out += json::quote(s);
     }
+    // A path is the file system's bytes: what is not UTF-8 is escaped, so
+    // that reading the line gives back the same bytes.
+    void path(std::string_view p) { out += json::quote(path_escape::escaped(p)); }
     void key(std::string_view k) {
         if (out.back() != '{') out += ',';
         out += json::quote(k);
@@ -31,7 +35,7 @@ public:
             if (i) out += ',';
             out += '{';
             key("path");
-            text(items[i].path);
+            path(items[i].path);
             key("reason");
             text(items[i].reason);
             out += '}';
@@ -43,13 +47,19 @@ public:
 using json::field;
 using json::text_field;
 
+std::optional<std::string> path_field(const nlohmann::json& object, const char* name) {
+    auto text = text_field(object, name);
+    if (text) *text = path_escape::unescaped(*text);
+    return text;
+}
+
 std::optional<std::vector<SkippedItem>> skipped_field(const nlohmann::json& object, const char* name) {
     const auto* v = field(object, name);
     if (!v || !v->is_array()) return std::nullopt;
     std::vector<SkippedItem> out;
     for (const auto& element : *v) {
         if (!element.is_object()) return std::nullopt;
-        auto path = text_field(element, "path");
+        auto path = path_field(element, "path");
         auto reason = text_field(element, "reason");
         if (!path || !reason) return std::nullopt;
         out.push_back({std::move(*path), std::move(*reason)});
@@ -63,8 +73,8 @@ std::optional<std::vector<MovedItem>> moved_field(const nlohmann::json& object) 
     std::vector<MovedItem> out;
     for (const auto& element : *v) {
         if (!element.is_object()) return std::nullopt;
-        auto original = text_field(element, "original");
-        auto trashed = text_field(element, "trashed");
+        auto original = path_field(element, "original");
+        auto trashed = path_field(element, "trashed");
         const auto* bytes = field(element, "bytes");
         if (!original || !trashed || !bytes) return std::nullopt;
         const auto size = json::as_u64(*bytes);
@@ -74,13 +84,13 @@ std::optional<std::vector<MovedItem>> moved_field(const nlohmann::json& object) 
     return out;
 }
 
-std::optional<std::vector<std::string>> strings_field(const nlohmann::json& object, const char* name) {
+std::optional<std::vector<std::string>> paths_field(const nlohmann::json& object, const char* name) {
     const auto* v = field(object, name);
     if (!v || !v->is_array()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& element : *v) {
         if (!element.is_string()) return std::nullopt;
-        out.push_back(element.get<std::string>());
+        out.push_back(path_escape::unescaped(element.get_ref<const std::string&>()));
     }
     return out;
 }
@@ -112,9 +122,9 @@ IoResult<std::string> encode_event_line(const Event& event) {
             if (i) w.out += ',';
             w.out += '{';
             w.key("original");
-            w.text(t->moved[i].original);
+            w.path(t->moved[i].original);
             w.key("trashed");
-            w.text(t->moved[i].trashed);
+            w.path(t->moved[i].trashed);
             w.key("bytes");
             w.out += std::to_string(t->moved[i].bytes);
             w.out += '}';
@@ -134,7 +144,7 @@ IoResult<std::string> encode_event_line(const Event& event) {
         w.out += '[';
         for (std::size_t i = 0; i < r.restored.size(); ++i) {
             if (i) w.out += ',';
-            w.text(r.restored[i]);
+            w.path(r.restored[i]);
         }
         w.out += ']';
         w.key("failed");
@@ -166,7 +176,7 @@ std::optional<Event> decode_event_line(std::string_view line) {
     if (*kind == "restored") {
         auto batch_id = text_field(*document, "batch_id");
         auto at = at_field(*document);
-        auto restored = strings_field(*document, "restored");
+        auto restored = paths_field(*document, "restored");
         auto failed = skipped_field(*document, "failed");
         if (!batch_id || !at || !restored || !failed) return std::nullopt;
         return RestoredEvent{std::move(*batch_id), *at, std::move(*restored), std::move(*failed)};

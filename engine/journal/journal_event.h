@@ -51,8 +51,10 @@ struct RestoredEvent {
 
 using Event = std::variant<TrashedEvent, RestoredEvent>;
 
-// One compact JSON object plus "\n", keys in their fixed order. Fails with
-// "path contains invalid UTF-8 characters" when any text is not UTF-8.
+// One compact JSON object plus "\n", keys in their fixed order. Paths are
+// written with path_escape, so any bytes go in and come back out; a path that
+// is UTF-8 reads as it always did. Fails with "path contains invalid UTF-8
+// characters" when another text (an id, the source, a reason) is not UTF-8.
 IoResult<std::string> encode_event_line(const Event& event);
 
 // The event of one line (without its "\n"), or none when the line does not

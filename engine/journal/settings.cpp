@@ -9,7 +9,7 @@
 
 #include "engine/fs/file_io.h"
 #include "engine/base/strict_json.h"
-#include "engine/base/utf8.h"
+#include "engine/base/path_escape.h"
 
 namespace kelvo {
 
@@ -19,10 +19,8 @@ IoResult<std::string> encode_settings(const Settings& settings) {
         out += "]";
     } else {
         for (std::size_t i = 0; i < settings.ignored.size(); ++i) {
-            const std::string& p = settings.ignored[i];
-            if (!utf8::is_valid(p)) return std::unexpected(IoError::other(std::string(kInvalidUtf8PathText)));
             out += i == 0 ? "\n    " : ",\n    ";
-            out += json::quote(p);
+            out += json::quote(path_escape::escaped(settings.ignored[i]));
         }
         out += "\n  ]";
     }
@@ -32,12 +30,12 @@ IoResult<std::string> encode_settings(const Settings& settings) {
 
 namespace {
 
-std::optional<std::vector<std::string>> string_list(const nlohmann::json& value) {
+std::optional<std::vector<std::string>> path_list(const nlohmann::json& value) {
     if (!value.is_array()) return std::nullopt;
     std::vector<std::string> out;
     for (const auto& element : value) {
         if (!element.is_string()) return std::nullopt;
-        out.push_back(element.get<std::string>());
+        out.push_back(path_escape::unescaped(element.get_ref<const std::string&>()));
     }
     return out;
 }
@@ -50,13 +48,13 @@ std::optional<Settings> decode_settings(std::string_view text) {
     if (document->is_object()) {
         const auto it = document->find("ignored");
         if (it == document->end()) return Settings{};
-        auto list = string_list(*it);
+        auto list = path_list(*it);
         if (!list) return std::nullopt;
         return Settings{std::move(*list)};
     }
     // The settings written as a sequence of their one field.
     if (document->is_array() && document->size() == 1) {
-        auto list = string_list((*document)[0]);
+        auto list = path_list((*document)[0]);
         if (!list) return std::nullopt;
         return Settings{std::move(*list)};
     }

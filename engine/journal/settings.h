@@ -18,7 +18,8 @@ struct Settings {
 };
 
 // The settings document: pretty-printed with two-space indents, no line feed
-// after the closing brace. Fails when a path is not valid UTF-8.
+// after the closing brace. A path that is not UTF-8 is written with
+// path_escape and read back byte for byte.
 IoResult<std::string> encode_settings(const Settings& settings);
 
 // None when the text is not a valid settings document.

@@ -29,6 +29,10 @@ using kelvo::testing::write_file;
 
 constexpr int kItems = 400;
 
+// Every fourth name is not UTF-8: recovery reads such paths back from the
+// run records and the Trash records byte for byte.
+std::string item_name(int i) { return (i % 4 == 0 ? std::string("odd\xFF\xFE-") : std::string("item-")) + std::to_string(i); }
+
 int rounds() {
     const char* text = std::getenv("KELVO_CRASH_ROUNDS");
     return text && std::atoi(text) > 0 ? std::atoi(text) : 4;
@@ -62,7 +66,7 @@ void expect_every_item_accounted_for(Engine& engine, const fs::path& items, int 
         }
     }
     for (int i = 0; i < kItems; ++i) {
-        const std::string original = (items / ("item-" + std::to_string(i))).string();
+        const std::string original = (items / item_name(i)).string();
         EXPECT_NE(fs::exists(original), in_trash.contains(original)) << "round " << round << ": " << original;
     }
     if (!fs::exists(trash_root() / "info")) return;
@@ -81,7 +85,7 @@ TEST(CrashRecovery, KilledRunsLoseNoItemFromTheHistory) {
     // milliseconds; kills fall anywhere from before the start to after the end.
     std::uniform_int_distribution<int> delay_us(0, 60'000);
     for (int round = 0; round < rounds(); ++round) {
-        for (int i = 0; i < kItems; ++i) write_file(items / ("item-" + std::to_string(i)), "item " + std::to_string(i));
+        for (int i = 0; i < kItems; ++i) write_file(items / item_name(i), "item " + std::to_string(i));
         run_and_kill("execute", home, data, std::chrono::microseconds(delay_us(random)));
         {
             // The read-only tool's view writes nothing and shows the history
@@ -104,7 +108,7 @@ TEST(CrashRecovery, KilledRunsLoseNoItemFromTheHistory) {
             EXPECT_TRUE(back->failed.empty()) << "round " << round << ": " << back->failed.front().reason;
         }
         for (int i = 0; i < kItems; ++i) {
-            EXPECT_EQ(read_file(items / ("item-" + std::to_string(i))), "item " + std::to_string(i)) << "round " << round;
+            EXPECT_EQ(read_file(items / item_name(i)), "item " + std::to_string(i)) << "round " << round;
         }
         if (::testing::Test::HasFailure()) return;
     }

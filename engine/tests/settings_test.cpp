@@ -22,9 +22,8 @@ TEST(Settings, EncodedByteForByte) {
     EXPECT_EQ(*encode_settings({}), "{\n  \"ignored\": []\n}");
     EXPECT_EQ(*encode_settings({{"/a", "/b c"}}), "{\n  \"ignored\": [\n    \"/a\",\n    \"/b c\"\n  ]\n}");
     EXPECT_EQ(*encode_settings({{"/q\"\\\x01\n\xC3\xA9"}}), "{\n  \"ignored\": [\n    \"/q\\\"\\\\\\u0001\\n\xC3\xA9\"\n  ]\n}");
-    const auto invalid = encode_settings({{"/bad\xFF"}});
-    ASSERT_FALSE(invalid);
-    EXPECT_EQ(invalid.error().message, "path contains invalid UTF-8 characters");
+    EXPECT_EQ(*encode_settings({{"/bad\xFF" "cache"}}), "{\n  \"ignored\": [\n    \"/bad\\u0000ffcache\"\n  ]\n}");
+    EXPECT_EQ(decode_settings(*encode_settings({{"/bad\xFF" "cache", "/ok"}})), (Settings{{"/bad\xFF" "cache", "/ok"}}));
 }
 
 TEST(Settings, DecodingAcceptsWhatTheFileAllows) {
@@ -96,14 +95,9 @@ TEST_F(EngineSettings, IgnoringReplacesComponentEqualEntriesAndRewritesTheFile) 
     EXPECT_EQ(open()->ignored(), (std::vector<std::string>{"/x/a/"}));
 }
 
-TEST_F(EngineSettings, InvalidUtf8KeepsTheChangeInMemoryButWritesNothing) {
-    auto engine = open();
-    ASSERT_TRUE(engine->set_ignored("/ok", true));
-    const auto result = engine->set_ignored("/bad\xFF", true);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().message, "path contains invalid UTF-8 characters");
-    EXPECT_EQ(engine->ignored().size(), 2u);
-    EXPECT_EQ(settings_text(), "{\n  \"ignored\": [\n    \"/ok\"\n  ]\n}");
+TEST_F(EngineSettings, APathThatIsNotUtf8IsKeptByteForByte) {
+    ASSERT_TRUE(open()->set_ignored("/bad\xFF", true));
+    EXPECT_EQ(open()->ignored(), (std::vector<std::string>{"/bad\xFF"}));
 }
 
 TEST_F(EngineSettings, MalformedFileGivesDefaultsAndStaysUntouched) {

@@ -78,10 +78,18 @@ TEST(SystemTrash, FailuresSayWhy) {
     const auto missing = trash.trash((dir / "missing").string());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
-    const auto not_utf8 = trash.trash((dir / "bad\xFF").string());
-    ASSERT_FALSE(not_utf8);
-    EXPECT_EQ(not_utf8.error().kind, IoErrorKind::InvalidInput);
-    EXPECT_EQ(not_utf8.error().message, "path is not UTF-8");
+}
+
+TEST(SystemTrash, ANameThatIsNotUtf8IsTrashedUnderItsOwnBytes) {
+    ScratchDir dir;
+    SystemTrash trash;
+    write_file(dir / "bad\xFF\xFEname", "x");
+    const auto moved = trash.trash((dir / "bad\xFF\xFEname").string());
+    ASSERT_TRUE(moved) << moved.error().message;
+    EXPECT_EQ(fs::path(*moved).filename(), "bad\xFF\xFEname");
+    EXPECT_EQ(read_file(*moved), "x");
+    const fs::path info = fs::path(*moved).parent_path().parent_path() / "info" / "bad\xFF\xFEname.trashinfo";
+    EXPECT_NE(read_file(info).find("/bad%FF%FEname\n"), std::string::npos) << read_file(info);
 }
 
 // Names up to the longest a file system holds go to the Trash under a

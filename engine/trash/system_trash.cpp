@@ -1,13 +1,11 @@
 #include "engine/trash/system_trash.h"
 
 #include "engine/base/path_components.h"
-#include "engine/base/utf8.h"
 #include "platform/freedesktop_trash.h"
 
 namespace kelvo::trash {
 
 IoResult<std::string> SystemTrash::trash_at(const AnchoredPath& item, const std::string& original) {
-    if (!utf8::is_valid(original)) return std::unexpected(IoError::invalid_input("path is not UTF-8"));
     // "dir/" and "dir/." name the folder "dir": the Trash entry takes that name.
     auto moved = platform::move_to_trash_at(item.parent.get(), item.name, path::normalise(original));
     if (moved) return *moved;

@@ -7,8 +7,8 @@ namespace kelvo::trash {
 
 class SystemTrash final : public Trasher {
 public:
-    // Fails with "path is not UTF-8" (invalid input) for a path the history
-    // could not record, else with the system's description of what went wrong.
+    // Any name goes, UTF-8 or not (its .trashinfo record holds the path
+    // percent-encoded); fails with the system's description of what went wrong.
     IoResult<std::string> trash_at(const AnchoredPath& item, const std::string& original) override;
     // Also removes the item's .trashinfo record once it is Placed, so the
     // Trash no longer lists it.

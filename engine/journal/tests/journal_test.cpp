@@ -65,8 +65,25 @@ TEST_F(JournalTest, LinesAreCompactWithTheirKeysInOrder) {
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~static_cast<unsigned>(::umask(022)));
 }
 
-TEST_F(JournalTest, AnInvalidUtf8PathWritesNothing) {
-    const auto result = journal.append(trashed("b", 1, {{"/bad\xFF", "/T", 1}}));
+TEST_F(JournalTest, PathsThatAreNotUtf8AreEscapedAndReadBackByteForByte) {
+    const TrashedEvent moved{"b1", "p1", 1, "app", {{"/h/bad\xFF\xFEname", "/T/files/bad\xFF\xFEname", 3}},
+                             {{"/h/.cache/weird\xFF" "cache", "it no longer exists"}}};
+    const RestoredEvent back{"b1", 2, {"/h/bad\xFF\xFEname"}, {{"/h/x\xC3", "It's no longer in the Trash"}}};
+    ASSERT_TRUE(journal.append(moved));
+    ASSERT_TRUE(journal.append(back));
+    EXPECT_EQ(text(),
+              "{\"event\":\"trashed\",\"batch_id\":\"b1\",\"plan_id\":\"p1\",\"at\":1,\"source\":\"app\","
+              "\"moved\":[{\"original\":\"/h/bad\\u0000ff\\u0000fename\",\"trashed\":\"/T/files/bad\\u0000ff\\u0000fename\","
+              "\"bytes\":3}],\"skipped\":[{\"path\":\"/h/.cache/weird\\u0000ffcache\",\"reason\":\"it no longer exists\"}]}\n"
+              "{\"event\":\"restored\",\"batch_id\":\"b1\",\"at\":2,\"restored\":[\"/h/bad\\u0000ff\\u0000fename\"],"
+              "\"failed\":[{\"path\":\"/h/x\\u0000c3\",\"reason\":\"It's no longer in the Trash\"}]}\n");
+    EXPECT_EQ(journal.events(), (std::vector<Event>{moved, back}));
+}
+
+TEST_F(JournalTest, AnInvalidUtf8TextWritesNothing) {
+    auto event = trashed("b", 1, {{"/a", "/T", 1}});
+    event.source = "mcp:bad\xFF";
+    const auto result = journal.append(event);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, "path contains invalid UTF-8 characters");
     EXPECT_FALSE(fs::exists(journal.path()));
