@@ -8,12 +8,12 @@ namespace kelvo::app {
 void registerPlanViews(Registry& registry) {
     registry.setPlanBar([](AppContext& context, QWidget* parent) { return new PlanBar(context, parent); });
     registry.setReviewSheet([](AppContext& context, QWidget* parent) -> QWidget* {
-        return new PlanReviewSheet(context, *context.model.reviewingPlan.peek(), parent);
+        return new PlanReviewSheet(context, *context.model.runner().reviewingPlan(), parent);
     });
     registry.registerCommand([](AppContext& c) {
         return Command{"review", "Clean", [] { return std::string("Review plan…"); },
-                       QKeySequence(Qt::CTRL | Qt::Key_Return), [&c] { return !c.model.selection.get().empty(); },
-                       [&c] { c.model.review(); }, false, "scanAgain"};
+                       QKeySequence(Qt::CTRL | Qt::Key_Return), [&c] { return !c.model.basket().selection().empty(); },
+                       [&c] { c.model.runner().review(); }, false, "scanAgain"};
     });
 }
 

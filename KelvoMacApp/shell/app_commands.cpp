@@ -37,16 +37,16 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                         },
                         QKeySequence(Qt::CTRL | Qt::Key_J), {}, [&model] { model.sidekick().toggle(); }, true});
     commands.push_back({"palette", "Go", fixed("Command palette…"), QKeySequence(Qt::CTRL | Qt::Key_K), {},
-                        [&model] { model.showPalette.set(!model.showPalette.peek()); }});
+                        [&model] { model.setPaletteShown(!model.showPalette()); }});
 
     commands.push_back({"scanAgain", "Clean", fixed("Scan again"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                        [&model] { return !model.cleanupState.get().isScanning(); },
-                        [&model] { model.scanCleanup(); }});
+                        [&model] { return !model.cleanup().cleanupState().isScanning(); },
+                        [&model] { model.cleanup().scanCleanup(); }});
 
     commands.push_back({"inspector", "View",
-                        [&model] { return model.showInspector.get() ? "Hide Inspector" : "Show Inspector"; },
+                        [&model] { return model.showInspector() ? "Hide Inspector" : "Show Inspector"; },
                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), {},
-                        [&model] { model.showInspector.set(!model.showInspector.peek()); }});
+                        [&model] { model.toggleInspector(); }});
 
     for (const auto& make : context.registry.commands()) {
         Command added = make(context);
