@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "KelvoMacApp/inspector/wrapping_text.h"
-#include "KelvoMacApp/inspector/wrapping_row.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
+#include "KelvoMacApp/shell/components/wrapping_row.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"

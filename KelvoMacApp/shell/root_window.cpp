@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/hairline.h"

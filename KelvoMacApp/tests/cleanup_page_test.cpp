@@ -16,7 +16,7 @@
 
 #include "KelvoMacApp/app/cleanup_views.h"
 #include "KelvoMacApp/inspector/junk_inspector.h"
-#include "KelvoMacApp/inspector/wrapping_text.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"

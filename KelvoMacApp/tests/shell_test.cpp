@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/menu_bar_builder.h"
 #include "KelvoMacApp/shell/root_window.h"
