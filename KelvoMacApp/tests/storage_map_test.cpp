@@ -424,6 +424,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     EXPECT_TRUE(has(texts(inspector), "[Remove from plan]"));
     for (auto* button : inspector.findChildren<StyledButton*>())
         if (button->text() == "Open" && button->isVisibleTo(&inspector)) QTest::mouseClick(button, Qt::LeftButton);
+    f.model->pool().waitForDone();  // the folder's children are read off the main thread
     testing::drainEvents();
     EXPECT_EQ(f.model->storageMap().mapStack().size(), 2u);
     EXPECT_EQ(f.model->inspected(), std::nullopt);
