@@ -17,5 +17,5 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -L 'engine|intent|mcp' -j "$jobs"
 # The app's model tests: coroutines that outlive their model, results applied
-# on the main thread. Qt's own allocations are not leaks of ours.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build/sanitize --output-on-failure -R '^kelvo_app_model_tests$'
+# on the main thread.
+ctest --test-dir build/sanitize --output-on-failure -R '^kelvo_app_model_tests$'

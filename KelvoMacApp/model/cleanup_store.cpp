@@ -39,7 +39,9 @@ CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar)
       cleanupState_(registrar, "cleanupState"),
       includeProjects_(registrar, "includeProjects", true),
       needsAccess_(registrar, "needsAccess"),
-      ignored_(registrar, "ignored") {}
+      ignored_(registrar, "ignored") {
+    ignoreList_.setMaxThreadCount(1);
+}
 
 QCoro::Task<> CleanupStore::scanCleanup() {
     if (!model_.engine_ || cleanupState_.peek().isScanning()) co_return;
@@ -111,14 +113,14 @@ QCoro::Task<> CleanupStore::ignore(std::string path) {
     if (!model_.engine_) co_return;
     // A failure to store the ignore list is dropped: the item still leaves
     // the lists until the next scan.
-    QFuture<bool> writing = writeIgnored(model_.pool(), model_.engine_, std::move(path), true);
+    QFuture<bool> writing = writeIgnored(ignoreList_, model_.engine_, std::move(path), true);
     co_await writing;
 }
 
 QCoro::Task<> CleanupStore::loadIgnored() {
     if (!model_.engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<std::vector<std::string>> reading = readIgnored(model_.pool(), model_.engine_);
+    QFuture<std::vector<std::string>> reading = readIgnored(ignoreList_, model_.engine_);
     std::vector<std::string> paths = co_await reading;
     if (!self) co_return;
     ignored_.set(std::move(paths));
@@ -127,7 +129,7 @@ QCoro::Task<> CleanupStore::loadIgnored() {
 QCoro::Task<> CleanupStore::showAgain(std::string path) {
     if (!model_.engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<bool> writing = writeIgnored(model_.pool(), model_.engine_, std::move(path), false);
+    QFuture<bool> writing = writeIgnored(ignoreList_, model_.engine_, std::move(path), false);
     co_await writing;
     if (!self) co_return;
     co_await loadIgnored();

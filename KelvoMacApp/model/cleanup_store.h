@@ -4,6 +4,7 @@
 // junk, always off the main thread.
 
 #include <QFuture>
+#include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -64,6 +65,9 @@ private:
     Tracked<bool> includeProjects_;
     Tracked<std::vector<std::string>> needsAccess_;
     Tracked<std::vector<std::string>> ignored_;
+    // The ignore list's reads and writes, one at a time in the order asked:
+    // an ignore and a "show again" of one path must reach the engine in order.
+    QThreadPool ignoreList_;
 };
 
 }  // namespace kelvo::app

@@ -139,7 +139,10 @@ TEST(JunkSelection, IgnoreRemovesThePathEverywhere) {
     EXPECT_FALSE(f.model->cleanup().category("solo"));
     EXPECT_FALSE(f.model->inspected().has_value());
     EXPECT_FALSE(f.model->basket().selection().contains("/h/solo"));
-    f.model->pool().waitForDone();
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard guard(f.engine->ignoredLock);
+        return f.engine->ignoredPaths.size() == 2u;
+    }));
     EXPECT_EQ(f.engine->ignoredPaths, (std::vector<std::string>{"/h/shared", "/h/solo"}));
 }
 
