@@ -14,8 +14,8 @@
 
 #include <cmath>
 
-#include "KelvoMacApp/app/cleanup_views.h"
-#include "KelvoMacApp/inspector/junk_inspector.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"

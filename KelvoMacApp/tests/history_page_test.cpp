@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "KelvoMacApp/app/storage_views.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/history/batch_row.h"
 #include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/entry_row.h"

@@ -4,9 +4,9 @@
 
 #include <QAbstractButton>
 
-#include "KelvoMacApp/pages/category_row.h"
-#include "KelvoMacApp/pages/overview_page.h"
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "KelvoMacApp/app/plan_views.h"
+#include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/plan/plan_groups.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"

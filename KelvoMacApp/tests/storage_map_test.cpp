@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/map_layout.h"

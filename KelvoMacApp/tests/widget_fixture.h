@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/registry.h"
@@ -29,7 +29,7 @@ struct WidgetFixture : ModelFixture {
 
     AppContext& build() {
         installAccessibility();
-        registerFoundationViews(registry);
+        registerOverviewViews(registry);
         model = make();
         context = std::make_unique<AppContext>(
             AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

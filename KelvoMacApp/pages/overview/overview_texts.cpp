@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 
 #include <algorithm>
 #include <array>

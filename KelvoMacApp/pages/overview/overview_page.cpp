@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/overview_page.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "KelvoMacApp/model/full_disk_access.h"
-#include "KelvoMacApp/pages/category_row.h"
-#include "KelvoMacApp/pages/disk_bar.h"
-#include "KelvoMacApp/pages/explore_row.h"
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/disk_bar.h"
+#include "KelvoMacApp/pages/overview/explore_row.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/group_section.h"
 #include "KelvoMacApp/shell/components/hairline.h"

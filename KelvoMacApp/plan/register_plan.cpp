@@ -1,4 +1,4 @@
-#include "KelvoMacApp/app/plan_views.h"
+#include "KelvoMacApp/plan/register_plan.h"
 
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"

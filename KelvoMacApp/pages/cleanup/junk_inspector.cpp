@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/junk_inspector.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
