@@ -11,9 +11,13 @@ void registerPlanViews(Registry& registry) {
         return new PlanReviewSheet(context, *context.model.runner().reviewingPlan(), parent);
     });
     registry.registerCommand([](AppContext& c) {
-        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
-                       QKeySequence(Qt::CTRL | Qt::Key_Return), [&c] { return !c.model.basket().selection().empty(); },
-                       [&c] { c.model.runner().review(); }, false, "scanAgain"};
+        return Command{.id = "review",
+                       .menu = "Clean",
+                       .title = [] { return std::string("Review plan…"); },
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return),
+                       .enabled = [&c] { return !c.model.basket().selection().empty(); },
+                       .run = [&c] { c.model.runner().review(); },
+                       .after = "scanAgain"};
     });
 }
 

@@ -242,12 +242,13 @@ TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {
     RootFixture f;
     int reviews = 0;
     f.registry.registerCommand([&](AppContext&) {
-        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
-                       QKeySequence(Qt::CTRL | Qt::Key_Return), {}, [&] { ++reviews; }, false, "scanAgain"};
+        return Command{.id = "review", .menu = "Clean", .title = [] { return std::string("Review plan…"); },
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return), .run = [&] { ++reviews; },
+                       .after = "scanAgain"};
     });
     f.registry.registerCommand([](AppContext&) {
-        return Command{"newChat", "Go", [] { return std::string("New Sidekick Chat"); }, {}, {}, [] {}, false,
-                       "sidekick.toggle"};
+        return Command{.id = "newChat", .menu = "Go", .title = [] { return std::string("New Sidekick Chat"); },
+                       .run = [] {}, .after = "sidekick.toggle"};
     });
     f.open();
     auto* palette = f.window->menus()->action("palette");
