@@ -31,7 +31,9 @@ struct Road : testing::WidgetFixture {
         std::vector<kelvo::client::JunkItem> items;
         for (int i = 0; i < kItems; ++i)
             items.push_back(testing::junkItem("/home/me/.cache/app-" + std::to_string(i), 1000 + i, i % 2 == 0));
+        model->refreshSystem();  // access read as at launch: the scan below is the only one
         scanJunk({testing::junkCategory("caches", kelvo::client::CategoryGroup::system, items)});
+        model->basket().clear();  // the scan ticks its defaults; the measure starts from none
         model->setPage(Page::system);
     }
 };
