@@ -33,4 +33,14 @@ forbid "a lower engine folder includes the facade" "$include\"engine/engine(_err
   engine/base engine/fs engine/guard engine/trash engine/journal engine/tree engine/cleanup engine/malware
 forbid "the engine's base includes another engine folder" "$include\"engine/(?!base/)" engine/base
 forbid "the engine's file-system calls include an engine folder above them" "$include\"engine/(?!base/|fs/|tests/)" engine/fs
+forbid "Qt in a library the app does not own" "$qt" KelvoSecurity KelvoKit KelvoIntent KelvoMCP KelvoMCPBridge
+
+# The app: the shell knows no feature (features register themselves with it),
+# and the model knows no view and no widget.
+app=KelvoMacApp
+forbid "the app's shell includes a feature folder" "$include\"$app/(pages|plan|inspector|settings|launch|app)/" $app/shell
+forbid "the app's model includes a view folder" "$include\"$app/(inspector|plan|settings|launch|shell|pages|app|theme)/" \
+  $app/model $app/foundation
+widgets="$include<(QtWidgets/|QtGui/|Q(Widget|Application|GuiApplication|Painter|Color|Font|FontMetrics|Label|\w*Layout|\w*View|\w*Button|Action|Menu|Dialog|Style\w*|Icon|Pixmap|Image|Palette|ScrollArea|ScrollBar|LineEdit|CheckBox|StackedWidget|Frame)>)"
+forbid "the app's model includes a widget or Gui header" "$widgets" $app/model $app/foundation
 exit $failed

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "KelvoMacApp/app/foundation_views.h"
-#include "KelvoMacApp/app/cleanup_views.h"
-#include "KelvoMacApp/app/plan_views.h"
+#include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/app/startup_trace.h"
-#include "KelvoMacApp/app/storage_views.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/launch/app_folder.h"
@@ -74,7 +74,7 @@ int run(int argc, char** argv) {
     Updates updates(appFolder(bundle), nullptr);
     Registry registry;
     registerStorageViews(registry);
-    registerFoundationViews(registry);
+    registerOverviewViews(registry);
     registerCleanupViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());

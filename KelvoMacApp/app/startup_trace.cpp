@@ -32,7 +32,7 @@ protected:
 private:
     void checkScan() {
         bool done = false;
-        scan_.track([&] { done = model_.cleanupState.get().isDone(); });
+        scan_.track([&] { done = model_.cleanup().cleanupState().isDone(); });
         if (!done || reported_) return;
         reported_ = true;
         print("junk scan: " + std::to_string(launch_.elapsed()) + " ms, peak memory: " +

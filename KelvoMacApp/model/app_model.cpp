@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QTimer>
 
-
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/error_description.h"
 
@@ -18,11 +17,6 @@ Page startPage(const platform::Defaults& defaults) {
 
 // Background work is set up outside coroutine bodies: g++ 12 mishandles
 // lambdas with non-trivial captures made inside a coroutine.
-QFuture<std::vector<client::HistoryBatch>> readHistory(QThreadPool& pool,
-                                                       std::shared_ptr<client::KelvoEngineProtocol> engine) {
-    return offMain(pool, [engine] { return engine->history(); });
-}
-
 QFuture<std::optional<int>> countSnapshotsOffMain(QThreadPool& pool, SystemProbes& probes) {
     return offMain(pool, [&probes] { return probes.countLocalSnapshots(); });
 }
@@ -36,7 +30,10 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       dataDir_(environment_.dataDir),
       // The stored start page is an initial value: nobody is told.
       page_(registrar_, "page", startPage(environment_.defaults)),
-      mapRoot(registrar_, "mapRoot", environment_.home),
+      basket_(registrar_),
+      cleanup_(*this, registrar_),
+      storageMap_(*this, registrar_, environment_.home),
+      runner_(*this, registrar_),
       sidekick_(environment_.defaults),
       photos_(environment_.dataDir) {
     if (!dataDir_) {
@@ -57,7 +54,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
 
 AppModel::~AppModel() {
     // Quitting during a long scan would otherwise wait for the whole scan.
-    if (engine_ && (cleanupState.peek().isScanning() || mapState.peek().isScanning())) engine_->cancel();
+    cleanup_.cancelScan();
+    storageMap_.cancelScan();
     pool_.waitForDone();
 }
 
@@ -71,23 +69,19 @@ void AppModel::setPage(Page page) {
 QCoro::Task<> AppModel::start() {
     QPointer<AppModel> self(this);
     refreshSystem();
-    if (engine_) {
-        QFuture<std::vector<client::HistoryBatch>> reading = readHistory(pool_, engine_);
-        std::vector<client::HistoryBatch> batches = co_await reading;
-        if (!self) co_return;
-        history.set(std::move(batches));
-    }
-    co_await scanCleanup();
+    co_await runner_.loadHistory();
+    if (!self) co_return;
+    co_await cleanup_.scanCleanup();
 }
 
 void AppModel::refreshSystem() {
-    disk.set(environment_.probes.readDisk());
-    FullDiskAccessStatus before = fullDiskAccess.peek();
+    disk_.set(environment_.probes.readDisk());
+    FullDiskAccessStatus before = fullDiskAccess_.peek();
     FullDiskAccessStatus now = environment_.probes.checkFullDiskAccess();
-    fullDiskAccess.set(now);
+    fullDiskAccess_.set(now);
     if (before == FullDiskAccessStatus::notGranted && now == FullDiskAccessStatus::granted &&
-        cleanupState.peek().isDone())
-        QTimer::singleShot(0, this, [this] { scanCleanup(); });
+        cleanup_.cleanupState().isDone())
+        QTimer::singleShot(0, this, [this] { cleanup_.scanCleanup(); });
     QTimer::singleShot(0, this, [this] { countSnapshots(); });
 }
 
@@ -95,20 +89,25 @@ QCoro::Task<> AppModel::countSnapshots() {
     QPointer<AppModel> self(this);
     QFuture<std::optional<int>> counting = countSnapshotsOffMain(pool_, environment_.probes);
     std::optional<int> count = co_await counting;
-    if (!self || !disk.peek()) co_return;
-    disk.edit([&](std::optional<DiskInfo>& info) { info->localSnapshots = count; });
+    if (!self || !disk_.peek()) co_return;
+    disk_.edit([&](std::optional<DiskInfo>& info) { info->localSnapshots = count; });
 }
 
-void AppModel::showNextProposal() {
-    if (reviewingPlan.peek() || agentQueue.peek().empty()) return;
-    AgentProposal next = agentQueue.peek().front();
-    agentQueue.edit([](auto& queue) { queue.erase(queue.begin()); });
-    reviewingProposal.set(next);
-    reviewingPlan.set(next.plan);
+void AppModel::forgetInspectedItem(const std::string& path) {
+    if (const auto& subject = inspected_.peek())
+        if (const auto* item = std::get_if<Inspected::Item>(&subject->value); item && item->path == path)
+            inspected_.set(std::nullopt);
 }
 
-std::size_t waitingProposals(const AppModel& model) {
-    return model.agentQueue.get().size() + (model.reviewingProposal.get() ? 1 : 0);
+void AppModel::forgetInspectedNode() {
+    if (const auto& subject = inspected_.peek(); subject && std::holds_alternative<Inspected::Node>(subject->value))
+        inspected_.set(std::nullopt);
+}
+
+void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
+    basket_.dropMoved(moved);
+    cleanup_.dropMoved(moved);
+    storageMap_.dropMoved(moved);
 }
 
 }  // namespace kelvo::app

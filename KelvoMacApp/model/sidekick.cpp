@@ -4,12 +4,13 @@
 #include <charconv>
 #include <string>
 
+#include "KelvoMacApp/foundation/enum_names.h"
 #include "KelvoMacApp/model/app_model.h"
 
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<Sidekick::Mode, std::string_view>, 4> kModes{{
+constexpr EnumNames<Sidekick::Mode, 4> kModes{{
     {Sidekick::Mode::closed, "closed"},
     {Sidekick::Mode::floating, "floating"},
     {Sidekick::Mode::docked, "docked"},
@@ -35,13 +36,9 @@ double restoredWidth(const platform::Defaults& defaults) {
 }
 }  // namespace
 
-std::string_view Sidekick::rawValue(Mode mode) { return kModes[std::size_t(mode)].second; }
+std::string_view Sidekick::rawValue(Mode mode) { return enumName(kModes, mode); }
 
-std::optional<Sidekick::Mode> Sidekick::modeFromRaw(std::string_view raw) {
-    for (auto [mode, name] : kModes)
-        if (name == raw) return mode;
-    return std::nullopt;
-}
+std::optional<Sidekick::Mode> Sidekick::modeFromRaw(std::string_view raw) { return enumFromName(kModes, raw); }
 
 Sidekick::Sidekick(platform::Defaults& defaults)
     : defaults_(defaults),

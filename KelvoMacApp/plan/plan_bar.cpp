@@ -50,10 +50,10 @@ QWidget* PlanBar::buildPending() {
     count_ = new ThemedLabel(context_.theme, FontRole::bodyEmphasis, Token::textPrimary, {}, strip);
     size_ = new ThemedLabel(context_.theme, FontRole::body, Token::textSecondary, {}, strip);
     auto* clear = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Clear"), strip, Token::textSecondary);
-    connect(clear, &QAbstractButton::clicked, this, [this] { context_.model.selection.set({}); });
+    connect(clear, &QAbstractButton::clicked, this, [this] { context_.model.basket().clear(); });
     review_ = new StyledButton(context_.theme, StyledButton::Style::primary, shown("Review"), strip);
     review_->setToolTip(plainToolTip(shown("Review and move to the Trash (⌘↩)")));
-    connect(review_, &QAbstractButton::clicked, this, [this] { context_.model.review(); });
+    connect(review_, &QAbstractButton::clicked, this, [this] { context_.model.runner().review(); });
     row->addWidget(count_);
     row->addWidget(size_);
     row->addStretch(1);
@@ -68,12 +68,12 @@ QWidget* PlanBar::buildResult() {
     row->addWidget(new SymbolView(context_.theme, "checkmark", 14, Token::success, banner));
     resultText_ = new ThemedLabel(context_.theme, FontRole::body, Token::textPrimary, {}, banner);
     auto* undo = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Undo"), banner);
-    connect(undo, &QAbstractButton::clicked, this, [this] { PlanBar::undo(context_.model); });
+    connect(undo, &QAbstractButton::clicked, this, [this] { context_.model.runner().undoLastRun(); });
     auto* dismiss = new StyledButton(context_.theme, StyledButton::Style::quiet, symbolGlyph("xmark"), banner,
                                      Token::textTertiary);
     dismiss->setAccessibleName(shown("Dismiss"));
     dismiss->setToolTip(plainToolTip(shown("Dismiss")));
-    connect(dismiss, &QAbstractButton::clicked, this, [this] { context_.model.lastReport.set(std::nullopt); });
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { context_.model.runner().dismissReport(); });
     row->addWidget(resultText_);
     row->addStretch(1);
     row->addWidget(undo);
@@ -84,29 +84,18 @@ QWidget* PlanBar::buildResult() {
 void PlanBar::refresh() {
     observer_.track([&] {
         AppModel& model = context_.model;
-        const auto& report = model.lastReport.get();
-        bool banner = model.selection.get().empty() && report;
+        const auto& report = model.runner().lastReport();
+        bool banner = model.basket().selection().empty() && report;
         if (banner) {
             resultText_->setText(shown(resultText(*report)));
             modes_->setCurrentWidget(result_);
             return;
         }
-        count_->setText(shown(pendingCountText(model.selection.get().size())));
-        size_->setText(shown(pendingSizeText(model.planBytes())));
-        review_->setEnabled(!model.planWorking.get());
+        count_->setText(shown(pendingCountText(model.basket().selection().size())));
+        size_->setText(shown(pendingSizeText(model.basket().planBytes())));
+        review_->setEnabled(!model.runner().planWorking());
         modes_->setCurrentWidget(pending_);
     });
-}
-
-void PlanBar::undo(AppModel& model) {
-    const auto& report = model.lastReport.peek();
-    if (!report) return;
-    for (const auto& batch : model.history.peek())
-        if (batch.batchId == report->batchId) {
-            model.restore(batch);
-            break;
-        }
-    model.lastReport.set(std::nullopt);
 }
 
 void PlanBar::paintEvent(QPaintEvent*) {

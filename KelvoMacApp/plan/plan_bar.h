@@ -22,7 +22,6 @@ public:
 
     // The banner's Undo: starts the put-back of the last run's batch when the
     // loaded history has it, and clears the report at once either way.
-    static void undo(AppModel& model);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

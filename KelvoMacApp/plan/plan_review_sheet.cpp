@@ -41,7 +41,7 @@ PlanReviewSheet::PlanReviewSheet(AppContext& context, client::CleanupPlan plan, 
     : QWidget(parent),
       context_(context),
       plan_(std::move(plan)),
-      groups_(planGroups(plan_.items, [&model = context.model](const auto& label) { return model.planGroupName(label); })),
+      groups_(planGroups(plan_.items, [&model = context.model](const auto& label) { return model.runner().planGroupName(label); })),
       observer_([this] { refresh(); }, this),
       paintObserver_([this] { update(); }, this) {
     setFixedSize(620, 520);
@@ -116,7 +116,7 @@ QWidget* PlanReviewSheet::buildFooter() {
 }
 
 bool PlanReviewSheet::showsProposal() const {
-    const auto& proposal = context_.model.reviewingProposal.get();
+    const auto& proposal = context_.model.runner().reviewingProposal();
     return proposal && proposal->plan.id == plan_.id;
 }
 
@@ -124,14 +124,14 @@ void PlanReviewSheet::refresh() {
     observer_.track([&] {
         bool agent = showsProposal();
         badge_->setVisible(agent);
-        const auto& proposal = context_.model.reviewingProposal.get();
+        const auto& proposal = context_.model.runner().reviewingProposal();
         bool reasoned = agent && proposal->reason && !proposal->reason->empty();
         reason_->setVisible(reasoned);
         if (agent) badgeText_->setText(shown("Proposed by ") + verbatim(proposal->client));
         if (reasoned) reason_->setText(QStringLiteral("“") + verbatim(*proposal->reason) + QStringLiteral("”"));
         turnDown_->setText(agent ? shown("Decline") : shown("Cancel"));
         turnDown_->setAccessibleName(turnDown_->text());
-        bool working = context_.model.planWorking.get();
+        bool working = context_.model.runner().planWorking();
         turnDown_->setEnabled(!working);
         confirm_->setEnabled(!plan_.items.empty() && !working);
         turnDown_->updateGeometry();
@@ -140,15 +140,15 @@ void PlanReviewSheet::refresh() {
 
 void PlanReviewSheet::confirm() {
     if (!confirm_->isEnabled()) return;
-    context_.model.execute(plan_);
+    context_.model.runner().execute(plan_);
 }
 
 void PlanReviewSheet::turnDown() {
     if (!turnDown_->isEnabled()) return;
     if (auto* dialog = qobject_cast<QDialog*>(window()))
         dialog->reject();
-    else if (context_.model.reviewingPlan.peek() && context_.model.reviewingPlan.peek()->id == plan_.id)
-        context_.model.reviewingPlan.set(std::nullopt);
+    else
+        context_.model.runner().closeReview(plan_.id);
 }
 
 void PlanReviewSheet::keyPressEvent(QKeyEvent* event) {

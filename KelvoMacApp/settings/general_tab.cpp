@@ -20,7 +20,7 @@ GeneralTab::GeneralTab(AppContext& context, const Updates& updates, QWidget* par
               "Only projects untouched for 30 days are selected."),
         developer));
     // Kept in memory only; the next junk scan reads it.
-    connect(projects_, &QCheckBox::toggled, this, [this](bool on) { model_.includeProjects.set(on); });
+    connect(projects_, &QCheckBox::toggled, this, [this](bool on) { model_.cleanup().setIncludeProjects(on); });
     column()->addWidget(developer);
 
     auto* updatesSection = new GroupSection(theme, shown("Updates"), std::nullopt, widget());
@@ -41,9 +41,9 @@ GeneralTab::GeneralTab(AppContext& context, const Updates& updates, QWidget* par
 void GeneralTab::refresh() {
     observer_.track([&] {
         QSignalBlocker quiet(projects_);
-        projects_->setChecked(model_.includeProjects.get());
-        agents_->setText(shown(model_.agentServerPort.get() ? "On, this Mac only" : "Off"));
-        diskAccess_->setText(shown(model_.fullDiskAccess.get() == FullDiskAccessStatus::granted ? "On" : "Off"));
+        projects_->setChecked(model_.cleanup().includeProjects());
+        agents_->setText(shown(model_.runner().agentServerPort() ? "On, this Mac only" : "Off"));
+        diskAccess_->setText(shown(model_.fullDiskAccess() == FullDiskAccessStatus::granted ? "On" : "Off"));
     });
 }
 

@@ -11,10 +11,21 @@
 namespace kelvo::app {
 
 IgnoredTab::IgnoredTab(AppContext& context, std::string home, QWidget* parent)
-    : SettingsForm(context.theme, parent), context_(context), home_(std::move(home)) {
+    : SettingsForm(context.theme, parent),
+      context_(context),
+      home_(std::move(home)),
+      observer_([this] { refresh(); }, this) {
     section_ = new GroupSection(context.theme, shown("Never shown in scans"), std::nullopt, widget());
     column()->addWidget(section_);
     column()->addStretch(1);
+    refresh();
+}
+
+void IgnoredTab::refresh() {
+    std::vector<std::string> paths;
+    observer_.track([&] { paths = context_.model.cleanup().ignored(); });
+    if (paths == ignored_ && !section_->content()->isEmpty()) return;
+    ignored_ = std::move(paths);
     rebuild();
 }
 
@@ -24,17 +35,11 @@ void IgnoredTab::showEvent(QShowEvent* event) {
 }
 
 void IgnoredTab::reload() {
-    client::KelvoEngineProtocol* engine = context_.model.engine();
-    ignored_ = engine ? engine->ignored() : std::vector<std::string>{};
-    rebuild();
+    context_.model.cleanup().loadIgnored();
 }
 
 void IgnoredTab::showAgain(const std::string& path) {
-    client::KelvoEngineProtocol* engine = context_.model.engine();
-    if (!engine) return;
-    // A refusal is not reported: the path then stays listed.
-    (void)engine->setIgnored(path, false);
-    reload();
+    context_.model.cleanup().showAgain(path);
 }
 
 void IgnoredTab::rebuild() {

@@ -16,37 +16,46 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     std::vector<Command> commands;
     auto fixed = [](std::string title) { return [title] { return title; }; };
 
-    commands.push_back({"about", "Kelvo", fixed("About Kelvo"), {}, {}, [] {
+    commands.push_back({.id = "about", .menu = "Kelvo", .title = fixed("About Kelvo"), .run = [] {
         QMessageBox::about(QApplication::activeWindow(), shown("About Kelvo"), shown("Kelvo"));
     }});
     // Updates are not configured in this build: shown, never enabled.
-    commands.push_back({"checkForUpdates", "Kelvo", fixed("Check for Updates…"), {}, [] { return false; }, [] {}});
-    commands.push_back({"settings", "Kelvo", fixed("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), {},
-                        std::move(openSettings), true});
-    commands.push_back({"quit", "Kelvo", fixed("Quit Kelvo"), QKeySequence(Qt::CTRL | Qt::Key_Q), {}, std::move(quit), true});
+    commands.push_back({.id = "checkForUpdates", .menu = "Kelvo", .title = fixed("Check for Updates…"),
+                        .enabled = [] { return false; }, .run = [] {}});
+    commands.push_back({.id = "settings", .menu = "Kelvo", .title = fixed("Settings…"),
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Comma), .run = std::move(openSettings),
+                        .dividerBefore = true});
+    commands.push_back({.id = "quit", .menu = "Kelvo", .title = fixed("Quit Kelvo"),
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Q), .run = std::move(quit), .dividerBefore = true});
 
     for (std::size_t position = 0; position < sidebarOrder.size(); ++position) {
         Page page = sidebarOrder[position];
         QKeySequence key = position < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(position))) : QKeySequence();
-        commands.push_back({"go." + std::string(rawValue(page)), "Go", fixed(std::string(title(page))), key, {},
-                            [&model, page] { model.setPage(page); }});
+        commands.push_back({.id = "go." + std::string(rawValue(page)), .menu = "Go",
+                            .title = fixed(std::string(title(page))), .shortcut = key,
+                            .run = [&model, page] { model.setPage(page); }});
     }
-    commands.push_back({"sidekick.toggle", "Go",
-                        [&model] {
+    commands.push_back({.id = "sidekick.toggle",
+                        .menu = "Go",
+                        .title = [&model] {
                             return model.sidekick().mode() == Sidekick::Mode::closed ? "Show Sidekick" : "Hide Sidekick";
                         },
-                        QKeySequence(Qt::CTRL | Qt::Key_J), {}, [&model] { model.sidekick().toggle(); }, true});
-    commands.push_back({"palette", "Go", fixed("Command palette…"), QKeySequence(Qt::CTRL | Qt::Key_K), {},
-                        [&model] { model.showPalette.set(!model.showPalette.peek()); }});
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_J),
+                        .run = [&model] { model.sidekick().toggle(); },
+                        .dividerBefore = true});
+    commands.push_back({.id = "palette", .menu = "Go", .title = fixed("Command palette…"),
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_K),
+                        .run = [&model] { model.setPaletteShown(!model.showPalette()); }});
 
-    commands.push_back({"scanAgain", "Clean", fixed("Scan again"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                        [&model] { return !model.cleanupState.get().isScanning(); },
-                        [&model] { model.scanCleanup(); }});
+    commands.push_back({.id = "scanAgain", .menu = "Clean", .title = fixed("Scan again"),
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
+                        .enabled = [&model] { return !model.cleanup().cleanupState().isScanning(); },
+                        .run = [&model] { model.cleanup().scanCleanup(); }});
 
-    commands.push_back({"inspector", "View",
-                        [&model] { return model.showInspector.get() ? "Hide Inspector" : "Show Inspector"; },
-                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), {},
-                        [&model] { model.showInspector.set(!model.showInspector.peek()); }});
+    commands.push_back({.id = "inspector", .menu = "View",
+                        .title = [&model] { return model.showInspector() ? "Hide Inspector" : "Show Inspector"; },
+                        .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+                        .run = [&model] { model.toggleInspector(); }});
 
     for (const auto& make : context.registry.commands()) {
         Command added = make(context);

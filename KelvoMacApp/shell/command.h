@@ -12,16 +12,18 @@
 namespace kelvo::app {
 
 struct Command {
-    std::string id;
-    std::string menu;  // "Kelvo", "Go", "Clean" or "View"
-    std::function<std::string()> title;  // the product's wording, before the wording table
-    QKeySequence shortcut;
-    std::function<bool()> enabled;  // none: always enabled
-    std::function<void()> run;
+    // Built with designated initializers; every field has its default, so
+    // a command names only what it has.
+    std::string id = {};
+    std::string menu = {};  // "Kelvo", "Go", "Clean" or "View"
+    std::function<std::string()> title = {};  // the product's wording, before the wording table
+    QKeySequence shortcut = {};
+    std::function<bool()> enabled = {};  // none: always enabled
+    std::function<void()> run = {};
     bool dividerBefore = false;
     // For a registered command: the id of the command it follows in its
     // menu; empty puts it at the menu's end.
-    std::string after;
+    std::string after = {};
 };
 
 }  // namespace kelvo::app

@@ -13,7 +13,7 @@
 namespace kelvo::app {
 
 std::optional<InspectorSubject> inspectorSubject(AppModel& model) {
-    const auto& subject = model.inspected.get();
+    const auto& subject = model.inspected();
     if (!subject) {
         Page page = model.page();
         if (page == Page::photos) return InspectorSubject::photosPage;

@@ -31,11 +31,11 @@ void PaletteHost::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), shade);
 }
 
-void PaletteHost::mousePressEvent(QMouseEvent*) { context_.model.showPalette.set(false); }
+void PaletteHost::mousePressEvent(QMouseEvent*) { context_.model.setPaletteShown(false); }
 
 void PaletteHost::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
-        context_.model.showPalette.set(false);
+        context_.model.setPaletteShown(false);
     else
         QWidget::keyPressEvent(event);
 }

@@ -4,11 +4,10 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/hairline.h"
@@ -83,7 +82,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
     auto* search = new ToolbarSearchButton(context.theme, toolbar);
-    connect(search, &QAbstractButton::clicked, this, [this] { context_.model.showPalette.set(true); });
+    connect(search, &QAbstractButton::clicked, this, [this] { context_.model.setPaletteShown(true); });
     toolbar->addWidget(search);
 
     menus_ = new MenuBarBuilder(*menuBar(), appCommands(context, [this] {
@@ -143,7 +142,7 @@ void RootWindow::refresh() {
             corner_ = nullptr;
         }
 
-        bool wantPalette = model.showPalette.get();
+        bool wantPalette = model.showPalette();
         if (wantPalette && !palette_) {
             palette_ = new PaletteHost(context_, this);
             palette_->setGeometry(rect());
@@ -155,9 +154,9 @@ void RootWindow::refresh() {
             palette_ = nullptr;
         }
 
-        if (const auto& message = model.errorMessage.get(); message && !alertOpen_) showAlert(*message);
+        if (const auto& message = model.errorMessage(); message && !alertOpen_) showAlert(*message);
         // One sheet per plan id: a plan the model cleared or replaced closes it.
-        const auto& reviewing = model.reviewingPlan.get();
+        const auto& reviewing = model.runner().reviewingPlan();
         if (sheet_ && (!reviewing || reviewing->id != sheetPlanId_)) sheet_->done(QDialog::Rejected);
         if (reviewing && !sheet_ && context_.registry.reviewSheet()) showReviewSheet();
     });
@@ -198,7 +197,7 @@ void RootWindow::showAlert(const std::string& message) {
     alertOpen_ = true;
     context_.alerts.show(platform::shown_text("Something went wrong"), message, [this] {
         alertOpen_ = false;
-        context_.model.errorMessage.set(std::nullopt);
+        context_.model.dismissError();
     });
 }
 
@@ -214,13 +213,10 @@ void RootWindow::showReviewSheet() {
     auto* column = new QVBoxLayout(sheet_);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(context_.registry.reviewSheet()(context_, sheet_));
-    sheetPlanId_ = context_.model.reviewingPlan.peek()->id;
+    sheetPlanId_ = context_.model.runner().reviewingPlan()->id;
     connect(sheet_, &QDialog::finished, this, [this] {
         sheet_ = nullptr;
-        auto& reviewing = context_.model.reviewingPlan;
-        if (reviewing.peek() && reviewing.peek()->id == sheetPlanId_) reviewing.set(std::nullopt);
-        // After the close, with the id of the plan this sheet showed.
-        QTimer::singleShot(0, this, [this, planId = sheetPlanId_] { context_.model.reviewDismissed(planId); });
+        context_.model.runner().closeReview(sheetPlanId_);
     });
     sheet_->open();
 }

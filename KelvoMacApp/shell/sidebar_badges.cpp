@@ -12,7 +12,7 @@ std::optional<std::string> countBadge(std::size_t count) {
 namespace {
 std::optional<std::string> junkBadge(AppModel& model, Page page) {
     std::uint64_t sum = 0;
-    for (const auto& category : model.categoriesIn(page))
+    for (const auto& category : model.cleanup().categoriesIn(page))
         if (category.action == client::CategoryAction::moveToTrash) sum += category.bytes;
     if (sum == 0) return std::nullopt;
     return format::bytes(sum);
@@ -24,8 +24,8 @@ std::optional<std::string> sidebarBadge(AppModel& model, const Registry& registr
     switch (page) {
     case Page::system:
     case Page::developer: return junkBadge(model, page);
-    case Page::largeFiles: return countBadge(model.largestFiles.get().size());
-    case Page::history: return countBadge(model.history.get().size());
+    case Page::largeFiles: return countBadge(model.storageMap().largestFiles().size());
+    case Page::history: return countBadge(model.runner().history().size());
     default: return std::nullopt;
     }
 }

@@ -38,16 +38,16 @@ private:
 };
 
 const AgentProposal* proposalToName(const AppModel& model) {
-    if (const auto& reviewing = model.reviewingProposal.get()) return &*reviewing;
-    const auto& queue = model.agentQueue.get();
+    if (const auto& reviewing = model.runner().reviewingProposal()) return &*reviewing;
+    const auto& queue = model.runner().agentQueue();
     return queue.empty() ? nullptr : &queue.front();
 }
 }  // namespace
 
 FooterStrip footerStrip(const AppModel& model, std::chrono::system_clock::time_point now) {
-    if (waitingProposals(model) > 0 && proposalToName(model)) return FooterStrip::review;
-    const auto& activity = model.agentActivity.get();
-    if (model.agentServerPort.get() && !activity.empty() && now - activity.front().at < std::chrono::seconds(60))
+    if (model.runner().waitingProposals() > 0 && proposalToName(model)) return FooterStrip::review;
+    const auto& activity = model.runner().agentActivity();
+    if (model.runner().agentServerPort() && !activity.empty() && now - activity.front().at < std::chrono::seconds(60))
         return FooterStrip::activity;
     return FooterStrip::access;
 }
@@ -78,15 +78,15 @@ void SidebarFooter::rebuild() {
                                          verbatim(proposalToName(model)->client) + shown(" is waiting for your review"), this);
             box->addWidget(text, 1);
             auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
-            connect(review, &QAbstractButton::clicked, this, [this] { context_.model.showNextProposal(); });
+            connect(review, &QAbstractButton::clicked, this, [this] { context_.model.runner().showNextProposal(); });
             box->addWidget(review);
         } else if (strip_ == FooterStrip::activity) {
-            const AgentEvent& event = model.agentActivity.get().front();
+            const AgentEvent& event = model.runner().agentActivity().front();
             box->addWidget(new Mark(theme, std::nullopt, this));
             box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                            verbatim(event.client) + ": " + verbatim(event.action), this), 1);
         } else {
-            bool granted = model.fullDiskAccess.get() == FullDiskAccessStatus::granted;
+            bool granted = model.fullDiskAccess() == FullDiskAccessStatus::granted;
             box->addWidget(new Mark(theme, granted ? Token::success : Token::warning, this));
             auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                          shown(granted ? "Full Disk Access on" : "Full Disk Access off"), this);

@@ -9,8 +9,8 @@ WindowLayout windowLayout(AppModel& model) {
     WindowLayout layout{};
     layout.sidekickCorner = (mode == Sidekick::Mode::closed || mode == Sidekick::Mode::floating) && !onSidekick;
     layout.sidekickDocked = mode == Sidekick::Mode::docked && !onSidekick;
-    layout.planBar = page != Page::photos && (!model.selection.get().empty() || model.lastReport.get().has_value());
-    layout.inspector = model.showInspector.get() && !layout.sidekickDocked;
+    layout.planBar = page != Page::photos && (!model.basket().selection().empty() || model.runner().lastReport().has_value());
+    layout.inspector = model.showInspector() && !layout.sidekickDocked;
     return layout;
 }
 

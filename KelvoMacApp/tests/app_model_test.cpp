@@ -45,13 +45,13 @@ TEST(AppModel, EngineFailureIsKeptAndStartStillRuns) {
     ModelFixture f;
     f.engineFails = true;
     auto model = f.make();
-    EXPECT_EQ(model->engine(), nullptr);
+    EXPECT_FALSE(model->hasEngine());
     EXPECT_EQ(model->engineError(), R"(Failed(message: "Permission denied"))");
     model->start();
-    ASSERT_TRUE(waitUntil([&] { return model->disk.peek().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->disk().has_value(); }));
     testing::drainEvents();
-    EXPECT_TRUE(model->history.peek().empty());
-    EXPECT_TRUE(model->cleanupState.peek().isIdle());
+    EXPECT_TRUE(model->runner().history().empty());
+    EXPECT_TRUE(model->cleanup().cleanupState().isIdle());
     EXPECT_EQ(f.engine->scans, 0);
 }
 
@@ -60,8 +60,8 @@ TEST(AppModel, StartLoadsHistoryThenScans) {
     f.engine->batches = {client::HistoryBatch{"b1", 1, "app", 10, {}, {}, {}, 0}};
     auto model = f.make();
     model->start();
-    ASSERT_TRUE(waitUntil([&] { return model->cleanupState.peek().isDone(); }));
-    EXPECT_EQ(model->history.peek().size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return model->cleanup().cleanupState().isDone(); }));
+    EXPECT_EQ(model->runner().history().size(), 1u);
     EXPECT_EQ(f.engine->scans, 1);
 }
 
@@ -82,12 +82,12 @@ TEST(AppModelRefresh, GrantingAccessAfterAFinishedScanRescansOnce) {
     f.probes.access = FullDiskAccessStatus::notGranted;
     auto model = f.make();
     model->start();
-    ASSERT_TRUE(waitUntil([&] { return model->cleanupState.peek().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->cleanup().cleanupState().isDone(); }));
     EXPECT_FALSE(f.engine->toldGranted);
     f.probes.access = FullDiskAccessStatus::granted;
     model->refreshSystem();
     model->refreshSystem();  // already granted: nothing more
-    ASSERT_TRUE(waitUntil([&] { return f.engine->scans == 2 && model->cleanupState.peek().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.engine->scans == 2 && model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
     EXPECT_EQ(f.engine->scans, 2);
     EXPECT_TRUE(f.engine->toldGranted);
@@ -95,7 +95,7 @@ TEST(AppModelRefresh, GrantingAccessAfterAFinishedScanRescansOnce) {
     f.probes.access = FullDiskAccessStatus::notGranted;  // withdrawn: no scan
     model->refreshSystem();
     testing::drainEvents();
-    EXPECT_EQ(model->fullDiskAccess.peek(), FullDiskAccessStatus::notGranted);
+    EXPECT_EQ(model->fullDiskAccess(), FullDiskAccessStatus::notGranted);
     EXPECT_EQ(f.engine->scans, 2);
 }
 
@@ -110,7 +110,7 @@ TEST(AppModelRefresh, GrantedAtLaunchOrDuringAScanStartsNoExtraScan) {
     f.probes.access = FullDiskAccessStatus::granted;
     model->refreshSystem();  // granted again while scanning
     f.engine->openGate();
-    ASSERT_TRUE(waitUntil([&] { return model->cleanupState.peek().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
     EXPECT_EQ(f.engine->scans, 1);
 }
@@ -120,15 +120,15 @@ TEST(AppModelRefresh, SnapshotCountIsEmptiedByARefreshAndFilledInLater) {
     f.probes.snapshots = 2;
     auto model = f.make();
     model->refreshSystem();
-    ASSERT_TRUE(waitUntil([&] { return model->disk.peek() && model->disk.peek()->localSnapshots == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return model->disk() && model->disk()->localSnapshots == 2; }));
     f.probes.snapshots = std::nullopt;
     f.probes.disk->available = 1;
     model->refreshSystem();
-    EXPECT_EQ(model->disk.peek()->localSnapshots, std::nullopt);
+    EXPECT_EQ(model->disk()->localSnapshots, std::nullopt);
     int before = model->registrar().notifications("disk");
     ASSERT_TRUE(waitUntil([&] { return model->registrar().notifications("disk") > before; }))
         << "an empty count is stored in place and notifies";
-    EXPECT_EQ(model->disk.peek()->localSnapshots, std::nullopt);
+    EXPECT_EQ(model->disk()->localSnapshots, std::nullopt);
 }
 
 TEST(AppModel, NextProposalOpensOnlyWhenNoPlanIsUnderReview) {
@@ -136,22 +136,28 @@ TEST(AppModel, NextProposalOpensOnlyWhenNoPlanIsUnderReview) {
     auto model = f.make();
     client::CleanupPlan first{"p1", 1, 0, "agent", {}, {}};
     client::CleanupPlan second{"p2", 2, 0, "agent", {}, {}};
-    model->agentQueue.set({AgentProposal{first, "Claude", {}}, AgentProposal{second, "Cursor", {}}});
-    EXPECT_EQ(waitingProposals(*model), 2u);
-    model->showNextProposal();
-    EXPECT_EQ(model->reviewingPlan.peek()->id, "p1");
-    EXPECT_EQ(model->reviewingProposal.peek()->client, "Claude");
-    EXPECT_EQ(waitingProposals(*model), 2u) << "the one under review still waits";
-    model->showNextProposal();
-    EXPECT_EQ(model->reviewingPlan.peek()->id, "p1");
-    EXPECT_EQ(model->agentQueue.peek().size(), 1u);
+    model->runner().queueProposal(AgentProposal{.plan = first, .client = "Claude", .reason = {}});
+    model->runner().queueProposal(AgentProposal{.plan = second, .client = "Cursor", .reason = {}});
+    EXPECT_EQ(model->runner().waitingProposals(), 2u);
+    model->runner().showNextProposal();
+    EXPECT_EQ(model->runner().reviewingPlan()->id, "p1");
+    EXPECT_EQ(model->runner().reviewingProposal()->client, "Claude");
+    EXPECT_EQ(model->runner().waitingProposals(), 2u) << "the one under review still waits";
+    model->runner().showNextProposal();
+    EXPECT_EQ(model->runner().reviewingPlan()->id, "p1");
+    EXPECT_EQ(model->runner().agentQueue().size(), 1u);
 }
 
 TEST(AppModel, ADestroyedModelDropsTheScanResult) {
     ModelFixture f;
     f.engine->closeGate();
+    // Progress the scan sends while the model is being destroyed, and its
+    // result, must find the model gone (AddressSanitizer runs this test).
+    f.engine->sizingReports = {{1, 2}, {2, 2}};
+    f.engine->junk.categories = {testing::junkCategory("caches", client::CategoryGroup::system,
+                                                       {testing::junkItem("/h/c/a", 100, true)})};
     auto model = f.make();
-    model->scanCleanup();
+    QCoro::Task<> scan = model->cleanup().scanCleanup();
     ASSERT_TRUE(waitUntil([&] { return f.engine->scans == 1; }));
     std::thread opener([&] {
         QThread::msleep(50);
@@ -160,7 +166,7 @@ TEST(AppModel, ADestroyedModelDropsTheScanResult) {
     model.reset();  // waits for the pool; the result then finds no model
     opener.join();
     testing::drainEvents();
-    SUCCEED();
+    EXPECT_TRUE(scan.isReady()) << "the scan ended at its check for the model instead of applying the result";
 }
 
 }  // namespace

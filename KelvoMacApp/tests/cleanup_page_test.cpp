@@ -14,9 +14,9 @@
 
 #include <cmath>
 
-#include "KelvoMacApp/app/cleanup_views.h"
-#include "KelvoMacApp/inspector/junk_inspector.h"
-#include "KelvoMacApp/inspector/wrapping_text.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
@@ -43,7 +43,7 @@ struct PageFixture : testing::WidgetFixture {
     PageFixture() {
         registerCleanupViews(registry);
         build();
-        model->categories.set({
+        scanJunk({
             junkCategory("caches", CategoryGroup::system, {junkItem("/h/c/a", 2 * GB, false), junkItem("/h/c/b", GB, false)}),
             junkCategory("logs", CategoryGroup::system, {junkItem("/h/l/a", GB / 2, false)}),
             junkCategory("advice", CategoryGroup::downloads, {junkItem("/h/d/a", GB / 4, false)}, CategoryAction::adviceOnly),
@@ -51,7 +51,7 @@ struct PageFixture : testing::WidgetFixture {
         });
         model->setPage(Page::system);
     }
-    client::JunkCategory category(const std::string& id) { return *model->category(id); }
+    client::JunkCategory category(const std::string& id) { return *model->cleanup().category(id); }
 };
 
 // A parent that records the keys the page passes on.
@@ -65,9 +65,9 @@ protected:
 
 TEST(CleanupMeta, SumsThePagesCategoriesAndAddsTheScanText) {
     PageFixture f;
-    f.model->selection.set({});
-    f.model->toggle(f.category("caches").items[0], f.category("caches"));
-    EXPECT_EQ(cleanupMeta(*f.model, f.model->categoriesIn(Page::system), ScanState::idle()),
+    f.model->basket().clear();
+    f.model->basket().toggle(f.category("caches").items[0], f.category("caches"));
+    EXPECT_EQ(cleanupMeta(*f.model, f.model->cleanup().categoriesIn(Page::system), ScanState::idle()),
               "≤3.75 GB found · ≤2 GB selected · 4 items");
     EXPECT_EQ(cleanupMeta(*f.model, {f.category("logs")}, ScanState::idle()), "≤500 MB found · 0 KB selected · 1 item");
     EXPECT_EQ(cleanupMeta(*f.model, {}, ScanState::scanning("Looking for junk…")),
@@ -77,8 +77,8 @@ TEST(CleanupMeta, SumsThePagesCategoriesAndAddsTheScanText) {
 TEST(CleanupRows, CheckStatesSelectedTextsAndAdviceOnly) {
     PageFixture f;
     CleanupPage page(*f.context);
-    f.model->toggle(f.category("caches").items[0], f.category("caches"));
-    f.model->toggle(f.category("advice"));
+    f.model->basket().toggle(f.category("caches").items[0], f.category("caches"));
+    f.model->basket().toggle(f.category("advice"));
     page.toggleExpanded("caches");
     drainEvents();
     auto& rows = page.rows();
@@ -95,7 +95,7 @@ TEST(CleanupRows, CheckStatesSelectedTextsAndAdviceOnly) {
     for (int at = 0; at < rows.rowCount(); ++at) closing.push_back(rows.row(at).closesCategory);
     EXPECT_EQ(closing, (std::vector<bool>{false, false, true, true, true})) << "a line under each category and its items";
 
-    f.model->toggle(f.category("caches"));
+    f.model->basket().toggle(f.category("caches"));
     drainEvents();
     EXPECT_EQ(rows.row(0).check, CheckState::on) << "a mixed category ticks all";
 }
@@ -105,27 +105,27 @@ TEST(CleanupKeys, MoveTickOpenAndClose) {
     CleanupPage page(*f.context);
     EXPECT_FALSE(page.handle("x")) << "x with nothing selected passes on";
     EXPECT_TRUE(page.handle("k"));
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("advice")) << "k from nothing takes the last row";
-    f.model->inspected.set(std::nullopt);
+    EXPECT_EQ(f.model->inspected(), Inspected::category("advice")) << "k from nothing takes the last row";
+    f.model->inspect(std::nullopt);
     EXPECT_TRUE(page.handle("j"));
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches"));
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches"));
     EXPECT_TRUE(page.handle("→"));
     EXPECT_TRUE(page.expanded().contains("caches"));
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "→ does not move the selection";
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches")) << "→ does not move the selection";
     page.handle("j");
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::item("caches", "/h/c/a"));
+    EXPECT_EQ(f.model->inspected(), Inspected::item("caches", "/h/c/a"));
     EXPECT_TRUE(page.handle("x"));
-    EXPECT_TRUE(f.model->selection.peek().contains("/h/c/a"));
+    EXPECT_TRUE(f.model->basket().selection().contains("/h/c/a"));
     EXPECT_TRUE(page.handle("←"));
     EXPECT_FALSE(page.expanded().contains("caches"));
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches"));
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches"));
     page.handle("x");
-    EXPECT_EQ(f.model->checkState(f.category("caches")), CheckState::on);
-    f.model->inspected.set(Inspected::category("advice"));
+    EXPECT_EQ(f.model->basket().checkState(f.category("caches")), CheckState::on);
+    f.model->inspect(Inspected::category("advice"));
     page.handle("j");
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("advice")) << "the last row stays selected";
+    EXPECT_EQ(f.model->inspected(), Inspected::category("advice")) << "the last row stays selected";
     EXPECT_TRUE(page.handle("x"));
-    EXPECT_EQ(f.model->checkState(f.category("advice")), CheckState::off);
+    EXPECT_EQ(f.model->basket().checkState(f.category("advice")), CheckState::off);
     EXPECT_FALSE(page.handle("q"));
 }
 
@@ -138,14 +138,14 @@ TEST(CleanupKeys, KeysFromTheListAndWhatGoesOnToTheWindow) {
     QTest::keyClick(page->list(), Qt::Key_X);
     EXPECT_EQ(window.keys, std::vector<int>{Qt::Key_X}) << "an unhandled key reaches the window";
     QTest::keyClick(page->list(), Qt::Key_Down);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches"));
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches"));
     QTest::keyClick(page->list(), Qt::Key_J, Qt::ShiftModifier);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "upper-case J is not bound";
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches")) << "upper-case J is not bound";
     QTest::keyClick(page->list(), Qt::Key_Space);
-    EXPECT_EQ(f.model->checkState(f.category("caches")), CheckState::on);
+    EXPECT_EQ(f.model->basket().checkState(f.category("caches")), CheckState::on);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, "j", true);
     QCoreApplication::sendEvent(page->list(), &repeat);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "a held letter acts once";
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches")) << "a held letter acts once";
 }
 
 QStringList menuTexts(const QMenu& menu) {
@@ -175,24 +175,24 @@ TEST(CleanupItemMenu, RevealPlanAndNeverShowThisAgain) {
     menuAction(*menu, "Reveal in Files")->trigger();
     EXPECT_EQ(f.workspace.revealed, std::vector<std::string>{"/h/c/a"});
     menuAction(*menu, "Add to plan")->trigger();
-    EXPECT_TRUE(f.model->selection.peek().contains("/h/c/a"));
+    EXPECT_TRUE(f.model->basket().selection().contains("/h/c/a"));
     drainEvents();
     menu = page.itemMenu(index("i:/h/c/a"));
     EXPECT_EQ(menuTexts(*menu)[1], "Remove from plan");
     menuAction(*menu, "Remove from plan")->trigger();
-    EXPECT_FALSE(f.model->selection.peek().contains("/h/c/a"));
+    EXPECT_FALSE(f.model->basket().selection().contains("/h/c/a"));
 
     auto advice = page.itemMenu(index("i:/h/d/a"));
     ASSERT_NE(advice, nullptr);
     EXPECT_FALSE(menuAction(*advice, "Add to plan")->isEnabled()) << "advice only never enters the plan";
     EXPECT_TRUE(menuAction(*advice, "Never show this again")->isEnabled());
 
-    f.model->inspected.set(Inspected::item("caches", "/h/c/b"));
+    f.model->inspect(Inspected::item("caches", "/h/c/b"));
     menuAction(*page.itemMenu(index("i:/h/c/b")), "Never show this again")->trigger();
     drainEvents();
     EXPECT_EQ(page.rows().find("i:/h/c/b"), -1) << "the item leaves its category";
     EXPECT_EQ(f.category("caches").bytes, 2 * GB);
-    EXPECT_FALSE(f.model->inspected.peek()) << "the inspector no longer shows it";
+    EXPECT_FALSE(f.model->inspected()) << "the inspector no longer shows it";
 }
 
 // The Overview's jump sets the page, then the inspected category; the page
@@ -204,7 +204,7 @@ TEST(CleanupPageShow, OpensTheCategoryTheOverviewChose) {
     window.show();
     drainEvents();
     f.model->setPage(Page::system);
-    f.model->inspected.set(Inspected::category("logs"));
+    f.model->inspect(Inspected::category("logs"));
     drainEvents();
     auto* page = testing::descendant<CleanupPage>(window);
     ASSERT_NE(page, nullptr);
@@ -230,30 +230,30 @@ QStringList shownTexts(QWidget& root) {
 TEST(JunkInspectorView, CategoryItemPartOfAndNeverShowAgain) {
     PageFixture f;
     JunkInspector inspector(*f.context);
-    f.model->toggle(f.category("caches").items[0], f.category("caches"));
-    f.model->inspected.set(Inspected::category("caches"));
+    f.model->basket().toggle(f.category("caches").items[0], f.category("caches"));
+    f.model->inspect(Inspected::category("caches"));
     drainEvents();
     auto texts = shownTexts(inspector);
     EXPECT_TRUE(texts.contains("2 items · 2 GB selected")) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains("Select all")) << "mixed reads Select all";
 
-    f.model->inspected.set(Inspected::item("caches", "/h/c/a"));
+    f.model->inspect(Inspected::item("caches", "/h/c/a"));
     drainEvents();
     texts = shownTexts(inspector);
     EXPECT_TRUE(texts.contains("Remove from plan"));
     EXPECT_TRUE(texts.contains("Reveal in Files")) << "the wording table's Linux form";
     for (auto* button : inspector.findChildren<QAbstractButton*>())
         if (button->text() == "caches") button->click();
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches")) << "Part of opens the category";
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches")) << "Part of opens the category";
 
-    f.model->inspected.set(Inspected::item("advice", "/h/d/a"));
+    f.model->inspect(Inspected::item("advice", "/h/d/a"));
     drainEvents();
     texts = shownTexts(inspector);
     EXPECT_FALSE(texts.contains("Add to plan")) << "advice only has no plan button";
     for (auto* button : inspector.findChildren<QAbstractButton*>())
         if (button->text() == "Never show again") button->click();
     drainEvents();
-    EXPECT_FALSE(f.model->inspected.peek());
+    EXPECT_FALSE(f.model->inspected());
     texts = shownTexts(inspector);
     EXPECT_TRUE(texts.contains("Select a row to see what it is, how much space it takes and whether it's safe to remove."));
     EXPECT_TRUE(texts.contains("Review the plan")) << "the whole placeholder, key hints included";
@@ -327,14 +327,14 @@ TEST(JunkInspectorView, EverythingFitsThePanelAtItsMinimumWidth) {
     auto items = f.category("caches").items;
     items.push_back(junkItem(longName, GB, false));
     items.push_back(junkItem(longPath, GB, false));
-    auto categories = f.model->categories.peek();
+    auto categories = f.model->cleanup().categories();
     categories[0] = junkCategory("caches", CategoryGroup::system, items);
-    f.model->categories.set(categories);
-    f.model->toggle(items.back(), *f.model->category("caches"));
+    f.scanJunk(categories);
+    f.model->basket().toggle(items.back(), *f.model->cleanup().category("caches"));
     JunkInspector inspector(*f.context);
     inspector.setFixedWidth(260 - 1);  // the column's minimum, less its hairline
     inspector.resize(259, 700);
-    f.model->inspected.set(Inspected::item("caches", longPath));
+    f.model->inspect(Inspected::item("caches", longPath));
     inspector.show();
     drainEvents();
 
@@ -364,7 +364,7 @@ TEST(JunkInspectorView, EverythingFitsThePanelAtItsMinimumWidth) {
     EXPECT_GE(path->height(), path->heightForWidth(path->width())) << "every wrapped line shows";
     EXPECT_GT(path->height(), 2 * QFontMetrics(path->font()).height() - 2) << "wrapped onto more than one line";
 
-    f.model->inspected.set(Inspected::item("caches", longName));
+    f.model->inspect(Inspected::item("caches", longName));
     drainEvents();
     auto texts = testing::descendants<WrappingText>(inspector);
     auto name = std::ranges::find_if(texts, [](WrappingText* text) { return text->text().startsWith("nnn"); });

@@ -3,7 +3,7 @@
 
 #include <QAccessible>
 
-#include "KelvoMacApp/pages/disk_bar.h"
+#include "KelvoMacApp/pages/overview/disk_bar.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
 namespace kelvo::app {

@@ -20,6 +20,7 @@ void FakeEngine::openGate() {
 }
 
 client::JunkScan FakeEngine::scanCleanup(bool includeProjects, std::shared_ptr<client::ScanObserver> observer) {
+    noteCall();
     ++scans;
     lastIncludeProjects = includeProjects;
     {
@@ -34,40 +35,51 @@ client::JunkScan FakeEngine::scanCleanup(bool includeProjects, std::shared_ptr<c
 }
 
 client::EngineResult<void> FakeEngine::setIgnored(const std::string& path, bool ignored) {
+    noteCall();
+    std::lock_guard guard(ignoredLock);
     if (ignored) ignoredPaths.push_back(path);
     return {};
 }
 
 client::CleanupPlan FakeEngine::makePlan(const std::vector<client::PlanEntry>& entries, const std::string& source) {
+    noteCall();
     client::CleanupPlan plan{"plan-1", 0, 0, source, entries, {}};
     for (const auto& entry : entries) plan.bytes += entry.bytes;
     return plan;
 }
 
 client::EngineResult<client::TrashReport> FakeEngine::confirmAndExecute(const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::RulesInfo> FakeEngine::loadMalwareRules(const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::quarantine(const std::string&, const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::RestoreResult> FakeEngine::restore(const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::restoreQuarantined(const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::MalwareScanResult> FakeEngine::scanMalware(const std::vector<std::string>&,
                                                                         std::shared_ptr<client::ScanObserver>) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::MapSummary> FakeEngine::scanStorage(const std::string&,
                                                                  std::shared_ptr<client::ScanObserver>) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::trashQuarantined(const std::string&) {
+    noteCall();
     return std::unexpected(notScripted());
 }
 

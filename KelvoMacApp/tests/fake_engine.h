@@ -3,6 +3,9 @@
 // tests: scripted junk scans and history, a gate that holds a scan until the
 // test opens it, and a record of what the model asked.
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -21,18 +24,40 @@ public:
 
     void cancel() override {}
     client::EngineResult<client::TrashReport> confirmAndExecute(const std::string&) override;
-    std::vector<client::HistoryBatch> history() override { return batches; }
-    std::vector<std::string> ignored() override { return ignoredPaths; }
+    std::vector<client::HistoryBatch> history() override {
+        noteCall();
+        return batches;
+    }
+    std::vector<std::string> ignored() override {
+        noteCall();
+        std::lock_guard guard(ignoredLock);
+        return ignoredPaths;
+    }
     client::EngineResult<client::RulesInfo> loadMalwareRules(const std::string&) override;
     std::vector<std::string> lockedLocations() override { return {}; }
     client::CleanupPlan makePlan(const std::vector<client::PlanEntry>& entries, const std::string& source) override;
-    std::vector<client::MapNode> mapChildren(std::uint32_t) override { return {}; }
-    std::vector<client::MapNode> mapLargestFiles(std::uint32_t, std::uint64_t) override { return {}; }
-    std::optional<client::MapNode> mapNode(std::uint32_t) override { return std::nullopt; }
-    std::optional<std::uint64_t> pathSize(const std::string&) override { return std::nullopt; }
+    std::vector<client::MapNode> mapChildren(std::uint32_t) override {
+        noteCall();
+        return {};
+    }
+    std::vector<client::MapNode> mapLargestFiles(std::uint32_t, std::uint64_t) override {
+        noteCall();
+        return {};
+    }
+    std::optional<client::MapNode> mapNode(std::uint32_t) override {
+        noteCall();
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> pathSize(const std::string&) override {
+        noteCall();
+        return std::nullopt;
+    }
     client::EngineResult<client::QuarantinedItem> quarantine(const std::string&, const std::string&) override;
     std::vector<client::QuarantinedItem> quarantinedItems() override { return {}; }
-    std::optional<std::string> refusal(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> refusal(const std::string&) override {
+        noteCall();
+        return std::nullopt;
+    }
     client::EngineResult<client::RestoreResult> restore(const std::string&) override;
     client::EngineResult<client::QuarantinedItem> restoreQuarantined(const std::string&) override;
     client::JunkScan scanCleanup(bool includeProjects, std::shared_ptr<client::ScanObserver> observer) override;
@@ -40,7 +65,10 @@ public:
                                                                 std::shared_ptr<client::ScanObserver>) override;
     client::EngineResult<client::MapSummary> scanStorage(const std::string&,
                                                          std::shared_ptr<client::ScanObserver>) override;
-    void setFullDiskAccess(bool granted) override { toldGranted = granted; }
+    void setFullDiskAccess(bool granted) override {
+        noteCall();
+        toldGranted = granted;
+    }
     client::EngineResult<void> setIgnored(const std::string& path, bool ignored) override;
     client::EngineResult<client::QuarantinedItem> trashQuarantined(const std::string&) override;
 
@@ -51,12 +79,23 @@ public:
     // Sizing reports the scan sends before it answers.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sizingReports;
 
-    // What was asked.
+    // Guards ignoredPaths: the model reads and writes it off the main thread.
+    std::mutex ignoredLock;
+
+    // What was asked. The model asks the engine off the main thread only
+    // (cancelling at quit aside): calls made on it are counted here.
+    std::atomic<int> mainThreadCalls{0};
     std::atomic<int> scans{0};
     std::atomic<bool> toldGranted{false};
     std::atomic<bool> lastIncludeProjects{false};
     // The last scan's observer, kept to send a report the main thread gets late.
     std::shared_ptr<client::ScanObserver> lastObserver;
+
+protected:
+    void noteCall() {
+        auto* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) ++mainThreadCalls;
+    }
 
 private:
     std::mutex lock_;

@@ -18,6 +18,7 @@ void FakeMapEngine::releaseWalks() {
 }
 
 std::vector<client::MapNode> FakeMapEngine::mapChildren(std::uint32_t id) {
+    noteCall();
     ++childQueries;
     std::vector<client::MapNode> children;
     for (const auto& node : nodes)
@@ -27,6 +28,7 @@ std::vector<client::MapNode> FakeMapEngine::mapChildren(std::uint32_t id) {
 }
 
 std::vector<client::MapNode> FakeMapEngine::mapLargestFiles(std::uint32_t limit, std::uint64_t minBytes) {
+    noteCall();
     largeFilesAsked = {limit, minBytes};
     std::vector<client::MapNode> files;
     for (const auto& node : nodes)
@@ -37,12 +39,14 @@ std::vector<client::MapNode> FakeMapEngine::mapLargestFiles(std::uint32_t limit,
 }
 
 std::optional<client::MapNode> FakeMapEngine::mapNode(std::uint32_t id) {
+    noteCall();
     for (const auto& node : nodes)
         if (node.id == id) return node;
     return std::nullopt;
 }
 
 std::optional<std::string> FakeMapEngine::refusal(const std::string& path) {
+    noteCall();
     auto found = refused.find(path);
     if (found == refused.end()) return std::nullopt;
     return found->second;
@@ -50,6 +54,7 @@ std::optional<std::string> FakeMapEngine::refusal(const std::string& path) {
 
 client::EngineResult<client::MapSummary> FakeMapEngine::scanStorage(const std::string& root,
                                                                     std::shared_ptr<client::ScanObserver> observer) {
+    noteCall();
     {
         std::lock_guard guard(lock_);
         walkedRoots.push_back(root);

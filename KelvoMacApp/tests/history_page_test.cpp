@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "KelvoMacApp/app/storage_views.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/history/batch_row.h"
 #include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/entry_row.h"
@@ -60,7 +60,7 @@ struct HistoryFixture : testing::WidgetFixture {
     HistoryFixture() {
         engine = planning;
         build();
-        model->history.set({
+        loadHistory({
             {"00000000000000b2", 1'765'890'300, "app", 300'000'000,
              {moved(std::string(std::getenv("HOME")) + "/Movies/big.mov", 200'000'000),
               moved("/tmp/other.bin", 100'000'000)},
@@ -153,10 +153,10 @@ TEST(HistoryPage, ChevronsOpenBatchesIndependentlyAndANewPageStartsClosed) {
 
 TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
     HistoryFixture f;
-    HistoryBatch after = f.model->history.peek()[0];
+    HistoryBatch after = f.model->runner().history()[0];
     after.restored = {after.moved[0].original, after.moved[1].original};
     after.restorable = 0;
-    f.planning->batches = {after, f.model->history.peek()[1]};
+    f.planning->batches = {after, f.model->runner().history()[1]};
     f.planning->putBack = client::RestoreResult{after.restored, {}};
 
     auto shown = shownPage(*f.context);
@@ -164,10 +164,10 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
     batchRows(page)[0]->chevron()->click();
     testing::drainEvents();
     batchRows(page)[0]->putBack()->click();
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->history.peek()[0].restorable == 0; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->runner().history()[0].restorable == 0; }));
     testing::drainEvents();
     EXPECT_EQ(f.planning->restores, 1);
-    EXPECT_FALSE(f.model->errorMessage.peek().has_value());
+    EXPECT_FALSE(f.model->errorMessage().has_value());
     EXPECT_EQ(page.expanded(), std::set<std::string>{"00000000000000b2"}) << "the batch stays open";
     auto rows = batchRows(page);
     ASSERT_EQ(rows.size(), 2u);

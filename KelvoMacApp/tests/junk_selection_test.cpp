@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/model_fixture.h"
 
 namespace kelvo::app {
@@ -26,8 +27,8 @@ struct JunkFixture : ModelFixture {
     }
 
     void scan() {
-        model->scanCleanup();
-        ASSERT_TRUE(waitUntil([&] { return model->cleanupState.peek().isDone(); }));
+        model->cleanup().scanCleanup();
+        ASSERT_TRUE(waitUntil([&] { return model->cleanup().cleanupState().isDone(); }));
         testing::drainEvents();
     }
 };
@@ -43,14 +44,14 @@ TEST(JunkScan, SortsLargestFirstStablyAndSelectsTheEngineDefaults) {
     f.launch();
     f.scan();
     std::vector<std::string> order;
-    for (const auto& category : f.model->categories.peek()) order.push_back(category.id);
+    for (const auto& category : f.model->cleanup().categories()) order.push_back(category.id);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_EQ(f.model->needsAccess.peek(), std::vector<std::string>{"Mail"});
-    EXPECT_EQ(f.model->selection.peek().size(), 1u) << "advice-only items are never ticked";
-    EXPECT_TRUE(f.model->selection.peek().contains("/h/a1"));
-    EXPECT_EQ(f.model->reclaimable(), 14 * GB);
-    EXPECT_EQ(f.model->categoriesIn(Page::developer).size(), 2u);
-    EXPECT_TRUE(f.model->categoriesIn(Page::overview).empty());
+    EXPECT_EQ(f.model->cleanup().needsAccess(), std::vector<std::string>{"Mail"});
+    EXPECT_EQ(f.model->basket().selection().size(), 1u) << "advice-only items are never ticked";
+    EXPECT_TRUE(f.model->basket().selection().contains("/h/a1"));
+    EXPECT_EQ(f.model->cleanup().reclaimable(), 14 * GB);
+    EXPECT_EQ(f.model->cleanup().categoriesIn(Page::developer).size(), 2u);
+    EXPECT_TRUE(f.model->cleanup().categoriesIn(Page::overview).empty());
 }
 
 TEST(JunkScan, ResetsJunkTicksToDefaultsAndKeepsOtherEntries) {
@@ -59,20 +60,18 @@ TEST(JunkScan, ResetsJunkTicksToDefaultsAndKeepsOtherEntries) {
                                               {junkItem("/h/a1", 10, true), junkItem("/h/a2", 20, false)})};
     f.launch();
     f.scan();
-    auto category = *f.model->category("a");
-    f.model->toggle(category.items[0], category);  // untick a default
-    f.model->toggle(category.items[1], category);  // tick a non-default
-    f.model->selection.edit([](auto& entries) {
-        entries["/h/node"] = client::PlanEntry{"/h/node", 7, std::nullopt};  // a map node
-        entries["/h/gone"] = client::PlanEntry{"/h/gone", 3, std::string("a")};  // no longer listed
-    });
+    auto category = *f.model->cleanup().category("a");
+    f.model->basket().toggle(category.items[0], category);  // untick a default
+    f.model->basket().toggle(category.items[1], category);  // tick a non-default
+    f.model->basket().toggle(testing::mapNode(1, 0, "/h/node", 7), false);  // a map node
+    f.model->basket().toggle(testing::mapNode(2, 0, "/h/gone", 3), false);  // no longer listed
     f.scan();
-    const auto& entries = f.model->selection.peek();
+    const auto& entries = f.model->basket().selection();
     EXPECT_TRUE(entries.contains("/h/a1"));
     EXPECT_FALSE(entries.contains("/h/a2"));
     EXPECT_TRUE(entries.contains("/h/node"));
     EXPECT_TRUE(entries.contains("/h/gone"));
-    EXPECT_EQ(f.model->planBytes(), 20u);
+    EXPECT_EQ(f.model->basket().planBytes(), 20u);
 }
 
 TEST(JunkScan, SecondRequestWhileScanningReturnsAndLateProgressIsDropped) {
@@ -80,14 +79,14 @@ TEST(JunkScan, SecondRequestWhileScanningReturnsAndLateProgressIsDropped) {
     f.engine->sizingReports = {{1204, 3310}};
     f.engine->closeGate();
     f.launch();
-    f.model->scanCleanup();
-    f.model->scanCleanup();
-    EXPECT_EQ(f.model->cleanupState.peek(), ScanState::scanning("Looking for junk…"));
-    ASSERT_TRUE(waitUntil([&] { return f.model->cleanupState.peek().text() == "Sizing 1,204 of 3,310 items…"; }));
+    f.model->cleanup().scanCleanup();
+    f.model->cleanup().scanCleanup();
+    EXPECT_EQ(f.model->cleanup().cleanupState(), ScanState::scanning("Looking for junk…"));
+    ASSERT_TRUE(waitUntil([&] { return f.model->cleanup().cleanupState().text() == "Sizing 1,204 of 3,310 items…"; }));
     f.engine->openGate();
-    ASSERT_TRUE(waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     EXPECT_EQ(f.engine->scans, 1);
-    EXPECT_EQ(f.model->cleanupState.peek(), ScanState::done(f.clock.now()));
+    EXPECT_EQ(f.model->cleanup().cleanupState(), ScanState::done(f.clock.now()));
 }
 
 TEST(JunkScan, LateSizingReportAfterTheScanLeavesDone) {
@@ -96,7 +95,7 @@ TEST(JunkScan, LateSizingReportAfterTheScanLeavesDone) {
     f.scan();
     f.engine->lastObserver->sized(10, 10);  // a final report reaching the main thread after the result
     testing::drainEvents();
-    EXPECT_TRUE(f.model->cleanupState.peek().isDone());
+    EXPECT_TRUE(f.model->cleanup().cleanupState().isDone());
 }
 
 TEST(JunkSelection, CheckStatesAndTogglesOfACategory) {
@@ -106,20 +105,20 @@ TEST(JunkSelection, CheckStatesAndTogglesOfACategory) {
     auto empty = junkCategory("e", CategoryGroup::system, {});
     auto advice = junkCategory("v", CategoryGroup::system, {junkItem("/h/3", 3, true)}, CategoryAction::adviceOnly);
 
-    EXPECT_EQ(f.model->checkState(empty), CheckState::off);
-    f.model->toggle(empty);
-    EXPECT_EQ(f.model->checkState(empty), CheckState::off);
-    f.model->toggle(advice);
-    f.model->toggle(advice.items[0], advice);
-    EXPECT_TRUE(f.model->selection.peek().empty());
+    EXPECT_EQ(f.model->basket().checkState(empty), CheckState::off);
+    f.model->basket().toggle(empty);
+    EXPECT_EQ(f.model->basket().checkState(empty), CheckState::off);
+    f.model->basket().toggle(advice);
+    f.model->basket().toggle(advice.items[0], advice);
+    EXPECT_TRUE(f.model->basket().selection().empty());
 
-    f.model->toggle(category.items[1], category);
-    EXPECT_EQ(f.model->checkState(category), CheckState::mixed);
-    EXPECT_EQ(f.model->selectedBytes(category), 2u);
-    f.model->toggle(category);
-    EXPECT_EQ(f.model->checkState(category), CheckState::on);
-    f.model->toggle(category);
-    EXPECT_EQ(f.model->checkState(category), CheckState::off);
+    f.model->basket().toggle(category.items[1], category);
+    EXPECT_EQ(f.model->basket().checkState(category), CheckState::mixed);
+    EXPECT_EQ(f.model->basket().selectedBytes(category), 2u);
+    f.model->basket().toggle(category);
+    EXPECT_EQ(f.model->basket().checkState(category), CheckState::on);
+    f.model->basket().toggle(category);
+    EXPECT_EQ(f.model->basket().checkState(category), CheckState::off);
 }
 
 TEST(JunkSelection, IgnoreRemovesThePathEverywhere) {
@@ -131,15 +130,19 @@ TEST(JunkSelection, IgnoreRemovesThePathEverywhere) {
     };
     f.launch();
     f.scan();
-    f.model->inspected.set(Inspected::item("solo", "/h/solo"));
-    f.model->ignore("/h/shared");
-    EXPECT_EQ(f.model->category("a")->bytes, 4u);
-    EXPECT_EQ(f.model->category("b")->bytes, 6u);
-    EXPECT_TRUE(f.model->inspected.peek().has_value()) << "another item stays inspected";
-    f.model->ignore("/h/solo");
-    EXPECT_FALSE(f.model->category("solo"));
-    EXPECT_FALSE(f.model->inspected.peek().has_value());
-    EXPECT_FALSE(f.model->selection.peek().contains("/h/solo"));
+    f.model->inspect(Inspected::item("solo", "/h/solo"));
+    f.model->cleanup().ignore("/h/shared");
+    EXPECT_EQ(f.model->cleanup().category("a")->bytes, 4u);
+    EXPECT_EQ(f.model->cleanup().category("b")->bytes, 6u);
+    EXPECT_TRUE(f.model->inspected().has_value()) << "another item stays inspected";
+    f.model->cleanup().ignore("/h/solo");
+    EXPECT_FALSE(f.model->cleanup().category("solo"));
+    EXPECT_FALSE(f.model->inspected().has_value());
+    EXPECT_FALSE(f.model->basket().selection().contains("/h/solo"));
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard guard(f.engine->ignoredLock);
+        return f.engine->ignoredPaths.size() == 2u;
+    }));
     EXPECT_EQ(f.engine->ignoredPaths, (std::vector<std::string>{"/h/shared", "/h/solo"}));
 }
 

@@ -31,8 +31,13 @@ struct MapFixture : testing::ModelFixture {
     }
 
     void walk(std::optional<std::string> root = std::nullopt) {
-        model->scanMap(root);
-        ASSERT_TRUE(waitUntil([&] { return !model->mapState.peek().isScanning(); }));
+        model->storageMap().scanMap(root);
+        ASSERT_TRUE(waitUntil([&] { return !model->storageMap().mapState().isScanning(); }));
+        testing::drainEvents();
+    }
+    // Lets a browse's read of the engine finish and its answer arrive.
+    void settle() {
+        model->pool().waitForDone();
         testing::drainEvents();
     }
     const client::MapNode& node(std::uint32_t id) { return map->nodes.at(id); }
@@ -42,16 +47,16 @@ TEST(StorageMapWalk, ShowsProgressThenTheRootItsChildrenAndTheLargeFiles) {
     MapFixture f;
     f.map->walkReports = {{1234, 1'500'000}};
     f.map->holdWalks();
-    f.model->scanMap();
-    EXPECT_EQ(f.model->mapState.peek().text(), "Reading ~…");
-    ASSERT_TRUE(waitUntil([&] { return f.model->mapState.peek().text() == "1,234 files · 1.5 MB"; }));
+    f.model->storageMap().scanMap();
+    EXPECT_EQ(f.model->storageMap().mapState().text(), "Reading ~…");
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().text() == "1,234 files · 1.5 MB"; }));
     f.map->releaseWalks();
-    ASSERT_TRUE(waitUntil([&] { return f.model->mapState.peek().isDone(); }));
-    EXPECT_EQ(f.model->mapSummary.peek()->files, 2u);
-    ASSERT_EQ(f.model->mapStack.peek().size(), 1u);
-    EXPECT_EQ(f.model->mapStack.peek()[0].id, 0u);
-    ASSERT_EQ(f.model->mapChildren.peek().size(), 2u);
-    EXPECT_EQ(f.model->mapChildren.peek()[0].name, "Docs");
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    EXPECT_EQ(f.model->storageMap().mapSummary()->files, 2u);
+    ASSERT_EQ(f.model->storageMap().mapStack().size(), 1u);
+    EXPECT_EQ(f.model->storageMap().mapStack()[0].id, 0u);
+    ASSERT_EQ(f.model->storageMap().mapChildren().size(), 2u);
+    EXPECT_EQ(f.model->storageMap().mapChildren()[0].name, "Docs");
     EXPECT_EQ(f.map->largeFilesAsked, (std::pair<std::uint32_t, std::uint64_t>{200, 50'000'000}));
     EXPECT_TRUE(f.map->toldGranted);
 }
@@ -59,28 +64,29 @@ TEST(StorageMapWalk, ShowsProgressThenTheRootItsChildrenAndTheLargeFiles) {
 TEST(StorageMapWalk, ASecondRequestDuringAWalkIsDroppedWithItsRoot) {
     MapFixture f;
     f.map->holdWalks();
-    f.model->scanMap("/first");
-    f.model->scanMap("/second");
-    EXPECT_EQ(f.model->mapRoot.peek(), "/first");
-    EXPECT_EQ(f.model->mapState.peek().text(), "Reading /first…");
+    f.model->storageMap().scanMap("/first");
+    f.model->storageMap().scanMap("/second");
+    EXPECT_EQ(f.model->storageMap().mapRoot(), "/first");
+    EXPECT_EQ(f.model->storageMap().mapState().text(), "Reading /first…");
     f.map->releaseWalks();
-    ASSERT_TRUE(waitUntil([&] { return f.model->mapState.peek().isDone(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
     EXPECT_EQ(f.map->walkedRoots, std::vector<std::string>{"/first"});
 }
 
 TEST(StorageMapWalk, AFailureKeepsThePreviousMapAndNamesTheRootWalked) {
     MapFixture f;
     f.walk();
-    f.model->open(f.node(1));
-    auto stack = f.model->mapStack.peek();
-    auto children = f.model->mapChildren.peek();
+    f.model->storageMap().open(f.node(1));
+    f.settle();
+    auto stack = f.model->storageMap().mapStack();
+    auto children = f.model->storageMap().mapChildren();
     f.map->walk = std::unexpected(client::CallError{client::KelvoError::Failed("No such file")});
     f.walk(f.home + "/Gone");
-    EXPECT_EQ(f.model->errorMessage.peek(), "Couldn't read ~/Gone: Failed(message: \"No such file\")");
-    EXPECT_TRUE(f.model->mapState.peek().isIdle());
-    EXPECT_EQ(f.model->mapStack.peek(), stack);
-    EXPECT_EQ(f.model->mapChildren.peek(), children);
-    EXPECT_EQ(f.model->mapSummary.peek()->root, f.home);
+    EXPECT_EQ(f.model->errorMessage(), "Couldn't read ~/Gone: Failed(message: \"No such file\")");
+    EXPECT_TRUE(f.model->storageMap().mapState().isIdle());
+    EXPECT_EQ(f.model->storageMap().mapStack(), stack);
+    EXPECT_EQ(f.model->storageMap().mapChildren(), children);
+    EXPECT_EQ(f.model->storageMap().mapSummary()->root, f.home);
 }
 
 TEST(StorageMapWalk, ASuccessfulWalkForgetsAnInspectedNodeOnly) {
@@ -88,73 +94,81 @@ TEST(StorageMapWalk, ASuccessfulWalkForgetsAnInspectedNodeOnly) {
     // ring and plan a node the person never picked.
     MapFixture f;
     f.walk();
-    f.model->inspected.set(Inspected::node(2));
+    f.model->inspect(Inspected::node(2));
     f.walk();
-    EXPECT_EQ(f.model->inspected.peek(), std::nullopt);
+    EXPECT_EQ(f.model->inspected(), std::nullopt);
 
-    f.model->inspected.set(Inspected::category("caches"));
+    f.model->inspect(Inspected::category("caches"));
     f.walk();
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("caches"));
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches"));
 
-    f.model->inspected.set(Inspected::node(2));
+    f.model->inspect(Inspected::node(2));
     f.map->walk = std::unexpected(client::CallError{client::KelvoError::Failed("x")});
     f.walk();
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::node(2)) << "a failed walk leaves the tree as it was";
+    EXPECT_EQ(f.model->inspected(), Inspected::node(2)) << "a failed walk leaves the tree as it was";
 }
 
 TEST(StorageMapBrowsing, OpenGoesDownAndGoUpReturnsWithoutTouchingTheStackAtTheLastCrumb) {
     MapFixture f;
     f.walk();
-    f.model->inspected.set(Inspected::node(2));
-    f.model->open(f.node(2));  // a file: no children
-    EXPECT_EQ(f.model->mapStack.peek().size(), 1u);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::node(2));
+    f.model->inspect(Inspected::node(2));
+    f.model->storageMap().open(f.node(2));  // a file: no children
+    f.settle();
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 1u);
+    EXPECT_EQ(f.model->inspected(), Inspected::node(2));
 
-    f.model->open(f.node(1));
-    ASSERT_EQ(f.model->mapStack.peek().size(), 2u);
-    EXPECT_EQ(f.model->mapChildren.peek(), std::vector{f.node(3)});
-    EXPECT_EQ(f.model->inspected.peek(), std::nullopt);
+    f.model->storageMap().open(f.node(1));
+
+    f.settle();
+    ASSERT_EQ(f.model->storageMap().mapStack().size(), 2u);
+    EXPECT_EQ(f.model->storageMap().mapChildren(), std::vector{f.node(3)});
+    EXPECT_EQ(f.model->inspected(), std::nullopt);
 
     int stackNotes = f.model->registrar().notifications("mapStack");
     int queries = f.map->childQueries;
-    f.model->inspected.set(Inspected::node(3));
-    f.model->goUp(1);
+    f.model->inspect(Inspected::node(3));
+    f.model->storageMap().goUp(1);
+    f.settle();
     EXPECT_EQ(f.model->registrar().notifications("mapStack"), stackNotes);
     EXPECT_EQ(f.map->childQueries, queries + 1) << "the last crumb reloads its children";
-    EXPECT_EQ(f.model->inspected.peek(), std::nullopt);
+    EXPECT_EQ(f.model->inspected(), std::nullopt);
 
-    f.model->goUp(2);  // past the end
-    EXPECT_EQ(f.model->mapStack.peek().size(), 2u);
-    f.model->goUp(0);
-    EXPECT_EQ(f.model->mapStack.peek().size(), 1u);
-    EXPECT_EQ(f.model->mapChildren.peek().size(), 2u);
+    f.model->storageMap().goUp(2);  // past the end
+
+    f.settle();
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 2u);
+    f.model->storageMap().goUp(0);
+    f.settle();
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 1u);
+    EXPECT_EQ(f.model->storageMap().mapChildren().size(), 2u);
+    EXPECT_EQ(f.map->mainThreadCalls, 0) << "walked and browsed off the main thread";
 }
 
 TEST(StorageMapPlan, TogglesAPathAndSilentlyRefusesWhatTheEngineWouldRefuse) {
     MapFixture f;
-    f.walk();
-    f.model->togglePlan(f.node(2));
-    ASSERT_TRUE(f.model->selection.peek().contains(f.home + "/big.iso"));
-    EXPECT_EQ(f.model->selection.peek().at(f.home + "/big.iso"), (client::PlanEntry{f.home + "/big.iso", 100, std::nullopt}));
-    f.model->togglePlan(f.node(2));
-    EXPECT_TRUE(f.model->selection.peek().empty());
-
     f.map->refused[f.home + "/Docs"] = "it is protected";
-    f.model->togglePlan(f.node(1));
-    EXPECT_TRUE(f.model->selection.peek().empty());
-    EXPECT_EQ(f.model->errorMessage.peek(), std::nullopt);
+    f.walk();
+    f.model->storageMap().togglePlan(f.node(2));
+    ASSERT_TRUE(f.model->basket().selection().contains(f.home + "/big.iso"));
+    EXPECT_EQ(f.model->basket().selection().at(f.home + "/big.iso"), (client::PlanEntry{f.home + "/big.iso", 100, std::nullopt}));
+    f.model->storageMap().togglePlan(f.node(2));
+    EXPECT_TRUE(f.model->basket().selection().empty());
+
+    f.model->storageMap().togglePlan(f.node(1));
+    EXPECT_TRUE(f.model->basket().selection().empty());
+    EXPECT_EQ(f.model->errorMessage(), std::nullopt);
 }
 
 TEST(StorageMapWithoutEngine, DoesNothing) {
     testing::ModelFixture f;
     f.engineFails = true;
     auto model = f.make();
-    model->scanMap("/x");
+    model->storageMap().scanMap("/x");
     testing::drainEvents();
-    EXPECT_TRUE(model->mapState.peek().isIdle());
-    EXPECT_NE(model->mapRoot.peek(), "/x");
-    model->open(mapNode(1, 0, "/x/y", 5, MapNodeKind::folder, 3));
-    EXPECT_TRUE(model->mapStack.peek().empty());
+    EXPECT_TRUE(model->storageMap().mapState().isIdle());
+    EXPECT_NE(model->storageMap().mapRoot(), "/x");
+    model->storageMap().open(mapNode(1, 0, "/x/y", 5, MapNodeKind::folder, 3));
+    EXPECT_TRUE(model->storageMap().mapStack().empty());
 }
 
 }  // namespace

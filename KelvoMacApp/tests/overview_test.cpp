@@ -4,11 +4,12 @@
 
 #include <QAbstractButton>
 
-#include "KelvoMacApp/pages/category_row.h"
-#include "KelvoMacApp/pages/overview_page.h"
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
 namespace kelvo::app {
@@ -30,10 +31,10 @@ TEST(OverviewTexts, MetaJoinsWhatIsKnown) {
     EXPECT_EQ(overviewMeta(*model), "");
     model->refreshSystem();
     EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB");
-    model->scanCleanup();
+    model->cleanup().scanCleanup();
     EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB · Looking for junk…");
     ASSERT_TRUE(testing::waitUntil([&] {
-        return model->cleanupState.peek().isDone() && model->disk.peek() && model->disk.peek()->localSnapshots;
+        return model->cleanup().cleanupState().isDone() && model->disk() && model->disk()->localSnapshots;
     }));
     EXPECT_EQ(overviewMeta(*model), "120 GB free of 500 GB · ≤3 GB can be cleaned · 2 local snapshots");
 }
@@ -57,11 +58,17 @@ TEST(OverviewTexts, SymbolsDetailsAndDestinations) {
 
 TEST(OverviewTexts, HistoryAndMapDetails) {
     testing::WidgetFixture f;
+    auto mapEngine = std::make_shared<testing::FakeMapEngine>();
+    f.engine = mapEngine;
     auto model = f.make();
     EXPECT_EQ(historyDetail(*model), "Everything Kelvo moves to the Trash can be put back");
-    model->history.set({client::HistoryBatch{"b", 1, "app", 1, {}, {}, {}, 0}});
+    mapEngine->batches = {client::HistoryBatch{"b", 1, "app", 1, {}, {}, {}, 0}};
+    model->runner().loadHistory();
+    ASSERT_TRUE(testing::waitUntil([&] { return !model->runner().history().empty(); }));
     EXPECT_EQ(historyDetail(*model), "1 cleanup in the last 30 days");
-    model->mapSummary.set(client::MapSummary{model->home(), 1500 * 1000 * 1000, 1204, 0, 0, 0, 0, false});
+    mapEngine->walk = testing::mapSummary(model->home(), 1500 * 1000 * 1000, 1204);
+    model->storageMap().scanMap();
+    ASSERT_TRUE(testing::waitUntil([&] { return model->storageMap().mapState().isDone(); }));
     MapDetail map = mapDetail(*model);
     EXPECT_EQ(map.path, "~");
     EXPECT_EQ(map.rest, " · ≤1.5 GB · 1,204 files");
@@ -78,8 +85,8 @@ TEST(OverviewPage, ListsCategoriesLargestFirstAndLeadsToTheirPage) {
     OverviewPage page(context);
     page.resize(900, 700);
     page.show();
-    f.model->scanCleanup();
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
 
     auto rows = testing::descendants<CategoryRow>(page);
@@ -89,7 +96,7 @@ TEST(OverviewPage, ListsCategoriesLargestFirstAndLeadsToTheirPage) {
     EXPECT_EQ(testing::descendant<PageHeader>(page)->meta(), "200 GB free of 500 GB · ≤7 GB can be cleaned");
     rows[1]->click();
     EXPECT_EQ(f.model->page(), Page::developer);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::category("ai_models"));
+    EXPECT_EQ(f.model->inspected(), Inspected::category("ai_models"));
 }
 
 TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
@@ -107,8 +114,8 @@ TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
         return false;
     };
     EXPECT_TRUE(hasText("Full Disk Access is off"));
-    f.model->scanCleanup();
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
     auto rows = testing::descendants<CategoryRow>(page);
     ASSERT_EQ(rows.size(), 1);

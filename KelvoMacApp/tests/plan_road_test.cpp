@@ -12,10 +12,10 @@ namespace {
 using client::CategoryGroup;
 using testing::junkCategory;
 using testing::junkItem;
+using testing::mapNode;
 using testing::PlanningEngine;
 using testing::waitUntil;
 
-client::MapNode node(std::string path) { return {1, 0, path, path, 10, 1, client::MapNodeKind::folder, 0, 0, 0}; }
 
 AgentProposal proposal(std::string id, std::vector<client::PlanEntry> items, std::string client = "claude") {
     return {client::CleanupPlan{std::move(id), 0, 0, "agent", std::move(items), {}}, std::move(client), "tidy up"};
@@ -33,134 +33,142 @@ struct PlanFixture : testing::ModelFixture {
             junkCategory("logs", CategoryGroup::system, {junkItem("/h/l/a", 50, true)}),
         };
         model = make();
-        model->scanCleanup();
-        EXPECT_TRUE(waitUntil([&] { return model->cleanupState.peek().isDone(); }));
+        model->cleanup().scanCleanup();
+        EXPECT_TRUE(waitUntil([&] { return model->cleanup().cleanupState().isDone(); }));
         testing::drainEvents();
     }
 
     void reviewAndWait() {
-        model->review();
-        ASSERT_TRUE(waitUntil([&] { return model->reviewingPlan.peek().has_value(); }));
+        model->runner().review();
+        ASSERT_TRUE(waitUntil([&] { return model->runner().reviewingPlan().has_value(); }));
     }
     void executeAndWait(client::CleanupPlan plan) {
-        model->execute(std::move(plan));
-        ASSERT_TRUE(waitUntil([&] { return !model->planWorking.peek(); }));
+        model->runner().execute(std::move(plan));
+        ASSERT_TRUE(waitUntil([&] { return !model->runner().planWorking(); }));
         testing::drainEvents();
     }
 };
 
 TEST(PlanReview, MakesAPlanOfTheSelectionAndOpensIt) {
     PlanFixture f;
-    f.model->review();
-    ASSERT_TRUE(waitUntil([&] { return f.model->reviewingPlan.peek().has_value(); }));
-    EXPECT_FALSE(f.model->planWorking.peek());
-    const auto& plan = *f.model->reviewingPlan.peek();
+    f.model->runner().review();
+    ASSERT_TRUE(waitUntil([&] { return f.model->runner().reviewingPlan().has_value(); }));
+    EXPECT_FALSE(f.model->runner().planWorking());
+    const auto& plan = *f.model->runner().reviewingPlan();
     EXPECT_EQ(plan.source, "app");
     EXPECT_EQ(plan.items.size(), 3u);
     EXPECT_EQ(plan.bytes, 350u);
-    EXPECT_FALSE(f.model->reviewingProposal.peek());
+    EXPECT_FALSE(f.model->runner().reviewingProposal());
 }
 
 TEST(PlanReview, AnAllRefusedPlanStillOpensAndTheSelectionStays) {
     PlanFixture f;
     f.planning->refuse = true;
-    auto before = f.model->selection.peek();
+    auto before = f.model->basket().selection();
     f.reviewAndWait();
-    EXPECT_TRUE(f.model->reviewingPlan.peek()->items.empty());
-    EXPECT_EQ(f.model->reviewingPlan.peek()->rejected.size(), 3u);
-    EXPECT_EQ(f.model->selection.peek(), before);
+    EXPECT_TRUE(f.model->runner().reviewingPlan()->items.empty());
+    EXPECT_EQ(f.model->runner().reviewingPlan()->rejected.size(), 3u);
+    EXPECT_EQ(f.model->basket().selection(), before);
 }
 
 TEST(PlanReview, AnEmptySelectionAsksNothing) {
     PlanFixture f;
-    f.model->selection.set({});
-    f.model->review();
+    f.model->basket().clear();
+    f.model->runner().review();
     testing::drainEvents();
     EXPECT_EQ(f.planning->plans, 0);
-    EXPECT_FALSE(f.model->planWorking.peek());
-    EXPECT_FALSE(f.model->reviewingPlan.peek());
+    EXPECT_FALSE(f.model->runner().planWorking());
+    EXPECT_FALSE(f.model->runner().reviewingPlan());
 }
 
 TEST(PlanRoad, WithoutAnEngineNothingChanges) {
     testing::ModelFixture f;
     f.engineFails = true;
     auto model = f.make();
-    model->selection.set({{"/h/x", client::PlanEntry{"/h/x", 1, "caches"}}});
-    model->review();
-    model->execute(client::CleanupPlan{"p", 0, 0, "app", {}, {}});
-    model->restore(client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 0});
+    model->basket().toggle(mapNode(1, 0, "/h/x", 1), false);
+    model->runner().review();
+    model->runner().execute(client::CleanupPlan{"p", 0, 0, "app", {}, {}});
+    model->runner().restore(client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 0});
     testing::drainEvents();
-    EXPECT_FALSE(model->planWorking.peek());
-    EXPECT_FALSE(model->reviewingPlan.peek());
-    EXPECT_FALSE(model->errorMessage.peek());
+    EXPECT_FALSE(model->runner().planWorking());
+    EXPECT_FALSE(model->runner().reviewingPlan());
+    EXPECT_FALSE(model->errorMessage());
 }
 
 TEST(PlanExecute, PrunesWhatMovedAndKeepsWhatWasSkipped) {
     PlanFixture f;
-    f.model->mapChildren.set({node("/h/c/a"), node("/h/c/a/inner"), node("/h/other")});
-    f.model->largestFiles.set({node("/h/l/a"), node("/h/big")});
-    f.model->orphans.set({Leftover{"/h/c/b"}, Leftover{"/h/keep"}});
+    using client::MapNodeKind;
+    f.planning->nodes = {mapNode(0, std::nullopt, "/h", 100, MapNodeKind::folder, 3),
+                         mapNode(1, 0, "/h/c/a", 30), mapNode(2, 0, "/h/c/a/inner", 20), mapNode(3, 0, "/h/other", 10, MapNodeKind::folder, 2),
+                         mapNode(4, 3, "/h/l/a", 60'000'000, MapNodeKind::file), mapNode(5, 3, "/h/big", 55'000'000, MapNodeKind::file)};
+    f.planning->walk = testing::mapSummary("/h", 100, 2);
+    f.model->storageMap().scanMap();
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    ASSERT_EQ(f.model->storageMap().mapChildren().size(), 3u);
+    ASSERT_EQ(f.model->storageMap().largestFiles().size(), 2u);
     f.planning->batches = {client::HistoryBatch{"batch-1", 5, "app", 350, {}, {}, {}, 2}};
     f.planning->run = client::TrashReport{"batch-1", 2, 150, {{"/h/c/b", "It's in use"}}};
     f.reviewAndWait();
-    f.executeAndWait(*f.model->reviewingPlan.peek());
+    f.executeAndWait(*f.model->runner().reviewingPlan());
 
-    EXPECT_FALSE(f.model->reviewingPlan.peek());
-    EXPECT_EQ(f.model->lastReport.peek()->batchId, "batch-1");
-    auto selected = f.model->selection.peek();
+    EXPECT_FALSE(f.model->runner().reviewingPlan());
+    EXPECT_EQ(f.model->runner().lastReport()->batchId, "batch-1");
+    auto selected = f.model->basket().selection();
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_TRUE(selected.contains("/h/c/b")) << "a skipped item stays selected";
-    const auto& categories = f.model->categories.peek();
+    const auto& categories = f.model->cleanup().categories();
     ASSERT_EQ(categories.size(), 1u) << "logs lost its only item";
     EXPECT_EQ(categories[0].id, "caches");
     EXPECT_EQ(categories[0].items.size(), 2u);
     EXPECT_EQ(categories[0].bytes, 500u);
-    ASSERT_EQ(f.model->mapChildren.peek().size(), 2u);
-    EXPECT_EQ(f.model->mapChildren.peek()[0].path, "/h/c/a/inner") << "a node inside a moved folder stays";
-    EXPECT_EQ(f.model->largestFiles.peek().size(), 1u);
-    EXPECT_EQ(f.model->orphans.peek().size(), 2u) << "the skipped orphan path did not move";
-    EXPECT_EQ(f.model->history.peek().size(), 1u);
-    EXPECT_TRUE(f.model->agentPlanStatus.peek().empty()) << "a person's plan has no agent status";
-    EXPECT_TRUE(f.model->agentActivity.peek().empty());
+    ASSERT_EQ(f.model->storageMap().mapChildren().size(), 2u);
+    EXPECT_EQ(f.model->storageMap().mapChildren()[0].path, "/h/c/a/inner") << "a node inside a moved folder stays";
+    EXPECT_EQ(f.model->storageMap().largestFiles().size(), 1u);
+    EXPECT_EQ(f.model->runner().history().size(), 1u);
+    EXPECT_TRUE(f.model->runner().agentPlanStatus().empty()) << "a person's plan has no agent status";
+    EXPECT_TRUE(f.model->runner().agentActivity().empty());
 }
 
 TEST(PlanExecute, AFailedRunClosesTheSheetAndLeavesEverything) {
     PlanFixture f;
     f.planning->run = std::unexpected(client::CallError{
         client::KelvoError::Failed("no plan with that id (it may have expired or already run)")});
-    f.model->lastReport.set(client::TrashReport{"old", 1, 1, {}});
+    auto failure = f.planning->run;
+    f.planning->run = client::TrashReport{"old", 1, 1, {}};
+    f.reviewAndWait();
+    f.executeAndWait(*f.model->runner().reviewingPlan());
+    f.planning->run = failure;
     auto agent = proposal("agent-plan", {{"/h/q", 4, std::nullopt}});
-    f.model->agentPlanStatus.set({{"agent-plan", AgentPlanStatus{}}});
-    f.model->agentQueue.set({agent, proposal("next", {})});
-    f.model->showNextProposal();
-    auto selection = f.model->selection.peek();
-    auto categories = f.model->categories.peek();
+    f.model->runner().queueProposal(agent);
+    f.model->runner().queueProposal(proposal("next", {}));
+    f.model->runner().showNextProposal();
+    auto selection = f.model->basket().selection();
+    auto categories = f.model->cleanup().categories();
     f.executeAndWait(agent.plan);
 
-    EXPECT_EQ(f.model->errorMessage.peek(),
+    EXPECT_EQ(f.model->errorMessage(),
               R"x(Failed(message: "no plan with that id (it may have expired or already run)"))x");
-    EXPECT_EQ(f.model->agentPlanStatus.peek().at("agent-plan").kind, AgentPlanStatus::Kind::failed);
-    EXPECT_EQ(f.model->lastReport.peek()->batchId, "old");
-    EXPECT_EQ(f.model->selection.peek(), selection);
-    EXPECT_EQ(f.model->categories.peek(), categories);
-    ASSERT_TRUE(f.model->reviewingProposal.peek());
-    EXPECT_EQ(f.model->reviewingPlan.peek()->id, "next") << "the next waiting proposal opens";
+    EXPECT_EQ(f.model->runner().agentPlanStatus().at("agent-plan").kind, AgentPlanStatus::Kind::failed);
+    EXPECT_EQ(f.model->runner().lastReport()->batchId, "old");
+    EXPECT_EQ(f.model->basket().selection(), selection);
+    EXPECT_EQ(f.model->cleanup().categories(), categories);
+    ASSERT_TRUE(f.model->runner().reviewingProposal());
+    EXPECT_EQ(f.model->runner().reviewingPlan()->id, "next") << "the next waiting proposal opens";
 }
 
 TEST(PlanExecute, AnAgentsPlanIsMarkedMovedAndLogged) {
     PlanFixture f;
     auto agent = proposal("agent-plan", {{"/h/q", 12'000, std::nullopt}});
-    f.model->agentPlanStatus.set({{"agent-plan", AgentPlanStatus{}}});
-    f.model->agentQueue.set({agent});
-    f.model->showNextProposal();
+    f.model->runner().queueProposal(agent);
+    f.model->runner().showNextProposal();
     f.planning->run = client::TrashReport{"b", 1, 12'000, {}};
     f.executeAndWait(agent.plan);
 
-    const auto& status = f.model->agentPlanStatus.peek().at("agent-plan");
+    const auto& status = f.model->runner().agentPlanStatus().at("agent-plan");
     EXPECT_EQ(status.kind, AgentPlanStatus::Kind::moved);
     EXPECT_EQ(status.report->batchId, "b");
-    ASSERT_EQ(f.model->agentActivity.peek().size(), 1u);
-    const auto& line = f.model->agentActivity.peek()[0];
+    ASSERT_EQ(f.model->runner().agentActivity().size(), 1u);
+    const auto& line = f.model->runner().agentActivity()[0];
     EXPECT_EQ(line.client, "claude");
     EXPECT_EQ(line.action, "Moved to Trash");
     EXPECT_EQ(line.detail, "1 item · ≤12 KB (confirmed by you)");
@@ -168,38 +176,36 @@ TEST(PlanExecute, AnAgentsPlanIsMarkedMovedAndLogged) {
 
 // The run opens the next proposal in the same step; the finished sheet's
 // dismissal must not decline that one unseen.
-TEST(ReviewDismissed, AfterARunTheNextProposalIsNotDeclinedUnseen) {
+TEST(CloseReview, AfterARunTheNextProposalIsNotDeclinedUnseen) {
     PlanFixture f;
     auto first = proposal("first", {{"/h/q", 1, std::nullopt}});
     auto second = proposal("second", {{"/h/r", 1, std::nullopt}}, "cursor");
-    f.model->agentPlanStatus.set({{"first", AgentPlanStatus{}}, {"second", AgentPlanStatus{}}});
-    f.model->agentQueue.set({first, second});
-    f.model->showNextProposal();
+    f.model->runner().queueProposal(first);
+    f.model->runner().queueProposal(second);
+    f.model->runner().showNextProposal();
     f.planning->run = client::TrashReport{"b", 1, 1, {}};
     f.executeAndWait(first.plan);
-    ASSERT_EQ(f.model->reviewingPlan.peek()->id, "second");
+    ASSERT_EQ(f.model->runner().reviewingPlan()->id, "second");
 
-    f.model->reviewDismissed("first");
-    EXPECT_EQ(f.model->agentPlanStatus.peek().at("second").kind, AgentPlanStatus::Kind::waiting);
-    EXPECT_EQ(f.model->reviewingProposal.peek()->plan.id, "second");
+    f.model->runner().closeReview("first");
+    EXPECT_EQ(f.model->runner().agentPlanStatus().at("second").kind, AgentPlanStatus::Kind::waiting);
+    EXPECT_EQ(f.model->runner().reviewingProposal()->plan.id, "second");
 
     // The person turns the second one down: declined, logged, queue empty.
-    f.model->reviewingPlan.set(std::nullopt);
-    f.model->reviewDismissed("second");
-    EXPECT_EQ(f.model->agentPlanStatus.peek().at("second").kind, AgentPlanStatus::Kind::declined);
-    EXPECT_FALSE(f.model->reviewingProposal.peek());
-    EXPECT_EQ(f.model->agentActivity.peek().front().action, "Declined");
-    EXPECT_EQ(f.model->agentActivity.peek().front().detail, "You declined a plan of 1 item");
+    f.model->runner().closeReview("second");
+    EXPECT_EQ(f.model->runner().agentPlanStatus().at("second").kind, AgentPlanStatus::Kind::declined);
+    EXPECT_FALSE(f.model->runner().reviewingProposal());
+    EXPECT_EQ(f.model->runner().agentActivity().front().action, "Declined");
+    EXPECT_EQ(f.model->runner().agentActivity().front().detail, "You declined a plan of 1 item");
 }
 
-TEST(ReviewDismissed, ClosingThePersonsOwnPlanOpensAWaitingProposal) {
+TEST(CloseReview, ClosingThePersonsOwnPlanOpensAWaitingProposal) {
     PlanFixture f;
     f.reviewAndWait();
-    std::string own = f.model->reviewingPlan.peek()->id;
-    f.model->agentQueue.set({proposal("queued", {})});
-    f.model->reviewingPlan.set(std::nullopt);
-    f.model->reviewDismissed(own);
-    EXPECT_EQ(f.model->reviewingPlan.peek()->id, "queued");
+    std::string own = f.model->runner().reviewingPlan()->id;
+    f.model->runner().queueProposal(proposal("queued", {}));
+    f.model->runner().closeReview(own);
+    EXPECT_EQ(f.model->runner().reviewingPlan()->id, "queued");
 }
 
 TEST(PlanRestore, ReportsTheFirstItemLeftInTheTrash) {
@@ -221,9 +227,9 @@ TEST(PlanRestore, ReportsTheFirstItemLeftInTheTrash) {
         PlanFixture f;
         f.planning->putBack = c.outcome;
         f.planning->batches = {client::HistoryBatch{"b1", 1, "app", 1, {}, {}, {}, 0}};
-        f.model->restore(client::HistoryBatch{"b1", 0, "app", 0, {}, {}, {}, 4});
-        ASSERT_TRUE(waitUntil([&] { return !f.model->history.peek().empty(); })) << c.name;
-        EXPECT_EQ(f.model->errorMessage.peek(), c.message) << c.name;
+        f.model->runner().restore(client::HistoryBatch{"b1", 0, "app", 0, {}, {}, {}, 4});
+        ASSERT_TRUE(waitUntil([&] { return !f.model->runner().history().empty(); })) << c.name;
+        EXPECT_EQ(f.model->errorMessage(), c.message) << c.name;
     }
 }
 
@@ -234,16 +240,16 @@ TEST(PlanRestore, ARepeatOfABatchInFlightIsIgnored) {
     f.planning->held = true;
     f.planning->putBack = client::RestoreResult{{"/a"}, {}};
     client::HistoryBatch batch{"b1", 0, "app", 0, {}, {}, {}, 1};
-    f.model->restore(batch);
-    f.model->restore(batch);
+    f.model->runner().restore(batch);
+    f.model->runner().restore(batch);
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1; }));
     f.planning->batches = {client::HistoryBatch{"b1", 1, "app", 1, {}, {}, {}, 0}};
     f.planning->release();
-    ASSERT_TRUE(waitUntil([&] { return !f.model->history.peek().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.model->runner().history().empty(); }));
     EXPECT_EQ(f.planning->restores, 1);
-    f.model->restore(batch);
+    f.model->runner().restore(batch);
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 2; })) << "a later put-back runs again";
-    EXPECT_FALSE(f.model->errorMessage.peek());
+    EXPECT_FALSE(f.model->errorMessage());
 }
 
 TEST(PlanGroupName, NamesEachKindOfLabel) {
@@ -256,9 +262,11 @@ TEST(PlanGroupName, NamesEachKindOfLabel) {
         {"caches", "caches"},
         {"unknown", "Other items"},
     };
-    f.model->categories.edit([](auto& categories) { categories[0].name = "App caches"; });
+    f.planning->junk.categories[0].name = "App caches";
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     cases[4].second = "App caches";
-    for (const auto& [label, name] : cases) EXPECT_EQ(f.model->planGroupName(label), name) << label.value_or("none");
+    for (const auto& [label, name] : cases) EXPECT_EQ(f.model->runner().planGroupName(label), name) << label.value_or("none");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "KelvoMacApp/app/plan_views.h"
+#include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/plan/plan_groups.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
@@ -32,6 +32,22 @@ struct PlanViewsFixture : testing::WidgetFixture {
         engine = planning;
         registerPlanViews(registry);
         build();
+    }
+
+    // Ticks `path` and opens the plan the engine makes of it for review.
+    void reviewPath(const std::string& path, std::uint64_t bytes = 1) {
+        model->basket().toggle(testing::mapNode(1, 0, path, bytes), false);
+        model->runner().review();
+        waitUntil([&] { return model->runner().reviewingPlan().has_value(); });
+        drainEvents();
+    }
+    // Reviews `path` and runs its plan to `report`.
+    void runPath(const std::string& path, client::TrashReport report) {
+        reviewPath(path);
+        planning->run = std::move(report);
+        model->runner().execute(*model->runner().reviewingPlan());
+        waitUntil([&] { return !model->runner().planWorking() && !model->runner().reviewingPlan(); });
+        drainEvents();
     }
 };
 
@@ -88,39 +104,43 @@ TEST(PlanGroups, GroupsByNameSortedBySizeStably) {
 TEST(PlanBarView, PendingStripAndResultBanner) {
     PlanViewsFixture f;
     PlanBar bar(*f.context);
-    f.model->selection.set({{"/h/a", PlanEntry{"/h/a", 0, "caches"}}});
-    f.model->lastReport.set(client::TrashReport{"b", 2, 3000, {}});
+    f.runPath("/h/x", client::TrashReport{"b", 2, 3000, {}});
+    f.model->basket().toggle(testing::mapNode(2, 0, "/h/a", 0), false);
     drainEvents();
     EXPECT_TRUE(visibleTexts(bar).contains("1 item"));
     EXPECT_TRUE(visibleTexts(bar).contains("0 KB will move to the Trash"));
     EXPECT_FALSE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "a selection hides the report";
 
-    f.model->planWorking.set(true);
+    f.planning->runsHeld = true;
+    f.model->runner().execute(planOf("p", {}));
     drainEvents();
     EXPECT_FALSE(button(bar, "Review")->isEnabled());
     EXPECT_TRUE(button(bar, "Clear")->isEnabled());
     button(bar, "Clear")->click();
     drainEvents();
-    EXPECT_TRUE(f.model->selection.peek().empty());
+    EXPECT_TRUE(f.model->basket().selection().empty());
     EXPECT_TRUE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "the report comes back";
+    f.planning->release();
 }
 
 TEST(PlanBarView, UndoPutsTheBatchBackAndClosesTheBannerAtOnce) {
     PlanViewsFixture f;
-    f.planning->held = true;
     f.planning->putBack = client::RestoreResult{{"/h/a"}, {}};
-    f.model->history.set({client::HistoryBatch{"other", 0, "app", 0, {}, {}, {}, 1},
-                          client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 1}});
-    f.model->lastReport.set(client::TrashReport{"b", 1, 1, {}});
-    PlanBar::undo(*f.model);
-    EXPECT_FALSE(f.model->lastReport.peek()) << "cleared before the restore has run";
+    f.planning->batches = {client::HistoryBatch{"other", 0, "app", 0, {}, {}, {}, 1},
+                           client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 1}};
+    f.runPath("/h/a", client::TrashReport{"b", 1, 1, {}});
+    f.planning->held = true;
+    f.model->runner().undoLastRun();
+    EXPECT_FALSE(f.model->runner().lastReport()) << "cleared before the restore has run";
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1; }));
     f.planning->release();
-
-    f.model->lastReport.set(client::TrashReport{"gone", 1, 1, {}});
-    PlanBar::undo(*f.model);
+    ASSERT_TRUE(waitUntil([&] { return f.model->pool().activeThreadCount() == 0; }));
     drainEvents();
-    EXPECT_FALSE(f.model->lastReport.peek());
+
+    f.runPath("/h/c", client::TrashReport{"gone", 1, 1, {}});
+    f.model->runner().undoLastRun();
+    drainEvents();
+    EXPECT_FALSE(f.model->runner().lastReport());
     EXPECT_EQ(f.planning->restores, 1) << "a batch not in the history restores nothing";
 }
 
@@ -132,7 +152,7 @@ TEST(ReviewSheetView, RefusedFirstThenGroupsAndAnEmptyPlanCannotMove) {
     EXPECT_FALSE(button(sheet, "Move to Trash")->isEnabled());
     QTest::keyClick(&sheet, Qt::Key_Return);
     drainEvents();
-    EXPECT_FALSE(f.model->planWorking.peek()) << "Return does nothing without items";
+    EXPECT_FALSE(f.model->runner().planWorking()) << "Return does nothing without items";
 
     std::string home = f.model->home();
     PlanReviewSheet full(*f.context, planOf("q", {{home + "/a", 5, std::nullopt}}, {{"/etc/x", "it no longer exists"}}));
@@ -147,7 +167,8 @@ TEST(ReviewSheetView, RefusedFirstThenGroupsAndAnEmptyPlanCannotMove) {
 TEST(ReviewSheetView, TheAgentBadgeOnlyForItsOwnPlan) {
     PlanViewsFixture f;
     auto agentPlan = planOf("agent", {{"/h/q", 1, std::nullopt}});
-    f.model->reviewingProposal.set(AgentProposal{agentPlan, "claude", "<b>tidy</b>"});
+    f.model->runner().queueProposal(AgentProposal{.plan = agentPlan, .client = "claude", .reason = "<b>tidy</b>"});
+    f.model->runner().showNextProposal();
     PlanReviewSheet own(*f.context, agentPlan);
     PlanReviewSheet other(*f.context, planOf("mine", {{"/h/r", 1, std::nullopt}}));
     EXPECT_TRUE(visibleTexts(own).contains("Proposed by claude"));
@@ -162,22 +183,22 @@ TEST(ReviewSheetView, TheAgentBadgeOnlyForItsOwnPlan) {
 TEST(ReviewSheetView, NoTurningDownWhileAPlanRuns) {
     PlanViewsFixture f;
     RootWindow window(*f.context);
-    f.model->reviewingPlan.set(planOf("p", {{"/h/a", 1, std::nullopt}}));
-    drainEvents();
+    f.reviewPath("/h/a");
     auto* sheet = testing::descendant<PlanReviewSheet>(window);
     ASSERT_NE(sheet, nullptr);
-    f.model->planWorking.set(true);
+    f.planning->runsHeld = true;
+    QTest::keyClick(sheet, Qt::Key_Return);
     drainEvents();
     EXPECT_FALSE(button(*sheet, "Cancel")->isEnabled());
     QTest::keyClick(sheet, Qt::Key_Escape);
     drainEvents();
-    EXPECT_TRUE(f.model->reviewingPlan.peek()) << "Escape is ignored while the plan runs";
+    EXPECT_TRUE(f.model->runner().reviewingPlan()) << "Escape is ignored while the plan runs";
 
-    f.model->planWorking.set(false);
+    f.planning->release();
+    ASSERT_TRUE(waitUntil([&] { return !f.model->runner().planWorking(); }));
     drainEvents();
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    drainEvents();
-    EXPECT_FALSE(f.model->reviewingPlan.peek());
+    EXPECT_FALSE(f.model->runner().reviewingPlan()) << "the run itself closes the sheet";
+    EXPECT_EQ(testing::descendant<PlanReviewSheet>(window), nullptr);
 }
 
 // The window behind the sheet is dimmed, title and buttons included, until
@@ -190,8 +211,7 @@ TEST(ReviewSheetView, DimsTheWindowBehindItUntilItCloses) {
     const QPoint probe(window.width() / 2, window.height() / 2);
     QColor before = window.grab().toImage().pixelColor(probe);
 
-    f.model->reviewingPlan.set(planOf("p", {{"/h/a", 1, std::nullopt}}));
-    drainEvents();
+    f.reviewPath("/h/a");
     auto scrims = testing::descendants<SheetScrim>(window);
     ASSERT_EQ(scrims.size(), 1u);
     EXPECT_EQ(scrims[0]->geometry(), window.rect());
@@ -228,21 +248,21 @@ TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {
     RootWindow window(*f.context);
     auto first = AgentProposal{planOf("first", {{"/h/a", 1, std::nullopt}}), "claude", std::nullopt};
     auto second = AgentProposal{planOf("second", {{"/h/b", 1, std::nullopt}}), "cursor", std::nullopt};
-    f.model->agentPlanStatus.set({{"first", AgentPlanStatus{}}, {"second", AgentPlanStatus{}}});
-    f.model->agentQueue.set({first, second});
-    f.model->showNextProposal();
+    f.model->runner().queueProposal(first);
+    f.model->runner().queueProposal(second);
+    f.model->runner().showNextProposal();
     drainEvents();
     ASSERT_EQ(testing::descendant<PlanReviewSheet>(window)->plan().id, "first");
 
     f.planning->run = client::TrashReport{"b", 1, 1, {}};
     QTest::keyClick(testing::descendant<PlanReviewSheet>(window), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return f.model->lastReport.peek().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->runner().lastReport().has_value(); }));
     drainEvents();
     drainEvents();
     auto* sheet = testing::descendant<PlanReviewSheet>(window);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->plan().id, "second");
-    EXPECT_EQ(f.model->agentPlanStatus.peek().at("second").kind, AgentPlanStatus::Kind::waiting);
+    EXPECT_EQ(f.model->runner().agentPlanStatus().at("second").kind, AgentPlanStatus::Kind::waiting);
     EXPECT_NE(button(*sheet, "Decline"), nullptr);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
-// The fake engine with scripted plans, runs and put-backs, for the plan road.
+// The fake engine with scripted plans, runs and put-backs (and a scripted
+// storage map), for the plan road.
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 
-#include "KelvoMacApp/tests/fake_engine.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
 
 namespace kelvo::app::testing {
 
 // A put-back waits at a gate while `held`; `release` opens it.
-class PlanningEngine : public FakeEngine {
+class PlanningEngine : public FakeMapEngine {
 public:
     client::CleanupPlan makePlan(const std::vector<client::PlanEntry>& entries, const std::string& source) override {
+        noteCall();
         ++plans;
         client::CleanupPlan plan{"plan-" + std::to_string(plans.load()), 0, 0, source, {}, {}};
         for (const auto& entry : entries) {
@@ -25,8 +27,14 @@ public:
         }
         return plan;
     }
-    client::EngineResult<client::TrashReport> confirmAndExecute(const std::string&) override { return run; }
+    client::EngineResult<client::TrashReport> confirmAndExecute(const std::string&) override {
+        noteCall();
+        std::unique_lock guard(lock);
+        opened.wait(guard, [this] { return !runsHeld; });
+        return run;
+    }
     client::EngineResult<client::RestoreResult> restore(const std::string&) override {
+        noteCall();
         ++restores;
         std::unique_lock guard(lock);
         opened.wait(guard, [this] { return !held; });
@@ -36,6 +44,7 @@ public:
         {
             std::lock_guard guard(lock);
             held = false;
+            runsHeld = false;
         }
         opened.notify_all();
     }
@@ -48,6 +57,8 @@ public:
     std::mutex lock;
     std::condition_variable opened;
     bool held = false;
+    // A run waits at the same gate while `runsHeld`.
+    bool runsHeld = false;
 };
 
 }  // namespace kelvo::app::testing

@@ -32,6 +32,7 @@ class ForgettingEngine : public testing::FakeEngine {
 public:
     client::EngineResult<void> setIgnored(const std::string& path, bool ignored) override {
         if (ignored) return FakeEngine::setIgnored(path, true);
+        std::lock_guard guard(ignoredLock);
         std::erase(ignoredPaths, path);
         return {};
     }
@@ -235,8 +236,7 @@ TEST(IgnoredTab, HomeBecomesTildeAndShowAgainReadsTheListAgain) {
     IgnoredTab tab(context, home);
     EXPECT_TRUE(tab.ignored().empty()) << "read when shown";
     tab.show();
-    drainEvents();
-    ASSERT_EQ(tab.ignored().size(), 4u);
+    ASSERT_TRUE(testing::waitUntil([&] { return tab.ignored().size() == 4u; }));
     QStringList shownPaths;
     for (QLabel* label : tab.findChildren<QLabel*>())
         if (!label->accessibleName().isEmpty()) shownPaths << label->accessibleName();
@@ -244,9 +244,10 @@ TEST(IgnoredTab, HomeBecomesTildeAndShowAgainReadsTheListAgain) {
 
     f.forgetting->ignoredPaths.push_back("/added/meanwhile");
     for (const std::string& path : std::vector<std::string>(tab.ignored())) tab.showAgain(path);
-    drainEvents();
+    testing::waitUntil([&] { return tab.ignored().size() == 1u; });
     EXPECT_EQ(tab.ignored(), std::vector<std::string>{"/added/meanwhile"});
     tab.showAgain("/added/meanwhile");
+    testing::waitUntil([&] { return tab.ignored().empty(); });
     drainEvents();
     EXPECT_TRUE(f.forgetting->ignoredPaths.empty());
     EXPECT_TRUE(labelTexts(tab).contains(
@@ -274,14 +275,15 @@ TEST(GeneralTab, PrivacyRowsFollowTheModelAndUpdatesAreOffWithoutAController) {
     EXPECT_TRUE(texts.contains("Updates are off in development builds."));
     EXPECT_TRUE(texts.contains("Only the daily update check. No data about you or your files is sent."));
     EXPECT_TRUE(texts.contains("Off"));
-    context.model.agentServerPort.set(std::uint16_t(4321));
-    context.model.fullDiskAccess.set(FullDiskAccessStatus::granted);
+    context.model.runner().setAgentServerPort(std::uint16_t(4321));
+    f.probes.access = FullDiskAccessStatus::granted;
+    context.model.refreshSystem();
     drainEvents();
     texts = labelTexts(tab);
     EXPECT_TRUE(texts.contains("On, this computer only"));
     EXPECT_TRUE(texts.contains("On"));
     tab.projectsToggle()->click();
-    EXPECT_FALSE(context.model.includeProjects.peek());
+    EXPECT_FALSE(context.model.cleanup().includeProjects());
 }
 
 }  // namespace

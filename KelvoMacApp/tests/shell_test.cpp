@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/menu_bar_builder.h"
 #include "KelvoMacApp/shell/root_window.h"
@@ -19,6 +19,7 @@
 #include "KelvoMacApp/shell/sidebar_row.h"
 #include "KelvoMacApp/shell/window_layout.h"
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 #include "platform/desktop/qt/message_box_alerts.h"
 
@@ -41,14 +42,14 @@ TEST(SidebarBadges, SizesOfMovableJunkAndUngroupedCounts) {
     testing::WidgetFixture f;
     f.build();
     AppModel& model = *f.model;
-    model.categories.set({
+    f.scanJunk({
         junkCategory("advice", CategoryGroup::system, {junkItem("/a", 5, false)}, CategoryAction::adviceOnly),
         junkCategory("zero", CategoryGroup::developer, {junkItem("/z", 0, false)}),
         junkCategory("ai", CategoryGroup::ai, {junkItem("/m", 1'500'000, false)}),
     });
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::system), std::nullopt) << "advice only never counts";
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::developer), "1.5 MB");
-    model.history.set(std::vector<client::HistoryBatch>(1234));
+    f.loadHistory(std::vector<client::HistoryBatch>(1234));
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::history), "1234");
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::largeFiles), std::nullopt);
     f.registry.registerBadge(Page::network, [](AppModel&) { return std::optional<std::string>("0"); });
@@ -60,19 +61,24 @@ TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {
     f.build();
     AppModel& model = *f.model;
     EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access);
-    model.agentActivity.set({AgentEvent{"e", f.clock.now() - std::chrono::seconds(61), "Claude", "listed junk", ""}});
-    model.agentServerPort.set(4242);
+    model.runner().logAgent("Claude", "listed junk", "");
+    f.clock.advance(std::chrono::seconds(61));
+    model.runner().setAgentServerPort(4242);
     EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access) << "61 s old";
-    model.agentActivity.set({AgentEvent{"e", f.clock.now() - std::chrono::seconds(10), "Claude", "listed junk", ""}});
+    model.runner().logAgent("Claude", "listed junk", "");
+    f.clock.advance(std::chrono::seconds(10));
     EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::activity);
-    model.agentServerPort.set(std::nullopt);
+    model.runner().setAgentServerPort(std::nullopt);
     EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::access) << "server stopped";
-    model.agentQueue.set({AgentProposal{{}, "Claude", {}}, AgentProposal{{}, "Cursor", {}}});
+    model.runner().queueProposal(AgentProposal{.plan = {}, .client = "Claude", .reason = {}});
+    model.runner().queueProposal(AgentProposal{.plan = {}, .client = "Cursor", .reason = {}});
     EXPECT_EQ(footerStrip(model, f.clock.now()), FooterStrip::review);
 
     SidebarFooter footer(*f.context);
     EXPECT_TRUE(visibleLabels(footer).contains("Claude is waiting for your review"));
-    model.agentQueue.set({});
+    model.runner().showNextProposal();
+    model.runner().closeReview("");  // turned down: the next opens
+    model.runner().closeReview("");
     testing::drainEvents();
     EXPECT_TRUE(visibleLabels(footer).contains("Full Disk Access off"));
 }
@@ -81,7 +87,7 @@ TEST(WindowLayout, AssistantDockingHidesTheInspectorAndPhotosHasNoPlanBar) {
     testing::WidgetFixture f;
     f.build();
     AppModel& model = *f.model;
-    model.selection.edit([](auto& entries) { entries["/x"] = client::PlanEntry{"/x", 1, std::nullopt}; });
+    model.basket().toggle(testing::mapNode(1, 0, "/x", 1), false);
     EXPECT_TRUE(windowLayout(model).planBar);
     model.setPage(Page::photos);
     EXPECT_FALSE(windowLayout(model).planBar);
@@ -141,18 +147,18 @@ TEST(RootWindow, MenuTitlesAndEnabledStatesFollowTheModel) {
     testing::drainEvents();
     EXPECT_EQ(menus.action("sidekick.toggle")->text(), "Hide Sidekick");
 
-    f.model->scanCleanup();
+    f.model->cleanup().scanCleanup();
     testing::drainEvents();
     EXPECT_FALSE(menus.action("scanAgain")->isEnabled());
     f.engine->openGate();
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanupState.peek().isDone(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
     EXPECT_TRUE(menus.action("scanAgain")->isEnabled());
 
     EXPECT_TRUE(f.window->inspectorColumn()->isVisible());
     QTest::keyClick(f.window.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
     testing::drainEvents();
-    EXPECT_FALSE(f.model->showInspector.peek());
+    EXPECT_FALSE(f.model->showInspector());
     EXPECT_FALSE(f.window->inspectorColumn()->isVisible());
     EXPECT_EQ(menus.action("inspector")->text(), "Show Inspector");
 }
@@ -172,13 +178,13 @@ TEST(RootWindow, EngineFailureReplacesOnlyThePageArea) {
 TEST(RootWindow, ErrorsShowInOneAlertThatClearsTheMessage) {
     RootFixture f;
     f.open();
-    f.model->errorMessage.set(std::string{});
+    f.model->reportError(std::string{});
     testing::drainEvents();
     EXPECT_EQ(f.alerts.shown, 1) << "an empty message still alerts";
     EXPECT_EQ(f.alerts.title, "Something went wrong");
     f.alerts.close();
-    EXPECT_EQ(f.model->errorMessage.peek(), std::nullopt);
-    f.model->errorMessage.set(std::string("Couldn't read ~/<b>x</b>"));
+    EXPECT_EQ(f.model->errorMessage(), std::nullopt);
+    f.model->reportError(std::string("Couldn't read ~/<b>x</b>"));
     testing::drainEvents();
     EXPECT_EQ(f.alerts.message, "Couldn't read ~/<b>x</b>");
 }
@@ -224,10 +230,10 @@ TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject)
     EXPECT_EQ(made, 1);
 
     EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
-    f.model->inspected.set(Inspected::category("user_caches"));
+    f.model->inspect(Inspected::category("user_caches"));
     testing::drainEvents();
     EXPECT_TRUE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
-    f.model->inspected.set(Inspected::node(3));  // nothing registered for map nodes yet
+    f.model->inspect(Inspected::node(3));  // nothing registered for map nodes yet
     testing::drainEvents();
     EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
 }
@@ -236,12 +242,13 @@ TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {
     RootFixture f;
     int reviews = 0;
     f.registry.registerCommand([&](AppContext&) {
-        return Command{"review", "Clean", [] { return std::string("Review plan…"); },
-                       QKeySequence(Qt::CTRL | Qt::Key_Return), {}, [&] { ++reviews; }, false, "scanAgain"};
+        return Command{.id = "review", .menu = "Clean", .title = [] { return std::string("Review plan…"); },
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return), .run = [&] { ++reviews; },
+                       .after = "scanAgain"};
     });
     f.registry.registerCommand([](AppContext&) {
-        return Command{"newChat", "Go", [] { return std::string("New Sidekick Chat"); }, {}, {}, [] {}, false,
-                       "sidekick.toggle"};
+        return Command{.id = "newChat", .menu = "Go", .title = [] { return std::string("New Sidekick Chat"); },
+                       .run = [] {}, .after = "sidekick.toggle"};
     });
     f.open();
     auto* palette = f.window->menus()->action("palette");

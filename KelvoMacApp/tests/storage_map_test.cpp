@@ -5,10 +5,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
-#include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/map_layout.h"
@@ -122,8 +123,8 @@ struct MapPage : testing::WidgetFixture {
         build();
     }
     void walk() {
-        model->scanMap();
-        ASSERT_TRUE(testing::waitUntil([&] { return model->mapState.peek().isDone(); }));
+        model->storageMap().scanMap();
+        ASSERT_TRUE(testing::waitUntil([&] { return model->storageMap().mapState().isDone(); }));
         testing::drainEvents();
     }
 };
@@ -167,7 +168,7 @@ TEST(TreemapView, DrawsFilledAndDashedBlocksTheSelectionAndTheInspectedRing) {
     EXPECT_GT(inked, 3);
     EXPECT_GT(clear, 3);
 
-    f.model->inspected.set(Inspected::node(1));
+    f.model->inspect(Inspected::node(1));
     image = render(view);
     QColor accent = f.theme->color(Token::accent);
     QColor ring = image.pixelColor(int(videos->rect.center().x()), int(videos->rect.top() + 2));
@@ -196,13 +197,15 @@ TEST(TreemapView, PointerHoversClicksAndOpensAndHoverKeepsTheLayout) {
     EXPECT_EQ(reported, (std::vector<std::optional<std::uint32_t>>{1u, std::nullopt}));
 
     QTest::mouseClick(&view, Qt::LeftButton, {}, smaller);
-    EXPECT_EQ(f.model->inspected.peek(), std::nullopt);
+    EXPECT_EQ(f.model->inspected(), std::nullopt);
     QTest::mouseClick(&view, Qt::LeftButton, {}, entryFor(view, 3)->rect.center().toPoint());
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::node(3));
+    EXPECT_EQ(f.model->inspected(), Inspected::node(3));
     QTest::mouseDClick(&view, Qt::LeftButton, {}, entryFor(view, 3)->rect.center().toPoint());
-    EXPECT_EQ(f.model->mapStack.peek().size(), 1u) << "a file does not open";
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 1u) << "a file does not open";
     QTest::mouseDClick(&view, Qt::LeftButton, {}, videos);
-    EXPECT_EQ(f.model->mapStack.peek().size(), 2u);
+    f.model->pool().waitForDone();  // the folder's children are read off the main thread
+    testing::drainEvents();
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 2u);
     EXPECT_EQ(view.entries().size(), 1u);
     EXPECT_GT(view.layoutsMade(), layouts);
 }
@@ -215,9 +218,9 @@ TEST(TreemapView, AnEqualListStoredSilentlyIsLaidOutAgain) {
     render(view);
     // The last crumb reloads the same children without a notification: the
     // blocks must not point into the list it replaced.
-    f.model->goUp(0);
+    f.model->storageMap().goUp(0);
     render(view);
-    const auto& children = f.model->mapChildren.peek();
+    const auto& children = f.model->storageMap().mapChildren();
     for (const auto& entry : view.entries())
         if (entry.node) {
             EXPECT_GE(entry.node, children.data());
@@ -228,7 +231,7 @@ TEST(TreemapView, AnEqualListStoredSilentlyIsLaidOutAgain) {
 TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     MapPage f;
     f.walk();
-    const auto& children = f.model->mapChildren.peek();
+    const auto& children = f.model->storageMap().mapChildren();
     MapRow locked(*f.context, children[3], 500);
     ASSERT_EQ(locked.node().id, 4u);
     EXPECT_FALSE(locked.checkBox()->isEnabled());
@@ -243,7 +246,7 @@ TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     MapRow videos(*f.context, children[0], 500);
     EXPECT_EQ(videos.checkBox()->toolTip(), plainToolTip("Add to plan"));
     QTest::mouseClick(videos.checkBox(), Qt::LeftButton);
-    EXPECT_TRUE(f.model->selection.peek().contains(f.home + "/Videos"));
+    EXPECT_TRUE(f.model->basket().selection().contains(f.home + "/Videos"));
     menu.reset(videos.makeMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[1]->text(), "Open");
@@ -274,7 +277,7 @@ TEST(StoragePage, GoesFromEmptyToMappedAndBrowsesWithCrumbs) {
     EXPECT_EQ(page.meta(), "Reading ~…");
     EXPECT_FALSE(page.mapButton()->isEnabled());
     f.map->releaseWalks();
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->mapState.peek().isDone(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
     testing::drainEvents();
     EXPECT_EQ(page.meta(), "≤1 KB · 7 files · read in 1.3 s · 1 folders unreadable");
     EXPECT_EQ(page.mapButton()->text(), "Map again");
@@ -284,18 +287,20 @@ TEST(StoragePage, GoesFromEmptyToMappedAndBrowsesWithCrumbs) {
     EXPECT_EQ(page.childList()->rows().size(), 5u) << "every child has a row, the one of 0 bytes too";
 
     QTest::mouseDClick(page.childList()->rows()[0], Qt::LeftButton);
+    f.model->pool().waitForDone();  // the folder's children are read off the main thread
     testing::drainEvents();
     ASSERT_EQ(page.crumbs().size(), 2u);
     EXPECT_EQ(page.crumbs()[1]->text(), "Videos");
     EXPECT_EQ(page.childList()->rows().size(), 1u);
     QTest::mouseClick(page.crumbs()[0], Qt::LeftButton);
+    f.model->pool().waitForDone();
     testing::drainEvents();
     EXPECT_EQ(page.crumbs().size(), 1u);
 
     chooser.answer = "/";
     page.chooseFolder();
-    EXPECT_EQ(f.model->mapRoot.peek(), "/");
-    ASSERT_TRUE(testing::waitUntil([&] { return f.model->mapState.peek().isDone(); }));
+    EXPECT_EQ(f.model->storageMap().mapRoot(), "/");
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
     EXPECT_EQ(f.map->walkedRoots.back(), "/");
 }
 
@@ -362,9 +367,9 @@ TEST(LargeFilesPage, ShowsMapFirstThenTheListOrNoneOver) {
     std::unique_ptr<QMenu> menu(rows[0]->makeMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 2) << "a large file has no Open item";
     QTest::mouseClick(rows[0], Qt::LeftButton);
-    EXPECT_EQ(f.model->inspected.peek(), Inspected::node(7));
+    EXPECT_EQ(f.model->inspected(), Inspected::node(7));
     QTest::mouseDClick(rows[0], Qt::LeftButton);
-    EXPECT_EQ(f.model->mapStack.peek().size(), 1u);
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 1u);
 
     f.map->nodes.pop_back();
     f.walk();
@@ -396,7 +401,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     inspector.resize(320, 600);
     inspector.show();
 
-    f.model->inspected.set(Inspected::node(4));  // unreadable and refused, no children
+    f.model->inspect(Inspected::node(4));  // unreadable and refused, no children
     testing::drainEvents();
     auto shown = texts(inspector);
     EXPECT_TRUE(has(shown, QString::fromStdString(format::upTo(100))));
@@ -407,7 +412,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     EXPECT_FALSE(has(shown, "[Add to plan]"));
     EXPECT_FALSE(has(shown, "[Open]"));
 
-    f.model->inspected.set(Inspected::node(1));
+    f.model->inspect(Inspected::node(1));
     testing::drainEvents();
     shown = texts(inspector);
     EXPECT_FALSE(has(shown, "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it."));
@@ -415,18 +420,58 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     for (auto* button : inspector.findChildren<StyledButton*>())
         if (button->text() == "Add to plan" && button->isVisibleTo(&inspector)) QTest::mouseClick(button, Qt::LeftButton);
     testing::drainEvents();
-    EXPECT_TRUE(f.model->selection.peek().contains(f.home + "/Videos"));
+    EXPECT_TRUE(f.model->basket().selection().contains(f.home + "/Videos"));
     EXPECT_TRUE(has(texts(inspector), "[Remove from plan]"));
     for (auto* button : inspector.findChildren<StyledButton*>())
         if (button->text() == "Open" && button->isVisibleTo(&inspector)) QTest::mouseClick(button, Qt::LeftButton);
+    f.model->pool().waitForDone();  // the folder's children are read off the main thread
     testing::drainEvents();
-    EXPECT_EQ(f.model->mapStack.peek().size(), 2u);
-    EXPECT_EQ(f.model->inspected.peek(), std::nullopt);
+    EXPECT_EQ(f.model->storageMap().mapStack().size(), 2u);
+    EXPECT_EQ(f.model->inspected(), std::nullopt);
 
-    f.model->inspected.set(Inspected::node(99));  // outside the current tree
+    f.model->inspect(Inspected::node(99));  // outside the current tree
     testing::drainEvents();
     EXPECT_TRUE(has(texts(inspector),
                     "Select a row to see what it is, how much space it takes and whether it's safe to remove."));
+}
+
+}  // namespace
+}  // namespace kelvo::app
+
+namespace kelvo::app {
+namespace {
+
+// The engine is asked off the main thread only: a junk scan, a walk, a
+// browse down and back, and scrolling the rows (each row's refusal came with
+// the node).
+TEST(StoragePage, NoEngineCallOnTheMainThreadWhileScanningBrowsingAndScrolling) {
+    MapPage f;
+    for (std::uint32_t i = 0; i < 200; ++i)
+        f.map->nodes.push_back(mapNode(100 + i, 0, f.home + "/extra" + std::to_string(i), 1, MapNodeKind::file));
+    ScriptedChooser chooser;
+    StoragePage page(*f.context, chooser);
+    page.resize(900, 700);
+    page.show();
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
+    f.walk();
+    QTest::mouseDClick(page.childList()->rows()[0], Qt::LeftButton);
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapStack().size() == 2u; }));
+    testing::drainEvents();
+    QTest::mouseClick(page.crumbs()[0], Qt::LeftButton);
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapChildren().size() > 100u; }));
+    testing::drainEvents();
+    QScrollBar* bar = page.childList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+        bar->setValue(value);
+        testing::drainEvents();
+    }
+    bar->setValue(bar->maximum());
+    testing::drainEvents();
+    EXPECT_EQ(page.childList()->rows().back()->accessibleName(), "empty.txt") << "scrolled to the end";
+    EXPECT_GE(f.map->scans, 1);
+    EXPECT_EQ(f.map->mainThreadCalls, 0);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include <memory>
 
-#include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/recording_alerts.h"
@@ -28,11 +29,27 @@ struct WidgetFixture : ModelFixture {
 
     AppContext& build() {
         installAccessibility();
-        registerFoundationViews(registry);
+        registerOverviewViews(registry);
         model = make();
         context = std::make_unique<AppContext>(
             AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
         return *context;
+    }
+
+    // Scripts the engine's junk and runs a scan of it to its end.
+    void scanJunk(std::vector<client::JunkCategory> categories) {
+        engine->junk.categories = std::move(categories);
+        model->cleanup().scanCleanup();
+        waitUntil([&] { return model->cleanup().cleanupState().isDone(); });
+        drainEvents();
+    }
+
+    // Scripts the engine's history and reads it.
+    void loadHistory(std::vector<client::HistoryBatch> batches) {
+        engine->batches = std::move(batches);
+        model->runner().loadHistory();
+        model->pool().waitForDone();
+        drainEvents();
     }
 };
 

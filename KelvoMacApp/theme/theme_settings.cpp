@@ -3,11 +3,18 @@
 #include <QGuiApplication>
 
 #include "KelvoDesignTokens/color_themes.h"
+#include "KelvoMacApp/foundation/enum_names.h"
 #include "KelvoMacApp/theme/token_palette.h"
 
 namespace kelvo::app {
 
 namespace {
+constexpr EnumNames<ThemeSettings::Choice, 3> kChoices{{
+    {ThemeSettings::Choice::system, "system"},
+    {ThemeSettings::Choice::light, "light"},
+    {ThemeSettings::Choice::dark, "dark"},
+}};
+
 std::string storedThemeID(const platform::Defaults& defaults) {
     return color_themes::theme(defaults.string("colorTheme")).id;
 }
@@ -19,19 +26,10 @@ ThemeSettings::Choice storedChoice(const platform::Defaults& defaults) {
 }
 }  // namespace
 
-std::string_view ThemeSettings::rawValue(Choice choice) {
-    switch (choice) {
-    case Choice::light: return "light";
-    case Choice::dark: return "dark";
-    case Choice::system: break;
-    }
-    return "system";
-}
+std::string_view ThemeSettings::rawValue(Choice choice) { return enumName(kChoices, choice); }
 
 std::optional<ThemeSettings::Choice> ThemeSettings::choiceFromRaw(std::string_view raw) {
-    for (Choice choice : {Choice::system, Choice::light, Choice::dark})
-        if (rawValue(choice) == raw) return choice;
-    return std::nullopt;
+    return enumFromName(kChoices, raw);
 }
 
 ThemeSettings::ThemeSettings(platform::Defaults& defaults, ThemeStore& store,

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "KelvoMacApp/app/cleanup_views.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -31,7 +31,9 @@ struct Road : testing::WidgetFixture {
         std::vector<kelvo::client::JunkItem> items;
         for (int i = 0; i < kItems; ++i)
             items.push_back(testing::junkItem("/home/me/.cache/app-" + std::to_string(i), 1000 + i, i % 2 == 0));
-        model->categories.set({testing::junkCategory("caches", kelvo::client::CategoryGroup::system, items)});
+        model->refreshSystem();  // access read as at launch: the scan below is the only one
+        scanJunk({testing::junkCategory("caches", kelvo::client::CategoryGroup::system, items)});
+        model->basket().clear();  // the scan ticks its defaults; the measure starts from none
         model->setPage(Page::system);
     }
 };

@@ -62,14 +62,24 @@ struct Tree : testing::WidgetFixture {
         nodes[0].bytes = total;
         map->walk = testing::mapSummary("/bench", total, id);
         build();
-        model->scanMap();
-        while (!model->mapState.peek().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        model->storageMap().scanMap();
+        while (!model->storageMap().mapState().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 };
 
 Tree& tree() {
     static Tree made;
     return made;
+}
+
+// A browse reads the folder's children off the main thread; this waits for
+// the answer and its refresh.
+template <typename Step>
+void browse(AppModel& model, Step step) {
+    step(model);
+    model.pool().waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 void paintInto(TreemapView& view, QImage& image) {
@@ -79,8 +89,8 @@ void paintInto(TreemapView& view, QImage& image) {
 
 void layoutAndPaint(benchmark::State& state, bool inBigFolder) {
     Tree& t = tree();
-    t.model->goUp(0);
-    if (inBigFolder) t.model->open(t.map->nodes[1]);
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().goUp(0); });
+    if (inBigFolder) browse(*t.model, [&](AppModel& mm) { mm.storageMap().open(t.map->nodes[1]); });
     TreemapView view(*t.context, nullptr);
     view.resize(1200, 700);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
@@ -96,8 +106,8 @@ void BM_LayoutAndPaintBigFolder(benchmark::State& state) { layoutAndPaint(state,
 
 void BM_HoverRepaintBigFolder(benchmark::State& state) {
     Tree& t = tree();
-    t.model->goUp(0);
-    t.model->open(t.map->nodes[1]);
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().goUp(0); });
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().open(t.map->nodes[1]); });
     TreemapView view(*t.context, nullptr);
     view.resize(1200, 700);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
@@ -116,21 +126,21 @@ void openAndPaint(benchmark::State& state, AppContext& context, const client::Ma
     TreemapView view(context, nullptr);
     view.resize(1200, 700);
     MapRowList list(
-        context, [](AppModel& m) -> const auto& { return m.mapChildren.get(); }, MapRow::Form::child);
+        context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapRow::Form::child);
     list.resize(1200, 220);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
     QImage rows(1200, 220, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        model.goUp(0);
+        browse(model, [&](AppModel& mm) { mm.storageMap().goUp(0); });
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        model.open(folder);
+        browse(model, [&](AppModel& mm) { mm.storageMap().open(folder); });
         QCoreApplication::processEvents();  // the list rebuilds its rows
         paintInto(view, image);
         list.render(&rows, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    state.counters["children"] = double(model.mapChildren.peek().size());
+    state.counters["children"] = double(model.storageMap().mapChildren().size());
 }
 
 void BM_OpenBigFolder(benchmark::State& state) {
@@ -141,23 +151,25 @@ void BM_OpenBigFolder(benchmark::State& state) {
 // The same tree on disk, walked by the real engine.
 struct RealTree : testing::WidgetFixture {
     std::optional<client::MapNode> big;
+    std::shared_ptr<client::KelvoEngineProtocol> realEngine;
 
     explicit RealTree(const std::string& root) {
         installAccessibility();
-        EngineOpener opener = [](const std::string& home, const std::string& data)
+        EngineOpener opener = [this](const std::string& home, const std::string& data)
             -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> {
             auto engine = client::KelvoEngine::create(home, data);
             if (!engine) return std::unexpected(engine.error());
-            return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
+            realEngine = std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
+            return realEngine;
         };
         std::string home = std::getenv("HOME");
         model = std::make_unique<AppModel>(
             AppEnvironment{defaults, clock, probes, opener, home, std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo"});
         context = std::make_unique<AppContext>(
             AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
-        model->scanMap(root);
-        while (!model->mapState.peek().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        for (const auto& child : model->mapChildren.peek())
+        model->storageMap().scanMap(root);
+        while (!model->storageMap().mapState().isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const auto& child : model->storageMap().mapChildren())
             if (child.name == "big") big = child;
     }
 };
@@ -175,7 +187,7 @@ void BM_MapChildrenRealEngine(benchmark::State& state) {
         return;
     }
     std::size_t count = 0;
-    for (auto _ : state) count = real.model->engine()->mapChildren(real.big->id).size();
+    for (auto _ : state) count = real.realEngine->mapChildren(real.big->id).size();
     state.counters["children"] = double(count);
 }
 

@@ -12,7 +12,7 @@ std::string cleanupMeta(const AppModel& model, const std::vector<client::JunkCat
     std::int64_t count = 0;
     for (const auto& category : categories) {
         found += category.bytes;
-        selected += model.selectedBytes(category);
+        selected += model.basket().selectedBytes(category);
         count += std::int64_t(category.items.size());
     }
     std::string text = format::upTo(found) + " found · " + format::upTo(selected) + " selected · " +

@@ -103,15 +103,15 @@ void CleanupPage::buildHeader(Page page) {
         projects->setFont(themeFont(FontRole::callout));
         projects->setToolTip(plainToolTip(
             shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects.")));
-        projects->setChecked(context_.model.includeProjects.peek());
+        projects->setChecked(context_.model.cleanup().includeProjects());
         connect(projects, &QCheckBox::toggled, this, [this](bool on) {
-            context_.model.includeProjects.set(on);
-            context_.model.scanCleanup();
+            context_.model.cleanup().setIncludeProjects(on);
+            context_.model.cleanup().scanCleanup();
         });
         row->addWidget(projects);
     }
     scanAgain_ = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Scan again"), trailing);
-    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.scanCleanup(); });
+    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.cleanup().scanCleanup(); });
     row->addWidget(scanAgain_);
 
     auto* header = new PageHeader(context_.theme, shown(title(page)), QString{}, trailing, this);
@@ -139,8 +139,8 @@ void CleanupPage::refresh() {
         Page page = model.page();
         if (!isSystemOrDeveloper(page)) return;  // the view is about to go
         if (builtFor_ != page) buildHeader(page);
-        auto categories = model.categoriesIn(page);
-        const ScanState& state = model.cleanupState.get();
+        auto categories = model.cleanup().categoriesIn(page);
+        const ScanState& state = model.cleanup().cleanupState();
         header_->setMeta(shown(cleanupMeta(model, categories, state)));
         scanAgain_->setEnabled(!state.isScanning());
         int scroll = list_->verticalScrollBar()->value();
@@ -160,7 +160,7 @@ void CleanupPage::refresh() {
 void CleanupPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A category chosen elsewhere (the Overview) opens with its items.
-    if (const auto& subject = context_.model.inspected.peek())
+    if (const auto& subject = context_.model.inspected())
         if (const auto* category = std::get_if<Inspected::Category>(&subject->value)) {
             expanded_.insert(category->id);
             refresh();
@@ -192,14 +192,14 @@ void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
     const JunkRow& row = rows_->row(index.row());
     JunkRowPart part = junkRowPart(row, list_->visualRect(index), at);
     AppModel& model = context_.model;
-    auto category = model.category(row.categoryId);
+    auto category = model.cleanup().category(row.categoryId);
     if (!category) return;
     if (part == JunkRowPart::checkBox) {
         if (row.kind == JunkRow::Kind::category) {
-            model.toggle(*category);
+            model.basket().toggle(*category);
         } else if (auto item = std::ranges::find(category->items, row.path, &client::JunkItem::path);
                    item != category->items.end()) {
-            model.toggle(*item, *category);
+            model.basket().toggle(*item, *category);
         }
         return;
     }
@@ -207,7 +207,7 @@ void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
         toggleExpanded(row.categoryId);
         return;
     }
-    model.inspected.set(row.kind == JunkRow::Kind::category ? Inspected::category(row.categoryId)
+    model.inspect(row.kind == JunkRow::Kind::category ? Inspected::category(row.categoryId)
                                                             : Inspected::item(row.categoryId, row.path));
 }
 
@@ -215,7 +215,7 @@ std::unique_ptr<QMenu> CleanupPage::itemMenu(const QModelIndex& index) {
     if (!index.isValid() || rows_->row(index.row()).kind != JunkRow::Kind::item) return nullptr;
     JunkRow row = rows_->row(index.row());
     AppModel& model = context_.model;
-    auto category = model.category(row.categoryId);
+    auto category = model.cleanup().category(row.categoryId);
     if (!category) return nullptr;
     auto item = std::ranges::find(category->items, row.path, &client::JunkItem::path);
     if (item == category->items.end()) return nullptr;
@@ -224,12 +224,12 @@ std::unique_ptr<QMenu> CleanupPage::itemMenu(const QModelIndex& index) {
 
     auto menu = std::make_unique<QMenu>(this);
     menu->addAction(shown("Reveal in Finder"), this, [this, path = row.path] { context_.workspace.reveal(path); });
-    bool planned = model.selection.peek().contains(row.path);
+    bool planned = model.basket().selection().contains(row.path);
     QAction* plan = menu->addAction(planned ? shown("Remove from plan") : shown("Add to plan"), this,
-                                    [&model, chosen, holder] { model.toggle(chosen, holder); });
+                                    [&model, chosen, holder] { model.basket().toggle(chosen, holder); });
     plan->setEnabled(!row.adviceOnly);
     menu->addSeparator();
-    menu->addAction(shown("Never show this again"), this, [&model, path = row.path] { model.ignore(path); });
+    menu->addAction(shown("Never show this again"), this, [&model, path = row.path] { model.cleanup().ignore(path); });
     return menu;
 }
 

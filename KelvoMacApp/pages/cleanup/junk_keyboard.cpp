@@ -8,7 +8,7 @@ namespace kelvo::app {
 
 namespace {
 std::optional<RowRef> currentRow(const AppModel& model) {
-    const auto& subject = model.inspected.peek();
+    const auto& subject = model.inspected();
     if (!subject) return std::nullopt;
     if (const auto* category = std::get_if<Inspected::Category>(&subject->value)) return RowRef{category->id, {}};
     if (const auto* item = std::get_if<Inspected::Item>(&subject->value)) return RowRef{item->category, item->path};
@@ -17,10 +17,10 @@ std::optional<RowRef> currentRow(const AppModel& model) {
 
 void select(const RowRef& row, AppModel& model, const ScrollTo& scrollTo) {
     if (row.path) {
-        model.inspected.set(Inspected::item(row.category, *row.path));
+        model.inspect(Inspected::item(row.category, *row.path));
         scrollTo("i:" + *row.path);
     } else {
-        model.inspected.set(Inspected::category(row.category));
+        model.inspect(Inspected::category(row.category));
         scrollTo("c:" + row.category);
     }
 }
@@ -28,14 +28,14 @@ void select(const RowRef& row, AppModel& model, const ScrollTo& scrollTo) {
 bool tick(AppModel& model) {
     auto current = currentRow(model);
     if (!current) return false;
-    auto category = model.category(current->category);
+    auto category = model.cleanup().category(current->category);
     if (!category) return true;
     if (!current->path) {
-        model.toggle(*category);
+        model.basket().toggle(*category);
         return true;
     }
     auto item = std::ranges::find(category->items, *current->path, &client::JunkItem::path);
-    if (item != category->items.end()) model.toggle(*item, *category);
+    if (item != category->items.end()) model.basket().toggle(*item, *category);
     return true;
 }
 }  // namespace
@@ -53,7 +53,7 @@ std::vector<RowRef> visibleRows(const std::vector<client::JunkCategory>& categor
 
 bool handleJunkKey(std::string_view key, AppModel& model, Page page, std::set<std::string>& expanded,
                    const ScrollTo& scrollTo) {
-    auto rows = visibleRows(model.categoriesIn(page), expanded);
+    auto rows = visibleRows(model.cleanup().categoriesIn(page), expanded);
     if (rows.empty()) return false;
     auto current = currentRow(model);
     std::optional<std::size_t> index;
@@ -78,7 +78,7 @@ bool handleJunkKey(std::string_view key, AppModel& model, Page page, std::set<st
         if (current) {
             expanded.erase(current->category);
             if (current->path) {
-                model.inspected.set(Inspected::category(current->category));
+                model.inspect(Inspected::category(current->category));
                 scrollTo("c:" + current->category);
             }
         }

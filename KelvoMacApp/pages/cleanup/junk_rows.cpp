@@ -10,8 +10,8 @@ namespace kelvo::app {
 
 void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
                        const std::set<std::string>& expanded) {
-    const auto& selection = model.selection.get();
-    const auto& inspected = model.inspected.get();
+    const auto& selection = model.basket().selection();
+    const auto& inspected = model.inspected();
     const auto* inspectedCategory = inspected ? std::get_if<Inspected::Category>(&inspected->value) : nullptr;
     const auto* inspectedItem = inspected ? std::get_if<Inspected::Item>(&inspected->value) : nullptr;
     std::uint64_t largest = 0;

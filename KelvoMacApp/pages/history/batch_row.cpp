@@ -55,7 +55,7 @@ BatchRow::BatchRow(AppContext& context, client::HistoryBatch batch, bool open, s
     putBack_->setEnabled(batch_.restorable > 0);
     putBack_->setToolTip(plainToolTip(shown(putBackTip(batch_.restorable))));
     // The row may be rebuilt while the put-back runs: the task holds a copy.
-    connect(putBack_, &QAbstractButton::clicked, this, [this] { context_.model.restore(batch_); });
+    connect(putBack_, &QAbstractButton::clicked, this, [this] { context_.model.runner().restore(batch_); });
     row->addWidget(putBack_, 0, Qt::AlignVCenter);
 }
 

@@ -27,7 +27,7 @@ std::vector<QWidget*> HistoryList::rows() const {
 }
 
 void HistoryList::reload() {
-    observer_.track([&] { context_.model.history.get(); });
+    observer_.track([&] { context_.model.runner().history(); });
     rebuild();
 }
 
@@ -40,7 +40,7 @@ void HistoryList::rebuild() {
     }
     built_.clear();
     items_.clear();
-    const auto& history = context_.model.history.peek();
+    const auto& history = context_.model.runner().history();
     int top = 0;
     auto add = [&](Kind kind, std::size_t batch, std::size_t entry, int height) {
         items_.push_back({kind, batch, entry, top, height});
@@ -63,7 +63,7 @@ void HistoryList::toggle(const std::string& batchId) {
 }
 
 QWidget* HistoryList::make(const Item& item) {
-    const auto& batch = context_.model.history.peek()[item.batch];
+    const auto& batch = context_.model.runner().history()[item.batch];
     switch (item.kind) {
     case Kind::batch:
         return new BatchRow(context_, batch, expanded_.contains(batch.batchId),

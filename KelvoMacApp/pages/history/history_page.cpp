@@ -36,7 +36,7 @@ HistoryPage::HistoryPage(AppContext& context, QWidget* parent)
 }
 
 void HistoryPage::refresh() {
-    observer_.track([&] { forms_->setCurrentWidget(context_.model.history.get().empty() ? empty_ : list_); });
+    observer_.track([&] { forms_->setCurrentWidget(context_.model.runner().history().empty() ? empty_ : list_); });
 }
 
 QWidget* HistoryPage::emptyState() const { return forms_->currentWidget() == empty_ ? empty_ : nullptr; }

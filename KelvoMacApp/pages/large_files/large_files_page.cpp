@@ -37,7 +37,7 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
     column->setSpacing(0);
     // Both titles map the current map root again, as "Map again" does.
     headerButton_ = new StyledButton(theme, StyledButton::Style::secondary, shown("Map home folder"));
-    connect(headerButton_, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(); });
+    connect(headerButton_, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(); });
     header_ = new PageHeader(theme, shown("Large files"), QString{}, headerButton_, this);
     column->addWidget(header_);
     column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
@@ -46,7 +46,7 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
     forms_ = new QStackedLayout(content);
     column->addWidget(content, 1);
     list_ = new MapRowList(
-        context, [](AppModel& model) -> const auto& { return model.largestFiles.get(); }, MapRow::Form::largeFile,
+        context, [](AppModel& model) -> const auto& { return model.storageMap().largestFiles(); }, MapRow::Form::largeFile,
         content);
     forms_->addWidget(list_);
 
@@ -59,7 +59,7 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
     forms_->addWidget(progressForm);
 
     auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
-    connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(context_.model.home()); });
+    connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
     mapFirst_ = new EmptyState(theme, "doc.badge.ellipsis", shown("Map a folder first"), shown(emptyMessage), mapHome,
                                content);
     forms_->addWidget(mapFirst_);
@@ -72,9 +72,9 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
 void LargeFilesPage::refresh() {
     observer_.track([&] {
         AppModel& model = context_.model;
-        const auto& files = model.largestFiles.get();
-        const auto& summary = model.mapSummary.get();
-        const ScanState& state = model.mapState.get();
+        const auto& files = model.storageMap().largestFiles();
+        const auto& summary = model.storageMap().mapSummary();
+        const ScanState& state = model.storageMap().mapState();
         header_->setMeta(shown(largeFilesMeta(files, summary, model.home())));
         headerButton_->setText(shown(summary ? "Map again" : "Map home folder"));
         headerButton_->setEnabled(!state.isScanning());

@@ -28,7 +28,7 @@ std::string parentFolder(const std::string& path) {
 
 MapRow::MapRow(AppContext& context, client::MapNode node, std::uint64_t largest, Form form, QWidget* parent)
     : PaintedButton(context.theme, parent), context_(context), form_(form), node_(std::move(node)), largest_(largest) {
-    if (auto* engine = context.model.engine()) refusal_ = engine->refusal(node_.path);
+    refusal_ = context.model.storageMap().refusal(node_.path);
     setText(verbatim(node_.name));
     setAccessibleName(text());
     setFixedHeight(form == Form::child ? childHeight : largeFileHeight);
@@ -37,8 +37,8 @@ MapRow::MapRow(AppContext& context, client::MapNode node, std::uint64_t largest,
     box_->setAccessibleName(text());
     box_->setEnabled(!refusal_);
     box_->setToolTip(plainToolTip(refusal_ ? shown("Kelvo won't move this: ") + verbatim(*refusal_) : shown("Add to plan")));
-    connect(box_, &QAbstractButton::clicked, this, [this] { context_.model.togglePlan(node_); });
-    connect(this, &QAbstractButton::clicked, this, [this] { context_.model.inspected.set(Inspected::node(node_.id)); });
+    connect(box_, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().togglePlan(node_); });
+    connect(this, &QAbstractButton::clicked, this, [this] { context_.model.inspect(Inspected::node(node_.id)); });
 }
 
 QString MapRow::accessibleValue() const {
@@ -54,10 +54,10 @@ void MapRow::resizeEvent(QResizeEvent*) {
 void MapRow::paint(QPainter& painter) {
     const ThemeStore& colours = theme();
     AppModel& model = context_.model;
-    bool ticked = model.selection.get().contains(node_.path);
+    bool ticked = model.basket().selection().contains(node_.path);
     if (box_->state() != (ticked ? CheckState::on : CheckState::off)) box_->setState(ticked ? CheckState::on : CheckState::off);
     QRectF row = QRectF(rect());
-    paintRowBackground(painter, row, model.inspected.get() == Inspected::node(node_.id), hovered(), colours);
+    paintRowBackground(painter, row, model.inspected() == Inspected::node(node_.id), hovered(), colours);
 
     double left = inset + boxWidth + spacing;
     double right = row.width() - inset;
@@ -103,7 +103,7 @@ void MapRow::paint(QPainter& painter) {
 void MapRow::mouseDoubleClickEvent(QMouseEvent*) {
     if (form_ == Form::largeFile) return;
     client::MapNode node = node_;  // open replaces the list this row belongs to
-    context_.model.open(node);
+    context_.model.storageMap().open(node);
 }
 
 QMenu* MapRow::makeMenu(QWidget* parent) {
@@ -112,11 +112,11 @@ QMenu* MapRow::makeMenu(QWidget* parent) {
     if (form_ == Form::child && node_.childCount > 0)
         menu->addAction(shown("Open"), this, [this] {
             client::MapNode node = node_;
-            context_.model.open(node);
+            context_.model.storageMap().open(node);
         });
-    bool planned = context_.model.selection.peek().contains(node_.path);
+    bool planned = context_.model.basket().selection().contains(node_.path);
     QAction* plan = menu->addAction(shown(planned ? "Remove from plan" : "Add to plan"), this,
-                                    [this] { context_.model.togglePlan(node_); });
+                                    [this] { context_.model.storageMap().togglePlan(node_); });
     plan->setEnabled(!refusal_);
     return menu;
 }

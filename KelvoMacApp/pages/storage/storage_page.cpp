@@ -50,14 +50,14 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     rootMenu_->setPopupMode(QToolButton::InstantPopup);
     rootMenu_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* menu = new QMenu(rootMenu_);
-    menu->addAction(shown("Home folder"), this, [this] { context_.model.scanMap(context_.model.home()); });
-    menu->addAction(shown("Startup disk"), this, [this] { context_.model.scanMap(std::string("/")); });
+    menu->addAction(shown("Home folder"), this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
+    menu->addAction(shown("Startup disk"), this, [this] { context_.model.storageMap().scanMap(std::string("/")); });
     menu->addSeparator();
     menu->addAction(shown("Choose a folder…"), this, [this] { chooseFolder(); });
     rootMenu_->setMenu(menu);
     controls->addWidget(rootMenu_);
     mapButton_ = new StyledButton(theme, StyledButton::Style::primary, shown("Map"), trailing);
-    connect(mapButton_, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(); });
+    connect(mapButton_, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(); });
     controls->addWidget(mapButton_);
     header_ = new PageHeader(theme, shown("Storage map"), QString{}, trailing, this);
     column->addWidget(header_);
@@ -71,7 +71,7 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     emptyColumn->setContentsMargins(0, 0, 0, 0);
     emptyColumn->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, emptyForm_));
     auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
-    connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.scanMap(context_.model.home()); });
+    connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
     emptyColumn->addWidget(new EmptyState(theme, "square.grid.3x3.square", shown("See what takes the space"),
                                           shown("Kelvo reads every folder and shows what's biggest. Nothing is "
                                                 "changed, and files in iCloud are never downloaded."),
@@ -111,7 +111,7 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     mapColumn->addWidget(mapArea, 1);
     mapColumn->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, mapForm_));
     children_ = new MapRowList(
-        context, [](AppModel& model) -> const auto& { return model.mapChildren.get(); }, MapRow::Form::child, mapForm_);
+        context, [](AppModel& model) -> const auto& { return model.storageMap().mapChildren(); }, MapRow::Form::child, mapForm_);
     children_->setFixedHeight(220);
     mapColumn->addWidget(children_);
     forms_->addWidget(mapForm_);
@@ -121,11 +121,11 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
 void StoragePage::refresh() {
     observer_.track([&] {
         AppModel& model = context_.model;
-        const ScanState& state = model.mapState.get();
-        const auto& summary = model.mapSummary.get();
-        const auto& stack = model.mapStack.get();
+        const ScanState& state = model.storageMap().mapState();
+        const auto& summary = model.storageMap().mapSummary();
+        const auto& stack = model.storageMap().mapStack();
         header_->setMeta(shown(storageMeta(state, summary)));
-        rootMenu_->setText(verbatim(format::path(model.mapRoot.get(), model.home())));
+        rootMenu_->setText(verbatim(format::path(model.storageMap().mapRoot(), model.home())));
         mapButton_->setText(shown(summary ? "Map again" : "Map"));
         mapButton_->setEnabled(!state.isScanning());
         if (!stack.empty()) {
@@ -162,7 +162,7 @@ void StoragePage::rebuildCrumbs(const std::vector<client::MapNode>& stack) {
         auto* crumb = new StyledButton(context_.theme, StyledButton::Style::quiet,
                                        verbatim(crumbTitle(index, stack[index], context_.model.home())), bar,
                                        last ? Token::textPrimary : Token::textSecondary);
-        connect(crumb, &QAbstractButton::clicked, this, [this, index] { context_.model.goUp(index); });
+        connect(crumb, &QAbstractButton::clicked, this, [this, index] { context_.model.storageMap().goUp(index); });
         crumbRow_->insertWidget(position++, crumb);
         crumbs_.push_back(crumb);
     }
@@ -171,12 +171,12 @@ void StoragePage::rebuildCrumbs(const std::vector<client::MapNode>& stack) {
 void StoragePage::showInfo() {
     const auto& hovered = treemap_->hovered();
     info_->setColour(hovered ? Token::textSecondary : Token::textTertiary);
-    std::string text = mapInfoText(hovered, context_.model.mapStack.peek());
+    std::string text = mapInfoText(hovered, context_.model.storageMap().mapStack());
     info_->setText(hovered ? verbatim(text) : shown(text));
 }
 
 void StoragePage::chooseFolder() {
-    if (auto folder = chooser_.chooseFolder(this)) context_.model.scanMap(*folder);
+    if (auto folder = chooser_.chooseFolder(this)) context_.model.storageMap().scanMap(*folder);
 }
 
 QString StoragePage::meta() const { return header_->meta(); }

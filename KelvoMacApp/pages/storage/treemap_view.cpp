@@ -48,8 +48,8 @@ TreemapView::TreemapView(AppContext& context, HoverChanged onHover, QWidget* par
 
 const std::vector<MapLayoutEntry>& TreemapView::entries() {
     AppModel& model = context_.model;
-    const auto& children = model.mapChildren.get();
-    const auto& stack = model.mapStack.get();
+    const auto& children = model.storageMap().mapChildren();
+    const auto& stack = model.storageMap().mapStack();
     Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack")};
     if (now != laidOut_) {
         std::optional<client::MapNode> folder;
@@ -62,14 +62,14 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
 }
 
 void TreemapView::paint(QPainter& painter) {
-    const auto& stack = context_.model.mapStack.get();
+    const auto& stack = context_.model.storageMap().mapStack();
     QString name = "Storage map of " + (stack.empty() ? QString() : verbatim(stack.back().name));
     if (accessibleName() != name) setAccessibleName(name);
-    const auto& children = context_.model.mapChildren.get();
+    const auto& children = context_.model.storageMap().mapChildren();
     std::uint64_t largest = children.empty() ? 1 : children.front().bytes;
     // Selection and inspection are read here so they repaint the map.
-    context_.model.selection.get();
-    context_.model.inspected.get();
+    context_.model.basket().selection();
+    context_.model.inspected();
     painter.setRenderHint(QPainter::Antialiasing);
     // A hover repaints only the blocks it changed (see setHovered).
     QRectF dirty = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(rect());
@@ -94,8 +94,8 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
     const client::MapNode& node = *entry.node;
     int step = format::costStep(node.bytes, largest);
     bool hover = hovered_ && hovered_->id == node.id;
-    bool planned = context_.model.selection.peek().contains(node.path);
-    bool ringed = context_.model.inspected.peek() == Inspected::node(node.id);
+    bool planned = context_.model.basket().selection().contains(node.path);
+    bool ringed = context_.model.inspected() == Inspected::node(node.id);
     if (radius < 1 && !mapKindIsOutlined(node.kind) && !hover && !planned && !ringed) {
         // Thousands of blocks a few points wide: rounding below a point
         // does not show, and a plain fill is many times faster.
@@ -150,7 +150,7 @@ void TreemapView::leaveEvent(QEvent*) { setHovered(std::nullopt); }
 void TreemapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const MapLayoutEntry* entry = entryAt(entries(), event->position());
-    if (entry && entry->node) context_.model.inspected.set(Inspected::node(entry->node->id));
+    if (entry && entry->node) context_.model.inspect(Inspected::node(entry->node->id));
 }
 
 void TreemapView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -159,7 +159,7 @@ void TreemapView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!entry || !entry->node) return;
     client::MapNode node = *entry->node;  // open replaces the children the entry points into
     setHovered(std::nullopt);
-    context_.model.open(node);
+    context_.model.storageMap().open(node);
 }
 
 }  // namespace kelvo::app

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -63,15 +63,14 @@ void NodeInspector::refresh() {
     std::optional<std::string> refusal;
     observer_.track([&] {
         AppModel& model = context_.model;
-        const auto& subject = model.inspected.get();
-        model.selection.get();
+        const auto& subject = model.inspected();
+        model.basket().selection();
         // A walk replaces the tree the id points into.
-        model.mapSummary.get();
+        model.storageMap().mapSummary();
         const auto* picked = subject ? std::get_if<Inspected::Node>(&subject->value) : nullptr;
-        auto* engine = model.engine();
-        if (!picked || !engine) return;
-        node = engine->mapNode(picked->id);
-        if (node) refusal = engine->refusal(node->path);
+        if (!picked) return;
+        node = model.storageMap().node(picked->id);
+        if (node) refusal = model.storageMap().refusal(node->path);
     });
     if (content_) {
         content_->hide();
@@ -126,14 +125,14 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     buttons->setSpacing(8);
     if (node.childCount != 0) {
         auto* open = new StyledButton(theme, StyledButton::Style::secondary, shown("Open"), panel);
-        connect(open, &QAbstractButton::clicked, this, [this, node] { context_.model.open(node); });
+        connect(open, &QAbstractButton::clicked, this, [this, node] { context_.model.storageMap().open(node); });
         buttons->addWidget(open);
     }
     if (!refusal) {
-        bool planned = model.selection.peek().contains(node.path);
+        bool planned = model.basket().selection().contains(node.path);
         auto* plan = new StyledButton(theme, StyledButton::Style::secondary,
                                       shown(planned ? "Remove from plan" : "Add to plan"), panel);
-        connect(plan, &QAbstractButton::clicked, this, [this, node] { context_.model.togglePlan(node); });
+        connect(plan, &QAbstractButton::clicked, this, [this, node] { context_.model.storageMap().togglePlan(node); });
         buttons->addWidget(plan);
     }
     buttons->addStretch(1);

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/disk_bar_figures.h"
+#include "KelvoMacApp/pages/overview/disk_bar_figures.h"
 
 #include <algorithm>
 #include <cmath>

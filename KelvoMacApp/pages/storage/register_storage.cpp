@@ -1,6 +1,6 @@
-#include "KelvoMacApp/app/storage_views.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 
-#include "KelvoMacApp/inspector/node_inspector.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/history/history_page.h"
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"

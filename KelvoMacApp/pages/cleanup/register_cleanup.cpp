@@ -1,6 +1,6 @@
-#include "KelvoMacApp/app/cleanup_views.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 
-#include "KelvoMacApp/inspector/junk_inspector.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 
 namespace kelvo::app {

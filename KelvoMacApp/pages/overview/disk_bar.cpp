@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/disk_bar.h"
+#include "KelvoMacApp/pages/overview/disk_bar.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/explore_row.h"
+#include "KelvoMacApp/pages/overview/explore_row.h"
 
 #include <QPainter>
 

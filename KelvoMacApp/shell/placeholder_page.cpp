@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/placeholder_page.h"
+#include "KelvoMacApp/shell/placeholder_page.h"
 
 #include <QVBoxLayout>
 

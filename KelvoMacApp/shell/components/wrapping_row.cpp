@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/wrapping_row.h"
+#include "KelvoMacApp/shell/components/wrapping_row.h"
 
 #include <QWidget>
 

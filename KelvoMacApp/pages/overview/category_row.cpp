@@ -1,8 +1,8 @@
-#include "KelvoMacApp/pages/category_row.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
 
 #include <QPainter>
 
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"

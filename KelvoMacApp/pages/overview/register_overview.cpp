@@ -1,10 +1,10 @@
-#include "KelvoMacApp/app/foundation_views.h"
+#include "KelvoMacApp/pages/overview/register_overview.h"
 
-#include "KelvoMacApp/pages/overview_page.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
 
 namespace kelvo::app {
 
-void registerFoundationViews(Registry& registry) {
+void registerOverviewViews(Registry& registry) {
     registry.registerPage({Page::overview},
                           [](AppContext& context, QWidget* parent) { return new OverviewPage(context, parent); });
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KelvoMacApp/model/disk_info.h"
-#include "KelvoMacApp/pages/disk_bar_figures.h"
+#include "KelvoMacApp/pages/overview/disk_bar_figures.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
 
 namespace kelvo::app {

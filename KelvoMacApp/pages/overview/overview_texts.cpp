@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -42,13 +42,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kSymbols
 
 std::string overviewMeta(const AppModel& model) {
     std::vector<std::string> parts;
-    const auto& disk = model.disk.get();
+    const auto& disk = model.disk();
     if (disk) parts.push_back(format::bytes(disk->available) + " free of " + format::bytes(disk->total));
-    const ScanState& state = model.cleanupState.get();
+    const ScanState& state = model.cleanup().cleanupState();
     if (state.isScanning())
         parts.push_back(state.text());
     else if (state.isDone())
-        parts.push_back(format::upTo(model.reclaimable()) + " can be cleaned");
+        parts.push_back(format::upTo(model.cleanup().reclaimable()) + " can be cleaned");
     if (disk && disk->localSnapshots && *disk->localSnapshots > 0)
         parts.push_back(format::count(*disk->localSnapshots, "local snapshot", "local snapshots"));
     return join(parts, " · ");
@@ -82,7 +82,7 @@ NoticeDetail fullDiskAccessDetail(const std::vector<std::string>& needsAccess) {
 }
 
 MapDetail mapDetail(const AppModel& model) {
-    const auto& summary = model.mapSummary.get();
+    const auto& summary = model.storageMap().mapSummary();
     if (!summary) return {{}, "See what takes the space, folder by folder"};
     return {format::path(summary->root, model.home()),
             " · " + format::upTo(summary->bytes) + " · " + maccore::localeInteger(std::int64_t(summary->files)) +
@@ -90,7 +90,7 @@ MapDetail mapDetail(const AppModel& model) {
 }
 
 std::string historyDetail(const AppModel& model) {
-    const auto& batches = model.history.get();
+    const auto& batches = model.runner().history();
     if (batches.empty()) return "Everything Kelvo moves to the Trash can be put back";
     return format::count(std::int64_t(batches.size()), "cleanup", "cleanups") + " in the last 30 days";
 }

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/wrapping_text.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
 
 #include <QTextDocument>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/overview_page.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "KelvoMacApp/model/full_disk_access.h"
-#include "KelvoMacApp/pages/category_row.h"
-#include "KelvoMacApp/pages/disk_bar.h"
-#include "KelvoMacApp/pages/explore_row.h"
-#include "KelvoMacApp/pages/overview_texts.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/disk_bar.h"
+#include "KelvoMacApp/pages/overview/explore_row.h"
+#include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/group_section.h"
 #include "KelvoMacApp/shell/components/hairline.h"
@@ -63,7 +63,7 @@ OverviewPage::OverviewPage(AppContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     scanAgain_ = new StyledButton(context.theme, StyledButton::Style::secondary, shown("Scan again"), content);
-    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.scanCleanup(); });
+    connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.cleanup().scanCleanup(); });
     header_ = new PageHeader(context.theme, shown("Overview"), QString{}, scanAgain_, content);
     column->addWidget(header_);
     body_ = new QWidget(content);
@@ -83,10 +83,10 @@ void OverviewPage::refresh() {
     observer_.track([this] {
         AppModel& model = context_.model;
         header_->setMeta(shown(overviewMeta(model)));
-        scanAgain_->setEnabled(!model.cleanupState.get().isScanning());
-        if (const auto& disk = model.disk.get())
-            bodyColumn_->addWidget(new DiskBar(context_.theme, *disk, model.reclaimable(), body_));
-        if (model.fullDiskAccess.get() == FullDiskAccessStatus::notGranted) bodyColumn_->addWidget(fullDiskAccessNotice());
+        scanAgain_->setEnabled(!model.cleanup().cleanupState().isScanning());
+        if (const auto& disk = model.disk())
+            bodyColumn_->addWidget(new DiskBar(context_.theme, *disk, model.cleanup().reclaimable(), body_));
+        if (model.fullDiskAccess() == FullDiskAccessStatus::notGranted) bodyColumn_->addWidget(fullDiskAccessNotice());
         bodyColumn_->addWidget(reclaimableSection());
         bodyColumn_->addWidget(exploreSection());
     });
@@ -102,7 +102,7 @@ QWidget* OverviewPage::fullDiskAccessNotice() {
     texts->setSpacing(2);
     auto* title = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, shown("Full Disk Access is off"), card);
     texts->addWidget(title);
-    NoticeDetail detail = fullDiskAccessDetail(context_.model.needsAccess.get());
+    NoticeDetail detail = fullDiskAccessDetail(context_.model.cleanup().needsAccess());
     QStringList locations;
     for (const auto& location : detail.locations) locations << verbatim(location);
     auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
@@ -123,11 +123,11 @@ QWidget* OverviewPage::fullDiskAccessNotice() {
 QWidget* OverviewPage::reclaimableSection() {
     AppModel& model = context_.model;
     ThemeStore& theme = context_.theme;
-    const ScanState& state = model.cleanupState.get();
+    const ScanState& state = model.cleanup().cleanupState();
     std::optional<QString> trailing;
-    if (!state.isScanning()) trailing = QString::fromStdString(format::upTo(model.planBytes())) + shown(" selected");
+    if (!state.isScanning()) trailing = QString::fromStdString(format::upTo(model.basket().planBytes())) + shown(" selected");
     auto* section = new GroupSection(theme, shown("What can be cleaned"), trailing, body_);
-    const auto& categories = model.categories.get();
+    const auto& categories = model.cleanup().categories();
     if (categories.empty()) {
         auto* row = new QWidget(section);
         row->setFixedHeight(44);
@@ -149,7 +149,7 @@ QWidget* OverviewPage::reclaimableSection() {
         auto* row = new CategoryRow(theme, category, largest, section);
         connect(row, &QAbstractButton::clicked, this, [this, id = category.id, group = category.group] {
             context_.model.setPage(pageForGroup(group));
-            context_.model.inspected.set(Inspected::category(id));
+            context_.model.inspect(Inspected::category(id));
         });
         section->content()->addWidget(row);
     }
@@ -165,7 +165,7 @@ QWidget* OverviewPage::exploreSection() {
                                   verbatim(map.path) + shown(map.rest), section);
     connect(mapRow, &QAbstractButton::clicked, this, [this] {
         context_.model.setPage(Page::storage);
-        context_.model.scanMap();
+        context_.model.storageMap().scanMap();
     });
     section->content()->addWidget(mapRow);
     section->content()->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, section, 40));

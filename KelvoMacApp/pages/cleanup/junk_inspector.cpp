@@ -1,4 +1,4 @@
-#include "KelvoMacApp/inspector/junk_inspector.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "KelvoMacApp/inspector/wrapping_text.h"
-#include "KelvoMacApp/inspector/wrapping_row.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
+#include "KelvoMacApp/shell/components/wrapping_row.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
@@ -60,14 +60,14 @@ void JunkInspector::refresh() {
         delete item;
     }
     observer_.track([&] {
-        const auto& subject = context_.model.inspected.get();
+        const auto& subject = context_.model.inspected();
         if (!subject) return showMissing();
         if (const auto* chosen = std::get_if<Inspected::Category>(&subject->value)) {
-            auto category = context_.model.category(chosen->id);
+            auto category = context_.model.cleanup().category(chosen->id);
             return category ? showCategory(*category) : showMissing();
         }
         if (const auto* chosen = std::get_if<Inspected::Item>(&subject->value)) {
-            auto category = context_.model.category(chosen->category);
+            auto category = context_.model.cleanup().category(chosen->category);
             if (!category) return showMissing();
             auto item = std::ranges::find(category->items, chosen->path, &client::JunkItem::path);
             return item != category->items.end() ? showItem(*item, *category) : showMissing();
@@ -102,7 +102,7 @@ void JunkInspector::showCategory(const client::JunkCategory& category) {
     header->addWidget(new ThemedLabel(
         theme, FontRole::callout, Token::textSecondary,
         shown(format::count(std::int64_t(category.items.size()), "item", "items") + " · " +
-              format::bytes(model.selectedBytes(category)) + " selected"),
+              format::bytes(model.basket().selectedBytes(category)) + " selected"),
         content_));
     column_->addLayout(header);
 
@@ -112,9 +112,9 @@ void JunkInspector::showCategory(const client::JunkCategory& category) {
     remove->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(category.safety).help), content_));
 
     if (category.action == client::CategoryAction::moveToTrash) {
-        bool all = model.checkState(category) == CheckState::on;
+        bool all = model.basket().checkState(category) == CheckState::on;
         auto* button = new StyledButton(theme, StyledButton::Style::secondary, all ? shown("Deselect all") : shown("Select all"), content_);
-        connect(button, &QAbstractButton::clicked, this, [&model, category] { model.toggle(category); });
+        connect(button, &QAbstractButton::clicked, this, [&model, category] { model.basket().toggle(category); });
         auto* row = new QHBoxLayout;
         row->addWidget(button);
         row->addStretch(1);
@@ -156,21 +156,21 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     if (item.note) remove->addWidget(wrapped(theme, FontRole::callout, Token::textTertiary, verbatim(*item.note), content_));
 
     auto* partOf = new StyledButton(theme, StyledButton::Style::quiet, verbatim(category.name), content_, Token::accentText);
-    connect(partOf, &QAbstractButton::clicked, this, [&model, id = category.id] { model.inspected.set(Inspected::category(id)); });
+    connect(partOf, &QAbstractButton::clicked, this, [&model, id = category.id] { model.inspect(Inspected::category(id)); });
     section(shown("Part of"))->addWidget(partOf, 0, Qt::AlignLeft);
 
     // Both buttons rarely fit a narrow panel side by side: the second then
     // goes under the first.
     auto* row = new WrappingRow(8);
     if (category.action == client::CategoryAction::moveToTrash) {
-        bool planned = model.selection.get().contains(item.path);
+        bool planned = model.basket().selection().contains(item.path);
         auto* plan = new StyledButton(theme, StyledButton::Style::secondary,
                                       planned ? shown("Remove from plan") : shown("Add to plan"), content_);
-        connect(plan, &QAbstractButton::clicked, this, [&model, item, category] { model.toggle(item, category); });
+        connect(plan, &QAbstractButton::clicked, this, [&model, item, category] { model.basket().toggle(item, category); });
         row->addWidget(plan);
     }
     auto* never = new StyledButton(theme, StyledButton::Style::quiet, shown("Never show again"), content_, Token::textSecondary);
-    connect(never, &QAbstractButton::clicked, this, [&model, target = item.path] { model.ignore(target); });
+    connect(never, &QAbstractButton::clicked, this, [&model, target = item.path] { model.cleanup().ignore(target); });
     row->addWidget(never);
     column_->addLayout(row);
 }

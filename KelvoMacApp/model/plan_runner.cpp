@@ -1,0 +1,233 @@
+#include "KelvoMacApp/model/plan_runner.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <unordered_set>
+
+#include "KelvoMacApp/foundation/background.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/error_description.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr std::size_t kAgentActivityKept = 200;
+
+// Background work is set up outside coroutine bodies (see README).
+QFuture<client::CleanupPlan> makePlanOffMain(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine,
+                                             std::vector<client::PlanEntry> entries) {
+    return offMain(pool, [engine, entries = std::move(entries)] { return engine->makePlan(entries, "app"); });
+}
+
+QFuture<std::vector<client::HistoryBatch>> readHistory(QThreadPool& pool,
+                                                       std::shared_ptr<client::KelvoEngineProtocol> engine) {
+    return offMain(pool, [engine] { return engine->history(); });
+}
+}  // namespace
+
+PlanRunner::PlanRunner(AppModel& model, ObservationRegistrar& registrar)
+    : model_(model),
+      reviewingPlan_(registrar, "reviewingPlan"),
+      reviewingProposal_(registrar, "reviewingProposal"),
+      planWorking_(registrar, "planWorking", false),
+      agentQueue_(registrar, "agentQueue"),
+      agentPlanStatus_(registrar, "agentPlanStatus"),
+      agentActivity_(registrar, "agentActivity"),
+      agentServerPort_(registrar, "agentServerPort"),
+      lastReport_(registrar, "lastReport"),
+      history_(registrar, "history") {}
+
+std::size_t PlanRunner::waitingProposals() const {
+    return agentQueue_.get().size() + (reviewingProposal_.get() ? 1 : 0);
+}
+
+QCoro::Task<> PlanRunner::loadHistory() {
+    if (!model_.engine_) co_return;
+    QPointer<AppModel> self(&model_);
+    QFuture<std::vector<client::HistoryBatch>> reading = readHistory(model_.pool(), model_.engine_);
+    std::vector<client::HistoryBatch> batches = co_await reading;
+    if (!self) co_return;
+    history_.set(std::move(batches));
+}
+
+QCoro::Task<> PlanRunner::review() {
+    if (!model_.engine_ || model_.basket().selection().empty()) co_return;
+    planWorking_.set(true);
+    QPointer<AppModel> self(&model_);
+    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, model_.basket().entries());
+    client::CleanupPlan plan = co_await making;
+    if (!self) co_return;
+    planWorking_.set(false);
+    reviewingPlan_.set(std::move(plan));
+}
+
+QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
+    return offMain(model_.pool(), [engine = model_.engine_, planId = std::move(planId)] {
+        RunOutcome outcome{.report = engine->confirmAndExecute(planId), .history = {}};
+        if (outcome.report) outcome.history = engine->history();
+        return outcome;
+    });
+}
+
+QCoro::Task<> PlanRunner::execute(client::CleanupPlan plan) {
+    if (!model_.engine_) co_return;
+    planWorking_.set(true);
+    QPointer<AppModel> self(&model_);
+    QFuture<RunOutcome> running = executeOffMain(plan.id);
+    RunOutcome outcome = co_await running;
+    if (!self) co_return;
+    planWorking_.set(false);
+
+    std::optional<AgentProposal> proposal;
+    if (const auto& reviewing = reviewingProposal_.peek(); reviewing && reviewing->plan.id == plan.id) proposal = reviewing;
+    reviewingProposal_.set(std::nullopt);
+    reviewingPlan_.set(std::nullopt);
+
+    if (!outcome.report) {
+        std::string message = describe(outcome.report.error());
+        model_.reportError(message);
+        if (proposal)
+            agentPlanStatus_.edit([&](auto& statuses) {
+                statuses[plan.id] = AgentPlanStatus{.kind = AgentPlanStatus::Kind::failed, .report = std::nullopt, .error = message};
+            });
+        showNextProposal();
+        co_return;
+    }
+    applyRun(plan, std::move(outcome), proposal);
+}
+
+void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
+                          const std::optional<AgentProposal>& proposal) {
+    const client::TrashReport& report = *outcome.report;
+    lastReport_.set(report);
+    if (proposal) {
+        agentPlanStatus_.edit([&](auto& statuses) {
+            statuses[plan.id] = AgentPlanStatus{.kind = AgentPlanStatus::Kind::moved, .report = report, .error = std::nullopt};
+        });
+        logAgent(proposal->client, "Moved to Trash",
+                 format::count(std::int64_t(report.moved), "item", "items") + " · " + format::upTo(report.bytesMoved) +
+                     " (confirmed by you)");
+    }
+
+    std::unordered_set<std::string> moved;
+    for (const auto& item : plan.items) moved.insert(item.path);
+    for (const auto& skipped : report.skipped) moved.erase(skipped.path);
+    model_.dropMoved(moved);
+
+    history_.set(std::move(outcome.history));
+    model_.refreshSystem();
+    showNextProposal();
+}
+
+QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batchId) {
+    return offMain(model_.pool(), [engine = model_.engine_, batchId = std::move(batchId)] {
+        RestoreOutcome outcome{.result = engine->restore(batchId), .history = {}};
+        outcome.history = engine->history();
+        return outcome;
+    });
+}
+
+QCoro::Task<> PlanRunner::restore(client::HistoryBatch batch) {
+    // A second put-back of the same batch would find every item gone from the
+    // Trash and report them all as failed although they came back.
+    if (!model_.engine_ || restoring_.contains(batch.batchId)) co_return;
+    restoring_.insert(batch.batchId);
+    QPointer<AppModel> self(&model_);
+    std::string batchId = batch.batchId;
+    QFuture<RestoreOutcome> putting = restoreOffMain(batchId);
+    RestoreOutcome outcome = co_await putting;
+    if (!self) co_return;
+    restoring_.erase(batchId);
+    afterRestore(std::move(outcome));
+}
+
+void PlanRunner::afterRestore(RestoreOutcome outcome) {
+    const auto& result = outcome.result;
+    if (!result) {
+        model_.reportError(describe(result.error()));
+    } else if (!result->failed.empty()) {
+        const auto& first = result->failed.front();
+        std::size_t restored = result->restored.size();
+        model_.reportError("Put back " + std::to_string(restored) + " of " + std::to_string(restored + result->failed.size()) +
+                           ". " + format::path(first.path, model_.home()) + ": " + first.reason);
+    }
+    history_.set(std::move(outcome.history));
+    model_.refreshSystem();
+}
+
+void PlanRunner::undoLastRun() {
+    const auto& report = lastReport_.peek();
+    if (!report) return;
+    for (const auto& batch : history_.peek())
+        if (batch.batchId == report->batchId) {
+            restore(batch);
+            break;
+        }
+    lastReport_.set(std::nullopt);
+}
+
+void PlanRunner::dismissReport() { lastReport_.set(std::nullopt); }
+
+std::string PlanRunner::planGroupName(const std::optional<std::string>& label) const {
+    constexpr std::string_view uninstall = "uninstall:";
+    if (!label) return "Other items";
+    if (label->starts_with(uninstall)) return "Uninstall " + label->substr(uninstall.size());
+    if (*label == "orphan") return "Leftovers from removed apps";
+    if (*label == "login_item") return "Login items";
+    if (auto found = model_.cleanup().category(*label)) return found->name;
+    return "Other items";
+}
+
+void PlanRunner::closeReview(const std::string& planId) {
+    // The model closed this sheet itself (a run ended) and may already have
+    // opened the next proposal: that one was not seen, so it stays.
+    if (const auto& current = reviewingPlan_.peek(); current && current->id != planId) return;
+    reviewingPlan_.set(std::nullopt);
+    if (const auto& proposal = reviewingProposal_.peek()) {
+        if (proposal->plan.id != planId) return;
+        auto status = agentPlanStatus_.peek().find(planId);
+        bool waiting = status != agentPlanStatus_.peek().end() && status->second.kind == AgentPlanStatus::Kind::waiting;
+        if (waiting) {
+            agentPlanStatus_.edit([&](auto& statuses) {
+                statuses[planId] = AgentPlanStatus{.kind = AgentPlanStatus::Kind::declined, .report = {}, .error = {}};
+            });
+            logAgent(proposal->client, "Declined",
+                     "You declined a plan of " + format::count(std::int64_t(proposal->plan.items.size()), "item", "items"));
+        }
+        reviewingProposal_.set(std::nullopt);
+    }
+    showNextProposal();
+}
+
+void PlanRunner::queueProposal(AgentProposal proposal) {
+    agentPlanStatus_.edit([&](auto& statuses) {
+        statuses[proposal.plan.id] = AgentPlanStatus{.kind = AgentPlanStatus::Kind::waiting, .report = {}, .error = {}};
+    });
+    agentQueue_.edit([&](auto& queue) { queue.push_back(std::move(proposal)); });
+}
+
+void PlanRunner::showNextProposal() {
+    if (reviewingPlan_.peek() || agentQueue_.peek().empty()) return;
+    AgentProposal next = agentQueue_.peek().front();
+    agentQueue_.edit([](auto& queue) { queue.erase(queue.begin()); });
+    reviewingProposal_.set(next);
+    reviewingPlan_.set(next.plan);
+}
+
+void PlanRunner::logAgent(std::string client, std::string action, std::string detail) {
+    AgentEvent event{.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(),
+                     .at = model_.clock().now(),
+                     .client = std::move(client),
+                     .action = std::move(action),
+                     .detail = std::move(detail)};
+    agentActivity_.edit([&](auto& events) {
+        events.insert(events.begin(), std::move(event));
+        if (events.size() > kAgentActivityKept) events.resize(kAgentActivityKept);
+    });
+}
+
+void PlanRunner::setAgentServerPort(std::optional<std::uint16_t> port) { agentServerPort_.set(port); }
+
+}  // namespace kelvo::app

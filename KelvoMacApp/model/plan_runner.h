@@ -1,0 +1,100 @@
+#pragma once
+// The plan road after the basket: a plan made of the selection under review,
+// its run to the Trash, the report of the last run and its Undo, the history
+// of batches and their put-back, and the agents' proposals waiting for
+// review. Only `execute` moves anything.
+
+#include <QFuture>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/agent_records.h"
+#include "engine-interface/KelvoEngine/call_error.h"
+#include "engine-interface/KelvoEngine/plan_records.h"
+
+namespace kelvo::app {
+
+class AppModel;
+
+class PlanRunner {
+public:
+    PlanRunner(AppModel& model, ObservationRegistrar& registrar);
+
+    // Getters record the read for the current observer.
+    const std::optional<client::CleanupPlan>& reviewingPlan() const { return reviewingPlan_.get(); }
+    const std::optional<AgentProposal>& reviewingProposal() const { return reviewingProposal_.get(); }
+    bool planWorking() const { return planWorking_.get(); }
+    const std::optional<client::TrashReport>& lastReport() const { return lastReport_.get(); }
+    const std::vector<client::HistoryBatch>& history() const { return history_.get(); }
+    const std::vector<AgentProposal>& agentQueue() const { return agentQueue_.get(); }
+    const std::map<std::string, AgentPlanStatus>& agentPlanStatus() const { return agentPlanStatus_.get(); }
+    const std::vector<AgentEvent>& agentActivity() const { return agentActivity_.get(); }
+    const std::optional<std::uint16_t>& agentServerPort() const { return agentServerPort_.get(); }
+    // Agent proposals waiting, the one under review included.
+    std::size_t waitingProposals() const;
+    // The display name of a plan group for an entry's category label.
+    std::string planGroupName(const std::optional<std::string>& category) const;
+
+    // Reads the history of batches.
+    QCoro::Task<> loadHistory();
+    // Makes a plan of the basket and opens it for review.
+    QCoro::Task<> review();
+    // Runs a reviewed plan: its items go to the Trash, the lists forget them.
+    QCoro::Task<> execute(client::CleanupPlan plan);
+    // Puts a history batch back; a batch already being put back is ignored.
+    QCoro::Task<> restore(client::HistoryBatch batch);
+    // Puts back the batch of the last report and dismisses the report.
+    void undoLastRun();
+    void dismissReport();
+    // The review sheet of plan `planId` has closed: the plan leaves review,
+    // its waiting agent proposal is declined and the next one opens. Does
+    // nothing when another plan is already under review (the run itself
+    // closed the sheet and opened the next proposal, which stays unseen).
+    void closeReview(const std::string& planId);
+    // Queues an agent's proposal with its status waiting; `showNextProposal`
+    // opens it.
+    void queueProposal(AgentProposal proposal);
+    // Opens the first queued agent proposal for review when no plan is under
+    // review.
+    void showNextProposal();
+    // Adds a line at the front of the agent activity log (200 kept).
+    void logAgent(std::string client, std::string action, std::string detail);
+    // The port the agent server listens on, absent when it is off.
+    void setAgentServerPort(std::optional<std::uint16_t> port);
+
+private:
+    struct RunOutcome {
+        client::EngineResult<client::TrashReport> report;
+        std::vector<client::HistoryBatch> history;
+    };
+    struct RestoreOutcome {
+        client::EngineResult<client::RestoreResult> result;
+        std::vector<client::HistoryBatch> history;
+    };
+    QFuture<RunOutcome> executeOffMain(std::string planId);
+    QFuture<RestoreOutcome> restoreOffMain(std::string batchId);
+    void applyRun(const client::CleanupPlan& plan, RunOutcome outcome, const std::optional<AgentProposal>& proposal);
+    void afterRestore(RestoreOutcome outcome);
+
+    AppModel& model_;
+    Tracked<std::optional<client::CleanupPlan>> reviewingPlan_;
+    Tracked<std::optional<AgentProposal>> reviewingProposal_;
+    Tracked<bool> planWorking_;
+    Tracked<std::vector<AgentProposal>> agentQueue_;
+    Tracked<std::map<std::string, AgentPlanStatus>> agentPlanStatus_;
+    Tracked<std::vector<AgentEvent>> agentActivity_;
+    Tracked<std::optional<std::uint16_t>> agentServerPort_;
+    Tracked<std::optional<client::TrashReport>> lastReport_;
+    Tracked<std::vector<client::HistoryBatch>> history_;
+    // Batches being put back now.
+    std::set<std::string> restoring_;
+};
+
+}  // namespace kelvo::app

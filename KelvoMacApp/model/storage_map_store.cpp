@@ -1,0 +1,162 @@
+#include "KelvoMacApp/model/storage_map_store.h"
+
+#include <QPointer>
+
+#include "KelvoMacApp/foundation/background.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/error_description.h"
+#include "KelvoMacApp/model/progress_relay.h"
+#include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_numbers.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr std::uint32_t largeFilesLimit = 200;
+constexpr std::uint64_t largeFileMinBytes = 50'000'000;
+
+std::string walkedText(std::uint64_t files, std::uint64_t bytes) {
+    return maccore::localeInteger(std::int64_t(files)) + " files · " + format::bytes(bytes);
+}
+
+void addRefusals(client::KelvoEngineProtocol& engine, const std::vector<client::MapNode>& nodes,
+                 std::map<std::string, std::string>& refusals) {
+    for (const auto& node : nodes)
+        if (auto refused = engine.refusal(node.path)) refusals.emplace(node.path, std::move(*refused));
+}
+
+// Background work is set up outside coroutine bodies (see README).
+QFuture<MapAnswer> readChildren(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine, std::uint32_t id) {
+    return offMain(pool, [engine, id] {
+        MapAnswer answer;
+        answer.children = engine->mapChildren(id);
+        addRefusals(*engine, answer.children, answer.refusals);
+        return answer;
+    });
+}
+}  // namespace
+
+StorageMapStore::StorageMapStore(AppModel& model, ObservationRegistrar& registrar, std::string home)
+    : model_(model),
+      mapState_(registrar, "mapState"),
+      mapSummary_(registrar, "mapSummary"),
+      mapStack_(registrar, "mapStack"),
+      mapChildren_(registrar, "mapChildren"),
+      largestFiles_(registrar, "largestFiles"),
+      mapRoot_(registrar, "mapRoot", std::move(home)),
+      refusals_(registrar, "mapRefusals") {}
+
+std::optional<std::string> StorageMapStore::refusal(const std::string& path) const {
+    const auto& refusals = refusals_.get();
+    auto found = refusals.find(path);
+    if (found == refusals.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<client::MapNode> StorageMapStore::node(std::uint32_t id) const {
+    for (const auto* list : {&mapStack_.get(), &mapChildren_.get(), &largestFiles_.get()})
+        for (const auto& node : *list)
+            if (node.id == id) return node;
+    return std::nullopt;
+}
+
+QCoro::Task<> StorageMapStore::scanMap(std::optional<std::string> root) {
+    if (!model_.engine_ || mapState_.peek().isScanning()) co_return;
+    if (root) mapRoot_.set(*root);
+    std::string walked = mapRoot_.peek();
+    std::string shownRoot = format::path(walked, model_.home());
+    mapState_.set(ScanState::scanning("Reading " + shownRoot + "…"));
+    bool access = model_.fullDiskAccess_.peek() == FullDiskAccessStatus::granted;
+    QPointer<AppModel> self(&model_);
+    QFuture<MapAnswer> running = runMapScan(walked, access);
+    MapAnswer answer = co_await running;
+    if (!self) co_return;
+    if (!answer.summary) {
+        model_.reportError("Couldn't read " + shownRoot + ": " + describe(answer.summary.error()));
+        mapState_.set(ScanState::idle());
+        co_return;
+    }
+    applyMapScan(std::move(answer));
+}
+
+QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access) {
+    QPointer<AppModel> self(&model_);
+    StorageMapStore* store = this;
+    auto relay = std::make_shared<ProgressRelay>(
+        model_.clock(),
+        [self, store](std::uint64_t files, std::uint64_t bytes) {
+            if (self && store->mapState_.peek().isScanning())
+                store->mapState_.set(ScanState::scanning(walkedText(files, bytes)));
+        },
+        nullptr);
+    return offMain(model_.pool(), [engine = model_.engine_, root = std::move(root), access, relay] {
+        engine->setFullDiskAccess(access);
+        MapAnswer answer;
+        answer.summary = engine->scanStorage(root, relay);
+        if (!answer.summary) return answer;
+        answer.root = engine->mapNode(0);
+        if (answer.root) answer.children = engine->mapChildren(0);
+        answer.largestFiles = engine->mapLargestFiles(largeFilesLimit, largeFileMinBytes);
+        addRefusals(*engine, answer.children, answer.refusals);
+        addRefusals(*engine, answer.largestFiles, answer.refusals);
+        return answer;
+    });
+}
+
+void StorageMapStore::applyMapScan(MapAnswer answer) {
+    ++browsing_;
+    mapSummary_.set(std::move(*answer.summary));
+    refusals_.set(std::move(answer.refusals));
+    if (answer.root) {
+        mapStack_.set({*answer.root});
+        mapChildren_.set(std::move(answer.children));
+        // Node ids name positions in the tree just replaced: a node kept in
+        // the inspector would now show, ring and plan some other file.
+        model_.forgetInspectedNode();
+    }
+    largestFiles_.set(std::move(answer.largestFiles));
+    mapState_.set(ScanState::done(model_.clock().now()));
+}
+
+QCoro::Task<> StorageMapStore::open(client::MapNode node) {
+    if (!model_.engine_ || node.childCount == 0) co_return;
+    auto stack = mapStack_.peek();
+    stack.push_back(std::move(node));
+    co_await browse(std::move(stack));
+}
+
+QCoro::Task<> StorageMapStore::goUp(std::size_t index) {
+    if (!model_.engine_ || index >= mapStack_.peek().size()) co_return;
+    auto stack = mapStack_.peek();
+    stack.resize(index + 1);
+    co_await browse(std::move(stack));
+}
+
+QCoro::Task<> StorageMapStore::browse(std::vector<client::MapNode> stack) {
+    std::uint64_t request = ++browsing_;
+    QPointer<AppModel> self(&model_);
+    QFuture<MapAnswer> reading = readChildren(model_.pool(), model_.engine_, stack.back().id);
+    MapAnswer answer = co_await reading;
+    if (!self || request != browsing_) co_return;
+    if (!answer.refusals.empty()) refusals_.edit([&](auto& refusals) { refusals.merge(answer.refusals); });
+    mapStack_.set(std::move(stack));
+    mapChildren_.set(std::move(answer.children));
+    model_.inspect(std::nullopt);
+}
+
+void StorageMapStore::togglePlan(const client::MapNode& node) {
+    model_.basket().toggle(node, refusals_.peek().contains(node.path));
+}
+
+void StorageMapStore::dropMoved(const std::unordered_set<std::string>& moved) {
+    for (auto* list : {&mapChildren_, &largestFiles_}) {
+        auto kept = list->peek();
+        if (std::erase_if(kept, [&](const auto& node) { return moved.contains(node.path); }) > 0) list->set(std::move(kept));
+    }
+}
+
+void StorageMapStore::cancelScan() {
+    if (model_.engine_ && mapState_.peek().isScanning()) model_.engine_->cancel();
+}
+
+}  // namespace kelvo::app
