@@ -85,6 +85,8 @@ int run(int argc, char** argv) {
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
     window.show();
     model.start();
+    // Preferences that can't be kept are said once, in the window's usual alert.
+    if (defaults.unsaved()) model.reportError(*defaults.unsaved());
     MessageBoxMovePrompt movePrompt;
     finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt,
                     window);
