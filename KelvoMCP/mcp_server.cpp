@@ -182,7 +182,7 @@ void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>
     }
     const std::string* header = request.header("x-mcp-client");
     std::string client = header && !header->empty() ? firstCharacters(*header, kClientNameCharacters) : "An agent";
-    tasks_.run([this, body = std::move(request.body), client = std::move(client), connection]() mutable {
+    tasks_.post([this, body = std::move(request.body), client = std::move(client), connection]() mutable {
         const auto reply = handle(body, client);
         const bool large = body.size() + (reply ? reply->size() : 0) >= kTrimAfterBytes;
         std::string().swap(body);

@@ -8,7 +8,7 @@
 #include "KelvoMCP/json.h"
 #include "KelvoMCP/mcp_server_error.h"
 #include "KelvoMCP/mcp_tool.h"
-#include "KelvoMCP/task_pool.h"
+#include "engine/base/work_queue.h"
 
 #include <expected>
 #include <filesystem>
@@ -86,7 +86,9 @@ private:
     std::string token_;
     std::optional<std::filesystem::path> discoveryURL_;
     std::optional<std::uint16_t> port_;
-    TaskPool tasks_{128};
+    // Request tasks on threads started as needed, so a long tool call on one
+    // connection never keeps "ping" on another waiting.
+    pool::WorkQueue tasks_{128};
 };
 
 }  // namespace kelvo::mcp

@@ -1,10 +1,9 @@
 #include "KelvoSecurity/privacy_check.h"
 
-#include <sqlite3.h>
-
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/unicode_text.h"
 #include "KelvoSecurity/settings_pane.h"
+#include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::security {
 
@@ -18,38 +17,23 @@ struct Allowance {
 
 constexpr std::string_view kTccFile = "/Library/Application Support/com.apple.TCC/TCC.db";
 
-std::optional<std::string> textColumn(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    if (!text) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
 // False when the database could not be opened or queried.
 bool readDatabase(const std::string& path, std::vector<Allowance>& rows) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(PrivacyCheck::databaseURI(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT service, client, client_type, last_modified FROM access WHERE auth_value = 2",
-                           -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return false;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        auto service = textColumn(statement, 0);
-        auto client = textColumn(statement, 1);
+    auto db = platform::SqliteDatabase::openReadOnlyUri(PrivacyCheck::databaseURI(path));
+    if (!db) return false;
+    auto statement =
+        db->prepare("SELECT service, client, client_type, last_modified FROM access WHERE auth_value = 2");
+    if (!statement) return false;
+    // A step that fails ends the reading with the rows read so far.
+    for (auto row = statement->step(); row && *row; row = statement->step()) {
+        auto service = statement->optionalText(0);
+        auto client = statement->optionalText(1);
         if (!service || !client || !PrivacyCheck::services().contains(*service)) continue;
-        Allowance row{*service, *client, sqlite3_column_int(statement, 2), std::nullopt};
-        if (sqlite3_int64 seconds = sqlite3_column_int64(statement, 3); seconds > 0)
-            row.modified = Date(std::chrono::seconds(seconds));
-        rows.push_back(std::move(row));
+        Allowance allowance{*service, *client, static_cast<std::int32_t>(statement->integer(2)), std::nullopt};
+        if (std::int64_t seconds = statement->integer(3); seconds > 0)
+            allowance.modified = Date(std::chrono::seconds(seconds));
+        rows.push_back(std::move(allowance));
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include "KelvoKit/KelvoStore/serial_executor.h"
 #include "KelvoKit/KelvoStore/store_database.h"
+#include "engine/base/work_queue.h"
 #include "platform/app_support.h"
 
 namespace kelvo::kit {
@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> LibraryStore::kelvoStorePath() {
 }
 
 LibraryStore::LibraryStore(std::unique_ptr<StoreDatabase> database)
-    : database_(std::move(database)), executor_(std::make_unique<SerialExecutor>()) {}
+    : database_(std::move(database)), executor_(std::make_unique<pool::WorkQueue>(pool::WorkQueue::kSerial)) {}
 
 // The executor goes first: it runs what is queued against the open database.
 LibraryStore::~LibraryStore() { executor_.reset(); }

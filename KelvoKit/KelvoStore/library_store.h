@@ -31,6 +31,10 @@
 #include "KelvoKit/KelvoStore/sql_value.h"
 #include "KelvoKit/KelvoStore/sqlite_error.h"
 
+namespace kelvo::pool {
+class WorkQueue;
+}
+
 namespace kelvo::kit {
 
 template <class T>
@@ -39,7 +43,6 @@ template <class T>
 using StoreFuture = std::future<StoreResult<T>>;
 
 class StoreDatabase;
-class SerialExecutor;
 
 class KELVOKIT_API LibraryStore {
 public:
@@ -108,7 +111,7 @@ private:
     auto enqueue(Job job);
 
     std::unique_ptr<StoreDatabase> database_;
-    std::unique_ptr<SerialExecutor> executor_;
+    std::unique_ptr<pool::WorkQueue> executor_;  // serial: one operation at a time, in order
 };
 
 }  // namespace kelvo::kit

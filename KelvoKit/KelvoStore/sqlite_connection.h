@@ -4,8 +4,6 @@
 // logging, synchronous NORMAL, foreign keys on and a wait of up to five
 // seconds for another connection's write lock. Internal to KelvoStore.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -13,10 +11,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KelvoKit/KelvoStore/sql_value.h"
 #include "KelvoKit/KelvoStore/sqlite_error.h"
+#include "platform/sqlite/sqlite_database.h"
+#include "platform/sqlite/sqlite_transaction.h"
 
 namespace kelvo::kit {
 
@@ -30,7 +31,7 @@ public:
     // The current result row, read by zero-based column.
     class Row {
     public:
-        explicit Row(sqlite3_stmt* statement) : statement_(statement) {}
+        explicit Row(const platform::SqliteStatement& statement) : statement_(statement) {}
         std::optional<std::string> text(int column) const;  // none for NULL
         std::int64_t int64(int column) const;
         double real(int column) const;
@@ -40,14 +41,13 @@ public:
         bool isNull(int column) const;
 
     private:
-        sqlite3_stmt* statement_;
+        const platform::SqliteStatement& statement_;
     };
 
     // Each row handed to a reader; a reader that fails ends the reading.
     using RowReader = std::function<SQLiteResult<void>(const Row&)>;
 
     static SQLiteResult<std::unique_ptr<SQLiteConnection>> open(const std::string& path);
-    ~SQLiteConnection();
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
@@ -76,13 +76,11 @@ public:
     SQLiteResult<void> runBatch(const std::string& sql, std::size_t rowCount, const RowFiller& rowAt);
 
 private:
-    explicit SQLiteConnection(sqlite3* handle) : handle_(handle) {}
+    explicit SQLiteConnection(platform::SqliteDatabase db) : db_(std::move(db)) {}
 
-    SQLiteResult<sqlite3_stmt*> prepare(const std::string& sql, const Parameters& parameters);
-    SQLiteResult<void> bind(sqlite3_stmt* statement, const Parameters& parameters);
-    SQLiteError currentError(int code) const;
+    SQLiteResult<platform::SqliteStatement> prepare(const std::string& sql, const Parameters& parameters);
 
-    sqlite3* handle_;
+    platform::SqliteDatabase db_;
 };
 
 }  // namespace kelvo::kit

@@ -1,6 +1,5 @@
 #pragma once
-// The one error of the photo store: a SQLite result code (1 for a statement
-// that could not be prepared) and SQLite's message.
+// The one error of the photo store: SQLite's own result code and message.
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "KelvoSecurity/privacy_check.h"
 #include "fake_environment.h"
+#include "platform/sqlite/sqlite_database.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::security {
@@ -22,24 +22,19 @@ struct Row {
 
 void makeDatabase(const std::string& path, const std::vector<Row>& rows) {
     fs::create_directories(fs::path(path).parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER,"
-                 " last_modified INTEGER)",
-                 nullptr, nullptr, nullptr);
+    auto db = platform::SqliteDatabase::open(path);
+    ASSERT_TRUE(db) << db.error().message;
+    // A plain rollback-journal file, as the system's own database is.
+    ASSERT_TRUE(db->execute("PRAGMA journal_mode = DELETE"));
+    ASSERT_TRUE(db->execute("CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER,"
+                            " last_modified INTEGER)"));
+    auto insert = db->prepare("INSERT INTO access VALUES (?, ?, ?, ?, ?)");
+    ASSERT_TRUE(insert);
     for (const Row& r : rows) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO access VALUES (?, ?, ?, ?, ?)", -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, r.service.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, r.client.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 3, r.type);
-        sqlite3_bind_int(s, 4, r.auth);
-        sqlite3_bind_int64(s, 5, r.modified);
-        sqlite3_step(s);
-        sqlite3_finalize(s);
+        const std::vector<platform::SqliteValue> values = {r.service, r.client, std::int64_t{r.type},
+                                                           std::int64_t{r.auth}, std::int64_t{r.modified}};
+        ASSERT_TRUE(insert->run(values));
     }
-    sqlite3_close(db);
 }
 
 class PrivacyCheckTest : public ::testing::Test {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "KelvoKit/KelvoStore/library_store.h"
-#include "KelvoKit/KelvoStore/serial_executor.h"
+#include "engine/base/work_queue.h"
 #include "bench/bench_support.h"
 #include "bench/kelvokit/generated_library.h"
 #include "bench/kelvokit/store_floor.h"
@@ -51,7 +51,7 @@ constexpr int kReadsPerRound = 3;
 // The floor's steps run on a worker thread of their own, the store's kind
 // of serial executor, as the store runs its calls: both then allocate from a
 // warm heap arena of a thread of their own.
-double timedOn(kelvo::kit::SerialExecutor& worker, const std::function<void()>& work) {
+double timedOn(kelvo::pool::WorkQueue& worker, const std::function<void()>& work) {
     return worker.submit([&] { return timed(work); }).get();
 }
 
@@ -59,7 +59,7 @@ double timedOn(kelvo::kit::SerialExecutor& worker, const std::function<void()>& 
 // on the same machine state, several times a round (the reads are short and
 // the machine is shared).
 void measureRound(const fs::path& dir, const kelvo::bench::GeneratedLibrary& library, bool floorFirst,
-                  kelvo::kit::SerialExecutor& floorThread, Times& floorTimes, Times& storeTimes) {
+                  kelvo::pool::WorkQueue& floorThread, Times& floorTimes, Times& storeTimes) {
     kelvo::bench::StoreFloor floor((dir / "floor.sqlite").string());
     auto store =
         kelvo::kit::LibraryStore::open((dir / "store.sqlite").string(), kelvo::kit::Calendar("UTC", "en_US")).value();
@@ -124,7 +124,7 @@ int run(int argc, char** argv) {
     const int rounds = argc > 3 ? std::stoi(argv[3]) : 5;
     const auto library = kelvo::bench::generateLibrary(count, 1);
 
-    kelvo::kit::SerialExecutor floorThread;
+    kelvo::pool::WorkQueue floorThread(kelvo::pool::WorkQueue::kSerial);
     Times floorTimes;
     Times storeTimes;
     for (int round = 0; round < rounds; ++round) {

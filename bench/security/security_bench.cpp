@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -44,6 +43,7 @@
 #include "KelvoSecurity/network_monitor.h"
 #include "KelvoSecurity/provenance_signing_backend.h"
 #include "KelvoSecurity/security_scanner.h"
+#include "platform/sqlite/sqlite_transaction.h"
 
 extern char** environ;
 
@@ -183,19 +183,19 @@ int genRoot(const fs::path& dir) {
     }
     fs::path tcc = home / "Library/Application Support/com.apple.TCC/TCC.db";
     fs::create_directories(tcc.parent_path());
-    sqlite3* db = nullptr;
-    sqlite3_open(tcc.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER, last_modified INTEGER);"
-                     "BEGIN", nullptr, nullptr, nullptr);
+    auto db = kelvo::platform::SqliteDatabase::open(tcc.string());
+    if (!db) return 1;
+    (void)db->execute("PRAGMA journal_mode = DELETE");
+    (void)db->execute("CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER, last_modified INTEGER)");
+    auto transaction = kelvo::platform::SqliteTransaction::begin(*db);
     const char* services[] = {"kTCCServiceCamera", "kTCCServiceScreenCapture", "kTCCServiceAccessibility", "kTCCServiceMicrophone"};
     for (int i = 0; i < 200; ++i) {
         std::string client = i % 2 ? (root / "Applications" / ("App" + std::to_string(i) + ".app")).string() : "com.example.app" + std::to_string(i);
         std::string sql = "INSERT INTO access VALUES ('" + std::string(services[i % 4]) + "', '" + client + "', " +
                           (i % 2 ? "1" : "0") + ", 2, 1700000000)";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        (void)db->execute(sql);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    if (transaction) (void)transaction->commit();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/photos/folder_photo_platform.h"
+#include "platform/sqlite/sqlite_transaction.h"
 
 namespace kelvo::platform {
 

@@ -242,7 +242,7 @@ std::expected<std::vector<std::string>, PhotoPlatformError> FolderPhotoPlatform:
                                         {std::int64_t{favorite}, id});
                 !done)
                 return done;
-            if (sqlite3_changes(db_.handle()) > 0)
+            if (db_.changes() > 0)
                 if (auto logged = session.logChange(id, ChangeKind::updated); !logged) return logged;
         }
         for (const auto& creation : pending.creations) {

@@ -29,7 +29,7 @@
 #include "platform/photos/pending_moves.h"
 #include "platform/photos/photo_platform.h"
 #include "platform/photos/resource_reader.h"
-#include "platform/photos/sqlite_db.h"
+#include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::platform {
 

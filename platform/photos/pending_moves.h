@@ -13,7 +13,7 @@
 
 #include "platform/photos/library_root.h"
 #include "platform/photos/photo_platform.h"
-#include "platform/photos/sqlite_db.h"
+#include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::platform {
 

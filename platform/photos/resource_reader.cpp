@@ -16,17 +16,17 @@ void ResourceReader::fetched(SqliteDatabase& db, std::vector<std::int64_t> rowid
     order_ = std::move(rowids);
     next_ = 0;
     ahead_.clear();
-    changesSeen_ = sqlite3_total_changes64(db.handle());
+    changesSeen_ = db.totalChanges();
 }
 
 std::vector<ResourceRow> ResourceReader::rows(SqliteDatabase& db, const std::string& assetId) {
-    if (sqlite3_total_changes64(db.handle()) != changesSeen_) {
+    if (db.totalChanges() != changesSeen_) {
         order_.clear();
         ahead_.clear();
     }
     // Inside a write (autocommit off) each look-up is part of it already; a
     // fetch of one asset (or its last) is looked up without a transaction.
-    if (ahead_.empty() && next_ + 1 < order_.size() && sqlite3_get_autocommit(db.handle()) && !readAhead(db)) {
+    if (ahead_.empty() && next_ + 1 < order_.size() && db.autocommit() && !readAhead(db)) {
         order_.clear();
         ahead_.clear();
     }
@@ -66,7 +66,7 @@ bool ResourceReader::readAhead(SqliteDatabase& db) {
     // Ends the read before anything else may write.
     byRowid_->bind({});
     ok = db.execute("COMMIT").has_value() && ok;
-    changesSeen_ = sqlite3_total_changes64(db.handle());
+    changesSeen_ = db.totalChanges();
     return ok;
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/photos/sqlite_db.h"
+#include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::platform {
 
@@ -47,7 +47,7 @@ private:
     std::vector<std::int64_t> order_;
     std::size_t next_ = 0;  // the position in order_ of ahead_.front()
     std::deque<Ahead> ahead_;
-    std::int64_t changesSeen_ = 0;  // sqlite3_total_changes64 when ahead_ was read
+    std::int64_t changesSeen_ = 0;  // the connection's total changes when ahead_ was read
 };
 
 }  // namespace kelvo::platform

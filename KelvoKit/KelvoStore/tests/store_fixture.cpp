@@ -7,31 +7,26 @@ namespace kelvo::kit::testing {
 Calendar newYorkCalendar() { return Calendar("America/New_York", "en_US"); }
 
 RawDatabase::RawDatabase(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
+    auto db = platform::SqliteDatabase::open(path, platform::SqliteLinks::follow);
+    if (!db) ADD_FAILURE() << "cannot open " << path << ": " << db.error().message;
+    else db_.emplace(std::move(*db));
 }
 
-RawDatabase::~RawDatabase() { sqlite3_close(db_); }
-
 void RawDatabase::exec(const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        ADD_FAILURE() << sql << ": " << (message ? message : "?");
-    }
-    sqlite3_free(message);
+    if (!db_) return;
+    if (auto done = db_->execute(sql); !done) ADD_FAILURE() << sql << ": " << done.error().message;
 }
 
 std::vector<std::string> RawDatabase::column(const std::string& sql) {
     std::vector<std::string> values;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+    if (!db_) return values;
+    auto statement = db_->prepare(sql);
+    if (!statement) {
+        ADD_FAILURE() << sql << ": " << statement.error().message;
         return values;
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* text = sqlite3_column_text(statement, 0);
-        values.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
-    }
-    sqlite3_finalize(statement);
+    for (auto row = statement->step(); row && *row; row = statement->step())
+        values.push_back(statement->optionalText(0).value_or("NULL"));
     return values;
 }
 

@@ -3,13 +3,14 @@
 // SQLite connection to the same file to look at or shape its rows, and
 // records to store.
 
-#include <sqlite3.h>
+#include <optional>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KelvoKit/KelvoStore/library_store.h"
+#include "platform/sqlite/sqlite_database.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::kit::testing {
@@ -29,18 +30,14 @@ T await(StoreFuture<T> future) {
 class RawDatabase {
 public:
     explicit RawDatabase(const std::string& path);
-    ~RawDatabase();
-    RawDatabase(const RawDatabase&) = delete;
-    RawDatabase& operator=(const RawDatabase&) = delete;
 
     // Runs `sql`; fails the test on an error.
     void exec(const std::string& sql);
     // The first column of every row, as text ("NULL" for NULL).
     std::vector<std::string> column(const std::string& sql);
-    sqlite3* handle() const { return db_; }
 
 private:
-    sqlite3* db_ = nullptr;
+    std::optional<platform::SqliteDatabase> db_;  // none when it could not be opened
 };
 
 // A store on a file of its own in a scratch folder.

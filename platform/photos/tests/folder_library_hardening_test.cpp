@@ -156,10 +156,9 @@ TEST_F(HardenedLibrary, TwoDeletesAtOnceEachAnswerOnlyWhatTheyMoved) {
 TEST_F(HardenedLibrary, ADatabaseLinkedOutsideIsRefusedAndLeftAlone) {
     write_file(dir / "outside/Other.sqlite", "");
     {
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "outside/Other.sqlite").c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE mine (x)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
+        auto other = SqliteDatabase::open((dir / "outside/Other.sqlite").string());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->execute("CREATE TABLE mine (x)"));
     }
     const std::string before = read_file(dir / "outside/Other.sqlite");
     fs::create_directories(lib() / "database");

@@ -1,7 +1,6 @@
 #include "platform/photos/folder_photo_platform.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -76,10 +75,9 @@ protected:
     }
 
     void sql(const std::string& statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "Lib.photoslibrary/database/Photos.sqlite").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-        sqlite3_close(db);
+        auto db = SqliteDatabase::open((dir / "Lib.photoslibrary/database/Photos.sqlite").string());
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db->execute(statement)) << statement;
     }
 
     std::size_t filesIn(const char* folder) {
