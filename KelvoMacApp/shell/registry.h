@@ -1,8 +1,8 @@
 #pragma once
 // Where each subsystem puts its views into the main window without editing
-// the shell: the pages' rows, page views, inspectors, sidebar badges, settings tabs, the command
-// palette overlay, the assistant's hosts, the plan bar, the review sheet and
-// menu commands.
+// the shell: the pages' rows, page views, inspectors, sidebar badges,
+// settings tabs, the command palette overlay, the assistant's hosts, the plan
+// bar, the review sheet and menu commands.
 // The composition root registers everything before the window is built;
 // whatever is not registered shows the shell's placeholder (or nothing, for
 // the optional pieces).
