@@ -8,17 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "KelvoMacApp/pages/overview/register_overview.h"
-#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
-#include "KelvoMacApp/plan/register_plan.h"
+#include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
-#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/launch/app_folder.h"
 #include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/message_box_move_prompt.h"
 #include "KelvoMacApp/launch/updates.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/history/register_history.h"
+#include "KelvoMacApp/pages/large_files/register_large_files.h"
+#include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
+#include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
@@ -73,9 +76,12 @@ int run(int argc, char** argv) {
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
     Registry registry;
-    registerStorageViews(registry);
+    registerPages(registry);
     registerOverviewViews(registry);
     registerCleanupViews(registry);
+    registerStorageViews(registry);
+    registerLargeFilesViews(registry);
+    registerHistoryViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 

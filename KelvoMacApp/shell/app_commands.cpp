@@ -7,7 +7,6 @@
 
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
-#include "KelvoMacApp/shell/sidebar_order.h"
 
 namespace kelvo::app {
 
@@ -28,11 +27,12 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     commands.push_back({.id = "quit", .menu = "Kelvo", .title = fixed("Quit Kelvo"),
                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Q), .run = std::move(quit), .dividerBefore = true});
 
-    for (std::size_t position = 0; position < sidebarOrder.size(); ++position) {
-        Page page = sidebarOrder[position];
+    const std::vector<PageEntry>& pages = context.registry.sidebar();
+    for (std::size_t position = 0; position < pages.size(); ++position) {
+        Page page = pages[position].page;
         QKeySequence key = position < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(position))) : QKeySequence();
         commands.push_back({.id = "go." + std::string(rawValue(page)), .menu = "Go",
-                            .title = fixed(std::string(title(page))), .shortcut = key,
+                            .title = fixed(std::string(pages[position].title)), .shortcut = key,
                             .run = [&model, page] { model.setPage(page); }});
     }
     commands.push_back({.id = "sidekick.toggle",

@@ -9,14 +9,14 @@
 
 namespace kelvo::app {
 
-PlaceholderPage::PlaceholderPage(const ThemeStore& theme, Page page, QWidget* parent) : QWidget(parent) {
+PlaceholderPage::PlaceholderPage(const ThemeStore& theme, const PageEntry* entry, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QString name = shown(title(page));
+    QString name = entry ? shown(entry->title) : QString{};
     column->addWidget(new PageHeader(theme, name, std::nullopt, nullptr, this));
     column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
-    column->addWidget(new EmptyState(theme, symbol(page), name, shown("This page isn't part of this build yet."),
+    column->addWidget(new EmptyState(theme, entry ? entry->symbol : std::string_view{}, name, shown("This page isn't part of this build yet."),
                                      nullptr, this),
                       1);
 }

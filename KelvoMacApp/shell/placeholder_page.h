@@ -1,17 +1,17 @@
 #pragma once
-// What a page shows until its subsystem registers it: its header and a
-// centred note.
+// What a page shows until its subsystem registers its view: its header and a
+// centred note. A page without a registered row shows the note alone.
 
 #include <QWidget>
 
-#include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/shell/page_entry.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
 namespace kelvo::app {
 
 class PlaceholderPage : public QWidget {
 public:
-    PlaceholderPage(const ThemeStore& theme, Page page, QWidget* parent = nullptr);
+    PlaceholderPage(const ThemeStore& theme, const PageEntry* entry, QWidget* parent = nullptr);
 };
 
 }  // namespace kelvo::app

@@ -1,8 +1,29 @@
 #include "KelvoMacApp/shell/registry.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace kelvo::app {
 
-void Registry::registerPage(std::vector<Page> pages, ViewFactory make) {
+void Registry::registerPage(PageEntry entry) {
+    std::erase_if(entries_, [&](const PageEntry& each) { return each.page == entry.page; });
+    auto place = [](const PageEntry& each) { return std::tuple(each.section, each.position); };
+    auto after = std::upper_bound(entries_.begin(), entries_.end(), entry,
+                                  [&](const PageEntry& a, const PageEntry& b) { return place(a) < place(b); });
+    entries_.insert(after, entry);
+}
+
+const PageEntry* Registry::entry(Page page) const {
+    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const PageEntry& each) { return each.page == page; });
+    return found == entries_.end() ? nullptr : &*found;
+}
+
+std::string_view Registry::title(Page page) const {
+    const PageEntry* found = entry(page);
+    return found ? found->title : std::string_view{};
+}
+
+void Registry::registerPageView(std::vector<Page> pages, ViewFactory make) {
     int number = int(pageFactories_.size());
     pageFactories_.push_back(std::move(make));
     for (Page page : pages) pages_[page] = number;

@@ -1,8 +1,8 @@
 #pragma once
 // Where each subsystem puts its views into the main window without editing
-// the shell: pages, inspectors, sidebar badges, settings tabs, the command
-// palette overlay, the assistant's hosts, the plan bar, the review sheet and
-// menu commands.
+// the shell: the pages' rows, page views, inspectors, sidebar badges,
+// settings tabs, the command palette overlay, the assistant's hosts, the plan
+// bar, the review sheet and menu commands.
 // The composition root registers everything before the window is built;
 // whatever is not registered shows the shell's placeholder (or nothing, for
 // the optional pieces).
@@ -18,6 +18,7 @@
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/command.h"
+#include "KelvoMacApp/shell/page_entry.h"
 
 namespace kelvo::app {
 
@@ -38,9 +39,14 @@ struct SettingsTab {
 
 class Registry {
 public:
+    // A page's row: the sidebar lists the registered pages by section, then
+    // position. A page registered again replaces its row.
+    void registerPage(PageEntry entry);
     // One view for `pages`: switching between them keeps the view (System
-    // junk and Developer share one). A page registered again replaces it.
-    void registerPage(std::vector<Page> pages, ViewFactory make);
+    // junk and Developer share one). A page whose view is registered again
+    // gets the new one. A registered page without a view shows the
+    // placeholder page.
+    void registerPageView(std::vector<Page> pages, ViewFactory make);
     void registerInspector(InspectorSubject subject, ViewFactory make);
     void registerBadge(Page page, BadgeFunction badge);
     void registerSettingsTab(std::string title, ViewFactory make);
@@ -53,6 +59,11 @@ public:
     // placed after `command.after` in its menu. Made with the context.
     void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
 
+    // The registered pages in sidebar order.
+    const std::vector<PageEntry>& sidebar() const { return entries_; }
+    const PageEntry* entry(Page page) const;
+    // The page's title; empty for a page nobody registered.
+    std::string_view title(Page page) const;
     // The factory showing `page`, with the number of its registration (two
     // pages with the same number share a view); none when unregistered.
     std::optional<std::pair<int, ViewFactory>> page(Page page) const;
@@ -67,6 +78,7 @@ public:
     const std::vector<std::function<Command(AppContext&)>>& commands() const { return commands_; }
 
 private:
+    std::vector<PageEntry> entries_;
     std::vector<ViewFactory> pageFactories_;
     std::map<Page, int> pages_;
     std::map<InspectorSubject, ViewFactory> inspectors_;

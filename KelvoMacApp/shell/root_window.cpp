@@ -99,7 +99,7 @@ void RootWindow::refresh() {
     observer_.track([this] {
         AppModel& model = context_.model;
         Page page = model.page();
-        setWindowTitle(shown(title(page)));
+        setWindowTitle(shown(context_.registry.title(page)));
         showPage(page);
         WindowLayout layout = windowLayout(model);
         inspector_->setVisible(layout.inspector);
@@ -121,7 +121,7 @@ void RootWindow::refresh() {
             dockedPanel_->layout()->addWidget(new Hairline(context_.theme, Qt::Vertical, Token::separator, dockedPanel_));
             QWidget* panel = context_.registry.sidekickPanel()
                                  ? context_.registry.sidekickPanel()(context_, dockedPanel_)
-                                 : new EmptyState(context_.theme, "sparkles", shown(title(Page::sidekick)),
+                                 : new EmptyState(context_.theme, "sparkles", shown(context_.registry.title(Page::sidekick)),
                                                   shown("This page isn't part of this build yet."), nullptr, dockedPanel_);
             dockedPanel_->layout()->addWidget(panel);
         } else if (!docked) {
@@ -188,7 +188,7 @@ void RootWindow::showPage(Page page) {
         pageView_->deleteLater();
     }
     pageRegistration_ = registration;
-    pageView_ = registered ? registered->second(context_, this) : new PlaceholderPage(context_.theme, page, this);
+    pageView_ = registered ? registered->second(context_, this) : new PlaceholderPage(context_.theme, context_.registry.entry(page), this);
     pageArea_->addWidget(pageView_);
     pageView_->show();
 }

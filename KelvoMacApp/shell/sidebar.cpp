@@ -9,21 +9,22 @@
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/shell/sidebar_badges.h"
 #include "KelvoMacApp/shell/sidebar_footer.h"
-#include "KelvoMacApp/shell/sidebar_order.h"
 #include "KelvoMacApp/shell/sidebar_row.h"
 
 namespace kelvo::app {
 
 namespace {
-// The section header standing before a page's row, if any.
-const char* sectionBefore(Page page) {
-    switch (page) {
-    case Page::system: return "Clean";
-    case Page::storage: return "Explore";
-    case Page::security: return "Protect";
-    case Page::history: return "";
-    default: return nullptr;
+// What stands before a section's first row: its header, a gap ("") or
+// nothing.
+const char* sectionHeader(SidebarSection section) {
+    switch (section) {
+    case SidebarSection::top: return nullptr;
+    case SidebarSection::clean: return "Clean";
+    case SidebarSection::explore: return "Explore";
+    case SidebarSection::protect: return "Protect";
+    case SidebarSection::bottom: return "";
     }
+    return nullptr;
 }
 }  // namespace
 
@@ -40,8 +41,11 @@ Sidebar::Sidebar(AppContext& context, QWidget* parent)
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 8);
     rows->setSpacing(1);
-    for (Page page : sidebarOrder) {
-        if (const char* section = sectionBefore(page)) {
+    std::optional<SidebarSection> previous;
+    for (const PageEntry& entry : context.registry.sidebar()) {
+        const char* section = entry.section != previous ? sectionHeader(entry.section) : nullptr;
+        previous = entry.section;
+        if (section) {
             if (*section) {
                 auto* header = new ThemedLabel(context.theme, FontRole::captionEmphasis, Token::textTertiary,
                                                shown(section), list);
@@ -51,7 +55,8 @@ Sidebar::Sidebar(AppContext& context, QWidget* parent)
                 rows->addSpacing(12);
             }
         }
-        auto* row = new SidebarRow(context.theme, page, list);
+        Page page = entry.page;
+        auto* row = new SidebarRow(context.theme, entry, list);
         connect(row, &QAbstractButton::clicked, this, [this, page] { context_.model.setPage(page); });
         rows->addWidget(row);
         rows_.push_back(row);

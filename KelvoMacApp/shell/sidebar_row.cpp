@@ -10,8 +10,9 @@
 
 namespace kelvo::app {
 
-SidebarRow::SidebarRow(const ThemeStore& theme, Page page, QWidget* parent) : PaintedButton(theme, parent), page_(page) {
-    setText(shown(title(page)));
+SidebarRow::SidebarRow(const ThemeStore& theme, const PageEntry& entry, QWidget* parent)
+    : PaintedButton(theme, parent), entry_(entry) {
+    setText(shown(entry.title));
     setAccessibleName(text());
     setCheckable(false);
     setMinimumHeight(28);
@@ -41,7 +42,7 @@ void SidebarRow::paint(QPainter& painter) {
     else if (hovered())
         fillRounded(painter, row, 6, colours.color(Token::fillHover));
     QColor label = colours.color(current_ ? Token::accentText : Token::textPrimary);
-    paintSymbol(painter, QRectF(row.left() + 6, row.top(), 20, row.height()), symbol(page_), 14, label);
+    paintSymbol(painter, QRectF(row.left() + 6, row.top(), 20, row.height()), entry_.symbol, 14, label);
     painter.setFont(themeFont(FontRole::body));
     painter.setPen(colours.color(Token::textPrimary));
     QRectF titleArea(row.left() + 32, row.top(), row.width() - 32 - 60, row.height());

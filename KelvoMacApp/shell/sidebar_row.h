@@ -5,16 +5,16 @@
 
 #include <optional>
 
-#include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/shell/page_entry.h"
 #include "KelvoMacApp/shell/components/painted_button.h"
 
 namespace kelvo::app {
 
 class SidebarRow : public PaintedButton {
 public:
-    SidebarRow(const ThemeStore& theme, Page page, QWidget* parent = nullptr);
+    SidebarRow(const ThemeStore& theme, const PageEntry& entry, QWidget* parent = nullptr);
 
-    Page page() const { return page_; }
+    Page page() const { return entry_.page; }
     void setCurrent(bool current);
     void setBadge(const std::optional<QString>& badge);
     std::optional<QString> badge() const { return badge_; }
@@ -27,7 +27,7 @@ protected:
     void paint(QPainter& painter) override;
 
 private:
-    Page page_;
+    PageEntry entry_;
     bool current_ = false;
     std::optional<QString> badge_;
 };

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/theme/theme_settings.h"
@@ -24,7 +25,10 @@ void expectRoundTrip(const char* what, const Values& values, Name name, FromName
 }
 
 TEST(EnumNames, EachStoredEnumRoundTrips) {
-    expectRoundTrip<Page>("page", allPages, rawValue, pageFromRaw);
+    std::vector<Page> pages;
+    for (const auto& [page, name] : pageNames) pages.push_back(page);
+    EXPECT_EQ(pages.size(), std::size_t(Page::sidekick) + 1) << "every page has its raw value";
+    expectRoundTrip<Page>("page", pages, rawValue, pageFromRaw);
     using Mode = Sidekick::Mode;
     expectRoundTrip<Mode>("sidekick mode", std::array{Mode::closed, Mode::floating, Mode::docked, Mode::full},
                           Sidekick::rawValue, Sidekick::modeFromRaw);

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "KelvoMacApp/pages/storage/register_storage.h"
+#include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/history/batch_row.h"
 #include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/entry_row.h"
@@ -186,7 +186,7 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
 TEST(HistoryPage, IsTheRegisteredViewOfTheHistoryPage) {
     testing::WidgetFixture f;
     f.build();
-    registerStorageViews(f.registry);
+    registerHistoryViews(f.registry);
     auto factory = f.registry.page(Page::history);
     ASSERT_TRUE(factory.has_value());
     std::unique_ptr<QWidget> view(factory->second(*f.context, nullptr));

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QTest>
 
 #include "KelvoMacApp/shell/placeholder_page.h"
@@ -214,7 +216,7 @@ TEST(MessageBoxAlerts, ShowOutsideTextAsPlainText) {
 TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject) {
     RootFixture f;
     int made = 0;
-    f.registry.registerPage({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
+    f.registry.registerPageView({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
         ++made;
         return new QLabel("cleanup", parent);
     });
@@ -261,6 +263,89 @@ TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {
     EXPECT_GT(actions.indexOf(newChat), actions.indexOf(f.window->menus()->action("sidekick.toggle")));
     QTest::keyClick(f.window.get(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(reviews, 1);
+}
+
+// What the sidebar shows top to bottom: "[header]", "[gap]" or a row's
+// accessible name.
+QStringList sidebarLines(Sidebar& sidebar) {
+    QStringList lines;
+    QLayout* rows = testing::descendant<QScrollArea>(sidebar)->widget()->layout();
+    for (int i = 0; i < rows->count(); ++i) {
+        QLayoutItem* item = rows->itemAt(i);
+        if (auto* row = dynamic_cast<SidebarRow*>(item->widget()))
+            lines << row->accessibleName();
+        else if (auto* header = qobject_cast<QLabel*>(item->widget()))
+            lines << "[" + header->text() + "]";
+        else if (item->spacerItem() && item->spacerItem()->sizeHint().height() > 0)
+            lines << "[gap]";
+    }
+    return lines;
+}
+
+TEST(Registry, ThePageRowsGiveTheSidebarItsSectionsOrderTitlesSymbolsAndRawValues) {
+    RootFixture f;
+    f.open();
+    // The rows as they stood when each page was a case of three tables.
+    struct Row {
+        Page page;
+        std::string_view raw, title, symbol;
+    };
+    const std::vector<Row> expected{
+        {Page::overview, "overview", "Overview", "gauge.with.dots.needle.33percent"},
+        {Page::sidekick, "sidekick", "Sidekick", "sparkles"},
+        {Page::system, "system", "System junk", "internaldrive"},
+        {Page::developer, "developer", "Developer", "hammer"},
+        {Page::photos, "photos", "Photos", "photo.on.rectangle"},
+        {Page::apps, "apps", "Uninstaller", "xmark.app"},
+        {Page::storage, "storage", "Storage map", "square.grid.3x3.square"},
+        {Page::largeFiles, "largeFiles", "Large files", "doc.badge.ellipsis"},
+        {Page::security, "security", "Security check", "checkmark.shield"},
+        {Page::network, "network", "Network activity", "network"},
+        {Page::history, "history", "History", "clock.arrow.circlepath"},
+    };
+    const auto& sidebar = f.registry.sidebar();
+    ASSERT_EQ(sidebar.size(), expected.size());
+    auto goMenu = qobject_cast<QMenu*>(f.window->menus()->action("go.overview")->parent())->actions();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Row& row = expected[i];
+        SCOPED_TRACE(std::string(row.raw));
+        EXPECT_EQ(sidebar[i].page, row.page);
+        EXPECT_EQ(sidebar[i].title, row.title);
+        EXPECT_EQ(sidebar[i].symbol, row.symbol);
+        EXPECT_EQ(rawValue(row.page), row.raw);
+        EXPECT_EQ(pageFromRaw(row.raw), row.page);
+        QAction* go = f.window->menus()->action("go." + std::string(row.raw));
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(goMenu.indexOf(go), int(i)) << "the Go menu follows the sidebar";
+        EXPECT_EQ(go->text().toStdString(), row.title);
+        EXPECT_EQ(go->shortcut(), i < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))) : QKeySequence());
+    }
+    EXPECT_EQ(pageFromRaw("Overview"), std::nullopt) << "raw values are case-sensitive";
+
+    EXPECT_EQ(sidebarLines(*testing::descendant<Sidebar>(*f.window)),
+              QStringList({"Overview", "Sidekick", "[Clean]", "System junk", "Developer", "Photos", "Uninstaller",
+                           "[Explore]", "Storage map", "Large files", "[Protect]", "Security check",
+                           "Network activity", "[gap]", "History"}));
+}
+
+TEST(Registry, APageRegisteredAgainTakesItsNewPlaceAndAnEmptySectionHasNoHeader) {
+    RootFixture f;
+    f.build();
+    f.registry.registerPage({.page = Page::photos, .title = "Photos", .symbol = "photo.on.rectangle",
+                             .section = SidebarSection::bottom, .position = 1});
+    f.registry.registerPage({.page = Page::storage, .title = "Storage map", .symbol = "square.grid.3x3.square",
+                             .section = SidebarSection::top, .position = 5});
+    f.registry.registerPage({.page = Page::largeFiles, .title = "Large files", .symbol = "doc.badge.ellipsis",
+                             .section = SidebarSection::top, .position = 6});
+    f.window = std::make_unique<RootWindow>(*f.context);
+    testing::drainEvents();
+    EXPECT_EQ(f.registry.sidebar().size(), 11u);
+    EXPECT_EQ(sidebarLines(*testing::descendant<Sidebar>(*f.window)),
+              QStringList({"Overview", "Sidekick", "Storage map", "Large files", "[Clean]", "System junk",
+                           "Developer", "Uninstaller", "[Protect]", "Security check", "Network activity", "[gap]",
+                           "History", "Photos"}));
+    EXPECT_EQ(f.window->menus()->action("go.storage")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    EXPECT_EQ(f.window->menus()->action("go.photos")->shortcut(), QKeySequence());
 }
 
 TEST(RootWindow, StartPageFromPreferences) {

@@ -1,10 +1,11 @@
 #pragma once
 // Everything a view needs, on fakes: the model fixture, a theme on memory
-// preferences, a recording workspace and alerts, and a registry holding the
-// foundation's own views.
+// preferences, a recording workspace and alerts, and a registry holding every
+// page's row and the Overview's view.
 
 #include <memory>
 
+#include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
@@ -29,6 +30,7 @@ struct WidgetFixture : ModelFixture {
 
     AppContext& build() {
         installAccessibility();
+        registerPages(registry);
         registerOverviewViews(registry);
         model = make();
         context = std::make_unique<AppContext>(

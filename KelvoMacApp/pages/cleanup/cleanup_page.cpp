@@ -20,6 +20,7 @@
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_progress_line.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -114,7 +115,7 @@ void CleanupPage::buildHeader(Page page) {
     connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.cleanup().scanCleanup(); });
     row->addWidget(scanAgain_);
 
-    auto* header = new PageHeader(context_.theme, shown(title(page)), QString{}, trailing, this);
+    auto* header = new PageHeader(context_.theme, shown(context_.registry.title(page)), QString{}, trailing, this);
     QLayoutItem* old = column_->replaceWidget(column_->itemAt(0)->widget(), header);
     if (old) {
         old->widget()->deleteLater();

@@ -6,7 +6,7 @@
 namespace kelvo::app {
 
 void registerCleanupViews(Registry& registry) {
-    registry.registerPage({Page::system, Page::developer},
+    registry.registerPageView({Page::system, Page::developer},
                           [](AppContext& context, QWidget* parent) { return new CleanupPage(context, parent); });
     auto inspector = [](AppContext& context, QWidget* parent) { return new JunkInspector(context, parent); };
     registry.registerInspector(InspectorSubject::category, inspector);

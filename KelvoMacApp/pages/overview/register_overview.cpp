@@ -5,7 +5,7 @@
 namespace kelvo::app {
 
 void registerOverviewViews(Registry& registry) {
-    registry.registerPage({Page::overview},
+    registry.registerPageView({Page::overview},
                           [](AppContext& context, QWidget* parent) { return new OverviewPage(context, parent); });
 }
 

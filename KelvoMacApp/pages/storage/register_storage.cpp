@@ -1,9 +1,7 @@
 #include "KelvoMacApp/pages/storage/register_storage.h"
 
-#include "KelvoMacApp/pages/storage/node_inspector.h"
-#include "KelvoMacApp/pages/history/history_page.h"
-#include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
 #include "KelvoMacApp/shell/registry.h"
 
@@ -11,12 +9,8 @@ namespace kelvo::app {
 
 void registerStorageViews(Registry& registry) {
     static DialogFileChooser chooser;
-    registry.registerPage({Page::storage},
-                          [](AppContext& context, QWidget* parent) { return new StoragePage(context, chooser, parent); });
-    registry.registerPage({Page::largeFiles},
-                          [](AppContext& context, QWidget* parent) { return new LargeFilesPage(context, parent); });
-    registry.registerPage({Page::history},
-                          [](AppContext& context, QWidget* parent) { return new HistoryPage(context, parent); });
+    registry.registerPageView({Page::storage},
+                              [](AppContext& context, QWidget* parent) { return new StoragePage(context, chooser, parent); });
     registry.registerInspector(InspectorSubject::node,
                                [](AppContext& context, QWidget* parent) { return new NodeInspector(context, parent); });
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the storage views: the storage map, large files and history
-// pages and the map node inspector.
+// Registers the Storage map page and the inspector of map nodes.
 
 namespace kelvo::app {
 

@@ -1,0 +1,13 @@
+#include "KelvoMacApp/pages/large_files/register_large_files.h"
+
+#include "KelvoMacApp/pages/large_files/large_files_page.h"
+#include "KelvoMacApp/shell/registry.h"
+
+namespace kelvo::app {
+
+void registerLargeFilesViews(Registry& registry) {
+    registry.registerPageView({Page::largeFiles},
+                              [](AppContext& context, QWidget* parent) { return new LargeFilesPage(context, parent); });
+}
+
+}  // namespace kelvo::app
