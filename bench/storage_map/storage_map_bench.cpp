@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/treemap_view.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -125,8 +125,8 @@ void openAndPaint(benchmark::State& state, AppContext& context, const client::Ma
     AppModel& model = context.model;
     TreemapView view(context, nullptr);
     view.resize(1200, 700);
-    MapRowList list(
-        context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapRow::Form::child);
+    MapNodeList list(
+        context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapNodes::Form::child);
     list.resize(1200, 220);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
     QImage rows(1200, 220, QImage::Format_ARGB32_Premultiplied);

@@ -3,7 +3,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/page_header.h"
@@ -45,8 +45,8 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
     auto* content = new QWidget(this);
     forms_ = new QStackedLayout(content);
     column->addWidget(content, 1);
-    list_ = new MapRowList(
-        context, [](AppModel& model) -> const auto& { return model.storageMap().largestFiles(); }, MapRow::Form::largeFile,
+    list_ = new MapNodeList(
+        context, [](AppModel& model) -> const auto& { return model.storageMap().largestFiles(); }, MapNodes::Form::largeFile,
         content);
     forms_->addWidget(list_);
 

@@ -13,7 +13,7 @@ class QStackedLayout;
 namespace kelvo::app {
 
 class EmptyState;
-class MapRowList;
+class MapNodeList;
 class PageHeader;
 class ScanProgressLine;
 class StyledButton;
@@ -28,7 +28,7 @@ public:
 
     QString meta() const;
     StyledButton* headerButton() const { return headerButton_; }
-    MapRowList* list() const { return list_; }
+    MapNodeList* list() const { return list_; }
     // The empty state shown now, if any.
     QWidget* emptyState() const;
 
@@ -40,7 +40,7 @@ private:
     PageHeader* header_;
     StyledButton* headerButton_;
     QStackedLayout* forms_;
-    MapRowList* list_;
+    MapNodeList* list_;
     ScanProgressLine* progress_;
     QWidget* mapFirst_;
     QWidget* noneOver_;
