@@ -2,6 +2,7 @@
 // category opened on show.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -98,6 +99,43 @@ TEST(CleanupRows, CheckStatesSelectedTextsAndAdviceOnly) {
     f.model->basket().toggle(f.category("caches"));
     drainEvents();
     EXPECT_EQ(rows.row(0).check, CheckState::on) << "a mixed category ticks all";
+}
+
+// A screen reader reads each row's tick as its checked or mixed state and an
+// advice-only row's reason as its description.
+TEST(CleanupRows, TicksAndTheAdviceReasonReachScreenReadersFromTheRoles) {
+    PageFixture f;
+    auto page = std::make_unique<CleanupPage>(*f.context);
+    page->resize(900, 600);
+    page->show();
+    f.model->basket().toggle(f.category("caches").items[0], f.category("caches"));
+    f.model->basket().toggle(f.category("logs"));
+    page->toggleExpanded("caches");
+    drainEvents();
+    auto& rows = page->rows();
+    EXPECT_EQ(rows.index(0).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+    EXPECT_EQ(rows.index(1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(rows.index(2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(rows.flags(rows.index(0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(rows.flags(rows.index(4)) & Qt::ItemIsUserCheckable) << "advice only cannot be ticked";
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->list());
+    ASSERT_NE(list, nullptr);
+    auto cell = [&](int row) -> QAccessibleInterface* {
+        for (int at = 0; at < list->childCount(); ++at)
+            if (QAccessibleInterface* child = list->child(at);
+                child && child->role() == QAccessible::ListItem && child->text(QAccessible::Name) == rows.index(row).data(Qt::DisplayRole).toString())
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(cell(1), nullptr);
+    EXPECT_TRUE(cell(1)->state().checkable);
+    EXPECT_TRUE(cell(1)->state().checked);
+    EXPECT_FALSE(cell(2)->state().checked);
+    EXPECT_TRUE(cell(3)->state().checked) << "a whole category ticked";
+    EXPECT_EQ(cell(4)->text(QAccessible::Description), "Advice only");
+    EXPECT_FALSE(cell(4)->state().checkable);
+    EXPECT_EQ(cell(1)->text(QAccessible::Description), "");
 }
 
 TEST(CleanupKeys, MoveTickOpenAndClose) {

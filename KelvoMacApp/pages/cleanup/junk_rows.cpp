@@ -83,7 +83,18 @@ QVariant JunkRows::data(const QModelIndex& index, int role) const {
         if (r.inspected) text += ", selected";
         return text;
     }
+    if (role == Qt::CheckStateRole)
+        return r.check == CheckState::on ? Qt::Checked : r.check == CheckState::mixed ? Qt::PartiallyChecked : Qt::Unchecked;
+    // An advice-only row's tick is disabled: the description says why.
+    if (role == Qt::AccessibleDescriptionRole) return r.adviceOnly ? shown("Advice only") : QString{};
     return {};
+}
+
+Qt::ItemFlags JunkRows::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!row(index.row()).adviceOnly) flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 int JunkRows::find(const std::string& identity) const {

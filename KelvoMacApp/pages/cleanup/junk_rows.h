@@ -25,7 +25,10 @@ public:
                  const std::set<std::string>& expanded);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The name with count, size and tick as its text; the tick as its check
+    // state (checkable unless advice only); "Advice only" as its description.
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     const JunkRow& row(int at) const { return rows_[std::size_t(at)]; }
     // The row with this identity, or -1.
     int find(const std::string& identity) const;
