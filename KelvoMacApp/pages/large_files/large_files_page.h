@@ -8,14 +8,12 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
 
-class QStackedLayout;
-
 namespace kelvo::app {
 
 class EmptyState;
 class MapNodeList;
 class PageHeader;
-class ScanProgressLine;
+class ScanPageFrame;
 class StyledButton;
 
 // "N files over 50 MB · B · in ~/root", or "From the storage map" before a map.
@@ -39,9 +37,8 @@ private:
     Observer observer_;
     PageHeader* header_;
     StyledButton* headerButton_;
-    QStackedLayout* forms_;
+    ScanPageFrame* frame_;
     MapNodeList* list_;
-    ScanProgressLine* progress_;
     QWidget* mapFirst_;
     QWidget* noneOver_;
 };
