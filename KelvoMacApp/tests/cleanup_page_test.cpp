@@ -129,6 +129,8 @@ TEST(CleanupRows, TicksAndTheAdviceReasonReachScreenReadersFromTheRoles) {
         return nullptr;
     };
     ASSERT_NE(cell(1), nullptr);
+    EXPECT_TRUE(cell(0)->state().checkStateMixed) << "one of two items ticked";
+    EXPECT_FALSE(cell(1)->state().checkStateMixed);
     EXPECT_TRUE(cell(1)->state().checkable);
     EXPECT_TRUE(cell(1)->state().checked);
     EXPECT_FALSE(cell(2)->state().checked);

@@ -12,6 +12,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/junk_keyboard.h"
+#include "KelvoMacApp/pages/cleanup/junk_list_view.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
@@ -62,7 +63,7 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     column->addWidget(frame_);
 
     rows_ = new JunkRows(this);
-    list_ = new QListView(frame_->forms());
+    list_ = new JunkListView(frame_->forms());
     list_->setFrameShape(QFrame::NoFrame);
     list_->setModel(rows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
