@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -138,6 +139,40 @@ TEST(CleanupRows, TicksAndTheAdviceReasonReachScreenReadersFromTheRoles) {
     EXPECT_EQ(cell(4)->text(QAccessible::Description), "Advice only");
     EXPECT_FALSE(cell(4)->state().checkable);
     EXPECT_EQ(cell(1)->text(QAccessible::Description), "");
+}
+
+// A tick changes its rows in place; opening and closing a category inserts
+// and removes its items; nothing resets the list.
+TEST(CleanupRows, UpdatesGoOutAsChangedRowsAndRowInsertsNeverAReset) {
+    PageFixture f;
+    CleanupPage page(*f.context);
+    drainEvents();
+    auto& rows = page.rows();
+    ASSERT_EQ(rows.rowCount(), 3);  // caches, logs, advice
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+
+    f.model->basket().toggle(f.category("logs"));
+    drainEvents();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(rows.row(1).check, CheckState::on);
+
+    page.toggleExpanded("caches");
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 2);
+    EXPECT_EQ(rows.find("i:/h/c/b"), 2);
+    EXPECT_TRUE(rows.row(2).closesCategory);
+    EXPECT_FALSE(rows.row(0).closesCategory) << "the category row's own line moves under its items";
+    page.toggleExpanded("caches");
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_TRUE(rows.row(0).closesCategory);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 TEST(CleanupKeys, MoveTickOpenAndClose) {

@@ -1,6 +1,8 @@
 #pragma once
 // The list model of a junk page: its categories with the open ones' items.
-// `rebuild` replaces every row in one reset; rows read no model at paint.
+// `rebuild` sends the rows that changed as dataChanged and a category opened
+// or closed as row inserts or removals, never a reset; rows read no model at
+// paint.
 
 #include <QAbstractListModel>
 
@@ -34,6 +36,8 @@ public:
     int find(const std::string& identity) const;
 
 private:
+    void apply(std::vector<JunkRow> rows);
+
     std::vector<JunkRow> rows_;
 };
 
