@@ -2,6 +2,7 @@
 // category opened on show.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -98,6 +100,79 @@ TEST(CleanupRows, CheckStatesSelectedTextsAndAdviceOnly) {
     f.model->basket().toggle(f.category("caches"));
     drainEvents();
     EXPECT_EQ(rows.row(0).check, CheckState::on) << "a mixed category ticks all";
+}
+
+// A screen reader reads each row's tick as its checked or mixed state and an
+// advice-only row's reason as its description.
+TEST(CleanupRows, TicksAndTheAdviceReasonReachScreenReadersFromTheRoles) {
+    PageFixture f;
+    auto page = std::make_unique<CleanupPage>(*f.context);
+    page->resize(900, 600);
+    page->show();
+    f.model->basket().toggle(f.category("caches").items[0], f.category("caches"));
+    f.model->basket().toggle(f.category("logs"));
+    page->toggleExpanded("caches");
+    drainEvents();
+    auto& rows = page->rows();
+    EXPECT_EQ(rows.index(0).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+    EXPECT_EQ(rows.index(1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(rows.index(2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(rows.flags(rows.index(0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(rows.flags(rows.index(4)) & Qt::ItemIsUserCheckable) << "advice only cannot be ticked";
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->list());
+    ASSERT_NE(list, nullptr);
+    auto cell = [&](int row) -> QAccessibleInterface* {
+        for (int at = 0; at < list->childCount(); ++at)
+            if (QAccessibleInterface* child = list->child(at);
+                child && child->role() == QAccessible::ListItem && child->text(QAccessible::Name) == rows.index(row).data(Qt::DisplayRole).toString())
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(cell(1), nullptr);
+    EXPECT_TRUE(cell(0)->state().checkStateMixed) << "one of two items ticked";
+    EXPECT_FALSE(cell(1)->state().checkStateMixed);
+    EXPECT_TRUE(cell(1)->state().checkable);
+    EXPECT_TRUE(cell(1)->state().checked);
+    EXPECT_FALSE(cell(2)->state().checked);
+    EXPECT_TRUE(cell(3)->state().checked) << "a whole category ticked";
+    EXPECT_EQ(cell(4)->text(QAccessible::Description), "Advice only");
+    EXPECT_FALSE(cell(4)->state().checkable);
+    EXPECT_EQ(cell(1)->text(QAccessible::Description), "");
+}
+
+// A tick changes its rows in place; opening and closing a category inserts
+// and removes its items; nothing resets the list.
+TEST(CleanupRows, UpdatesGoOutAsChangedRowsAndRowInsertsNeverAReset) {
+    PageFixture f;
+    CleanupPage page(*f.context);
+    drainEvents();
+    auto& rows = page.rows();
+    ASSERT_EQ(rows.rowCount(), 3);  // caches, logs, advice
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+
+    f.model->basket().toggle(f.category("logs"));
+    drainEvents();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(rows.row(1).check, CheckState::on);
+
+    page.toggleExpanded("caches");
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 2);
+    EXPECT_EQ(rows.find("i:/h/c/b"), 2);
+    EXPECT_TRUE(rows.row(2).closesCategory);
+    EXPECT_FALSE(rows.row(0).closesCategory) << "the category row's own line moves under its items";
+    page.toggleExpanded("caches");
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_TRUE(rows.row(0).closesCategory);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 TEST(CleanupKeys, MoveTickOpenAndClose) {

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,8 +16,11 @@
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/scan_page_frame.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
 namespace kelvo::app {
@@ -133,6 +138,37 @@ TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
         int lines = label->height() / label->fontMetrics().lineSpacing();
         EXPECT_EQ(lines > 1, meta == longMeta) << meta.toStdString();
     }
+}
+
+// The frame stacks the page's forms under its header and hairline, shows
+// the progress line with the scan's text, and a replaced header leaves one
+// header in place.
+TEST(ScanPageFrame, ShowsFormsOrTheProgressUnderItsHeader) {
+    testing::WidgetFixture f;
+    f.build();
+    ScanPageFrame frame(*f.theme, new PageHeader(*f.theme, "Large files", QString{}));
+    auto* list = new QWidget(frame.forms());
+    auto* empty = new QWidget(frame.forms());
+    frame.addForm(list);
+    frame.addForm(empty);
+    frame.resize(700, 500);
+    frame.show();
+    frame.showProgress("Mapping…");
+    auto labels = frame.progress()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(labels, [](QLabel* label) { return label->text() == "Mapping…"; }));
+    EXPECT_TRUE(frame.progress()->isVisible());
+    frame.showForm(empty);
+    EXPECT_EQ(frame.shownForm(), empty);
+    EXPECT_FALSE(frame.progress()->isVisible());
+    EXPECT_GT(frame.forms()->geometry().top(), frame.header()->geometry().bottom()) << "the list sits under the header";
+
+    QPointer<PageHeader> first = frame.header();
+    auto* other = new PageHeader(*f.theme, "Developer", QString{});
+    frame.setHeader(other);
+    testing::drainEvents();
+    EXPECT_EQ(frame.header(), other);
+    EXPECT_TRUE(first.isNull()) << "the old header goes";
+    EXPECT_GT(frame.forms()->geometry().top(), other->geometry().bottom());
 }
 
 }  // namespace

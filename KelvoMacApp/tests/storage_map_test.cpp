@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -13,8 +14,8 @@
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/map_layout.h"
-#include "KelvoMacApp/pages/storage/map_row.h"
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_delegate.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
 #include "KelvoMacApp/pages/storage/storage_texts.h"
 #include "KelvoMacApp/pages/storage/treemap_view.h"
@@ -228,31 +229,132 @@ TEST(TreemapView, AnEqualListStoredSilentlyIsLaidOutAgain) {
         }
 }
 
+// Where a row of the list and its box are, in the viewport.
+QPoint rowCentre(MapNodeList& list, int row) { return list.visualRect(list.rows().index(row)).center(); }
+QPoint boxCentre(MapNodeList& list, int row) { return mapCheckBoxRect(list.visualRect(list.rows().index(row))).center(); }
+void doubleClickRow(MapNodeList& list, int row) {
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, row));
+}
+
+MapNodeList::Nodes children() {
+    return [](AppModel& m) -> const std::vector<MapNode>& { return m.storageMap().mapChildren(); };
+}
+
 TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     MapPage f;
     f.walk();
-    const auto& children = f.model->storageMap().mapChildren();
-    MapRow locked(*f.context, children[3], 500);
-    ASSERT_EQ(locked.node().id, 4u);
-    EXPECT_FALSE(locked.checkBox()->isEnabled());
-    EXPECT_EQ(locked.checkBox()->toolTip(), plainToolTip("Kelvo won't move this: it is a protected personal location"));
-    EXPECT_EQ(locked.accessibleValue(), QString::fromStdString(format::bytes(100)) + " · No access");
-    std::unique_ptr<QMenu> menu(locked.makeMenu(nullptr));
+    MapNodeList list(*f.context, children(), MapNodes::Form::child);
+    list.resize(640, 400);
+    list.show();
+    testing::drainEvents();
+    QModelIndex locked = list.rows().index(3);
+    ASSERT_EQ(list.rows().row(3).node.id, 4u);
+    EXPECT_TRUE(list.rowAccessible(3, true)->state().disabled);
+    EXPECT_EQ(locked.data(MapNodes::boxToolTipRole).toString(),
+              plainToolTip("Kelvo won't move this: it is a protected personal location"));
+    EXPECT_EQ(locked.data(MapNodes::sizeRole).toString(), QString::fromStdString(format::bytes(100)) + " · No access");
+    std::unique_ptr<QMenu> menu(list.makeMenu(3, nullptr));
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Reveal in Files");
     EXPECT_EQ(menu->actions()[1]->text(), "Add to plan");
     EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, boxCentre(list, 3));
+    EXPECT_FALSE(f.model->basket().selection().contains(list.rows().row(3).node.path)) << "a refused box does nothing";
 
-    MapRow videos(*f.context, children[0], 500);
-    EXPECT_EQ(videos.checkBox()->toolTip(), plainToolTip("Add to plan"));
-    QTest::mouseClick(videos.checkBox(), Qt::LeftButton);
+    EXPECT_EQ(list.rows().index(0).data(MapNodes::boxToolTipRole).toString(), plainToolTip("Add to plan"));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, boxCentre(list, 0));
     EXPECT_TRUE(f.model->basket().selection().contains(f.home + "/Videos"));
-    menu.reset(videos.makeMenu(nullptr));
+    testing::drainEvents();
+    menu.reset(list.makeMenu(0, nullptr));
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[1]->text(), "Open");
     EXPECT_EQ(menu->actions()[2]->text(), "Remove from plan");
     menu->actions()[0]->trigger();
     EXPECT_EQ(f.workspace.revealed, std::vector<std::string>{f.home + "/Videos"});
+}
+
+// What a screen reader reads of a row comes from the model's roles: the
+// name, the size as its value, the tick, and a refused node's reason or a
+// large file's folder as its description.
+TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
+    MapPage f;
+    f.walk();
+    MapNodeList list(*f.context, children(), MapNodes::Form::child);
+    list.resize(640, 400);
+    list.show();
+    testing::drainEvents();
+    QAccessibleInterface* locked = list.rowAccessible(3, false);
+    EXPECT_EQ(locked->role(), QAccessible::ListItem);
+    EXPECT_EQ(locked->text(QAccessible::Name), verbatim(list.rows().row(3).node.name));
+    EXPECT_EQ(locked->text(QAccessible::Description), "it is a protected personal location");
+    EXPECT_EQ(locked->text(QAccessible::Value), QString::fromStdString(format::bytes(100)) + " · No access");
+    EXPECT_FALSE(locked->state().checkable);
+    QAccessibleInterface* videos = list.rowAccessible(0, false);
+    EXPECT_TRUE(videos->state().checkable);
+    EXPECT_FALSE(videos->state().checked);
+    EXPECT_EQ(videos->text(QAccessible::Description), "");
+    EXPECT_EQ(videos->child(0)->role(), QAccessible::CheckBox);
+    EXPECT_FALSE(videos->child(0)->state().disabled);
+    videos->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    testing::drainEvents();
+    EXPECT_TRUE(list.rowAccessible(0, false)->state().checked) << "the box's press ticks the row";
+    EXPECT_EQ(list.rows().index(0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    EXPECT_EQ(face->childCount(), int(list.rowsInView().size()));
+    EXPECT_EQ(face->child(0), list.rowAccessible(0, false));
+
+    MapPage g;
+    g.map->nodes.push_back(mapNode(7, 0, g.home + "/Movies/film.mkv", 60'000'000, MapNodeKind::file));
+    g.map->nodes[0].bytes += 60'000'000;
+    g.walk();
+    MapNodeList large(*g.context, [](AppModel& m) -> const std::vector<MapNode>& { return m.storageMap().largestFiles(); },
+                      MapNodes::Form::largeFile);
+    large.resize(640, 400);
+    large.show();
+    testing::drainEvents();
+    ASSERT_EQ(large.rows().rowCount(), 1);
+    QAccessibleInterface* film = large.rowAccessible(0, false);
+    EXPECT_EQ(film->text(QAccessible::Name), "film.mkv");
+    EXPECT_EQ(film->text(QAccessible::Description), "~/Movies");
+    EXPECT_EQ(large.rows().index(0).data(MapNodes::secondaryRole).toString(), "~/Movies");
+    EXPECT_EQ(film->text(QAccessible::Value), QString::fromStdString(format::bytes(60'000'000)));
+}
+
+// A tick changes one row; a new folder replaces the rows; neither resets.
+TEST(MapNodes, UpdatesGoOutAsChangedRowsAndRowInsertsNeverAReset) {
+    MapPage f;
+    f.walk();
+    MapNodes rows(MapNodes::Form::child);
+    EXPECT_TRUE(rows.update(*f.model, f.model->storageMap().mapChildren()));
+    ASSERT_EQ(rows.rowCount(), int(f.model->storageMap().mapChildren().size()));
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+
+    MapNode videos = rows.row(0).node;
+    f.model->storageMap().togglePlan(videos);
+    EXPECT_FALSE(rows.update(*f.model, f.model->storageMap().mapChildren()));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 0);
+    EXPECT_TRUE(rows.row(0).ticked);
+    EXPECT_FALSE(rows.update(*f.model, f.model->storageMap().mapChildren()));
+    EXPECT_EQ(changed.size(), 1) << "nothing changed, nothing sent";
+
+    f.model->inspect(Inspected::node(rows.row(2).node.id));
+    rows.update(*f.model, f.model->storageMap().mapChildren());
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 2);
+
+    f.model->storageMap().open(videos);
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapStack().size() == 2u; }));
+    const auto& inside = f.model->storageMap().mapChildren();
+    EXPECT_TRUE(rows.update(*f.model, inside));
+    ASSERT_EQ(rows.rowCount(), int(inside.size()));
+    for (int at = 0; at < rows.rowCount(); ++at) EXPECT_EQ(rows.row(at).node.path, inside[std::size_t(at)].path);
+    EXPECT_GE(removed.size() + inserted.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 class ScriptedChooser : public FileChooser {
@@ -284,14 +386,14 @@ TEST(StoragePage, GoesFromEmptyToMappedAndBrowsesWithCrumbs) {
     ASSERT_EQ(page.crumbs().size(), 1u);
     EXPECT_EQ(page.crumbs()[0]->text(), "~");
     EXPECT_EQ(page.infoText(), "≤1 KB · double-click a block to open it");
-    EXPECT_EQ(page.childList()->rows().size(), 5u) << "every child has a row, the one of 0 bytes too";
+    EXPECT_EQ(page.childList()->rows().rowCount(), 5) << "every child has a row, the one of 0 bytes too";
 
-    QTest::mouseDClick(page.childList()->rows()[0], Qt::LeftButton);
+    doubleClickRow(*page.childList(), 0);
     f.model->pool().waitForDone();  // the folder's children are read off the main thread
     testing::drainEvents();
     ASSERT_EQ(page.crumbs().size(), 2u);
     EXPECT_EQ(page.crumbs()[1]->text(), "Videos");
-    EXPECT_EQ(page.childList()->rows().size(), 1u);
+    EXPECT_EQ(page.childList()->rows().rowCount(), 1);
     QTest::mouseClick(page.crumbs()[0], Qt::LeftButton);
     f.model->pool().waitForDone();
     testing::drainEvents();
@@ -315,7 +417,8 @@ TEST(StoragePage, ListsAHundredThousandChildrenBuildingOnlyTheRowsInView) {
     page.resize(900, 700);
     page.show();
     f.walk();
-    auto rows = page.childList()->rows();
+    EXPECT_EQ(page.childList()->rows().rowCount(), 100'000);
+    auto rows = page.childList()->rowsInView();
     EXPECT_GT(rows.size(), 3u);
     EXPECT_LE(rows.size(), 8u) << "220 pt show six rows of 37";
 }
@@ -362,13 +465,12 @@ TEST(LargeFilesPage, ShowsMapFirstThenTheListOrNoneOver) {
     EXPECT_EQ(page.meta(), "1 file over 50 MB · 60 MB · in ~");
     EXPECT_EQ(page.headerButton()->text(), "Map again");
     EXPECT_EQ(page.emptyState(), nullptr);
-    auto rows = page.list()->rows();
-    ASSERT_EQ(rows.size(), 1u);
-    std::unique_ptr<QMenu> menu(rows[0]->makeMenu(nullptr));
+    ASSERT_EQ(page.list()->rowsInView().size(), 1u);
+    std::unique_ptr<QMenu> menu(page.list()->makeMenu(0, nullptr));
     ASSERT_EQ(menu->actions().size(), 2) << "a large file has no Open item";
-    QTest::mouseClick(rows[0], Qt::LeftButton);
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, rowCentre(*page.list(), 0));
     EXPECT_EQ(f.model->inspected(), Inspected::node(7));
-    QTest::mouseDClick(rows[0], Qt::LeftButton);
+    doubleClickRow(*page.list(), 0);
     EXPECT_EQ(f.model->storageMap().mapStack().size(), 1u);
 
     f.map->nodes.pop_back();
@@ -455,7 +557,7 @@ TEST(StoragePage, NoEngineCallOnTheMainThreadWhileScanningBrowsingAndScrolling) 
     f.model->cleanup().scanCleanup();
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     f.walk();
-    QTest::mouseDClick(page.childList()->rows()[0], Qt::LeftButton);
+    doubleClickRow(*page.childList(), 0);
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapStack().size() == 2u; }));
     testing::drainEvents();
     QTest::mouseClick(page.crumbs()[0], Qt::LeftButton);
@@ -469,7 +571,10 @@ TEST(StoragePage, NoEngineCallOnTheMainThreadWhileScanningBrowsingAndScrolling) 
     }
     bar->setValue(bar->maximum());
     testing::drainEvents();
-    EXPECT_EQ(page.childList()->rows().back()->accessibleName(), "empty.txt") << "scrolled to the end";
+    auto inView = page.childList()->rowsInView();
+    ASSERT_FALSE(inView.empty());
+    EXPECT_EQ(page.childList()->rows().index(inView.back()).data(Qt::AccessibleTextRole).toString(), "empty.txt")
+        << "scrolled to the end";
     EXPECT_GE(f.map->scans, 1);
     EXPECT_EQ(f.map->mainThreadCalls, 0);
 }

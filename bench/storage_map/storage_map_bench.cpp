@@ -1,7 +1,9 @@
 // A generated 200,000-entry tree whose root holds a folder of 100,000 files
 // (and 99,999 files spread over other folders): treemap layout plus paint into
 // a 1200x700 image at the root and inside the big folder, a hover repaint,
-// and `open` of the big folder up to the first painted treemap and list.
+// `open` of the big folder up to the first painted treemap and list, and a
+// scroll of one screen through its 100,000 rows beside a plain QListView of
+// the same names.
 // With KELVO_MAP_TREE naming the tree make_tree.py writes to disk, `open` is
 // measured again on the real engine after a real walk; there the 100,000
 // children of "big" are folders of one file each, since the engine keeps no
@@ -11,8 +13,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStringListModel>
 
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/treemap_view.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -125,8 +129,8 @@ void openAndPaint(benchmark::State& state, AppContext& context, const client::Ma
     AppModel& model = context.model;
     TreemapView view(context, nullptr);
     view.resize(1200, 700);
-    MapRowList list(
-        context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapRow::Form::child);
+    MapNodeList list(
+        context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapNodes::Form::child);
     list.resize(1200, 220);
     QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
     QImage rows(1200, 220, QImage::Format_ARGB32_Premultiplied);
@@ -146,6 +150,48 @@ void openAndPaint(benchmark::State& state, AppContext& context, const client::Ma
 void BM_OpenBigFolder(benchmark::State& state) {
     Tree& t = tree();
     openAndPaint(state, *t.context, t.map->nodes[1]);
+}
+
+// One screen down the list of the big folder's 100,000 children, painted:
+// the scroll and the paint of the rows it brings in. The rows wrap back to
+// the top at the end. Against the same names in a plain QListView.
+void scrollOneScreen(benchmark::State& state, QAbstractItemView& list) {
+    list.resize(1200, 700);
+    list.show();
+    QCoreApplication::processEvents();
+    QImage rows(1200, 700, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = list.verticalScrollBar();
+    for (auto _ : state) {
+        int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        list.viewport()->render(&rows, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    state.counters["rows"] = double(list.model()->rowCount());
+}
+
+void BM_ScrollOneScreenBigFolder(benchmark::State& state) {
+    Tree& t = tree();
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().goUp(0); });
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().open(t.map->nodes[1]); });
+    int callsBefore = t.map->mainThreadCalls;
+    MapNodeList list(
+        *t.context, [](AppModel& m) -> const auto& { return m.storageMap().mapChildren(); }, MapNodes::Form::child);
+    scrollOneScreen(state, list);
+    state.counters["engineCallsOnMain"] = double(t.map->mainThreadCalls - callsBefore);
+}
+
+void BM_ScrollOneScreenPlainListView(benchmark::State& state) {
+    Tree& t = tree();
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().goUp(0); });
+    browse(*t.model, [&](AppModel& mm) { mm.storageMap().open(t.map->nodes[1]); });
+    QStringList names;
+    for (const auto& child : t.model->storageMap().mapChildren()) names << QString::fromStdString(child.name);
+    QStringListModel model(names);
+    QListView list;
+    list.setModel(&model);
+    list.setUniformItemSizes(true);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    scrollOneScreen(state, list);
 }
 
 // The same tree on disk, walked by the real engine.
@@ -204,6 +250,8 @@ BENCHMARK(BM_LayoutAndPaintRoot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutAndPaintBigFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverRepaintBigFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneScreenBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneScreenPlainListView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

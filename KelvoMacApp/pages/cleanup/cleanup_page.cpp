@@ -7,18 +7,17 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/junk_keyboard.h"
+#include "KelvoMacApp/pages/cleanup/junk_list_view.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
-#include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/page_header.h"
-#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -59,15 +58,13 @@ bool isSystemOrDeveloper(Page page) { return page == Page::system || page == Pag
 
 CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    column_->addWidget(new QWidget(this));  // the header's place
-    column_->addWidget(new Hairline(context.theme, Qt::Horizontal, Token::separator, this));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    frame_ = new ScanPageFrame(context.theme, nullptr, this);
+    column->addWidget(frame_);
 
-    content_ = new QStackedWidget(this);
     rows_ = new JunkRows(this);
-    list_ = new QListView(content_);
+    list_ = new JunkListView(frame_->forms());
     list_->setFrameShape(QFrame::NoFrame);
     list_->setModel(rows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
@@ -81,16 +78,8 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
     connect(list_, &QWidget::customContextMenuRequested, this, &CleanupPage::showItemMenu);
-    content_->addWidget(list_);
-
-    progressFrame_ = new QWidget(content_);
-    auto* progressColumn = new QVBoxLayout(progressFrame_);
-    progress_ = new ScanProgressLine(context.theme, {}, progressFrame_);
-    progressColumn->addStretch(1);
-    progressColumn->addWidget(progress_, 0, Qt::AlignHCenter);
-    progressColumn->addStretch(1);
-    content_->addWidget(progressFrame_);
-    column_->addWidget(content_, 1);
+    frame_->addForm(list_);
+    frame_->showForm(list_);
     refresh();
 }
 
@@ -115,22 +104,17 @@ void CleanupPage::buildHeader(Page page) {
     connect(scanAgain_, &QAbstractButton::clicked, this, [this] { context_.model.cleanup().scanCleanup(); });
     row->addWidget(scanAgain_);
 
-    auto* header = new PageHeader(context_.theme, shown(context_.registry.title(page)), QString{}, trailing, this);
-    QLayoutItem* old = column_->replaceWidget(column_->itemAt(0)->widget(), header);
-    if (old) {
-        old->widget()->deleteLater();
-        delete old;
-    }
-    header_ = header;
+    header_ = new PageHeader(context_.theme, shown(context_.registry.title(page)), QString{}, trailing, frame_);
+    frame_->setHeader(header_);
 
     if (empty_) {
-        content_->removeWidget(empty_);
+        frame_->removeForm(empty_);
         empty_->deleteLater();
     }
     QString message = page == Page::developer ? shown("No Xcode, package manager, editor or AI model caches were found.")
                                               : shown("No caches, logs or old installers were found.");
-    empty_ = new EmptyState(context_.theme, "sparkles", shown("Nothing to clean here"), message, nullptr, content_);
-    content_->addWidget(empty_);
+    empty_ = new EmptyState(context_.theme, "sparkles", shown("Nothing to clean here"), message, nullptr, frame_->forms());
+    frame_->addForm(empty_);
     builtFor_ = page;
 }
 
@@ -147,14 +131,12 @@ void CleanupPage::refresh() {
         int scroll = list_->verticalScrollBar()->value();
         rows_->rebuild(model, categories, expanded_);
         list_->verticalScrollBar()->setValue(scroll);
-        if (!categories.empty()) {
-            content_->setCurrentWidget(list_);
-        } else if (state.isScanning()) {
-            progress_->setText(shown(state.text()));
-            content_->setCurrentWidget(progressFrame_);
-        } else {
-            content_->setCurrentWidget(empty_);
-        }
+        if (!categories.empty())
+            frame_->showForm(list_);
+        else if (state.isScanning())
+            frame_->showProgress(shown(state.text()));
+        else
+            frame_->showForm(empty_);
     });
 }
 

@@ -19,14 +19,12 @@
 class QListView;
 class QMenu;
 class QModelIndex;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace kelvo::app {
 
 class JunkRows;
 class PageHeader;
-class ScanProgressLine;
+class ScanPageFrame;
 class StyledButton;
 
 class CleanupPage : public QWidget {
@@ -58,14 +56,11 @@ private:
     Observer observer_;
     std::set<std::string> expanded_;
     std::optional<Page> builtFor_;
-    QVBoxLayout* column_ = nullptr;
+    ScanPageFrame* frame_ = nullptr;
     PageHeader* header_ = nullptr;
     StyledButton* scanAgain_ = nullptr;
-    QStackedWidget* content_ = nullptr;
     QListView* list_ = nullptr;
     JunkRows* rows_ = nullptr;
-    ScanProgressLine* progress_ = nullptr;
-    QWidget* progressFrame_ = nullptr;
     QWidget* empty_ = nullptr;
 };
 

@@ -37,6 +37,7 @@ struct JunkRow {
 
     // The row's identity for scrolling: "c:" id or "i:" path.
     std::string identity() const { return kind == Kind::category ? "c:" + categoryId : "i:" + path; }
+    bool operator==(const JunkRow&) const = default;
 };
 
 }  // namespace kelvo::app

@@ -66,9 +66,46 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
         }
         rows.back().closesCategory = true;
     }
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    apply(std::move(rows));
+}
+
+void JunkRows::apply(std::vector<JunkRow> rows) {
+    // The rows both lists share at the start and at the end keep their place;
+    // the ones between go out and come in, changed kept rows send dataChanged.
+    std::size_t head = 0;
+    while (head < rows_.size() && head < rows.size() && rows_[head].identity() == rows[head].identity()) ++head;
+    std::size_t tail = 0;
+    while (tail < rows_.size() - head && tail < rows.size() - head &&
+           rows_[rows_.size() - 1 - tail].identity() == rows[rows.size() - 1 - tail].identity())
+        ++tail;
+    std::size_t oldMiddle = rows_.size() - head - tail;
+    std::size_t newMiddle = rows.size() - head - tail;
+    if (oldMiddle > 0) {
+        beginRemoveRows({}, int(head), int(head + oldMiddle) - 1);
+        rows_.erase(rows_.begin() + std::ptrdiff_t(head), rows_.begin() + std::ptrdiff_t(head + oldMiddle));
+        endRemoveRows();
+    }
+    if (newMiddle > 0) {
+        beginInsertRows({}, int(head), int(head + newMiddle) - 1);
+        rows_.insert(rows_.begin() + std::ptrdiff_t(head), std::make_move_iterator(rows.begin() + std::ptrdiff_t(head)),
+                     std::make_move_iterator(rows.begin() + std::ptrdiff_t(head + newMiddle)));
+        endInsertRows();
+    }
+    int changedFrom = -1;
+    auto flush = [&](int end) {
+        if (changedFrom >= 0) emit dataChanged(index(changedFrom), index(end - 1));
+        changedFrom = -1;
+    };
+    for (std::size_t at = 0; at < rows_.size(); ++at) {
+        bool inserted = at >= head && at < head + newMiddle;
+        if (!inserted && !(rows_[at] == rows[at])) {
+            rows_[at] = std::move(rows[at]);
+            if (changedFrom < 0) changedFrom = int(at);
+        } else {
+            flush(int(at));
+        }
+    }
+    flush(int(rows_.size()));
 }
 
 int JunkRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
@@ -83,7 +120,18 @@ QVariant JunkRows::data(const QModelIndex& index, int role) const {
         if (r.inspected) text += ", selected";
         return text;
     }
+    if (role == Qt::CheckStateRole)
+        return r.check == CheckState::on ? Qt::Checked : r.check == CheckState::mixed ? Qt::PartiallyChecked : Qt::Unchecked;
+    // An advice-only row's tick is disabled: the description says why.
+    if (role == Qt::AccessibleDescriptionRole) return r.adviceOnly ? shown("Advice only") : QString{};
     return {};
+}
+
+Qt::ItemFlags JunkRows::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!row(index.row()).adviceOnly) flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 int JunkRows::find(const std::string& identity) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The list model of a junk page: its categories with the open ones' items.
-// `rebuild` replaces every row in one reset; rows read no model at paint.
+// `rebuild` sends the rows that changed as dataChanged and a category opened
+// or closed as row inserts or removals, never a reset; rows read no model at
+// paint.
 
 #include <QAbstractListModel>
 
@@ -25,12 +27,17 @@ public:
                  const std::set<std::string>& expanded);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The name with count, size and tick as its text; the tick as its check
+    // state (checkable unless advice only); "Advice only" as its description.
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     const JunkRow& row(int at) const { return rows_[std::size_t(at)]; }
     // The row with this identity, or -1.
     int find(const std::string& identity) const;
 
 private:
+    void apply(std::vector<JunkRow> rows);
+
     std::vector<JunkRow> rows_;
 };
 

@@ -11,11 +11,10 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
 
-class QStackedLayout;
-
 namespace kelvo::app {
 
 class HistoryList;
+class ScanPageFrame;
 
 class HistoryPage : public QWidget {
 public:
@@ -33,7 +32,7 @@ private:
     AppContext& context_;
     std::set<std::string> expanded_;
     Observer observer_;
-    QStackedLayout* forms_;
+    ScanPageFrame* frame_;
     HistoryList* list_;
     QWidget* empty_;
 };

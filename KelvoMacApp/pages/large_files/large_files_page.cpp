@@ -1,13 +1,11 @@
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
-#include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/page_header.h"
-#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
@@ -34,38 +32,27 @@ LargeFilesPage::LargeFilesPage(AppContext& context, QWidget* parent)
     const ThemeStore& theme = context.theme;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     // Both titles map the current map root again, as "Map again" does.
     headerButton_ = new StyledButton(theme, StyledButton::Style::secondary, shown("Map home folder"));
     connect(headerButton_, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(); });
     header_ = new PageHeader(theme, shown("Large files"), QString{}, headerButton_, this);
-    column->addWidget(header_);
-    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
+    frame_ = new ScanPageFrame(theme, header_, this);
+    column->addWidget(frame_);
 
-    auto* content = new QWidget(this);
-    forms_ = new QStackedLayout(content);
-    column->addWidget(content, 1);
-    list_ = new MapRowList(
-        context, [](AppModel& model) -> const auto& { return model.storageMap().largestFiles(); }, MapRow::Form::largeFile,
-        content);
-    forms_->addWidget(list_);
-
-    auto* progressForm = new QWidget(content);
-    auto* progressColumn = new QVBoxLayout(progressForm);
-    progress_ = new ScanProgressLine(theme, QString{}, progressForm);
-    progressColumn->addStretch(1);
-    progressColumn->addWidget(progress_, 0, Qt::AlignCenter);
-    progressColumn->addStretch(1);
-    forms_->addWidget(progressForm);
+    QWidget* forms = frame_->forms();
+    list_ = new MapNodeList(
+        context, [](AppModel& model) -> const auto& { return model.storageMap().largestFiles(); }, MapNodes::Form::largeFile,
+        forms);
+    frame_->addForm(list_);
 
     auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
     connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
     mapFirst_ = new EmptyState(theme, "doc.badge.ellipsis", shown("Map a folder first"), shown(emptyMessage), mapHome,
-                               content);
-    forms_->addWidget(mapFirst_);
+                               forms);
+    frame_->addForm(mapFirst_);
     noneOver_ = new EmptyState(theme, "doc.badge.ellipsis", shown("No files over 50 MB"), shown(emptyMessage), nullptr,
-                               content);
-    forms_->addWidget(noneOver_);
+                               forms);
+    frame_->addForm(noneOver_);
     refresh();
 }
 
@@ -78,21 +65,19 @@ void LargeFilesPage::refresh() {
         header_->setMeta(shown(largeFilesMeta(files, summary, model.home())));
         headerButton_->setText(shown(summary ? "Map again" : "Map home folder"));
         headerButton_->setEnabled(!state.isScanning());
-        if (!files.empty()) {
-            forms_->setCurrentWidget(list_);
-        } else if (state.isScanning()) {
-            progress_->setText(shown(state.text()));
-            forms_->setCurrentIndex(1);
-        } else {
-            forms_->setCurrentWidget(summary ? noneOver_ : mapFirst_);
-        }
+        if (!files.empty())
+            frame_->showForm(list_);
+        else if (state.isScanning())
+            frame_->showProgress(shown(state.text()));
+        else
+            frame_->showForm(summary ? noneOver_ : mapFirst_);
     });
 }
 
 QString LargeFilesPage::meta() const { return header_->meta(); }
 
 QWidget* LargeFilesPage::emptyState() const {
-    QWidget* current = forms_->currentWidget();
+    QWidget* current = frame_->shownForm();
     return current == mapFirst_ || current == noneOver_ ? current : nullptr;
 }
 

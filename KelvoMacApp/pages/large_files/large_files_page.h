@@ -8,14 +8,12 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
 
-class QStackedLayout;
-
 namespace kelvo::app {
 
 class EmptyState;
-class MapRowList;
+class MapNodeList;
 class PageHeader;
-class ScanProgressLine;
+class ScanPageFrame;
 class StyledButton;
 
 // "N files over 50 MB · B · in ~/root", or "From the storage map" before a map.
@@ -28,7 +26,7 @@ public:
 
     QString meta() const;
     StyledButton* headerButton() const { return headerButton_; }
-    MapRowList* list() const { return list_; }
+    MapNodeList* list() const { return list_; }
     // The empty state shown now, if any.
     QWidget* emptyState() const;
 
@@ -39,9 +37,8 @@ private:
     Observer observer_;
     PageHeader* header_;
     StyledButton* headerButton_;
-    QStackedLayout* forms_;
-    MapRowList* list_;
-    ScanProgressLine* progress_;
+    ScanPageFrame* frame_;
+    MapNodeList* list_;
     QWidget* mapFirst_;
     QWidget* noneOver_;
 };

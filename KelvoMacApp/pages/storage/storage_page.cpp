@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "KelvoMacApp/pages/storage/map_row_list.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/storage_texts.h"
 #include "KelvoMacApp/pages/storage/treemap_view.h"
@@ -110,8 +110,8 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     mapPadding->addWidget(treemap_);
     mapColumn->addWidget(mapArea, 1);
     mapColumn->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, mapForm_));
-    children_ = new MapRowList(
-        context, [](AppModel& model) -> const auto& { return model.storageMap().mapChildren(); }, MapRow::Form::child, mapForm_);
+    children_ = new MapNodeList(
+        context, [](AppModel& model) -> const auto& { return model.storageMap().mapChildren(); }, MapNodes::Form::child, mapForm_);
     children_->setFixedHeight(220);
     mapColumn->addWidget(children_);
     forms_->addWidget(mapForm_);

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace kelvo::app {
 
-class MapRowList;
+class MapNodeList;
 class FileChooser;
 class PageHeader;
 class StyledButton;
@@ -33,7 +33,7 @@ public:
     QToolButton* rootMenu() const { return rootMenu_; }
     StyledButton* mapButton() const { return mapButton_; }
     TreemapView* treemap() const { return treemap_; }
-    MapRowList* childList() const { return children_; }
+    MapNodeList* childList() const { return children_; }
     // The crumb buttons, root first.
     std::vector<StyledButton*> crumbs() const { return crumbs_; }
 
@@ -58,7 +58,7 @@ private:
     std::vector<std::string> crumbPaths_;
     ThemedLabel* info_;
     TreemapView* treemap_;
-    MapRowList* children_;
+    MapNodeList* children_;
 };
 
 }  // namespace kelvo::app

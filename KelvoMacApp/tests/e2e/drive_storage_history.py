@@ -73,7 +73,7 @@ def map_home(app, home):
     press(start)
     mapped = wait_for(app, lambda n: n[1] == map_label(home), timeout=60)
     check("mapping the home shows its treemap", bool(mapped), [n for n in nodes(app) if "Storage map" in n[1]])
-    rows = wait_for(app, lambda n: n[0] == "push button" and n[1] == "Movies")
+    rows = wait_for(app, lambda n: n[0] == "list item" and n[1] == "Movies")
     check("the child list shows the home's folders", bool(rows))
     time.sleep(1.0)
     screenshot("storage-home.png")
@@ -94,14 +94,14 @@ def library_refused(app):
 
 
 def open_and_return(app, home):
-    movies = named(app, "push button", "Movies")
+    movies = named(app, "list item", "Movies")
     if movies is None:
         check("the Movies row is listed", False)
         return
     click(movies, double=True)
     opened = wait_for(app, lambda n: n[1] == "Storage map of Movies", timeout=10)
     check("a double click on a folder row opens it", bool(opened))
-    listed = wait_for(app, lambda n: n[0] == "push button" and n[1] == "holiday.mov", timeout=5)
+    listed = wait_for(app, lambda n: n[0] == "list item" and n[1] == "holiday.mov", timeout=5)
     check("the opened folder lists its file", bool(listed))
     time.sleep(0.8)
     screenshot("storage-movies.png")
@@ -116,11 +116,11 @@ def open_and_return(app, home):
 def large_files(app, home):
     key("Kelvo", "ctrl+8")
     wait_for(app, lambda n: n[0] == "label" and n[1] == "Large files")
-    wait_for(app, lambda n: n[0] == "push button" and n[1] == "holiday.mov")
+    wait_for(app, lambda n: n[0] == "list item" and n[1] == "holiday.mov")
     time.sleep(0.8)
-    listed = [n[1] for n in nodes(app) if n[0] == "push button" and n[1].endswith((".mov", ".iso", ".tiff", ".txt"))]
+    listed = [n[1] for n in nodes(app) if n[0] == "list item" and n[1].endswith((".mov", ".iso", ".tiff", ".txt"))]
     # AT-SPI hands children back to front; order by position on screen.
-    rows = [accessible(app, lambda n, name=name: n.getRoleName() == "push button" and n.name == name, 2)
+    rows = [accessible(app, lambda n, name=name: n.getRoleName() == "list item" and n.name == name, 2)
             for name in listed]
     rows = [r for r in rows if r is not None]
     rows.sort(key=lambda r: r.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)

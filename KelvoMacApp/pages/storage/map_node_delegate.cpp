@@ -1,0 +1,111 @@
+#include "KelvoMacApp/pages/storage/map_node_delegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <chrono>
+
+#include "KelvoMacApp/pages/storage/map_node_kind.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr double inset = 24;
+constexpr double spacing = 8;
+constexpr double boxWidth = 24;
+constexpr int childHeight = 36;
+constexpr int largeFileHeight = 44;
+}  // namespace
+
+int mapRowStride(MapNodes::Form form) { return (form == MapNodes::Form::child ? childHeight : largeFileHeight) + 1; }
+
+QRect mapCheckBoxRect(const QRect& rect) {
+    int height = rect.height() - 1;  // the hairline
+    return {rect.left() + int(inset), rect.top() + (height - 24) / 2, int(boxWidth), 24};
+}
+
+MapNodeDelegate::MapNodeDelegate(const ThemeStore& theme, const platform::Clock& clock, const MapNodes& rows,
+                                 QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), clock_(clock), rows_(rows) {}
+
+QSize MapNodeDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {640, mapRowStride(rows_.form())};
+}
+
+bool MapNodeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QRect box = mapCheckBoxRect(option.rect);
+    if (box.contains(event->pos()))
+        QToolTip::showText(event->globalPos(), index.data(MapNodes::boxToolTipRole).toString(), view->viewport(), box);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const MapNodeRow& r = rows_.row(index.row());
+    const client::MapNode& node = r.node;
+    bool largeFile = rows_.form() == MapNodes::Form::largeFile;
+    QPainter& painter = *painterPointer;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(option.rect.topLeft());
+    QRectF row(0, 0, option.rect.width(), option.rect.height() - 1);
+    paintRowBackground(painter, row, r.inspected, option.state & QStyle::State_MouseOver, theme_);
+    paintCheckBox(painter, QRectF(mapCheckBoxRect(row.toRect())), r.ticked ? CheckState::on : CheckState::off,
+                  r.refusal.has_value(), theme_);
+
+    double left = inset + boxWidth + spacing;
+    double right = row.width() - inset;
+    QRectF sizeBox(right - 76, 0, 76, row.height());
+    QRectF barBox(sizeBox.left() - spacing - 72, 0, 72, row.height());
+    QRectF ageBox(barBox.left() - spacing - 96, 0, 96, row.height());
+    paintSymbol(painter, QRectF(left, 0, 18, row.height()), mapKindSymbol(node.kind), 13, theme_.color(Token::textSecondary));
+    left += 18 + spacing;
+
+    QString badge;
+    if (auto kindBadge = mapKindBadge(node.kind)) badge = shown(*kindBadge);
+    QFont caption = themeFont(FontRole::caption);
+    double badgeWidth = badge.isEmpty() ? 0 : QFontMetricsF(caption).horizontalAdvance(badge) + spacing;
+    double nameWidth = std::max(0.0, ageBox.left() - spacing - left - badgeWidth);
+    // A large file's name sits over the folder that holds it.
+    QRectF nameLine(left, 0, nameWidth, row.height());
+    if (largeFile) nameLine = QRectF(left, 4, nameWidth, row.height() / 2 - 3);
+    painter.setFont(themeFont(FontRole::body));
+    painter.setPen(theme_.color(Token::textPrimary));
+    QString name = painter.fontMetrics().elidedText(verbatim(node.name), Qt::ElideMiddle, int(nameWidth));
+    painter.drawText(nameLine, Qt::AlignLeft | (largeFile ? Qt::AlignBottom : Qt::AlignVCenter), name);
+    double nameEnd = left + painter.fontMetrics().horizontalAdvance(name);
+
+    painter.setFont(caption);
+    painter.setPen(theme_.color(Token::textTertiary));
+    if (!badge.isEmpty())
+        painter.drawText(QRectF(nameEnd + spacing, nameLine.top(), badgeWidth, nameLine.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, badge);
+    if (largeFile)
+        painter.drawText(QRectF(left, row.height() / 2 + 1, nameWidth + badgeWidth, row.height() / 2 - 5),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         painter.fontMetrics().elidedText(r.folder, Qt::ElideMiddle, int(nameWidth + badgeWidth)));
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
+    painter.drawText(ageBox, Qt::AlignRight | Qt::AlignVCenter, verbatim(format::age(node.mtime, now)));
+    paintShareBar(painter, QRectF(barBox.left(), (row.height() - 4) / 2, 72, 4), node.bytes, r.largest, theme_);
+    painter.setFont(themeFont(FontRole::number));
+    painter.setPen(theme_.color(Token::textPrimary));
+    painter.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(format::bytes(node.bytes)));
+
+    // The hairline under the row starts at the row's inset.
+    double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    paintHairline(painter, QRectF(inset, row.height(), row.width() - inset, 1), Qt::Horizontal,
+                  theme_.color(Token::separator), scale);
+    painter.restore();
+}
+
+}  // namespace kelvo::app

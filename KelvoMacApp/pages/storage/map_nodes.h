@@ -1,0 +1,66 @@
+#pragma once
+// The list model of map nodes, for the child list of the folder browsed and
+// for Large files: each row's node with its refusal, read once from the
+// store, whether it is in the plan and whether it is inspected. An update
+// compares with the rows shown: changed rows go out as dataChanged, a new
+// list as row removals and inserts around what both lists share.
+
+#include <QAbstractListModel>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine-interface/KelvoEngine/map_records.h"
+
+namespace kelvo::app {
+
+class AppModel;
+
+// The folder holding `path`: "/" for a path right below the root.
+std::string parentFolder(const std::string& path);
+
+struct MapNodeRow {
+    client::MapNode node{};
+    std::optional<std::string> refusal{};
+    QString folder{};  // large files: the folder holding it, as shown
+    bool ticked = false;
+    bool inspected = false;
+    std::uint64_t largest = 0;  // the list's biggest, for the share bar
+    bool operator==(const MapNodeRow&) const = default;
+};
+
+class MapNodes : public QAbstractListModel {
+public:
+    // A child of the folder browsed opens with a double click; a large file
+    // shows the folder holding it under its name and opens nothing.
+    enum class Form { child, largeFile };
+    enum Role {
+        secondaryRole = Qt::UserRole + 1,  // a large file's folder
+        sizeRole,                          // "60 MB", with the kind's badge: "100 bytes · No access"
+        refusalRole,                       // why the engine won't move it
+        boxToolTipRole,                    // the tick's tooltip
+    };
+
+    explicit MapNodes(Form form, QObject* parent = nullptr) : QAbstractListModel(parent), form_(form) {}
+
+    // Reads the plan and the inspected subject, and each new node's refusal.
+    // True when the list itself changed (not only ticks, sizes or the
+    // inspected row).
+    bool update(const AppModel& model, const std::vector<client::MapNode>& nodes);
+
+    Form form() const { return form_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    const MapNodeRow& row(int at) const { return rows_[std::size_t(at)]; }
+
+private:
+    MapNodeRow makeRow(const AppModel& model, const client::MapNode& node, std::uint64_t largest) const;
+    void emitChanged(int first, int last);
+
+    Form form_;
+    std::vector<MapNodeRow> rows_;
+};
+
+}  // namespace kelvo::app
