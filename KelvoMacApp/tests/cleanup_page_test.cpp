@@ -235,6 +235,43 @@ QAction* menuAction(const QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+// Both pages read one junk model: switching pages shows the other page's
+// rows, and a tick on one page changes its row in place, never resetting
+// the model or touching the other page's rows.
+TEST(CleanupRows, BothPagesShowTheirOwnRowsOfOneModel) {
+    PageFixture f;
+    CleanupPage page(*f.context);
+    drainEvents();
+    JunkPageRows& system = page.rows();
+    auto* model = system.sourceModel();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    ASSERT_EQ(model->rowCount(), 4) << "every category of both pages";
+
+    f.model->setPage(Page::developer);
+    drainEvents();
+    JunkPageRows& developer = page.rows();
+    ASSERT_NE(&developer, &system);
+    EXPECT_EQ(developer.sourceModel(), model);
+    EXPECT_EQ(page.list()->model(), &developer);
+    ASSERT_EQ(developer.rowCount(), 1);
+    EXPECT_EQ(developer.row(0).categoryId, "xcode");
+    EXPECT_EQ(developer.row(0).largest, 5 * GB);
+    EXPECT_EQ(developer.find("c:caches"), -1) << "System junk's rows stay on their page";
+
+    QSignalSpy systemChanged(&system, &QAbstractItemModel::dataChanged);
+    QSignalSpy developerChanged(&developer, &QAbstractItemModel::dataChanged);
+    f.model->basket().toggle(f.category("xcode"));
+    drainEvents();
+    EXPECT_EQ(developer.row(0).check, CheckState::on);
+    EXPECT_EQ(developerChanged.size(), 1);
+    EXPECT_TRUE(systemChanged.empty());
+
+    page.toggleExpanded("xcode");
+    EXPECT_EQ(developer.find("i:/h/x"), 1);
+    EXPECT_EQ(system.rowCount(), 3);
+    EXPECT_TRUE(resets.empty());
+}
+
 TEST(CleanupItemMenu, RevealPlanAndNeverShowThisAgain) {
     PageFixture f;
     CleanupPage page(*f.context);

@@ -64,9 +64,12 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     column->addWidget(frame_);
 
     rows_ = new JunkRows(this);
+    systemRows_ = new JunkPageRows(*rows_, Page::system, this);
+    developerRows_ = new JunkPageRows(*rows_, Page::developer, this);
+    shownRows_ = context.model.page() == Page::developer ? developerRows_ : systemRows_;
     list_ = new JunkListView(frame_->forms());
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setModel(rows_);
+    list_->setModel(shownRows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setMouseTracking(true);
@@ -129,7 +132,11 @@ void CleanupPage::refresh() {
         header_->setMeta(shown(cleanupMeta(model, categories, state)));
         scanAgain_->setEnabled(!state.isScanning());
         int scroll = list_->verticalScrollBar()->value();
-        rows_->rebuild(model, categories, expanded_);
+        rows_->rebuild(model, expanded_);
+        if (JunkPageRows* pageRows = page == Page::developer ? developerRows_ : systemRows_; pageRows != shownRows_) {
+            shownRows_ = pageRows;
+            list_->setModel(shownRows_);
+        }
         list_->verticalScrollBar()->setValue(scroll);
         if (!categories.empty())
             frame_->showForm(list_);
@@ -167,12 +174,12 @@ bool CleanupPage::handle(std::string_view key) {
 void CleanupPage::scrollTo(const std::string& identity) {
     // The rows follow the model on the next turn; bring them in line first.
     refresh();
-    int row = rows_->find(identity);
-    if (row >= 0) list_->scrollTo(rows_->index(row), QAbstractItemView::EnsureVisible);
+    int row = shownRows_->find(identity);
+    if (row >= 0) list_->scrollTo(shownRows_->index(row), QAbstractItemView::EnsureVisible);
 }
 
 void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
-    const JunkRow& row = rows_->row(index.row());
+    const JunkRow& row = shownRows_->row(index.row());
     JunkRowPart part = junkRowPart(row, list_->visualRect(index), at);
     AppModel& model = context_.model;
     auto category = model.cleanup().category(row.categoryId);
@@ -195,8 +202,8 @@ void CleanupPage::clicked(const QModelIndex& index, QPoint at) {
 }
 
 std::unique_ptr<QMenu> CleanupPage::itemMenu(const QModelIndex& index) {
-    if (!index.isValid() || rows_->row(index.row()).kind != JunkRow::Kind::item) return nullptr;
-    JunkRow row = rows_->row(index.row());
+    if (!index.isValid() || shownRows_->row(index.row()).kind != JunkRow::Kind::item) return nullptr;
+    JunkRow row = shownRows_->row(index.row());
     AppModel& model = context_.model;
     auto category = model.cleanup().category(row.categoryId);
     if (!category) return nullptr;
@@ -242,10 +249,10 @@ bool CleanupPage::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             QModelIndex index = list_->indexAt(mouse->position().toPoint());
-            if (index.isValid() && rows_->row(index.row()).kind == JunkRow::Kind::category &&
-                junkRowPart(rows_->row(index.row()), list_->visualRect(index), mouse->position().toPoint()) ==
+            if (index.isValid() && shownRows_->row(index.row()).kind == JunkRow::Kind::category &&
+                junkRowPart(shownRows_->row(index.row()), list_->visualRect(index), mouse->position().toPoint()) ==
                     JunkRowPart::row)
-                toggleExpanded(rows_->row(index.row()).categoryId);
+                toggleExpanded(shownRows_->row(index.row()).categoryId);
             return true;
         }
     }

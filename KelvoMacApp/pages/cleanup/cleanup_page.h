@@ -22,6 +22,7 @@ class QModelIndex;
 
 namespace kelvo::app {
 
+class JunkPageRows;
 class JunkRows;
 class PageHeader;
 class ScanPageFrame;
@@ -36,7 +37,8 @@ public:
     // The list's key handling: true when the key was consumed.
     bool handle(std::string_view key);
     QListView* list() const { return list_; }
-    JunkRows& rows() const { return *rows_; }
+    // The rows of the page shown now.
+    JunkPageRows& rows() const { return *shownRows_; }
     // The context menu of an item row (none for other rows): "Reveal in
     // Finder", "Add to plan" or "Remove from plan", "Never show this again".
     std::unique_ptr<QMenu> itemMenu(const QModelIndex& index);
@@ -60,7 +62,11 @@ private:
     PageHeader* header_ = nullptr;
     StyledButton* scanAgain_ = nullptr;
     QListView* list_ = nullptr;
+    // One model of both pages' rows, and each page's rows over it.
     JunkRows* rows_ = nullptr;
+    JunkPageRows* systemRows_ = nullptr;
+    JunkPageRows* developerRows_ = nullptr;
+    JunkPageRows* shownRows_ = nullptr;
     QWidget* empty_ = nullptr;
 };
 

@@ -104,10 +104,15 @@ JunkListView::~JunkListView() { forgetAccessibles(); }
 
 void JunkListView::setModel(QAbstractItemModel* model) {
     QListView::setModel(model);
-    // The faces name rows by position: any change of rows drops them.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { forgetAccessibles(); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { forgetAccessibles(); });
+    // The faces name rows by position: any change of rows drops them, and so
+    // does another page's model.
+    for (const auto& connection : modelConnections_) disconnect(connection);
+    modelConnections_.clear();
+    forgetAccessibles();
+    if (!model) return;
+    modelConnections_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); }));
+    modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsInserted, this, [this] { forgetAccessibles(); }));
+    modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { forgetAccessibles(); }));
 }
 
 std::vector<int> JunkListView::rowsInView() const {

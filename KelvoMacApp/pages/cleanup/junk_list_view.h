@@ -27,6 +27,7 @@ private:
     void forgetAccessibles();
 
     std::map<int, QAccessible::Id> accessibles_;
+    std::vector<QMetaObject::Connection> modelConnections_;
 };
 
 }  // namespace kelvo::app

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KelvoMacApp/model/check_state.h"
+#include "KelvoMacApp/model/page.h"
 #include "engine-interface/KelvoEngine/junk_records.h"
 
 namespace kelvo::app {
@@ -16,6 +17,7 @@ namespace kelvo::app {
 struct JunkRow {
     enum class Kind { category, item };
     Kind kind = Kind::category;
+    Page page = Page::system;  // the junk page that lists it
     std::string categoryId;
     std::string path;  // items only
     // Items keep their raw values: only the rows on screen are formatted,

@@ -45,12 +45,18 @@ JunkRowDelegate::JunkRowDelegate(const ThemeStore& theme, const platform::Clock&
                                  QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme), clock_(clock), rows_(rows) {}
 
+const JunkRow& JunkRowDelegate::rowOf(const QModelIndex& index) const {
+    // The view shows one page's rows over the model of both.
+    const auto* page = qobject_cast<const QSortFilterProxyModel*>(index.model());
+    return rows_.row(page ? page->mapToSource(index).row() : index.row());
+}
+
 QSize JunkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return {600, rows_.row(index.row()).kind == JunkRow::Kind::category ? kCategoryHeight : kItemHeight};
+    return {600, rowOf(index).kind == JunkRow::Kind::category ? kCategoryHeight : kItemHeight};
 }
 
 void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const JunkRow& row = rows_.row(index.row());
+    const JunkRow& row = rowOf(index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     bool hover = option.state & QStyle::State_MouseOver;

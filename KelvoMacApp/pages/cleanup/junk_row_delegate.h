@@ -32,6 +32,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    const JunkRow& rowOf(const QModelIndex& index) const;
     void paintCategory(QPainter& painter, const JunkRow& row, const QRect& rect) const;
     void paintItem(QPainter& painter, const JunkRow& row, const QRect& rect) const;
 

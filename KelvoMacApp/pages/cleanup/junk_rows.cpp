@@ -8,8 +8,16 @@
 
 namespace kelvo::app {
 
-void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
-                       const std::set<std::string>& expanded) {
+void JunkRows::rebuild(const AppModel& model, const std::set<std::string>& expanded) {
+    std::vector<JunkRow> rows;
+    add(rows, model, Page::system, expanded);
+    add(rows, model, Page::developer, expanded);
+    apply(std::move(rows));
+}
+
+void JunkRows::add(std::vector<JunkRow>& rows, const AppModel& model, Page page,
+                   const std::set<std::string>& expanded) const {
+    auto categories = model.cleanup().categoriesIn(page);
     const auto& selection = model.basket().selection();
     const auto& inspected = model.inspected();
     const auto* inspectedCategory = inspected ? std::get_if<Inspected::Category>(&inspected->value) : nullptr;
@@ -17,8 +25,7 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
     std::uint64_t largest = 0;
     for (const auto& category : categories) largest = std::max(largest, category.bytes);
 
-    std::vector<JunkRow> rows;
-    std::size_t count = 0;
+    std::size_t count = rows.size();
     for (const auto& category : categories) count += 1 + (expanded.contains(category.id) ? category.items.size() : 0);
     rows.reserve(count);
     for (const auto& category : categories) {
@@ -33,6 +40,7 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
             }
         JunkRow row;
         row.kind = JunkRow::Kind::category;
+        row.page = page;
         row.categoryId = category.id;
         row.name = category.name;
         row.count = shown(format::count(std::int64_t(category.items.size()), "item", "items"));
@@ -49,6 +57,7 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
             for (const auto& item : category.items) {
                 JunkRow entry;
                 entry.kind = JunkRow::Kind::item;
+                entry.page = page;
                 entry.categoryId = category.id;
                 entry.path = item.path;
                 entry.name = item.name;
@@ -66,7 +75,6 @@ void JunkRows::rebuild(const AppModel& model, const std::vector<client::JunkCate
         }
         rows.back().closesCategory = true;
     }
-    apply(std::move(rows));
 }
 
 void JunkRows::apply(std::vector<JunkRow> rows) {
@@ -138,6 +146,22 @@ int JunkRows::find(const std::string& identity) const {
     for (std::size_t at = 0; at < rows_.size(); ++at)
         if (rows_[at].identity() == identity) return int(at);
     return -1;
+}
+
+JunkPageRows::JunkPageRows(JunkRows& rows, Page page, QObject* parent)
+    : QSortFilterProxyModel(parent), rows_(rows), page_(page) {
+    setSourceModel(&rows);
+}
+
+const JunkRow& JunkPageRows::row(int at) const { return rows_.row(mapToSource(index(at, 0)).row()); }
+
+int JunkPageRows::find(const std::string& identity) const {
+    int at = rows_.find(identity);
+    return at < 0 ? -1 : mapFromSource(rows_.index(at)).row();
+}
+
+bool JunkPageRows::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return rows_.row(sourceRow).page == page_;
 }
 
 }  // namespace kelvo::app

@@ -1,10 +1,12 @@
 #pragma once
-// The list model of a junk page: its categories with the open ones' items.
-// `rebuild` sends the rows that changed as dataChanged and a category opened
-// or closed as row inserts or removals, never a reset; rows read no model at
-// paint.
+// The junk list model of both junk pages: every category with the open
+// ones' items, System junk's first, then Developer's; `JunkPageRows` shows
+// one page's. `rebuild` sends the rows that changed as dataChanged and a
+// category opened or closed as row inserts or removals, never a reset; rows
+// read no model at paint.
 
 #include <QAbstractListModel>
+#include <QSortFilterProxyModel>
 
 #include <optional>
 #include <set>
@@ -22,9 +24,8 @@ class JunkRows : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // Reads the page's categories, the selection and the inspected subject.
-    void rebuild(const AppModel& model, const std::vector<client::JunkCategory>& categories,
-                 const std::set<std::string>& expanded);
+    // Reads both pages' categories, the selection and the inspected subject.
+    void rebuild(const AppModel& model, const std::set<std::string>& expanded);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The name with count, size and tick as its text; the tick as its check
@@ -36,9 +37,31 @@ public:
     int find(const std::string& identity) const;
 
 private:
+    void add(std::vector<JunkRow>& rows, const AppModel& model, Page page, const std::set<std::string>& expanded) const;
     void apply(std::vector<JunkRow> rows);
 
     std::vector<JunkRow> rows_;
+};
+
+// One junk page's rows (System junk or Developer): that page's categories
+// with their open items, in the model's order; changes pass through as the
+// model sends them.
+class JunkPageRows : public QSortFilterProxyModel {
+public:
+    JunkPageRows(JunkRows& rows, Page page, QObject* parent);
+
+    using QSortFilterProxyModel::index;
+    QModelIndex index(int at) const { return index(at, 0); }
+    const JunkRow& row(int at) const;
+    // The row with this identity on this page, or -1.
+    int find(const std::string& identity) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    const JunkRows& rows_;
+    Page page_;
 };
 
 }  // namespace kelvo::app
