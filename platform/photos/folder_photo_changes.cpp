@@ -111,37 +111,52 @@ std::vector<std::string> distinct(const std::vector<std::string>& ids) {
     return once;
 }
 
-// The files of the held assets among `ids`, each to a new name in Recently
-// Deleted; missing and escaping files have nothing to move.
-std::expected<std::vector<FileMove>, PhotoPlatformError> plan_deletion(LibraryRoot& root, SqliteDatabase& db,
-                                                                       const std::vector<std::string>& ids,
-                                                                       std::vector<std::string>& held) {
-    auto asset = db.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NULL");
-    auto resources = db.prepare(
-        "SELECT ordinal, path FROM resources WHERE asset_id = ? AND trashed_from IS NULL ORDER BY ordinal");
+// Walks the resource rows of the assets among `ids` that `assetSql` finds
+// (each id once), handing each row to `visit` and each found id to `found`.
+template <typename Visit>
+std::expected<void, PhotoPlatformError> walk_resources(SqliteDatabase& db, const std::vector<std::string>& ids,
+                                                       const char* assetSql, const char* resourcesSql,
+                                                       std::vector<std::string>& found, Visit visit) {
+    auto asset = db.prepare(assetSql);
+    auto resources = db.prepare(resourcesSql);
     if (!asset) return std::unexpected(sqlite_failure(asset.error()));
     if (!resources) return std::unexpected(sqlite_failure(resources.error()));
-    std::vector<FileMove> files;
     for (const auto& id : distinct(ids)) {
         const std::vector<SqliteValue> key{id};
         if (auto bound = asset->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
         auto row = asset->step();
         if (!row) return std::unexpected(sqlite_failure(row.error()));
         if (!*row) continue;
-        held.push_back(id);
+        found.push_back(id);
         if (auto bound = resources->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
         while (true) {
             auto file = resources->step();
             if (!file) return std::unexpected(sqlite_failure(file.error()));
             if (!*file) break;
-            std::string path = resources->text(1);
-            if (!root.status(path)) continue;
-            const std::string extension = safe_extension(path);
-            files.push_back(FileMove{id, resources->integer(0), std::move(path),
-                                     "Recently Deleted/" + new_uuid_text() + (extension.empty() ? "" : "." + extension),
-                                     true});
+            visit(id, *resources);
         }
     }
+    return {};
+}
+
+// The files of the held assets among `ids`, each to a new name in Recently
+// Deleted; missing and escaping files have nothing to move.
+std::expected<std::vector<FileMove>, PhotoPlatformError> plan_deletion(LibraryRoot& root, SqliteDatabase& db,
+                                                                       const std::vector<std::string>& ids,
+                                                                       std::vector<std::string>& held) {
+    std::vector<FileMove> files;
+    auto walked = walk_resources(
+        db, ids, "SELECT 1 FROM assets WHERE id = ? AND trashed IS NULL",
+        "SELECT ordinal, path FROM resources WHERE asset_id = ? AND trashed_from IS NULL ORDER BY ordinal", held,
+        [&](const std::string& id, auto& resources) {
+            std::string path = resources.text(1);
+            if (!root.status(path)) return;
+            const std::string extension = safe_extension(path);
+            files.push_back(FileMove{id, resources.integer(0), std::move(path),
+                                     "Recently Deleted/" + new_uuid_text() + (extension.empty() ? "" : "." + extension),
+                                     true});
+        });
+    if (!walked) return std::unexpected(walked.error());
     return files;
 }
 
@@ -150,30 +165,17 @@ std::expected<std::vector<FileMove>, PhotoPlatformError> plan_deletion(LibraryRo
 std::expected<std::vector<FileMove>, PhotoPlatformError> plan_recovery(LibraryRoot& root, SqliteDatabase& db,
                                                                        const std::vector<std::string>& ids,
                                                                        std::vector<std::string>& deleted) {
-    auto asset = db.prepare("SELECT 1 FROM assets WHERE id = ? AND trashed IS NOT NULL");
-    auto resources = db.prepare(
-        "SELECT ordinal, path, trashed_from FROM resources WHERE asset_id = ? AND trashed_from IS NOT NULL "
-        "ORDER BY ordinal");
-    if (!asset) return std::unexpected(sqlite_failure(asset.error()));
-    if (!resources) return std::unexpected(sqlite_failure(resources.error()));
     std::vector<FileMove> files;
-    for (const auto& id : distinct(ids)) {
-        const std::vector<SqliteValue> key{id};
-        if (auto bound = asset->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
-        auto row = asset->step();
-        if (!row) return std::unexpected(sqlite_failure(row.error()));
-        if (!*row) continue;
-        deleted.push_back(id);
-        if (auto bound = resources->bind(key); !bound) return std::unexpected(sqlite_failure(bound.error()));
-        while (true) {
-            auto file = resources->step();
-            if (!file) return std::unexpected(sqlite_failure(file.error()));
-            if (!*file) break;
-            std::string from = resources->text(1);
+    auto walked = walk_resources(
+        db, ids, "SELECT 1 FROM assets WHERE id = ? AND trashed IS NOT NULL",
+        "SELECT ordinal, path, trashed_from FROM resources WHERE asset_id = ? AND trashed_from IS NOT NULL "
+        "ORDER BY ordinal",
+        deleted, [&](const std::string& id, auto& resources) {
+            std::string from = resources.text(1);
             const bool present = root.status(from).has_value();
-            files.push_back(FileMove{id, resources->integer(0), std::move(from), resources->text(2), present});
-        }
-    }
+            files.push_back(FileMove{id, resources.integer(0), std::move(from), resources.text(2), present});
+        });
+    if (!walked) return std::unexpected(walked.error());
     return files;
 }
 
