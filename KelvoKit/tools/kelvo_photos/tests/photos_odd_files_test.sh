@@ -4,7 +4,7 @@
 # named like a photo. analyze ends, reports them not analysed, and its peak
 # memory stays within the decode budget (48 MiB) above a clean library's.
 #
-#   photos_special_files_test.sh KELVO_PHOTOS
+#   photos_odd_files_test.sh KELVO_PHOTOS
 set -euo pipefail
 
 tool=$1
