@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -211,6 +212,43 @@ TEST(MessageBoxAlerts, ShowOutsideTextAsPlainText) {
     box->button(QMessageBox::Ok)->click();
     testing::drainEvents();
     EXPECT_TRUE(closed);
+}
+
+TEST(MessageBoxAlerts, QuestionsDefaultToTheGivenButtonAndAnswerOnce) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    platform::MessageBoxAlerts alerts;
+    const platform::AlertQuestion question{.message = "Delete <b>3</b> items?",
+                                           .informativeText = "They stay in Recently Deleted.",
+                                           .buttons = {"Delete", "Cancel"},
+                                           .defaultButton = 1,
+                                           .cancelButton = 1};
+    std::vector<std::optional<std::size_t>> answers;
+    alerts.ask(question, [&](std::optional<std::size_t> index) { answers.push_back(index); });
+    testing::drainEvents();
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+    QTest::keyClick(box, Qt::Key_Escape);
+    testing::drainEvents();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::optional<std::size_t>(1));
+
+    QApplication::setActiveWindow(&window);
+    alerts.ask(question, [&](std::optional<std::size_t> index) { answers.push_back(index); });
+    testing::drainEvents();
+    box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    for (auto* button : box->buttons()) {
+        if (button->text() == "Delete") button->click();
+    }
+    testing::drainEvents();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], std::optional<std::size_t>(0));
 }
 
 TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject) {

@@ -20,7 +20,12 @@ void DesktopWorkspace::reveal(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absolutePath()));
 }
 
+bool isForeignSettingsAddress(std::string_view address) {
+    return address.starts_with("x-apple");
+}
+
 bool DesktopWorkspace::openAddress(const std::string& address) {
+    if (isForeignSettingsAddress(address)) return false;
     QUrl url(QString::fromStdString(address));
     return url.isValid() && QDesktopServices::openUrl(url);
 }

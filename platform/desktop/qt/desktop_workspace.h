@@ -3,9 +3,16 @@
 // the session bus, else open the parent folder; addresses through the
 // desktop's handlers; the Trash is $XDG_DATA_HOME/Trash/files. Never a shell.
 
+#include <string_view>
+
 #include "platform/desktop/workspace.h"
 
 namespace kelvo::platform {
+
+// Addresses of the other system's settings panes ("x-apple.systempreferences:…")
+// mean nothing here; handing them to the desktop could start any program that
+// claims the scheme.
+bool isForeignSettingsAddress(std::string_view address);
 
 class DesktopWorkspace : public Workspace {
 public:

@@ -3,25 +3,60 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace kelvo::platform {
 
-void MessageBoxAlerts::show(const std::string& title, const std::string& message, std::function<void()> closed) {
+namespace {
+
+QMessageBox* plainBox(const std::string& title, const std::string& message, const std::string& informative) {
     auto* box = new QMessageBox(QApplication::activeWindow());
     // A message holding "<b>" is a file or engine text, not markup.
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(QString::fromStdString(title));
-    box->setText(QString::fromStdString(title));
-    box->setInformativeText(QString::fromStdString(message));
-    // setTextFormat reaches only the main text; the message label guesses.
+    box->setText(QString::fromStdString(message));
+    box->setInformativeText(QString::fromStdString(informative));
+    // setTextFormat reaches only the main text; the informative label guesses.
     if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) label->setTextFormat(Qt::PlainText);
-    box->setStandardButtons(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    return box;
+}
+
+}  // namespace
+
+void MessageBoxAlerts::show(const std::string& title, const std::string& message, std::function<void()> closed) {
+    auto* box = plainBox(title, title, message);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
     QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int) {
         if (closed) closed();
     });
+    box->open();
+}
+
+void MessageBoxAlerts::ask(const AlertQuestion& question, std::function<void(std::optional<std::size_t>)> answered) {
+    auto* box = plainBox(question.message, question.message, question.informativeText);
+    std::vector<QPushButton*> buttons;
+    for (const auto& text : question.buttons) {
+        // One role for all keeps the caller's order on every button layout.
+        buttons.push_back(box->addButton(QString::fromStdString(text), QMessageBox::ActionRole));
+    }
+    // A focused button takes Return itself (autoDefault); the default answers
+    // only when no button has focus.
+    if (question.defaultButton < buttons.size()) box->setDefaultButton(buttons[question.defaultButton]);
+    if (question.cancelButton && *question.cancelButton < buttons.size()) {
+        box->setEscapeButton(buttons[*question.cancelButton]);
+    }
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, buttons = std::move(buttons), answered = std::move(answered)](int) {
+                         std::optional<std::size_t> index;
+                         for (std::size_t i = 0; i < buttons.size(); ++i) {
+                             if (box->clickedButton() == buttons[i]) index = i;
+                         }
+                         if (answered) answered(index);
+                     });
     box->open();
 }
 
