@@ -78,7 +78,7 @@ TEST_F(LinuxFacts, SocketsAndTrafficAsRecords) {
     executable(tools + "/ss",
                "[ \"$*\" = -tinpH ] || exit 1\n"
                "printf 'ESTAB 0 0 a:1 b:2 users:((\"web\",pid=7,fd=3))\\n\\t bytes_sent:5 bytes_received:9\\n'");
-    NetworkFacts network = linuxNetworkFacts({.toolsDir = tools});
+    NetworkFacts network = linuxNetworkFacts({.root = "", .toolsDir = tools});
     EXPECT_EQ(network.sockets(),
               (std::vector<ProcessSockets>{{7, "web", {{"TCP", "*:80", std::nullopt, "LISTEN"}}}}));
     EXPECT_EQ(network.traffic(), (std::vector<ProcessTraffic>{{7, 9, 5}}));
