@@ -16,6 +16,8 @@
 #include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/message_box_move_prompt.h"
 #include "KelvoMacApp/launch/updates.h"
+#include "KelvoMacApp/pages/agents/application_attention.h"
+#include "KelvoMacApp/pages/agents/register_agents.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
@@ -84,6 +86,9 @@ int run(int argc, char** argv) {
     registerHistoryViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
+    ApplicationAttention attention;
+    model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
+    registerAgentsViews(registry, appFolder(bundle));
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);
