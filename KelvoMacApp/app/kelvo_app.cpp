@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KelvoMacApp/app/instance_handover.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -59,6 +60,9 @@ int run(int argc, char** argv) {
     QApplication::setOrganizationName("Kelvo");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     installAccessibility();
+    const StartKind start = InstanceHandover::startKind(QCoreApplication::arguments());
+    const std::optional<QString> instanceSocket = InstanceHandover::socketPath(platform::kelvo_data_dir());
+    if (instanceSocket && InstanceHandover::handOver(*instanceSocket, start)) return 0;
 
     platform::SettingsDefaults defaults;
     platform::SystemClock clock;
@@ -94,7 +98,15 @@ int run(int argc, char** argv) {
     RootWindow window(context);
     markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
-    window.show();
+    InstanceHandover handover;
+    auto showWindow = [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    };
+    if (instanceSocket) handover.listen(*instanceSocket, showWindow);
+    // A start in the background (the bridge's) leaves the window to a later plain start.
+    if (start == StartKind::plain) window.show();
     model.start();
     // Preferences that can't be kept are said once, in the window's usual alert.
     if (defaults.unsaved()) model.reportError(*defaults.unsaved());

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""An AI agent meets Kelvo as a new user sets it up: first refused, then
+"""An AI agent meets Kelvo as a new user sets it up: first refused (the
+bridge has started Kelvo in the background, and opening Kelvo hands over to
+that one), then
 allowed in Settings › Agents, then scanning, proposing a cleanup the person
 declines, another the person confirms, reading the history and putting the
 batch back, all through kelvo-mcp with the official MCP SDK.
@@ -66,8 +68,17 @@ def agents_road():
     first = agent(home, "list")
     check('before agents are allowed the bridge says "Kelvo isn\'t accepting agents."',
           "Kelvo isn't accepting agents." in json.dumps(first), first)
+    check("the app it started in the background shows no window", find_app(5) is None)
+    # The person opens Kelvo: the start hands over to the running app, which shows its window.
+    second = subprocess.Popen([APP], env=environment(home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(20)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        code = None
+    check("a second start hands over to the running app and exits", code == 0, code)
     app = find_app(30)
-    check("the bridge started the app", app is not None)
+    check("the running app shows its window", app is not None)
     if app is None:
         return
     pid = app.get_process_id()
