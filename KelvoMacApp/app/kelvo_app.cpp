@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KelvoMacApp/app/gui_lateness_trace.h"
 #include "KelvoMacApp/app/instance_handover.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
@@ -98,6 +99,7 @@ int run(int argc, char** argv) {
     RootWindow window(context);
     markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
+    traceGuiLateness(window);
     InstanceHandover handover;
     auto showWindow = [&window] {
         window.show();
