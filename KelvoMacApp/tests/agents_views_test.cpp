@@ -6,7 +6,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
 
 #include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacApp/pages/agents/agents_settings.h"
@@ -19,6 +23,11 @@
 
 namespace kelvo::app {
 namespace {
+
+struct CountingAttentionForViews : Attention {
+    void request() override { ++requests; }
+    int requests = 0;
+};
 
 using testing::drainEvents;
 using testing::waitUntil;
@@ -110,6 +119,24 @@ TEST(AgentsSettingsPane, RegisteredAsTheLastTab) {
     registerAgentsViews(f.registry, "/opt/Kelvo.app");
     ASSERT_FALSE(f.registry.settingsTabs().empty());
     EXPECT_EQ(f.registry.settingsTabs().back().title, "Agents");
+}
+
+TEST(AgentServerVersion, TheAppFoldersShortVersionStringOrDev) {
+    QTemporaryDir folder;
+    const std::filesystem::path app = folder.filePath("Kelvo.app").toStdString();
+    std::filesystem::create_directories(app / "Contents");
+    CountingAttentionForViews attention;
+    EXPECT_EQ(agentServerSetup(app.string(), attention).version, "dev") << "no Info.plist";
+    auto write = [&](const char* entries) {
+        std::ofstream(app / "Contents/Info.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << entries << "</dict></plist>\n";
+    };
+    write("<key>CFBundleShortVersionString</key><integer>3</integer>");
+    EXPECT_EQ(agentServerSetup(app.string(), attention).version, "dev") << "not a string";
+    write("<key>CFBundleShortVersionString</key><string>1.4.2</string>");
+    AgentServerSetup setup = agentServerSetup(app.string(), attention);
+    EXPECT_EQ(setup.version, "1.4.2");
+    EXPECT_EQ(setup.attention, &attention);
 }
 
 TEST(AgentConnectionTexts, APathThatCouldRunSomethingElseIsQuoted) {
