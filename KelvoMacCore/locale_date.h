@@ -14,3 +14,10 @@ namespace kelvo::maccore {
 std::string localeDateTime(std::int64_t secondsSince1970);
 
 }  // namespace kelvo::maccore
+
+namespace kelvo::maccore {
+
+// The time of day alone in ICU's short style ("1:05 PM" in US English).
+std::string localeTime(std::int64_t secondsSince1970);
+
+}  // namespace kelvo::maccore

@@ -16,6 +16,8 @@ packages=(
   # the app's end-to-end run: a virtual display, a session bus, accessibility
   xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi python3-gi
   gir1.2-atspi-2.0 fonts-dejavu-core imagemagick
+  # the Agents pane's copied texts read back from the clipboard
+  xclip
   # the MCP client the interoperability test runs (npm: below)
   nodejs
   # peers and data the tests and benchmarks use

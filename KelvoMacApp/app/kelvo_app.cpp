@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KelvoMacApp/app/gui_lateness_trace.h"
+#include "KelvoMacApp/app/instance_handover.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -16,6 +18,8 @@
 #include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/message_box_move_prompt.h"
 #include "KelvoMacApp/launch/updates.h"
+#include "KelvoMacApp/pages/agents/application_attention.h"
+#include "KelvoMacApp/pages/agents/register_agents.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
@@ -57,6 +61,9 @@ int run(int argc, char** argv) {
     QApplication::setOrganizationName("Kelvo");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     installAccessibility();
+    const StartKind start = InstanceHandover::startKind(QCoreApplication::arguments());
+    const std::optional<QString> instanceSocket = InstanceHandover::socketPath(platform::kelvo_data_dir());
+    if (instanceSocket && InstanceHandover::handOver(*instanceSocket, start)) return 0;
 
     platform::SettingsDefaults defaults;
     platform::SystemClock clock;
@@ -84,12 +91,24 @@ int run(int argc, char** argv) {
     registerHistoryViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
+    ApplicationAttention attention;
+    model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
+    registerAgentsViews(registry, appFolder(bundle));
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);
     markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);
-    window.show();
+    traceGuiLateness(window);
+    InstanceHandover handover;
+    auto showWindow = [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    };
+    if (instanceSocket) handover.listen(*instanceSocket, showWindow);
+    // A start in the background (the bridge's) leaves the window to a later plain start.
+    if (start == StartKind::plain) window.show();
     model.start();
     // Preferences that can't be kept are said once, in the window's usual alert.
     if (defaults.unsaved()) model.reportError(*defaults.unsaved());

@@ -35,7 +35,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
       sidekick_(environment_.defaults),
-      photos_(environment_.dataDir) {
+      photos_(environment_.dataDir),
+      agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
     } else {
@@ -53,6 +54,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // Calls waiting on the model get an error reply instead of a model that is going.
+    agents_.stop();
     // Quitting during a long scan would otherwise wait for the whole scan.
     cleanup_.cancelScan();
     storageMap_.cancelScan();
@@ -69,6 +72,7 @@ void AppModel::setPage(Page page) {
 QCoro::Task<> AppModel::start() {
     QPointer<AppModel> self(this);
     refreshSystem();
+    agents_.applyAgentsSetting();
     co_await runner_.loadHistory();
     if (!self) co_return;
     co_await cleanup_.scanCleanup();

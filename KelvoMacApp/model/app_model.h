@@ -18,6 +18,7 @@
 
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/agents/agents_store.h"
 #include "KelvoMacApp/model/app_environment.h"
 #include "KelvoMacApp/model/cleanup_store.h"
 #include "KelvoMacApp/model/disk_info.h"
@@ -58,6 +59,8 @@ public:
     const StorageMapStore& storageMap() const { return storageMap_; }
     Sidekick& sidekick() { return sidekick_; }
     PhotosModel& photos() { return photos_; }
+    AgentsStore& agents() { return agents_; }
+    const AgentsStore& agents() const { return agents_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -100,6 +103,7 @@ private:
     friend class CleanupStore;
     friend class PlanRunner;
     friend class StorageMapStore;
+    friend class AgentTools;
 
     QCoro::Task<> countSnapshots();
 
@@ -124,6 +128,8 @@ private:
     PlanRunner runner_;
     Sidekick sidekick_;
     PhotosModel photos_;
+    // After the stores its tools use: it goes first and stops its server.
+    AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose
     // results then find the model gone.
     QThreadPool pool_;

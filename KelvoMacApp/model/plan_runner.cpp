@@ -52,6 +52,8 @@ QCoro::Task<> PlanRunner::loadHistory() {
     history_.set(std::move(batches));
 }
 
+void PlanRunner::replaceHistory(std::vector<client::HistoryBatch> batches) { history_.set(std::move(batches)); }
+
 QCoro::Task<> PlanRunner::review() {
     if (!model_.engine_ || model_.basket().selection().empty()) co_return;
     planWorking_.set(true);

@@ -44,6 +44,8 @@ public:
 
     // Reads the history of batches.
     QCoro::Task<> loadHistory();
+    // Shows a history the caller has just read from the engine.
+    void replaceHistory(std::vector<client::HistoryBatch> batches);
     // Makes a plan of the basket and opens it for review.
     QCoro::Task<> review();
     // Runs a reviewed plan: its items go to the Trash, the lists forget them.

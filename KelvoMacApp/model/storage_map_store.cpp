@@ -60,8 +60,8 @@ std::optional<client::MapNode> StorageMapStore::node(std::uint32_t id) const {
     return std::nullopt;
 }
 
-QCoro::Task<> StorageMapStore::scanMap(std::optional<std::string> root) {
-    if (!model_.engine_ || mapState_.peek().isScanning()) co_return;
+QCoro::Task<std::optional<std::string>> StorageMapStore::scanMap(std::optional<std::string> root) {
+    if (!model_.engine_ || mapState_.peek().isScanning()) co_return std::nullopt;
     if (root) mapRoot_.set(*root);
     std::string walked = mapRoot_.peek();
     std::string shownRoot = format::path(walked, model_.home());
@@ -70,13 +70,15 @@ QCoro::Task<> StorageMapStore::scanMap(std::optional<std::string> root) {
     QPointer<AppModel> self(&model_);
     QFuture<MapAnswer> running = runMapScan(walked, access);
     MapAnswer answer = co_await running;
-    if (!self) co_return;
+    if (!self) co_return std::nullopt;
     if (!answer.summary) {
-        model_.reportError("Couldn't read " + shownRoot + ": " + describe(answer.summary.error()));
+        std::string failure = "Couldn't read " + shownRoot + ": " + describe(answer.summary.error());
+        model_.reportError(failure);
         mapState_.set(ScanState::idle());
-        co_return;
+        co_return failure;
     }
     applyMapScan(std::move(answer));
+    co_return std::nullopt;
 }
 
 QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access) {

@@ -50,8 +50,9 @@ public:
     // files), by id.
     std::optional<client::MapNode> node(std::uint32_t id) const;
 
-    // Walks `root` (or the last root) unless a walk is running.
-    QCoro::Task<> scanMap(std::optional<std::string> root = std::nullopt);
+    // Walks `root` (or the last root) unless a walk is running. Answers the
+    // failure's text (also shown as the error) when this walk failed.
+    QCoro::Task<std::optional<std::string>> scanMap(std::optional<std::string> root = std::nullopt);
     // Goes down into a folder with children.
     QCoro::Task<> open(client::MapNode node);
     // Returns to crumb `index`; the last crumb reloads its children.

@@ -1,5 +1,6 @@
 #include "KelvoMacApp/plan/plan_review_rows.h"
 
+#include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacApp/plan/plan_texts.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
@@ -11,15 +12,21 @@ PlanReviewRows::PlanReviewRows(const client::CleanupPlan& plan, const std::vecto
     : QAbstractListModel(parent) {
     std::size_t count = plan.items.size() + plan.rejected.size() + groups.size() + 1;
     rows_.reserve(count);
+    // An agent's paths may carry characters that pass one line off as another.
+    const bool agent = plan.source.starts_with("mcp:");
+    auto path = [&](const std::string& p) {
+        std::string shortened = format::path(p, home);
+        return verbatim(agent ? shownAgentPath(shortened) : shortened);
+    };
     if (!plan.rejected.empty()) {
         rows_.push_back({Kind::heading, shown("Kelvo won't move these"), {}});
         for (const auto& refused : plan.rejected)
-            rows_.push_back({Kind::refused, verbatim(format::path(refused.path, home)), verbatim(refusalText(refused.reason))});
+            rows_.push_back({Kind::refused, path(refused.path), verbatim(refusalText(refused.reason))});
     }
     for (const auto& group : groups) {
         rows_.push_back({Kind::heading, verbatim(group.name), {}});
         for (const auto& entry : group.entries)
-            rows_.push_back({Kind::entry, verbatim(format::path(entry.path, home)), verbatim(format::bytes(entry.bytes))});
+            rows_.push_back({Kind::entry, path(entry.path), verbatim(format::bytes(entry.bytes))});
     }
 }
 

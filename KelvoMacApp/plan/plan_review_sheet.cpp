@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacApp/plan/plan_review_delegate.h"
 #include "KelvoMacApp/plan/plan_review_rows.h"
 #include "KelvoMacApp/plan/plan_texts.h"
@@ -66,7 +67,22 @@ PlanReviewSheet::PlanReviewSheet(AppContext& context, client::CleanupPlan plan, 
 
     column->addWidget(new Hairline(context.theme, Qt::Horizontal, Token::separator, this));
     column->addWidget(buildFooter());
+    opened_.start();
+    confirm_->installEventFilter(this);
+    turnDown_->installEventFilter(this);
     refresh();
+}
+
+bool PlanReviewSheet::keyboardQuiet() const { return showsProposal() && opened_.elapsed() < kKeyboardQuietMs; }
+
+bool PlanReviewSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A keystroke meant for another field must not press a button of an
+    // agent's plan the person has not read yet.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && keyboardQuiet()) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select) return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* PlanReviewSheet::buildHeader() {
@@ -127,8 +143,8 @@ void PlanReviewSheet::refresh() {
         const auto& proposal = context_.model.runner().reviewingProposal();
         bool reasoned = agent && proposal->reason && !proposal->reason->empty();
         reason_->setVisible(reasoned);
-        if (agent) badgeText_->setText(shown("Proposed by ") + verbatim(proposal->client));
-        if (reasoned) reason_->setText(QStringLiteral("“") + verbatim(*proposal->reason) + QStringLiteral("”"));
+        if (agent) badgeText_->setText(shown("Proposed by ") + verbatim(shownAgentLine(proposal->client)));
+        if (reasoned) reason_->setText(QStringLiteral("“") + verbatim(shownAgentLine(*proposal->reason)) + QStringLiteral("”"));
         turnDown_->setText(agent ? shown("Decline") : shown("Cancel"));
         turnDown_->setAccessibleName(turnDown_->text());
         bool working = context_.model.runner().planWorking();
@@ -158,7 +174,7 @@ void PlanReviewSheet::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        confirm();
+        if (!keyboardQuiet()) confirm();
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -4,8 +4,10 @@
 // Escape and Cancel/Decline dismiss it, except while a plan runs: an agent's
 // plan must not be marked declined while its files move. The sheet never
 // closes itself after confirming: the model clears the review when the run
-// ends.
+// ends. An agent's plan takes no confirmation from the keyboard for its
+// first second (clicks count at once).
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "KelvoMacApp/foundation/observer.h"
@@ -30,12 +32,17 @@ public:
     // The agent's proposal is shown only for the proposal of this very plan.
     bool showsProposal() const;
 
+    static constexpr qint64 kKeyboardQuietMs = 1000;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    // An agent's plan opened less than a second ago: keys don't confirm.
+    bool keyboardQuiet() const;
     void confirm();
     void turnDown();
     QWidget* buildHeader();
@@ -53,6 +60,7 @@ private:
     StyledButton* confirm_ = nullptr;
     PlanReviewRows* rows_ = nullptr;
     QListView* list_ = nullptr;
+    QElapsedTimer opened_;
 };
 
 }  // namespace kelvo::app

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -75,7 +76,7 @@ void SidebarFooter::rebuild() {
         if (strip_ == FooterStrip::review) {
             box->addWidget(new Mark(theme, std::nullopt, this));
             auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                         verbatim(proposalToName(model)->client) + shown(" is waiting for your review"), this);
+                                         verbatim(shownAgentLine(proposalToName(model)->client)) + shown(" is waiting for your review"), this);
             box->addWidget(text, 1);
             auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
             connect(review, &QAbstractButton::clicked, this, [this] { context_.model.runner().showNextProposal(); });
@@ -84,7 +85,7 @@ void SidebarFooter::rebuild() {
             const AgentEvent& event = model.runner().agentActivity().front();
             box->addWidget(new Mark(theme, std::nullopt, this));
             box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                           verbatim(event.client) + ": " + verbatim(event.action), this), 1);
+                                           verbatim(shownAgentLine(event.client)) + ": " + verbatim(event.action), this), 1);
         } else {
             bool granted = model.fullDiskAccess() == FullDiskAccessStatus::granted;
             box->addWidget(new Mark(theme, granted ? Token::success : Token::warning, this));

@@ -255,7 +255,8 @@ TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {
     ASSERT_EQ(testing::descendant<PlanReviewSheet>(window)->plan().id, "first");
 
     f.planning->run = client::TrashReport{"b", 1, 1, {}};
-    QTest::keyClick(testing::descendant<PlanReviewSheet>(window), Qt::Key_Return);
+    // A click: an agent's sheet takes no key for its first second.
+    QTest::mouseClick(button(*testing::descendant<PlanReviewSheet>(window), "Move to Trash"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return f.model->runner().lastReport().has_value(); }));
     drainEvents();
     drainEvents();
