@@ -119,8 +119,11 @@ TEST(ScanJunkTool, RepliesWithTheCategoriesAndSetsIncludeProjects) {
     EXPECT_EQ(str(categories[0], "group"), "system");
     EXPECT_EQ(str(categories[0], "if_removed"), "Rebuilds itself");
     EXPECT_EQ(str(categories[0], "action"), "can_propose");
-    for (const JSON& category : categories)
-        if (str(category, "id") == "downloads") EXPECT_EQ(str(category, "action"), "advice_only");
+    for (const JSON& category : categories) {
+        if (str(category, "id") == "downloads") {
+            EXPECT_EQ(str(category, "action"), "advice_only");
+        }
+    }
     EXPECT_EQ(num(categories[0], "items"), 3);
 
     reply(f.run([&] { return f.tools().toolScanJunk(args(R"({"include_projects":"true"})"), "Claude"); }));

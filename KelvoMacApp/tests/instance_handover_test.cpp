@@ -49,7 +49,8 @@ TEST(InstanceHandover, TheStartKindAndTheSocketsPlace) {
     EXPECT_FALSE(InstanceHandover::socketPath(std::nullopt));
     auto a = InstanceHandover::socketPath(std::string("/home/a/.local/share/Kelvo"));
     auto b = InstanceHandover::socketPath(std::string("/home/b/.local/share/Kelvo"));
-    if (a && b) EXPECT_NE(*a, *b) << "one app per data folder";
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b) << "one app per data folder";
 }
 
 }  // namespace

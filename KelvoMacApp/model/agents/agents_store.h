@@ -29,7 +29,7 @@ class AppModel;
 // discovery file goes and how to ask for the person's attention.
 struct AgentServerSetup {
     std::string version = "dev";
-    mcp::MCPServerOptions options;
+    mcp::MCPServerOptions options{};
     std::function<std::optional<std::filesystem::path>()> discoveryURL = [] { return mcp::MCPDiscovery::defaultURL(); };
     Attention* attention = nullptr;  // outlives the model; none asks nobody
 };
