@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -46,10 +47,21 @@ TEST(InstanceHandover, ALaterStartHandsOverAndOnlyAPlainOneShowsTheWindow) {
 TEST(InstanceHandover, TheStartKindAndTheSocketsPlace) {
     EXPECT_EQ(InstanceHandover::startKind({"Kelvo", "--background"}), StartKind::background);
     EXPECT_EQ(InstanceHandover::startKind({"Kelvo"}), StartKind::plain);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> runtime = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(InstanceHandover::socketPath(std::string("/home/a/.local/share/Kelvo"))) << "no runtime folder";
+    ::setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
     EXPECT_FALSE(InstanceHandover::socketPath(std::nullopt));
     auto a = InstanceHandover::socketPath(std::string("/home/a/.local/share/Kelvo"));
     auto b = InstanceHandover::socketPath(std::string("/home/b/.local/share/Kelvo"));
+    if (runtime) {
+        ::setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
     ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->startsWith("/run/user/1000/kelvo-")) << a->toStdString();
     EXPECT_NE(*a, *b) << "one app per data folder";
 }
 
