@@ -14,6 +14,7 @@
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/launch/app_folder.h"
 #include "KelvoMacApp/launch/finish_launching.h"
+#include "KelvoMacApp/launch/info_entry.h"
 #include "KelvoMacApp/launch/message_box_move_prompt.h"
 #include "KelvoMacApp/launch/updates.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
@@ -84,6 +85,7 @@ int run(int argc, char** argv) {
     registerHistoryViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
+    registry.setAppVersion(readInfoEntry(appFolder(bundle), "CFBundleShortVersionString").text);
 
     AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
     RootWindow window(context);

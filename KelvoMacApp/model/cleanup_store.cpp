@@ -135,6 +135,10 @@ QCoro::Task<> CleanupStore::showAgain(std::string path) {
     co_await loadIgnored();
 }
 
+void CleanupStore::rescanAfterPutBack() {
+    if (cleanupState_.peek().isDone()) scanCleanup();
+}
+
 void CleanupStore::dropMoved(const std::unordered_set<std::string>& moved) {
     std::vector<client::JunkCategory> rebuilt;
     for (auto category : categories_.peek()) {

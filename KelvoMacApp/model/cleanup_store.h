@@ -50,6 +50,9 @@ public:
     // Takes `path` off the ignore list and reads the list again. A refusal is
     // not reported: the path then stays listed.
     QCoro::Task<> showAgain(std::string path);
+    // Items came back from the Trash: once a scan has listed junk, scans
+    // again so they reappear (the engine scans every category in one walk).
+    void rescanAfterPutBack();
     // Forgets items that left the disk; a category left empty goes.
     void dropMoved(const std::unordered_set<std::string>& moved);
     // Stops a running scan at once (quitting).
