@@ -71,8 +71,12 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
-    AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
-                                  platform::kelvo_data_dir()});
+    AppModel model(AppEnvironment{.defaults = defaults,
+                                  .clock = clock,
+                                  .probes = probes,
+                                  .openEngine = openEngine,
+                                  .home = QDir::homePath().toStdString(),
+                                  .dataDir = platform::kelvo_data_dir()});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -87,7 +91,13 @@ int run(int argc, char** argv) {
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     registry.setAppVersion(readInfoEntry(appFolder(bundle), "CFBundleShortVersionString").text);
 
-    AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
+    AppContext context{.model = model,
+                       .theme = theme,
+                       .themeSettings = themeSettings,
+                       .workspace = workspace,
+                       .alerts = alerts,
+                       .clock = clock,
+                       .registry = registry};
     RootWindow window(context);
     markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);

@@ -12,14 +12,18 @@ PlanReviewRows::PlanReviewRows(const client::CleanupPlan& plan, const std::vecto
     std::size_t count = plan.items.size() + plan.rejected.size() + groups.size() + 1;
     rows_.reserve(count);
     if (!plan.rejected.empty()) {
-        rows_.push_back({Kind::heading, shown("Kelvo won't move these"), {}});
+        rows_.push_back({.kind = Kind::heading, .text = shown("Kelvo won't move these"), .detail = {}});
         for (const auto& refused : plan.rejected)
-            rows_.push_back({Kind::refused, verbatim(format::path(refused.path, home)), verbatim(refusalText(refused.reason))});
+            rows_.push_back({.kind = Kind::refused,
+                             .text = verbatim(format::path(refused.path, home)),
+                             .detail = verbatim(refusalText(refused.reason))});
     }
     for (const auto& group : groups) {
-        rows_.push_back({Kind::heading, verbatim(group.name), {}});
+        rows_.push_back({.kind = Kind::heading, .text = verbatim(group.name), .detail = {}});
         for (const auto& entry : group.entries)
-            rows_.push_back({Kind::entry, verbatim(format::path(entry.path, home)), verbatim(format::bytes(entry.bytes))});
+            rows_.push_back({.kind = Kind::entry,
+                             .text = verbatim(format::path(entry.path, home)),
+                             .detail = verbatim(format::bytes(entry.bytes))});
     }
 }
 

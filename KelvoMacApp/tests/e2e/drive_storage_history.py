@@ -86,6 +86,8 @@ def library_refused(app):
     if box is None:
         return
     check("its box is disabled", not enabled(box))
+    check("a screen reader reads why: the disabled box's description is the refusal",
+          box.description == "it is a protected system or personal location", box.description)
     hover(box)
     tip = wait_for(app, lambda n: "Kelvo won't move this: " in n[1], timeout=8)
     time.sleep(0.3)
@@ -128,6 +130,9 @@ def large_files(app, home):
     expected = du_large(home)
     check("Large files lists exactly the two planted files, biggest first",
           shown == ["holiday.mov", "installer.iso"] and shown == expected, (shown, expected))
+    folders = [r.description for r in rows]
+    check("a screen reader reads each large file's folder as its description",
+          folders == ["~/Movies", "~/Downloads"], folders)
     screenshot("large-files.png")
 
 
