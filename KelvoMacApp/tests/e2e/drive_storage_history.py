@@ -187,7 +187,10 @@ def move_and_put_back(app, home):
     check("Put back is then disabled with its tooltip",
           put_back is not None and not enabled(put_back) and tip in (put_back.description or ""),
           put_back and put_back.description)
-    tag = wait_for(app, lambda n: n[0] == "label" and n[1] == "Put back", timeout=5)
+    # The entry row, read through the list's roles (a row not under the pointer
+    # or current has no live widget): its description ends with its tag.
+    tag = wait_for(app, lambda n: (n[0] == "label" and n[1] == "Put back") or
+                   (n[0] == "list item" and n[1] == "~/Movies/holiday.mov" and n[2].endswith(", Put back")), timeout=5)
     check('the entry carries "Put back"', bool(tag))
     time.sleep(1.5)
     alert = [n for n in nodes(app) if n[0] in ("alert", "dialog") or "Something went wrong" in n[1]]
