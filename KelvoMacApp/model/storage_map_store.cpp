@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -69,7 +70,12 @@ QCoro::Task<> StorageMapStore::scanMap(std::optional<std::string> root) {
 }
 
 void StorageMapStore::rescanAfterPutBack(const std::vector<std::string>& restored) {
-    if (!model_.engine_ || mapState_.peek().isScanning() || !mapSummary_.peek()) return;
+    if (!model_.engine_) return;
+    if (mapState_.peek().isScanning()) {
+        putBackDuringWalk_.insert(putBackDuringWalk_.end(), restored.begin(), restored.end());
+        return;
+    }
+    if (!mapSummary_.peek()) return;
     const std::string& root = mapRoot_.peek();
     std::string prefix = root.ends_with('/') ? root : root + "/";
     bool inside = std::any_of(restored.begin(), restored.end(),
@@ -96,6 +102,7 @@ QCoro::Task<> StorageMapStore::walk(std::vector<std::string> reopen) {
         co_return;
     }
     applyMapScan(std::move(answer));
+    if (!putBackDuringWalk_.empty()) rescanAfterPutBack(std::exchange(putBackDuringWalk_, {}));
 }
 
 QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access, std::vector<std::string> reopen) {

@@ -62,7 +62,8 @@ public:
     // Ticks or unticks a node in the plan basket; a refused node never ticks.
     void togglePlan(const client::MapNode& node);
     // Paths came back from the Trash: a map whose root holds any of them is
-    // walked again, and the folders open before stay open where they still are.
+    // walked again, and the folders open before stay open where they still are;
+    // during a walk, once it ends.
     void rescanAfterPutBack(const std::vector<std::string>& restored);
     // Forgets nodes that left the disk.
     void dropMoved(const std::unordered_set<std::string>& moved);
@@ -88,6 +89,8 @@ private:
     Tracked<std::map<std::string, std::string>> refusals_;
     // A browse answer older than the last browse or walk is dropped.
     std::uint64_t browsing_ = 0;
+    // Paths put back while a walk ran.
+    std::vector<std::string> putBackDuringWalk_;
 };
 
 }  // namespace kelvo::app

@@ -18,7 +18,9 @@ using testing::waitUntil;
 
 
 AgentProposal proposal(std::string id, std::vector<client::PlanEntry> items, std::string client = "claude") {
-    return {client::CleanupPlan{std::move(id), 0, 0, "agent", std::move(items), {}}, std::move(client), "tidy up"};
+    return {.plan = client::CleanupPlan{std::move(id), 0, 0, "agent", std::move(items), {}},
+            .client = std::move(client),
+            .reason = "tidy up"};
 }
 
 struct PlanFixture : testing::ModelFixture {
@@ -189,6 +191,22 @@ TEST(PlanRestore, APutBackScansJunkAndTheMapAgainSoTheItemsReappear) {
     ASSERT_EQ(f.model->storageMap().mapChildren().size(), 1u);
     EXPECT_EQ(f.model->storageMap().mapChildren()[0].path, "/h/c/a");
     EXPECT_EQ(f.planning->mainThreadCalls, 0);
+}
+
+// A scan already running when the items came back may have passed them:
+// another scan follows it.
+TEST(PlanRestore, APutBackDuringAScanScansAgainAfterIt) {
+    PlanFixture f;
+    int scansBefore = f.planning->scans;
+    f.planning->closeGate();
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(f.model->cleanup().cleanupState().isScanning());
+    f.planning->putBack = client::RestoreResult{{"/h/c/a"}, {}};
+    f.model->runner().restore(client::HistoryBatch{"b", 0, "app", 1, {{"/h/c/a", "/t/a", 1}}, {}, {}, 1});
+    ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1 && f.model->pool().activeThreadCount() == 1; }));
+    testing::drainEvents();
+    f.planning->openGate();
+    ASSERT_TRUE(waitUntil([&] { return f.planning->scans == scansBefore + 2 && f.model->cleanup().cleanupState().isDone(); }));
 }
 
 TEST(PlanRestore, NothingPutBackScansNothing) {

@@ -276,8 +276,9 @@ TEST(SheetScrimColour, DarkensInBothAppearances) {
 TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {
     PlanViewsFixture f;
     RootWindow window(*f.context);
-    auto first = AgentProposal{planOf("first", {{"/h/a", 1, std::nullopt}}), "claude", std::nullopt};
-    auto second = AgentProposal{planOf("second", {{"/h/b", 1, std::nullopt}}), "cursor", std::nullopt};
+    auto first = AgentProposal{.plan = planOf("first", {{"/h/a", 1, std::nullopt}}), .client = "claude", .reason = std::nullopt};
+    auto second =
+        AgentProposal{.plan = planOf("second", {{"/h/b", 1, std::nullopt}}), .client = "cursor", .reason = std::nullopt};
     f.model->runner().queueProposal(first);
     f.model->runner().queueProposal(second);
     f.model->runner().showNextProposal();
