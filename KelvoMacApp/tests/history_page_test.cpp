@@ -287,6 +287,13 @@ TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothing
     EXPECT_EQ(shown->expanded(), std::set<std::string>{"00000000000000b2"}) << "Space on the chevron opens the batch";
     EXPECT_EQ(f.planning->restores, 0);
 
+    // The row under the pointer is live too: its buttons hover as before.
+    int second = list.rows().rowOf("00000000000000b1");
+    QTest::mouseMove(list.viewport(), list.visualRect(list.rows().index(second)).center());
+    testing::drainEvents();
+    EXPECT_NE(dynamic_cast<BatchRow*>(list.rowWidget(second)), nullptr);
+    EXPECT_EQ(list.liveWidgets().size(), 2u);
+
     // An entry's path is selectable text, as before.
     QTest::keyClick(&list, Qt::Key_Down);
     auto* entry = dynamic_cast<EntryRow*>(list.rowWidget(list.currentIndex().row()));
