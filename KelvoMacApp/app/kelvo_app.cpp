@@ -16,6 +16,7 @@
 #include "KelvoMacApp/model/machine_probes.h"
 #include "KelvoMacApp/launch/app_folder.h"
 #include "KelvoMacApp/launch/finish_launching.h"
+#include "KelvoMacApp/launch/info_entry.h"
 #include "KelvoMacApp/launch/message_box_move_prompt.h"
 #include "KelvoMacApp/launch/updates.h"
 #include "KelvoMacApp/pages/agents/application_attention.h"
@@ -77,8 +78,12 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
-    AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
-                                  platform::kelvo_data_dir()});
+    AppModel model(AppEnvironment{.defaults = defaults,
+                                  .clock = clock,
+                                  .probes = probes,
+                                  .openEngine = openEngine,
+                                  .home = QDir::homePath().toStdString(),
+                                  .dataDir = platform::kelvo_data_dir()});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -94,8 +99,15 @@ int run(int argc, char** argv) {
     ApplicationAttention attention;
     model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
     registerAgentsViews(registry, appFolder(bundle));
+    registry.setAppVersion(readInfoEntry(appFolder(bundle), "CFBundleShortVersionString").text);
 
-    AppContext context{model, theme, themeSettings, workspace, alerts, clock, registry};
+    AppContext context{.model = model,
+                       .theme = theme,
+                       .themeSettings = themeSettings,
+                       .workspace = workspace,
+                       .alerts = alerts,
+                       .clock = clock,
+                       .registry = registry};
     RootWindow window(context);
     markThemedWindow(&window);
     if (std::getenv("KELVO_TRACE_STARTUP")) traceStartup(window, model, launch);

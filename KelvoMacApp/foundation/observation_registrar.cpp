@@ -9,7 +9,7 @@ void ObservationRegistrar::access(std::string_view field) {
     if (!observer) return;
     auto found = subscriptions_.find(field);
     if (found == subscriptions_.end()) found = subscriptions_.emplace(std::string(field), std::map<Observer*, Subscription>{}).first;
-    found->second[observer] = Subscription{observer, observer->generation()};
+    found->second[observer] = Subscription{.observer = observer, .generation = observer->generation()};
 }
 
 void ObservationRegistrar::changed(std::string_view field) {

@@ -36,8 +36,8 @@ void finishLaunching(const QStringList& arguments, const std::string& appFolder,
         scheduleSelfTestAndExit(appFolder + "/Contents/Resources");
         return;
     }
-    InstallLocation::Folders folders{"/opt", home + "/Applications"};
-    InstallLocation::Actions actions{trash, relaunchAfterExit, [] { QCoreApplication::quit(); }};
+    InstallLocation::Folders folders{.system = "/opt", .user = home + "/Applications"};
+    InstallLocation::Actions actions{.trash = trash, .relaunch = relaunchAfterExit, .quit = [] { QCoreApplication::quit(); }};
     // Modal: asked once the window has painted, never in front of a window
     // still being laid out.
     afterFirstPaint(window, [appFolder, &defaults, &prompt, folders, actions] {

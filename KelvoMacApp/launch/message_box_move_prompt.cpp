@@ -21,7 +21,7 @@ MoveAnswer MessageBoxMovePrompt::offer() {
     auto* dontAsk = new QCheckBox(shown("Don't ask again"), &box);
     box.setCheckBox(dontAsk);
     box.exec();
-    return {box.clickedButton() == move, dontAsk->isChecked()};
+    return {.move = box.clickedButton() == move, .dontAskAgain = dontAsk->isChecked()};
 }
 
 void MessageBoxMovePrompt::failed(const std::string& description) {

@@ -39,10 +39,10 @@ std::vector<std::string> selfTestFailures(const std::string& resourcesDir) {
 }
 
 SelfTestOutcome selfTestOutcome(const std::vector<std::string>& failures) {
-    if (failures.empty()) return {0, false, "\u2713 Self-test passed\n"};
+    if (failures.empty()) return {.status = 0, .toStandardError = false, .line = "\u2713 Self-test passed\n"};
     std::string line = "\u2717 Self-test: ";
     for (std::size_t index = 0; index < failures.size(); ++index) line += (index ? "; " : "") + failures[index];
-    return {1, true, line + "\n"};
+    return {.status = 1, .toStandardError = true, .line = line + "\n"};
 }
 
 void scheduleSelfTestAndExit(std::string resourcesDir) {

@@ -114,4 +114,9 @@ void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
     storageMap_.dropMoved(moved);
 }
 
+void AppModel::lookAgainAt(const std::vector<std::string>& restored) {
+    cleanup_.rescanAfterPutBack();
+    storageMap_.rescanAfterPutBack(restored);
+}
+
 }  // namespace kelvo::app

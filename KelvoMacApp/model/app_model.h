@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
@@ -89,6 +90,9 @@ public:
 
     // Paths that left the disk leave the basket, the junk lists and the map.
     void dropMoved(const std::unordered_set<std::string>& moved);
+    // Paths put back on disk: the junk scan and the storage map that may
+    // list them read the disk again, so the items reappear.
+    void lookAgainAt(const std::vector<std::string>& restored);
 
     bool hasEngine() const { return engine_ != nullptr; }
     const std::optional<std::string>& engineError() const { return engineError_; }

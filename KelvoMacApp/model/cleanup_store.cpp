@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -52,6 +53,7 @@ QCoro::Task<> CleanupStore::scanCleanup() {
     client::JunkScan scan = co_await running;
     if (!self) co_return;
     applyJunkScan(std::move(scan));
+    if (std::exchange(rescanWanted_, false)) scanCleanup();
 }
 
 QFuture<client::JunkScan> CleanupStore::runJunkScan(bool includeProjects, bool access) {
@@ -133,6 +135,13 @@ QCoro::Task<> CleanupStore::showAgain(std::string path) {
     co_await writing;
     if (!self) co_return;
     co_await loadIgnored();
+}
+
+void CleanupStore::rescanAfterPutBack() {
+    if (cleanupState_.peek().isScanning())
+        rescanWanted_ = true;
+    else if (cleanupState_.peek().isDone())
+        scanCleanup();
 }
 
 void CleanupStore::dropMoved(const std::unordered_set<std::string>& moved) {

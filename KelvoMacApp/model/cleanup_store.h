@@ -50,6 +50,10 @@ public:
     // Takes `path` off the ignore list and reads the list again. A refusal is
     // not reported: the path then stays listed.
     QCoro::Task<> showAgain(std::string path);
+    // Items came back from the Trash: once a scan has listed junk, scans
+    // again so they reappear (the engine scans every category in one walk);
+    // a scan running now may have passed them, so another follows it.
+    void rescanAfterPutBack();
     // Forgets items that left the disk; a category left empty goes.
     void dropMoved(const std::unordered_set<std::string>& moved);
     // Stops a running scan at once (quitting).
@@ -68,6 +72,7 @@ private:
     // The ignore list's reads and writes, one at a time in the order asked:
     // an ignore and a "show again" of one path must reach the engine in order.
     QThreadPool ignoreList_;
+    bool rescanWanted_ = false;
 };
 
 }  // namespace kelvo::app

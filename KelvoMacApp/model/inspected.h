@@ -37,9 +37,11 @@ struct Inspected {
 
     std::variant<Category, Item, Node, Finding, App, Network> value;
 
-    static Inspected category(std::string id) { return {Category{std::move(id)}}; }
-    static Inspected item(std::string category, std::string path) { return {Item{std::move(category), std::move(path)}}; }
-    static Inspected node(std::uint32_t id) { return {Node{id}}; }
+    static Inspected category(std::string id) { return {.value = Category{.id = std::move(id)}}; }
+    static Inspected item(std::string category, std::string path) {
+        return {.value = Item{.category = std::move(category), .path = std::move(path)}};
+    }
+    static Inspected node(std::uint32_t id) { return {.value = Node{.id = id}}; }
 
     bool operator==(const Inspected&) const = default;
 };

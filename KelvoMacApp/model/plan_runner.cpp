@@ -37,6 +37,7 @@ PlanRunner::PlanRunner(AppModel& model, ObservationRegistrar& registrar)
       agentActivity_(registrar, "agentActivity"),
       agentServerPort_(registrar, "agentServerPort"),
       lastReport_(registrar, "lastReport"),
+      lastRefused_(registrar, "lastRefused"),
       history_(registrar, "history") {}
 
 std::size_t PlanRunner::waitingProposals() const {
@@ -103,6 +104,9 @@ QCoro::Task<> PlanRunner::execute(client::CleanupPlan plan) {
 void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
                           const std::optional<AgentProposal>& proposal) {
     const client::TrashReport& report = *outcome.report;
+    std::vector<client::PathIssue> refused = plan.rejected;
+    refused.insert(refused.end(), report.skipped.begin(), report.skipped.end());
+    lastRefused_.set(refused);
     lastReport_.set(report);
     if (proposal) {
         agentPlanStatus_.edit([&](auto& statuses) {
@@ -117,6 +121,11 @@ void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
     for (const auto& item : plan.items) moved.insert(item.path);
     for (const auto& skipped : report.skipped) moved.erase(skipped.path);
     model_.dropMoved(moved);
+    // Refused and skipped entries stay on disk and in the lists, but leave the
+    // plan: the banner names them, and the basket keeps only what is still planned.
+    std::unordered_set<std::string> unplanned;
+    for (const auto& issue : refused) unplanned.insert(issue.path);
+    model_.basket().dropMoved(unplanned);
 
     history_.set(std::move(outcome.history));
     model_.refreshSystem();
@@ -157,6 +166,7 @@ void PlanRunner::afterRestore(RestoreOutcome outcome) {
     }
     history_.set(std::move(outcome.history));
     model_.refreshSystem();
+    if (result && !result->restored.empty()) model_.lookAgainAt(result->restored);
 }
 
 void PlanRunner::undoLastRun() {
@@ -167,10 +177,13 @@ void PlanRunner::undoLastRun() {
             restore(batch);
             break;
         }
-    lastReport_.set(std::nullopt);
+    dismissReport();
 }
 
-void PlanRunner::dismissReport() { lastReport_.set(std::nullopt); }
+void PlanRunner::dismissReport() {
+    lastReport_.set(std::nullopt);
+    lastRefused_.set({});
+}
 
 std::string PlanRunner::planGroupName(const std::optional<std::string>& label) const {
     constexpr std::string_view uninstall = "uninstall:";

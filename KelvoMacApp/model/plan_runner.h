@@ -32,6 +32,9 @@ public:
     const std::optional<AgentProposal>& reviewingProposal() const { return reviewingProposal_.get(); }
     bool planWorking() const { return planWorking_.get(); }
     const std::optional<client::TrashReport>& lastReport() const { return lastReport_.get(); }
+    // What the last run left where it was, with the reasons: the entries the
+    // plan refused at review and those the run skipped. Cleared with the report.
+    const std::vector<client::PathIssue>& lastRefused() const { return lastRefused_.get(); }
     const std::vector<client::HistoryBatch>& history() const { return history_.get(); }
     const std::vector<AgentProposal>& agentQueue() const { return agentQueue_.get(); }
     const std::map<std::string, AgentPlanStatus>& agentPlanStatus() const { return agentPlanStatus_.get(); }
@@ -48,9 +51,12 @@ public:
     void replaceHistory(std::vector<client::HistoryBatch> batches);
     // Makes a plan of the basket and opens it for review.
     QCoro::Task<> review();
-    // Runs a reviewed plan: its items go to the Trash, the lists forget them.
+    // Runs a reviewed plan: its items go to the Trash, the lists forget them,
+    // and the basket also lets go of what the plan refused or the run skipped
+    // (they are in `lastRefused`, with their reasons).
     QCoro::Task<> execute(client::CleanupPlan plan);
     // Puts a history batch back; a batch already being put back is ignored.
+    // What came back is looked for again: the junk scan and the map re-read.
     QCoro::Task<> restore(client::HistoryBatch batch);
     // Puts back the batch of the last report and dismisses the report.
     void undoLastRun();
@@ -94,6 +100,7 @@ private:
     Tracked<std::vector<AgentEvent>> agentActivity_;
     Tracked<std::optional<std::uint16_t>> agentServerPort_;
     Tracked<std::optional<client::TrashReport>> lastReport_;
+    Tracked<std::vector<client::PathIssue>> lastRefused_;
     Tracked<std::vector<client::HistoryBatch>> history_;
     // Batches being put back now.
     std::set<std::string> restoring_;

@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/error_description.h"
@@ -63,12 +66,34 @@ std::optional<client::MapNode> StorageMapStore::node(std::uint32_t id) const {
 QCoro::Task<std::optional<std::string>> StorageMapStore::scanMap(std::optional<std::string> root) {
     if (!model_.engine_ || mapState_.peek().isScanning()) co_return std::nullopt;
     if (root) mapRoot_.set(*root);
+    co_return co_await walk({});
+}
+
+void StorageMapStore::rescanAfterPutBack(const std::vector<std::string>& restored) {
+    if (!model_.engine_) return;
+    if (mapState_.peek().isScanning()) {
+        putBackDuringWalk_.insert(putBackDuringWalk_.end(), restored.begin(), restored.end());
+        return;
+    }
+    if (!mapSummary_.peek()) return;
+    const std::string& root = mapRoot_.peek();
+    std::string prefix = root.ends_with('/') ? root : root + "/";
+    bool inside = std::any_of(restored.begin(), restored.end(),
+                              [&](const std::string& path) { return path == root || path.starts_with(prefix); });
+    if (!inside) return;
+    std::vector<std::string> reopen;
+    const auto& stack = mapStack_.peek();
+    for (std::size_t index = 1; index < stack.size(); ++index) reopen.push_back(stack[index].path);
+    walk(std::move(reopen));
+}
+
+QCoro::Task<std::optional<std::string>> StorageMapStore::walk(std::vector<std::string> reopen) {
     std::string walked = mapRoot_.peek();
     std::string shownRoot = format::path(walked, model_.home());
     mapState_.set(ScanState::scanning("Reading " + shownRoot + "…"));
     bool access = model_.fullDiskAccess_.peek() == FullDiskAccessStatus::granted;
     QPointer<AppModel> self(&model_);
-    QFuture<MapAnswer> running = runMapScan(walked, access);
+    QFuture<MapAnswer> running = runMapScan(walked, access, std::move(reopen));
     MapAnswer answer = co_await running;
     if (!self) co_return std::nullopt;
     if (!answer.summary) {
@@ -78,10 +103,11 @@ QCoro::Task<std::optional<std::string>> StorageMapStore::scanMap(std::optional<s
         co_return failure;
     }
     applyMapScan(std::move(answer));
+    if (!putBackDuringWalk_.empty()) rescanAfterPutBack(std::exchange(putBackDuringWalk_, {}));
     co_return std::nullopt;
 }
 
-QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access) {
+QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access, std::vector<std::string> reopen) {
     QPointer<AppModel> self(&model_);
     StorageMapStore* store = this;
     auto relay = std::make_shared<ProgressRelay>(
@@ -91,14 +117,27 @@ QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access) {
                 store->mapState_.set(ScanState::scanning(walkedText(files, bytes)));
         },
         nullptr);
-    return offMain(model_.pool(), [engine = model_.engine_, root = std::move(root), access, relay] {
+    return offMain(model_.pool(), [engine = model_.engine_, root = std::move(root), access, relay,
+                                   reopen = std::move(reopen)] {
         engine->setFullDiskAccess(access);
         MapAnswer answer;
         answer.summary = engine->scanStorage(root, relay);
         if (!answer.summary) return answer;
         answer.root = engine->mapNode(0);
-        if (answer.root) answer.children = engine->mapChildren(0);
+        if (answer.root) {
+            answer.stack = {*answer.root};
+            answer.children = engine->mapChildren(0);
+            // Node ids changed with the walk: the open folders are found again by path.
+            for (const auto& path : reopen) {
+                auto found = std::find_if(answer.children.begin(), answer.children.end(),
+                                          [&](const client::MapNode& child) { return child.path == path; });
+                if (found == answer.children.end() || found->childCount == 0) break;
+                answer.stack.push_back(*found);
+                answer.children = engine->mapChildren(found->id);
+            }
+        }
         answer.largestFiles = engine->mapLargestFiles(largeFilesLimit, largeFileMinBytes);
+        addRefusals(*engine, answer.stack, answer.refusals);
         addRefusals(*engine, answer.children, answer.refusals);
         addRefusals(*engine, answer.largestFiles, answer.refusals);
         return answer;
@@ -110,7 +149,7 @@ void StorageMapStore::applyMapScan(MapAnswer answer) {
     mapSummary_.set(std::move(*answer.summary));
     refusals_.set(std::move(answer.refusals));
     if (answer.root) {
-        mapStack_.set({*answer.root});
+        mapStack_.set(std::move(answer.stack));
         mapChildren_.set(std::move(answer.children));
         // Node ids name positions in the tree just replaced: a node kept in
         // the inspector would now show, ring and plan some other file.

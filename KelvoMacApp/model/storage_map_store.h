@@ -31,6 +31,9 @@ struct MapAnswer {
     std::vector<client::MapNode> children;
     std::vector<client::MapNode> largestFiles;
     std::map<std::string, std::string> refusals;
+    // The folders open after the walk, root first; empty when only the root
+    // was read.
+    std::vector<client::MapNode> stack;
 };
 
 class StorageMapStore {
@@ -59,13 +62,20 @@ public:
     QCoro::Task<> goUp(std::size_t index);
     // Ticks or unticks a node in the plan basket; a refused node never ticks.
     void togglePlan(const client::MapNode& node);
+    // Paths came back from the Trash: a map whose root holds any of them is
+    // walked again, and the folders open before stay open where they still are;
+    // during a walk, once it ends.
+    void rescanAfterPutBack(const std::vector<std::string>& restored);
     // Forgets nodes that left the disk.
     void dropMoved(const std::unordered_set<std::string>& moved);
     // Stops a running walk at once (quitting).
     void cancelScan();
 
 private:
-    QFuture<MapAnswer> runMapScan(std::string root, bool access);
+    // Walks the root; then opens the folders at `reopen` (paths below the
+    // root, outermost first) as far as they are still there.
+    QCoro::Task<std::optional<std::string>> walk(std::vector<std::string> reopen);
+    QFuture<MapAnswer> runMapScan(std::string root, bool access, std::vector<std::string> reopen);
     void applyMapScan(MapAnswer answer);
     // Reads the children of `stack.back()` and shows them with `stack`.
     QCoro::Task<> browse(std::vector<client::MapNode> stack);
@@ -80,6 +90,8 @@ private:
     Tracked<std::map<std::string, std::string>> refusals_;
     // A browse answer older than the last browse or walk is dropped.
     std::uint64_t browsing_ = 0;
+    // Paths put back while a walk ran.
+    std::vector<std::string> putBackDuringWalk_;
 };
 
 }  // namespace kelvo::app

@@ -66,7 +66,14 @@ QWidget* PlanBar::buildResult() {
     auto* banner = new QWidget(this);
     auto* row = barRow(banner);
     row->addWidget(new SymbolView(context_.theme, "checkmark", 14, Token::success, banner));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
     resultText_ = new ThemedLabel(context_.theme, FontRole::body, Token::textPrimary, {}, banner);
+    refused_ = new ThemedLabel(context_.theme, FontRole::caption, Token::warning, {}, banner);
+    // A long path is cut at the bar's edge; the tooltip has every entry.
+    refused_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(resultText_);
+    texts->addWidget(refused_);
     auto* undo = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Undo"), banner);
     connect(undo, &QAbstractButton::clicked, this, [this] { context_.model.runner().undoLastRun(); });
     auto* dismiss = new StyledButton(context_.theme, StyledButton::Style::quiet, symbolGlyph("xmark"), banner,
@@ -74,8 +81,7 @@ QWidget* PlanBar::buildResult() {
     dismiss->setAccessibleName(shown("Dismiss"));
     dismiss->setToolTip(plainToolTip(shown("Dismiss")));
     connect(dismiss, &QAbstractButton::clicked, this, [this] { context_.model.runner().dismissReport(); });
-    row->addWidget(resultText_);
-    row->addStretch(1);
+    row->addLayout(texts, 1);
     row->addWidget(undo);
     row->addWidget(dismiss);
     return banner;
@@ -87,7 +93,15 @@ void PlanBar::refresh() {
         const auto& report = model.runner().lastReport();
         bool banner = model.basket().selection().empty() && report;
         if (banner) {
-            resultText_->setText(shown(resultText(*report)));
+            const auto& refused = model.runner().lastRefused();
+            resultText_->setText(shown(resultText(*report, refused.size())));
+            refused_->setVisible(!refused.empty());
+            refused_->setText(refused.empty() ? QString()
+                                              : shown("Kelvo won't move these") + ": " +
+                                                    verbatim(refusedSummary(refused, model.home())));
+            refused_->setToolTip(refused.empty() ? QString()
+                                                 : plainToolTip(shown("Kelvo won't move these") + ": " +
+                                                                verbatim(refusedList(refused, model.home()))));
             modes_->setCurrentWidget(result_);
             return;
         }

@@ -20,8 +20,9 @@ class PlanBar : public QWidget {
 public:
     PlanBar(AppContext& context, QWidget* parent = nullptr);
 
-    // The banner's Undo: starts the put-back of the last run's batch when the
-    // loaded history has it, and clears the report at once either way.
+    // The result banner's texts: what moved, and what the plan refused.
+    ThemedLabel* resultLine() const { return resultText_; }
+    ThemedLabel* refusedLine() const { return refused_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +42,7 @@ private:
     ThemedLabel* size_ = nullptr;
     StyledButton* review_ = nullptr;
     ThemedLabel* resultText_ = nullptr;
+    ThemedLabel* refused_ = nullptr;
 };
 
 }  // namespace kelvo::app

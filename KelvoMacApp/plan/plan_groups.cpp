@@ -22,7 +22,7 @@ std::vector<PlanGroup> planGroups(const std::vector<client::PlanEntry>& items, c
             group = *uncategorised;
         }
         auto [at, added] = index.emplace(group, groups.size());
-        if (added) groups.push_back(PlanGroup{group, {}, 0});
+        if (added) groups.push_back(PlanGroup{.name = group, .entries = {}, .bytes = 0});
         groups[at->second].entries.push_back(item);
         groups[at->second].bytes += item.bytes;
     }

@@ -19,14 +19,18 @@ PlanReviewRows::PlanReviewRows(const client::CleanupPlan& plan, const std::vecto
         return verbatim(agent ? shownAgentPath(shortened) : shortened);
     };
     if (!plan.rejected.empty()) {
-        rows_.push_back({Kind::heading, shown("Kelvo won't move these"), {}});
+        rows_.push_back({.kind = Kind::heading, .text = shown("Kelvo won't move these"), .detail = {}});
         for (const auto& refused : plan.rejected)
-            rows_.push_back({Kind::refused, path(refused.path), verbatim(refusalText(refused.reason))});
+            rows_.push_back({.kind = Kind::refused,
+                             .text = path(refused.path),
+                             .detail = verbatim(refusalText(refused.reason))});
     }
     for (const auto& group : groups) {
-        rows_.push_back({Kind::heading, verbatim(group.name), {}});
+        rows_.push_back({.kind = Kind::heading, .text = verbatim(group.name), .detail = {}});
         for (const auto& entry : group.entries)
-            rows_.push_back({Kind::entry, path(entry.path), verbatim(format::bytes(entry.bytes))});
+            rows_.push_back({.kind = Kind::entry,
+                             .text = path(entry.path),
+                             .detail = verbatim(format::bytes(entry.bytes))});
     }
 }
 

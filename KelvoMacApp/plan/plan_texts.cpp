@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "KelvoMacCore/format.h"
+#include "KelvoMacCore/locale_numbers.h"
 
 namespace kelvo::app {
 
@@ -10,11 +11,30 @@ std::string pendingCountText(std::size_t entries) { return format::count(std::in
 
 std::string pendingSizeText(std::uint64_t bytes) { return format::upTo(bytes) + " will move to the Trash"; }
 
-std::string resultText(const client::TrashReport& report) {
-    std::string text = "Moved " + format::count(std::int64_t(report.moved), "item", "items") + " to the Trash · " +
-                       format::upTo(report.bytesMoved);
-    if (!report.skipped.empty()) text += " · " + std::to_string(report.skipped.size()) + " skipped";
-    return text;
+std::string resultText(const client::TrashReport& report, std::size_t refused) {
+    std::string moved = refused == 0 ? format::count(std::int64_t(report.moved), "item", "items")
+                                     : maccore::localeInteger(std::int64_t(report.moved)) + " of " +
+                                           format::count(std::int64_t(report.moved + refused), "item", "items");
+    return "Moved " + moved + " to the Trash · " + format::upTo(report.bytesMoved);
+}
+
+namespace {
+std::string refusedEntry(const client::PathIssue& issue, std::string_view home) {
+    return format::path(issue.path, home) + " — " + refusalText(issue.reason);
+}
+}  // namespace
+
+std::string refusedSummary(const std::vector<client::PathIssue>& refused, std::string_view home) {
+    if (refused.empty()) return {};
+    std::string line = refusedEntry(refused.front(), home);
+    if (refused.size() > 1) line += " and " + maccore::localeInteger(std::int64_t(refused.size() - 1)) + " more";
+    return line;
+}
+
+std::string refusedList(const std::vector<client::PathIssue>& refused, std::string_view home) {
+    std::string list;
+    for (const auto& issue : refused) list += (list.empty() ? "" : "; ") + refusedEntry(issue, home);
+    return list;
 }
 
 std::string reviewTitle(std::size_t items) {

@@ -1,10 +1,10 @@
 #include "KelvoMacApp/shell/app_commands.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <algorithm>
 
+#include "KelvoMacApp/shell/about_box.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
 
@@ -15,8 +15,9 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     std::vector<Command> commands;
     auto fixed = [](std::string title) { return [title] { return title; }; };
 
-    commands.push_back({.id = "about", .menu = "Kelvo", .title = fixed("About Kelvo"), .run = [] {
-        QMessageBox::about(QApplication::activeWindow(), shown("About Kelvo"), shown("Kelvo"));
+    commands.push_back({.id = "about", .menu = "Kelvo", .title = fixed("About Kelvo"), .run = [&context] {
+        AboutBox about(context.theme, context.registry.appVersion(), QApplication::activeWindow());
+        about.exec();
     }});
     // Updates are not configured in this build: shown, never enabled.
     commands.push_back({.id = "checkForUpdates", .menu = "Kelvo", .title = fixed("Check for Updates…"),

@@ -34,7 +34,7 @@ void Registry::registerInspector(InspectorSubject subject, ViewFactory make) { i
 void Registry::registerBadge(Page page, BadgeFunction badge) { badges_[page] = std::move(badge); }
 
 void Registry::registerSettingsTab(std::string title, ViewFactory make) {
-    settingsTabs_.push_back({std::move(title), std::move(make)});
+    settingsTabs_.push_back({.title = std::move(title), .make = std::move(make)});
 }
 
 std::optional<std::pair<int, ViewFactory>> Registry::page(Page page) const {

@@ -58,6 +58,9 @@ public:
     // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
     // placed after `command.after` in its menu. Made with the context.
     void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
+    // The version "About Kelvo" shows (the app folder's short version).
+    void setAppVersion(std::string version) { appVersion_ = std::move(version); }
+    const std::string& appVersion() const { return appVersion_; }
 
     // The registered pages in sidebar order.
     const std::vector<PageEntry>& sidebar() const { return entries_; }
@@ -90,6 +93,7 @@ private:
     ViewFactory planBar_;
     ViewFactory reviewSheet_;
     std::vector<std::function<Command(AppContext&)>> commands_;
+    std::string appVersion_;
 };
 
 }  // namespace kelvo::app

@@ -1,5 +1,7 @@
 #include "KelvoMacApp/shell/sidebar_badges.h"
 
+#include <algorithm>
+
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
@@ -25,7 +27,12 @@ std::optional<std::string> sidebarBadge(AppModel& model, const Registry& registr
     case Page::system:
     case Page::developer: return junkBadge(model, page);
     case Page::largeFiles: return countBadge(model.storageMap().largestFiles().size());
-    case Page::history: return countBadge(model.runner().history().size());
+    case Page::history: {
+        // Batches with nothing left to put back are done with.
+        const auto& history = model.runner().history();
+        return countBadge(std::size_t(std::count_if(history.begin(), history.end(),
+                                                    [](const auto& batch) { return batch.restorable > 0; })));
+    }
     default: return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 // "Put back" handing the batch to the model and showing the reloaded history.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "KelvoMacApp/pages/history/register_history.h"
@@ -10,6 +11,7 @@
 #include "KelvoMacApp/pages/history/entry_row.h"
 #include "KelvoMacApp/pages/history/history_list.h"
 #include "KelvoMacApp/pages/history/history_page.h"
+#include "KelvoMacApp/pages/history/history_rows.h"
 #include "KelvoMacApp/pages/history/history_texts.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -79,18 +81,47 @@ std::unique_ptr<HistoryPage> shownPage(AppContext& context) {
     return page;
 }
 
-std::vector<BatchRow*> batchRows(const HistoryPage& page) {
-    std::vector<BatchRow*> found;
-    for (QWidget* row : page.list()->rows())
-        if (auto* batch = dynamic_cast<BatchRow*>(row)) found.push_back(batch);
+// The rows of one kind, top to bottom. Only the current row (and the one
+// under the pointer) has its live row widget: reading a row makes it the
+// current one and answers its widget.
+template <typename Widget>
+struct LiveRows {
+    HistoryPage* page;
+    std::vector<int> rows;
+    std::size_t size() const { return rows.size(); }
+    bool empty() const { return rows.empty(); }
+    Widget* operator[](std::size_t n) const {
+        HistoryList* list = page->list();
+        list->setCurrentIndex(list->rows().index(rows.at(n)));
+        return dynamic_cast<Widget*>(list->rowWidget(rows.at(n)));
+    }
+    struct Iterator {
+        const LiveRows* live;
+        std::size_t n;
+        Widget* operator*() const { return (*live)[n]; }
+        Iterator& operator++() {
+            ++n;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return n != other.n; }
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, rows.size()}; }
+};
+
+std::vector<int> rowsOfKind(const HistoryPage& page, HistoryRows::Kind kind) {
+    std::vector<int> found;
+    for (int row = 0; row < page.list()->rows().rowCount(); ++row)
+        if (page.list()->rows().kind(row) == kind) found.push_back(row);
     return found;
 }
 
-std::vector<EntryRow*> entryRows(const HistoryPage& page) {
-    std::vector<EntryRow*> found;
-    for (QWidget* row : page.list()->rows())
-        if (auto* entry = dynamic_cast<EntryRow*>(row)) found.push_back(entry);
-    return found;
+LiveRows<BatchRow> batchRows(HistoryPage& page) {
+    return {&page, rowsOfKind(page, HistoryRows::Kind::batch)};
+}
+
+LiveRows<EntryRow> entryRows(HistoryPage& page) {
+    return {&page, rowsOfKind(page, HistoryRows::Kind::entry)};
 }
 
 TEST(HistoryPage, EmptyHistoryShowsTheEmptyStateUnderTheHeader) {
@@ -181,6 +212,93 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
         ASSERT_NE(entry->tag(), nullptr);
         EXPECT_EQ(entry->tag()->text(), "Put back");
     }
+}
+
+// One model of rows: a reload or an opened batch changes rows in place or
+// inserts and removes them, never resets; screen readers read each row from
+// the model's roles.
+TEST(HistoryList, RowsChangeWithoutResetsAndReadFromTheirRoles) {
+    HistoryFixture f;
+    auto shown = shownPage(*f.context);
+    HistoryList& list = *shown->list();
+    int resets = 0, inserted = 0;
+    QObject::connect(&list.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&list.rows(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    ASSERT_EQ(list.rows().rowCount(), 4) << "two batches, each with its hairline";
+    list.rows().toggle("00000000000000b2");
+    EXPECT_EQ(list.rows().rowCount(), 6);
+    EXPECT_EQ(inserted, 1);
+    f.loadHistory(f.planning->batches.empty() ? f.model->runner().history() : f.planning->batches);
+    testing::drainEvents();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(list.rows().rowCount(), 6) << "the open batch stays open";
+
+    list.setCurrentIndex(list.rows().index(3));  // the page keeps a row current off screen too
+    QAccessibleInterface* batch = list.rowAccessible(0);
+    EXPECT_EQ(batch->role(), QAccessible::ListItem);
+    EXPECT_EQ(batch->text(QAccessible::Name), "Dec 16, 2025, 1:05\u202FPM");
+    EXPECT_EQ(batch->text(QAccessible::Description), "2 items · From Kelvo, 300 MB");
+    EXPECT_TRUE(batch->state().expanded);
+    QAccessibleInterface* entry = list.rowAccessible(1);
+    EXPECT_EQ(entry->text(QAccessible::Name), "~/Movies/big.mov");
+    EXPECT_EQ(entry->text(QAccessible::Description), "200 MB");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    EXPECT_EQ(face->child(0), list.rowAccessible(0));
+    EXPECT_EQ(face->childCount(), int(list.rowsInView().size() + list.liveWidgets().size()));
+}
+
+// The keyboard moves the current row, whose live widget holds the controls
+// Tab reaches; Return never puts a batch back, only the button does.
+TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothingBack) {
+    HistoryFixture f;
+    auto shown = shownPage(*f.context);
+    HistoryList& list = *shown->list();
+    list.activateWindow();
+    list.setFocus();
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Enter);
+    testing::drainEvents();
+    EXPECT_EQ(f.planning->restores, 0) << "Return is not Put back";
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentIndex().row(), 2) << "the hairline is stepped over";
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.currentIndex().row(), 2) << "the last batch, not its hairline";
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+
+    auto* row = dynamic_cast<BatchRow*>(list.rowWidget(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(list.liveWidgets().size(), 1u) << "only the current row is live";
+    // What Tab reaches next: the next widget in the focus chain that takes Tab.
+    auto tabAfter = [](QWidget* from) {
+        for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) return next;
+        return from;
+    };
+    EXPECT_EQ(tabAfter(&list), row->chevron());
+    EXPECT_EQ(tabAfter(row->chevron()), row->putBack());
+    row->chevron()->setFocus();
+    QTest::keyClick(row->chevron(), Qt::Key_Space);
+    testing::drainEvents();
+    EXPECT_EQ(shown->expanded(), std::set<std::string>{"00000000000000b2"}) << "Space on the chevron opens the batch";
+    EXPECT_EQ(f.planning->restores, 0);
+
+    // The row under the pointer is live too: its buttons hover as before.
+    int second = list.rows().rowOf("00000000000000b1");
+    QTest::mouseMove(list.viewport(), list.visualRect(list.rows().index(second)).center());
+    testing::drainEvents();
+    EXPECT_NE(dynamic_cast<BatchRow*>(list.rowWidget(second)), nullptr);
+    EXPECT_EQ(list.liveWidgets().size(), 2u);
+
+    // An entry's path is selectable text, as before.
+    QTest::keyClick(&list, Qt::Key_Down);
+    auto* entry = dynamic_cast<EntryRow*>(list.rowWidget(list.currentIndex().row()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->path()->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 TEST(HistoryPage, IsTheRegisteredViewOfTheHistoryPage) {

@@ -18,7 +18,9 @@ using testing::waitUntil;
 
 
 AgentProposal proposal(std::string id, std::vector<client::PlanEntry> items, std::string client = "claude") {
-    return {client::CleanupPlan{std::move(id), 0, 0, "agent", std::move(items), {}}, std::move(client), "tidy up"};
+    return {.plan = client::CleanupPlan{std::move(id), 0, 0, "agent", std::move(items), {}},
+            .client = std::move(client),
+            .reason = "tidy up"};
 }
 
 struct PlanFixture : testing::ModelFixture {
@@ -95,7 +97,7 @@ TEST(PlanRoad, WithoutAnEngineNothingChanges) {
     EXPECT_FALSE(model->errorMessage());
 }
 
-TEST(PlanExecute, PrunesWhatMovedAndKeepsWhatWasSkipped) {
+TEST(PlanExecute, PrunesWhatMovedAndUnplansWhatWasSkipped) {
     PlanFixture f;
     using client::MapNodeKind;
     f.planning->nodes = {mapNode(0, std::nullopt, "/h", 100, MapNodeKind::folder, 3),
@@ -113,9 +115,8 @@ TEST(PlanExecute, PrunesWhatMovedAndKeepsWhatWasSkipped) {
 
     EXPECT_FALSE(f.model->runner().reviewingPlan());
     EXPECT_EQ(f.model->runner().lastReport()->batchId, "batch-1");
-    auto selected = f.model->basket().selection();
-    EXPECT_EQ(selected.size(), 1u);
-    EXPECT_TRUE(selected.contains("/h/c/b")) << "a skipped item stays selected";
+    EXPECT_TRUE(f.model->basket().selection().empty()) << "a skipped item leaves the plan";
+    EXPECT_EQ(f.model->runner().lastRefused(), (std::vector<client::PathIssue>{{"/h/c/b", "It's in use"}}));
     const auto& categories = f.model->cleanup().categories();
     ASSERT_EQ(categories.size(), 1u) << "logs lost its only item";
     EXPECT_EQ(categories[0].id, "caches");
@@ -127,6 +128,96 @@ TEST(PlanExecute, PrunesWhatMovedAndKeepsWhatWasSkipped) {
     EXPECT_EQ(f.model->runner().history().size(), 1u);
     EXPECT_TRUE(f.model->runner().agentPlanStatus().empty()) << "a person's plan has no agent status";
     EXPECT_TRUE(f.model->runner().agentActivity().empty());
+}
+
+// Refused at review or skipped by the run: both stay on disk and in the
+// lists, leave the plan, and are reported with their reasons beside what
+// moved; a tick from elsewhere that was not in the plan stays planned.
+TEST(PlanExecute, APartialRunReportsTheRefusedAndKeepsOnlyWhatIsStillPlanned) {
+    PlanFixture f;
+    f.planning->refusePaths = {"/h/c/a"};
+    f.planning->batches = {client::HistoryBatch{"batch-1", 5, "app", 50, {}, {}, {}, 1}};
+    f.planning->run = client::TrashReport{"batch-1", 1, 50, {{"/h/c/b", "It's in use"}}};
+    f.reviewAndWait();
+    ASSERT_EQ(f.model->runner().reviewingPlan()->rejected.size(), 1u);
+    f.model->basket().toggle(mapNode(9, 0, "/h/later", 7), false);
+    f.executeAndWait(*f.model->runner().reviewingPlan());
+
+    ASSERT_TRUE(f.model->runner().lastReport());
+    EXPECT_EQ(f.model->runner().lastReport()->moved, 1u);
+    EXPECT_EQ(f.model->runner().lastRefused(),
+              (std::vector<client::PathIssue>{{"/h/c/a", "It's outside your home folder"}, {"/h/c/b", "It's in use"}}));
+    EXPECT_EQ(f.model->basket().selection().size(), 1u);
+    EXPECT_TRUE(f.model->basket().contains("/h/later"));
+    ASSERT_EQ(f.model->cleanup().categories().size(), 1u);
+    EXPECT_EQ(f.model->cleanup().categories()[0].items.size(), 3u) << "the refused stay listed";
+
+    f.model->runner().dismissReport();
+    EXPECT_FALSE(f.model->runner().lastReport());
+    EXPECT_TRUE(f.model->runner().lastRefused().empty());
+}
+
+// What comes back from the Trash is looked for again: the junk scan runs
+// once more and the map walks its root again, keeping the open folder.
+TEST(PlanRestore, APutBackScansJunkAndTheMapAgainSoTheItemsReappear) {
+    PlanFixture f;
+    using client::MapNodeKind;
+    f.planning->nodes = {mapNode(0, std::nullopt, "/h", 100, MapNodeKind::folder, 1),
+                         mapNode(1, 0, "/h/c", 100, MapNodeKind::folder, 1), mapNode(2, 1, "/h/c/a", 100)};
+    f.planning->walk = testing::mapSummary("/h", 100, 1);
+    f.model->storageMap().scanMap("/h");
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    f.model->storageMap().open(f.model->storageMap().mapChildren()[0]);
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapStack().size() == 2u; }));
+
+    f.planning->batches = {client::HistoryBatch{"batch-1", 5, "app", 100, {{"/h/c/a", "/t/a", 100}}, {}, {}, 1}};
+    f.planning->run = client::TrashReport{"batch-1", 1, 100, {}};
+    f.reviewAndWait();
+    f.executeAndWait(*f.model->runner().reviewingPlan());
+    int scansBefore = f.planning->scans;
+    std::size_t walksBefore = f.planning->walkedRoots.size();
+
+    f.planning->putBack = client::RestoreResult{{"/h/c/a"}, {}};
+    f.model->runner().undoLastRun();
+    ASSERT_TRUE(waitUntil([&] {
+        return f.planning->scans == scansBefore + 1 && f.model->cleanup().cleanupState().isDone() &&
+               f.planning->walkedRoots.size() == walksBefore + 1 && f.model->storageMap().mapState().isDone();
+    }));
+    testing::drainEvents();
+    ASSERT_EQ(f.model->cleanup().categories().size(), 2u) << "logs is back";
+    EXPECT_EQ(f.model->cleanup().categories()[0].items.size(), 3u);
+    ASSERT_EQ(f.model->storageMap().mapStack().size(), 2u) << "the open folder stays open";
+    EXPECT_EQ(f.model->storageMap().mapStack()[1].path, "/h/c");
+    ASSERT_EQ(f.model->storageMap().mapChildren().size(), 1u);
+    EXPECT_EQ(f.model->storageMap().mapChildren()[0].path, "/h/c/a");
+    EXPECT_EQ(f.planning->mainThreadCalls, 0);
+}
+
+// A scan already running when the items came back may have passed them:
+// another scan follows it.
+TEST(PlanRestore, APutBackDuringAScanScansAgainAfterIt) {
+    PlanFixture f;
+    int scansBefore = f.planning->scans;
+    f.planning->closeGate();
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(f.model->cleanup().cleanupState().isScanning());
+    f.planning->putBack = client::RestoreResult{{"/h/c/a"}, {}};
+    f.model->runner().restore(client::HistoryBatch{"b", 0, "app", 1, {{"/h/c/a", "/t/a", 1}}, {}, {}, 1});
+    ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1 && f.model->pool().activeThreadCount() == 1; }));
+    testing::drainEvents();
+    f.planning->openGate();
+    ASSERT_TRUE(waitUntil([&] { return f.planning->scans == scansBefore + 2 && f.model->cleanup().cleanupState().isDone(); }));
+}
+
+TEST(PlanRestore, NothingPutBackScansNothing) {
+    PlanFixture f;
+    int scansBefore = f.planning->scans;
+    f.planning->putBack = client::RestoreResult{{}, {{"/h/c/a", "It's no longer in the Trash"}}};
+    f.model->runner().restore(client::HistoryBatch{"b", 0, "app", 1, {{"/h/c/a", "/t/a", 1}}, {}, {}, 1});
+    ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1 && f.model->errorMessage().has_value(); }));
+    testing::drainEvents();
+    EXPECT_EQ(f.planning->scans, scansBefore);
+    EXPECT_TRUE(f.planning->walkedRoots.empty());
 }
 
 TEST(PlanExecute, AFailedRunClosesTheSheetAndLeavesEverything) {

@@ -13,6 +13,7 @@
 #include "KelvoMacApp/plan/plan_groups.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 #include "KelvoMacApp/plan/plan_texts.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/shell/sheet_scrim.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -75,8 +76,14 @@ TEST(PlanTexts, CountsSizesAndSkips) {
     EXPECT_EQ(pendingCountText(1234), "1,234 items");
     EXPECT_EQ(pendingSizeText(0), "0 KB will move to the Trash");
     EXPECT_EQ(pendingSizeText(1'500'000), "≤1.5 MB will move to the Trash");
-    EXPECT_EQ(resultText({"b", 0, 0, {}}), "Moved 0 items to the Trash · 0 KB");
-    EXPECT_EQ(resultText({"b", 3, 12'000, {{"/x", "in use"}}}), "Moved 3 items to the Trash · ≤12 KB · 1 skipped");
+    EXPECT_EQ(resultText({"b", 0, 0, {}}, 0), "Moved 0 items to the Trash · 0 KB");
+    EXPECT_EQ(resultText({"b", 3, 12'000, {{"/x", "in use"}}}, 1), "Moved 3 of 4 items to the Trash · ≤12 KB");
+    EXPECT_EQ(resultText({"b", 1'204, 12'000, {}}, 2), "Moved 1,204 of 1,206 items to the Trash · ≤12 KB");
+    const std::vector<client::PathIssue> refused{{"/h/a", "in use"}, {"/etc/x", "protected"}, {"/h/b", "gone"}};
+    EXPECT_EQ(refusedSummary({}, "/h"), "");
+    EXPECT_EQ(refusedSummary({refused[0]}, "/h"), "~/a — In use");
+    EXPECT_EQ(refusedSummary(refused, "/h"), "~/a — In use and 2 more");
+    EXPECT_EQ(refusedList(refused, "/h"), "~/a — In use; /etc/x — Protected; ~/b — Gone");
     EXPECT_EQ(reviewTitle(1), "Move 1 item to the Trash?");
     EXPECT_EQ(reviewTitle(0), "Move 0 items to the Trash?");
     EXPECT_EQ(refusalText("it no longer exists"), "It no longer exists");
@@ -121,6 +128,29 @@ TEST(PlanBarView, PendingStripAndResultBanner) {
     EXPECT_TRUE(f.model->basket().selection().empty());
     EXPECT_TRUE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "the report comes back";
     f.planning->release();
+}
+
+// Before, a refused item kept the plan open: no banner, no Undo.
+TEST(PlanBarView, APartialRunShowsWhatMovedWithUndoAndWhatWasRefused) {
+    PlanViewsFixture f;
+    PlanBar bar(*f.context);
+    bar.resize(900, 60);
+    bar.show();
+    f.model->basket().toggle(testing::mapNode(3, 0, "/h/kept", 1), false);
+    f.planning->refusePaths = {"/h/kept"};
+    f.runPath("/h/x", client::TrashReport{"b", 2, 3000, {}});
+    EXPECT_TRUE(f.model->basket().selection().empty()) << "the refused item leaves the plan";
+    auto texts = visibleTexts(bar);
+    EXPECT_TRUE(texts.contains("Moved 2 of 3 items to the Trash · ≤3 KB")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Kelvo won't move these: /h/kept — It's outside your home folder"))
+        << texts.join(" | ").toStdString();
+    ASSERT_NE(button(bar, "Undo"), nullptr);
+    EXPECT_TRUE(button(bar, "Undo")->isVisibleTo(&bar));
+
+    f.model->runner().dismissReport();
+    f.runPath("/h/y", client::TrashReport{"c", 1, 1000, {}});
+    EXPECT_FALSE(bar.refusedLine()->isVisibleTo(&bar)) << "a full run has no refusal line";
+    EXPECT_TRUE(visibleTexts(bar).contains("Moved 1 item to the Trash · ≤1 KB"));
 }
 
 TEST(PlanBarView, UndoPutsTheBatchBackAndClosesTheBannerAtOnce) {
@@ -246,8 +276,9 @@ TEST(SheetScrimColour, DarkensInBothAppearances) {
 TEST(ReviewSheetView, ANewPlanIdReplacesTheSheetAndTheRunsNextProposalStays) {
     PlanViewsFixture f;
     RootWindow window(*f.context);
-    auto first = AgentProposal{planOf("first", {{"/h/a", 1, std::nullopt}}), "claude", std::nullopt};
-    auto second = AgentProposal{planOf("second", {{"/h/b", 1, std::nullopt}}), "cursor", std::nullopt};
+    auto first = AgentProposal{.plan = planOf("first", {{"/h/a", 1, std::nullopt}}), .client = "claude", .reason = std::nullopt};
+    auto second =
+        AgentProposal{.plan = planOf("second", {{"/h/b", 1, std::nullopt}}), .client = "cursor", .reason = std::nullopt};
     f.model->runner().queueProposal(first);
     f.model->runner().queueProposal(second);
     f.model->runner().showNextProposal();

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "KelvoMacApp/tests/fake_map_engine.h"
 
@@ -18,7 +20,7 @@ public:
         ++plans;
         client::CleanupPlan plan{"plan-" + std::to_string(plans.load()), 0, 0, source, {}, {}};
         for (const auto& entry : entries) {
-            if (refuse) {
+            if (refuse || refusePaths.contains(entry.path)) {
                 plan.rejected.push_back({entry.path, "It's outside your home folder"});
                 continue;
             }
@@ -50,6 +52,8 @@ public:
     }
 
     bool refuse = false;
+    // Paths a plan refuses, when not all are.
+    std::set<std::string> refusePaths;
     client::EngineResult<client::TrashReport> run;
     client::EngineResult<client::RestoreResult> putBack;
     std::atomic<int> plans{0};

@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
+#include "KelvoMacApp/shell/about_box.h"
+#include "KelvoMacApp/shell/app_commands.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/menu_bar_builder.h"
@@ -52,11 +56,48 @@ TEST(SidebarBadges, SizesOfMovableJunkAndUngroupedCounts) {
     });
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::system), std::nullopt) << "advice only never counts";
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::developer), "1.5 MB");
-    f.loadHistory(std::vector<client::HistoryBatch>(1234));
+    // History counts only the batches with something left to put back.
+    client::HistoryBatch done{};
+    client::HistoryBatch open = done;
+    open.restorable = 1;
+    std::vector<client::HistoryBatch> batches(1234, open);
+    batches.insert(batches.begin() + 3, 7, done);
+    f.loadHistory(batches);
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::history), "1234");
+    f.loadHistory({done});
+    EXPECT_EQ(sidebarBadge(model, f.registry, Page::history), std::nullopt);
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::largeFiles), std::nullopt);
     f.registry.registerBadge(Page::network, [](AppModel&) { return std::optional<std::string>("0"); });
     EXPECT_EQ(sidebarBadge(model, f.registry, Page::network), "0");
+}
+
+// "About Kelvo" used to show the bare name.
+TEST(AboutKelvo, ShowsTheNameTheVersionAndTheRulesCreditReadably) {
+    testing::WidgetFixture f;
+    f.build();
+    f.registry.setAppVersion("2.3.4");
+    auto commands = appCommands(*f.context, [] {}, [] {});
+    auto about = std::find_if(commands.begin(), commands.end(), [](const Command& c) { return c.id == "about"; });
+    ASSERT_NE(about, commands.end());
+    QStringList seen;
+    int smallest = 100;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<AboutBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (auto* label : {box->name(), box->version(), box->credit()}) {
+            seen << label->text();
+            smallest = std::min(smallest, QFontInfo(label->font()).pixelSize());
+        }
+        box->accept();
+    });
+    about->run();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], "Kelvo");
+    EXPECT_EQ(seen[1], "Version 2.3.4");
+    EXPECT_TRUE(seen[2].contains("signature-base")) << seen[2].toStdString();
+    EXPECT_TRUE(seen[2].contains("Detection Rule License 1.1"));
+    EXPECT_GE(smallest, 12) << "no fine print";
+    EXPECT_EQ(aboutVersionText(""), "Version unknown");
 }
 
 TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {

@@ -289,12 +289,16 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     EXPECT_EQ(locked->text(QAccessible::Description), "it is a protected personal location");
     EXPECT_EQ(locked->text(QAccessible::Value), QString::fromStdString(format::bytes(100)) + " · No access");
     EXPECT_FALSE(locked->state().checkable);
+    // The disabled box itself gives the reason, where a reader lands on it.
+    EXPECT_TRUE(locked->child(0)->state().disabled);
+    EXPECT_EQ(locked->child(0)->text(QAccessible::Description), "it is a protected personal location");
     QAccessibleInterface* videos = list.rowAccessible(0, false);
     EXPECT_TRUE(videos->state().checkable);
     EXPECT_FALSE(videos->state().checked);
     EXPECT_EQ(videos->text(QAccessible::Description), "");
     EXPECT_EQ(videos->child(0)->role(), QAccessible::CheckBox);
     EXPECT_FALSE(videos->child(0)->state().disabled);
+    EXPECT_EQ(videos->child(0)->text(QAccessible::Description), "");
     videos->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     testing::drainEvents();
     EXPECT_TRUE(list.rowAccessible(0, false)->state().checked) << "the box's press ticks the row";

@@ -10,10 +10,10 @@ struct Motion {
     int milliseconds;
     QEasingCurve curve;
 
-    static Motion hover() { return {120, QEasingCurve::OutQuad}; }
-    static Motion press() { return {80, QEasingCurve::OutQuad}; }
-    static Motion selection() { return {250, QEasingCurve::OutCubic}; }
-    static Motion sidekick() { return {380, QEasingCurve::OutCubic}; }
+    static Motion hover() { return {.milliseconds = 120, .curve = QEasingCurve::OutQuad}; }
+    static Motion press() { return {.milliseconds = 80, .curve = QEasingCurve::OutQuad}; }
+    static Motion selection() { return {.milliseconds = 250, .curve = QEasingCurve::OutCubic}; }
+    static Motion sidekick() { return {.milliseconds = 380, .curve = QEasingCurve::OutCubic}; }
 };
 
 }  // namespace kelvo::app

@@ -10,8 +10,8 @@ namespace {
 std::optional<RowRef> currentRow(const AppModel& model) {
     const auto& subject = model.inspected();
     if (!subject) return std::nullopt;
-    if (const auto* category = std::get_if<Inspected::Category>(&subject->value)) return RowRef{category->id, {}};
-    if (const auto* item = std::get_if<Inspected::Item>(&subject->value)) return RowRef{item->category, item->path};
+    if (const auto* category = std::get_if<Inspected::Category>(&subject->value)) return RowRef{.category = category->id, .path = {}};
+    if (const auto* item = std::get_if<Inspected::Item>(&subject->value)) return RowRef{.category = item->category, .path = item->path};
     return std::nullopt;
 }
 
@@ -44,9 +44,9 @@ std::vector<RowRef> visibleRows(const std::vector<client::JunkCategory>& categor
                                 const std::set<std::string>& expanded) {
     std::vector<RowRef> rows;
     for (const auto& category : categories) {
-        rows.push_back({category.id, std::nullopt});
+        rows.push_back({.category = category.id, .path = std::nullopt});
         if (!expanded.contains(category.id)) continue;
-        for (const auto& item : category.items) rows.push_back({category.id, item.path});
+        for (const auto& item : category.items) rows.push_back({.category = category.id, .path = item.path});
     }
     return rows;
 }

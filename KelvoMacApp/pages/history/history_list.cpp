@@ -1,117 +1,275 @@
 #include "KelvoMacApp/pages/history/history_list.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
 
 #include "KelvoMacApp/pages/history/batch_row.h"
+#include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/entry_row.h"
-#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/pages/history/history_row_delegate.h"
+#include "KelvoMacApp/pages/history/history_rows.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
 
 namespace kelvo::app {
 
+namespace {
+class RowAccessible : public QAccessibleInterface {
+public:
+    RowAccessible(HistoryList* list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return list_ && row_ < list_->rows().rowCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) return {};
+        if (kind == QAccessible::Name) return index().data(Qt::AccessibleTextRole).toString();
+        if (kind == QAccessible::Description) return index().data(Qt::AccessibleDescriptionRole).toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        QRect area = list_->visualRect(index());
+        return QRect(list_->viewport()->mapToGlobal(area.topLeft()), area.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = true;
+        state.focused = list_->hasFocus() && list_->currentIndex() == index();
+        state.invisible = !list_->visualRect(index()).intersects(list_->viewport()->rect());
+        if (HistoryRows::Kind(index().data(HistoryRows::kindRole).toInt()) == HistoryRows::Kind::batch) {
+            state.expandable = true;
+            state.expanded = index().data(HistoryRows::openRole).toBool();
+            state.collapsed = !state.expanded;
+        }
+        return state;
+    }
+
+private:
+    QModelIndex index() const { return list_->rows().index(row_); }
+
+    QPointer<HistoryList> list_;
+    int row_;
+};
+
+// The list's children: its rows in view, then the live row widgets.
+class ListAccessible : public QAccessibleWidget {
+public:
+    explicit ListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
+
+    int childCount() const override { return int(list()->rowsInView().size() + list()->liveWidgets().size()); }
+    QAccessibleInterface* child(int index) const override {
+        auto rows = list()->rowsInView();
+        if (index < 0) return nullptr;
+        if (index < int(rows.size())) return list()->rowAccessible(rows[std::size_t(index)]);
+        auto widgets = list()->liveWidgets();
+        std::size_t at = std::size_t(index) - rows.size();
+        return at < widgets.size() ? QAccessible::queryAccessibleInterface(widgets[at]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int at = 0; at < childCount(); ++at)
+            if (this->child(at) == child) return at;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        QModelIndex index = list()->indexAt(local);
+        if (!index.isValid()) return nullptr;
+        if (QWidget* widget = list()->rowWidget(index.row())) return QAccessible::queryAccessibleInterface(widget);
+        return list()->rowAccessible(index.row());
+    }
+
+private:
+    HistoryList* list() const { return static_cast<HistoryList*>(widget()); }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* list = dynamic_cast<HistoryList*>(object)) return new ListAccessible(list);
+    return nullptr;
+}
+}  // namespace
+
 HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, QWidget* parent)
-    : QAbstractScrollArea(parent), context_(context), expanded_(expanded), observer_([this] { reload(); }, this) {
+    : QListView(parent),
+      context_(context),
+      rows_(new HistoryRows(expanded, context.model.home(), this)),
+      observer_([this] { reload(); }, this) {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(factory);
+    }
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setItemDelegate(new HistoryRowDelegate(context.theme, this));
+    setModel(rows_);
     verticalScrollBar()->setSingleStep(EntryRow::rowHeight());
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] { forgetAccessibles(); });
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] { forgetAccessibles(); });
     reload();
 }
 
-std::vector<QWidget*> HistoryList::rows() const {
-    std::vector<QWidget*> made;
-    for (const auto& [index, widget] : built_)
-        if (items_[index].kind != Kind::line) made.push_back(widget);
+HistoryList::~HistoryList() { forgetAccessibles(); }
+
+void HistoryList::reload() {
+    std::vector<client::HistoryBatch> history;
+    observer_.track([&] { history = context_.model.runner().history(); });
+    rows_->show(std::move(history));
+    if (!currentIndex().isValid() && rows_->rowCount() > 0) setCurrentIndex(rows_->index(0));
+    placeWidgets();
+}
+
+QWidget* HistoryList::rowWidget(int row) const { return indexWidget(rows_->index(row)); }
+
+std::vector<QWidget*> HistoryList::liveWidgets() const {
+    std::vector<QWidget*> widgets;
+    for (const auto& index : live_)
+        if (QWidget* widget = index.isValid() ? indexWidget(index) : nullptr) widgets.push_back(widget);
+    return widgets;
+}
+
+QWidget* HistoryList::make(int row) {
+    const client::HistoryBatch& batch = rows_->batch(row);
+    if (rows_->kind(row) == HistoryRows::Kind::batch) {
+        // The chevron's press changes the rows; the row goes on the next turn.
+        return new BatchRow(context_, batch, rows_->index(row).data(HistoryRows::openRole).toBool(),
+                            [this, id = batch.batchId] { rows_->toggle(id); });
+    }
+    const client::MovedEntry& entry = rows_->entry(row);
+    return new EntryRow(context_, entry, rows_->index(row).data(HistoryRows::backRole).toBool());
+}
+
+void HistoryList::placeWidgets() {
+    // setIndexWidget sends dataChanged for its row: not a change of the row.
+    QScopedValueRollback placing(placing_, true);
+    std::vector<QPersistentModelIndex> wanted;
+    for (const QModelIndex& index : {QModelIndex(currentIndex()), QModelIndex(hovered_)})
+        if (index.isValid() && (rows_->flags(index) & Qt::ItemIsEnabled) &&
+            std::find(wanted.begin(), wanted.end(), index) == wanted.end())
+            wanted.emplace_back(index);
+    for (const auto& index : live_) {
+        if (!index.isValid() || std::find(wanted.begin(), wanted.end(), index) != wanted.end()) continue;
+        if (QWidget* widget = indexWidget(index)) {
+            widget->hide();
+            setIndexWidget(index, nullptr);
+        }
+    }
+    for (const auto& index : wanted)
+        if (!indexWidget(index)) setIndexWidget(index, make(index.row()));
+    live_ = std::move(wanted);
+    // Tab goes from the list to the current batch's chevron, then "Put back".
+    if (auto* batch = dynamic_cast<BatchRow*>(indexWidget(currentIndex()))) {
+        setTabOrder(this, batch->chevron());
+        setTabOrder(batch->chevron(), batch->putBack());
+    }
+}
+
+void HistoryList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    placeWidgets();
+}
+
+void HistoryList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (placing_) return;
+    // A live widget shows the row as it was made: changed rows get a new one.
+    bool focused = false;
+    for (const auto& index : live_) {
+        if (!index.isValid() || index.row() < topLeft.row() || index.row() > bottomRight.row()) continue;
+        if (QWidget* widget = indexWidget(index)) {
+            focused = focused || widget->isAncestorOf(QApplication::focusWidget());
+            widget->hide();
+            setIndexWidget(index, nullptr);
+        }
+    }
+    placeWidgets();
+    if (focused) setFocus();
+}
+
+QModelIndex HistoryList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    QModelIndex next = QListView::moveCursor(action, modifiers);
+    // Hairlines are not rows to stand on: step past them the way the key went.
+    if (next.isValid() && rows_->kind(next.row()) == HistoryRows::Kind::line) {
+        bool up = action == MoveUp || action == MovePageUp || action == MoveHome || action == MovePrevious ||
+                  action == MoveLeft;
+        int row = next.row() + (up ? -1 : 1);
+        if (row < 0 || row >= rows_->rowCount()) row = next.row() + (up ? 1 : -1);
+        next = rows_->index(std::clamp(row, 0, rows_->rowCount() - 1));
+    }
+    return next;
+}
+
+bool HistoryList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
+        QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                                                       : static_cast<QHoverEvent*>(event)->position().toPoint();
+        QModelIndex under = indexAt(at);
+        if (under != QModelIndex(hovered_)) {
+            hovered_ = under;
+            placeWidgets();
+        }
+    } else if (event->type() == QEvent::Leave) {
+        if (hovered_.isValid()) {
+            hovered_ = QPersistentModelIndex();
+            placeWidgets();
+        }
+    }
+    return QListView::viewportEvent(event);
+}
+
+std::vector<int> HistoryList::rowsInView() const {
+    std::vector<int> shown;
+    QRect area = viewport()->rect();
+    QModelIndex first = indexAt(area.topLeft());
+    if (!first.isValid()) return shown;
+    for (int row = first.row(); row < rows_->rowCount(); ++row) {
+        if (!visualRect(rows_->index(row)).intersects(area)) break;
+        if (rows_->kind(row) != HistoryRows::Kind::line) shown.push_back(row);
+    }
+    return shown;
+}
+
+QAccessibleInterface* HistoryList::rowAccessible(int row) {
+    if (auto found = accessibles_.find(row); found != accessibles_.end())
+        return QAccessible::accessibleInterface(found->second);
+    auto* made = new RowAccessible(this, row);
+    accessibles_[row] = QAccessible::registerAccessibleInterface(made);
     return made;
 }
 
-void HistoryList::reload() {
-    observer_.track([&] { context_.model.runner().history(); });
-    rebuild();
+void HistoryList::forgetAccessibles() {
+    for (const auto& [row, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
+    accessibles_.clear();
 }
-
-void HistoryList::rebuild() {
-    // The rows show the old list; one of them may be handling the click that
-    // changed it, so they go on the next turn.
-    for (auto& [index, widget] : built_) {
-        widget->hide();
-        widget->deleteLater();
-    }
-    built_.clear();
-    items_.clear();
-    const auto& history = context_.model.runner().history();
-    int top = 0;
-    auto add = [&](Kind kind, std::size_t batch, std::size_t entry, int height) {
-        items_.push_back({kind, batch, entry, top, height});
-        top += height;
-    };
-    const int batchHeight = BatchRow::rowHeight(), entryHeight = EntryRow::rowHeight();
-    for (std::size_t b = 0; b < history.size(); ++b) {
-        add(Kind::batch, b, 0, batchHeight);
-        if (expanded_.contains(history[b].batchId))
-            for (std::size_t e = 0; e < history[b].moved.size(); ++e) add(Kind::entry, b, e, entryHeight);
-        add(Kind::line, b, 0, 1);
-    }
-    total_ = top;
-    placeRows();
-}
-
-void HistoryList::toggle(const std::string& batchId) {
-    if (!expanded_.erase(batchId)) expanded_.insert(batchId);
-    rebuild();
-}
-
-QWidget* HistoryList::make(const Item& item) {
-    const auto& batch = context_.model.runner().history()[item.batch];
-    switch (item.kind) {
-    case Kind::batch:
-        return new BatchRow(context_, batch, expanded_.contains(batch.batchId),
-                            [this, id = batch.batchId] { toggle(id); }, viewport());
-    case Kind::entry: {
-        const auto& entry = batch.moved[item.entry];
-        bool back = std::find(batch.restored.begin(), batch.restored.end(), entry.original) != batch.restored.end();
-        return new EntryRow(context_, entry, back, viewport());
-    }
-    case Kind::line:
-        break;
-    }
-    return new Hairline(context_.theme, Qt::Horizontal, Token::separator, viewport());
-}
-
-void HistoryList::placeRows() {
-    int height = viewport()->height();
-    verticalScrollBar()->setRange(0, std::max(0, total_ - height));
-    verticalScrollBar()->setPageStep(height);
-    int top = verticalScrollBar()->value();
-    auto byTop = [](const Item& item, int y) { return item.top + item.height <= y; };
-    std::size_t first = std::size_t(std::lower_bound(items_.begin(), items_.end(), top, byTop) - items_.begin());
-    std::size_t last = std::size_t(std::lower_bound(items_.begin(), items_.end(), top + height, byTop) - items_.begin());
-    last = std::min(items_.size(), last + 1);
-    for (auto it = built_.begin(); it != built_.end();) {
-        if (it->first < first || it->first >= last) {
-            it->second->deleteLater();
-            it = built_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (std::size_t index = first; index < last; ++index) {
-        auto found = built_.find(index);
-        if (found == built_.end()) {
-            QWidget* widget = make(items_[index]);
-            widget->show();
-            found = built_.emplace(index, widget).first;
-        }
-        found->second->setGeometry(0, items_[index].top - top, viewport()->width(), items_[index].height);
-    }
-}
-
-void HistoryList::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    placeRows();
-}
-
-void HistoryList::scrollContentsBy(int, int) { placeRows(); }
 
 }  // namespace kelvo::app

@@ -1,10 +1,16 @@
 #pragma once
-// The batches of the history, newest first as the model holds them: a batch
-// row, an entry row per moved item while the batch is open, and a hairline
-// after each batch. Only the rows in view exist, so a batch of thousands of
-// items opens without building them all.
+// The history's batches as one item model (`HistoryRows`) in a list view with
+// a painting delegate. The current row and the row under the pointer also get
+// their live row widget over them (`BatchRow`, `EntryRow`): the real chevron
+// and "Put back" that Tab reaches and screen readers press, the path as
+// selectable text, the buttons' hover look. Arrow keys, Home and End move the
+// current row; Return puts nothing back (only the button does). Screen
+// readers see the rows in view as list items read from the model's roles,
+// then the live widgets.
 
-#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QListView>
+#include <QPersistentModelIndex>
 
 #include <map>
 #include <set>
@@ -16,42 +22,44 @@
 
 namespace kelvo::app {
 
-class HistoryList : public QAbstractScrollArea {
+class HistoryRows;
+
+class HistoryList : public QListView {
 public:
     // `expanded` is the page's set of open batch ids; the list changes it
     // when a chevron is pressed.
     HistoryList(AppContext& context, std::set<std::string>& expanded, QWidget* parent = nullptr);
+    ~HistoryList() override;
 
-    // The rows made now, top to bottom (batch and entry rows, no hairlines).
-    std::vector<QWidget*> rows() const;
-
-private:
-    enum class Kind { batch, entry, line };
-    struct Item {
-        Kind kind;
-        std::size_t batch;
-        std::size_t entry;
-        int top;
-        int height;
-    };
-
-    void reload();
-    void rebuild();
-    void toggle(const std::string& batchId);
-    void placeRows();
-    QWidget* make(const Item& item);
+    HistoryRows& rows() const { return *rows_; }
+    // The live widget over a row, or null.
+    QWidget* rowWidget(int row) const;
+    // The live row widgets now (at most the current row's and the hovered one's).
+    std::vector<QWidget*> liveWidgets() const;
+    // The batch and entry rows in view now, top to bottom.
+    std::vector<int> rowsInView() const;
+    // The screen reader's face of a row, made once and dropped when the rows change.
+    QAccessibleInterface* rowAccessible(int row);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void reload();
+    void placeWidgets();
+    QWidget* make(int row);
+    void forgetAccessibles();
+
     AppContext& context_;
-    std::set<std::string>& expanded_;
+    HistoryRows* rows_;
     Observer observer_;
-    std::vector<Item> items_;
-    int total_ = 0;
-    std::map<std::size_t, QWidget*> built_;
+    QPersistentModelIndex hovered_;
+    std::vector<QPersistentModelIndex> live_;
+    std::map<int, QAccessible::Id> accessibles_;
+    bool placing_ = false;
 };
 
 }  // namespace kelvo::app

@@ -44,7 +44,8 @@ public:
         case QAccessible::Name:
             return index.data(Qt::AccessibleTextRole).toString();
         case QAccessible::Description:
-            return box_ ? QString{} : index.data(Qt::AccessibleDescriptionRole).toString();
+            // A disabled box says why it can't be ticked.
+            return box_ ? index.data(MapNodes::refusalRole).toString() : index.data(Qt::AccessibleDescriptionRole).toString();
         case QAccessible::Value:
             return box_ ? QString{} : index.data(MapNodes::sizeRole).toString();
         default:

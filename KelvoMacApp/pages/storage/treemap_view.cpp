@@ -50,7 +50,9 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
     AppModel& model = context_.model;
     const auto& children = model.storageMap().mapChildren();
     const auto& stack = model.storageMap().mapStack();
-    Revision now{size(), model.registrar().notifications("mapChildren"), model.registrar().notifications("mapStack")};
+    Revision now{.size = size(),
+                 .children = model.registrar().notifications("mapChildren"),
+                 .stack = model.registrar().notifications("mapStack")};
     if (now != laidOut_) {
         std::optional<client::MapNode> folder;
         if (!stack.empty()) folder = stack.back();

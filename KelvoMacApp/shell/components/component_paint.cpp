@@ -70,16 +70,19 @@ void paintRowBackground(QPainter& painter, const QRectF& row, bool selected, boo
 SafetyLook safetyLook(client::Safety safety) {
     switch (safety) {
     case client::Safety::regenerates:
-        return {"Rebuilds itself", Token::success,
-                "The app that made it rebuilds it automatically. It may be slower the first time."};
+        return {.label = "Rebuilds itself", .dot = Token::success,
+                .help = "The app that made it rebuilds it automatically. It may be slower the first time."};
     case client::Safety::redownloads:
-        return {"Downloads again", Token::accentText, "Downloaded again when needed, which takes time and bandwidth."};
+        return {.label = "Downloads again", .dot = Token::accentText,
+                .help = "Downloaded again when needed, which takes time and bandwidth."};
     case client::Safety::costlyToRebuild:
-        return {"Takes work to rebuild", Token::warning, "Takes real work to rebuild, like reinstalling dependencies."};
+        return {.label = "Takes work to rebuild", .dot = Token::warning,
+                .help = "Takes real work to rebuild, like reinstalling dependencies."};
     case client::Safety::personal:
         break;
     }
-    return {"Personal", Token::danger, "Can't be rebuilt. Only remove it if you're sure you don't need it."};
+    return {.label = "Personal", .dot = Token::danger,
+            .help = "Can't be rebuilt. Only remove it if you're sure you don't need it."};
 }
 
 double safetyTagWidth(client::Safety safety) {

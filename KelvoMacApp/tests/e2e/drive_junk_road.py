@@ -1,6 +1,8 @@
 """The junk cleanup road as a new user walks it: System junk lists the found
-caches and logs, the keyboard ticks an item, the review sheet moves the plan
-to the Trash, Undo puts it back, and "Never show this again" lasts across a
+caches and logs, a screen reader reads the ticks, the keyboard ticks an
+item, the review sheet moves the plan to the Trash while one cache changed
+under it stays (the banner says so), Undo puts the rest back and they show
+again without "Scan again", and "Never show this again" lasts across a
 relaunch.
 
 drive_junk_road.py <Kelvo executable> <screenshot folder> <work folder>
@@ -8,6 +10,7 @@ drive_junk_road.py <Kelvo executable> <screenshot folder> <work folder>
 
 import json
 import os
+import shutil
 import subprocess
 import time
 
@@ -52,6 +55,18 @@ def rows(app):
     return [n[1] for n in nodes(app) if n[0] in ("list item", "table cell") and ", " in n[1]]
 
 
+def row_node(app, prefix):
+    return accessible(app, lambda n: n.getRoleName() in ("list item", "table cell") and n.name.startswith(prefix), 5)
+
+
+def tick_state(node):
+    """What a screen reader says of a row's tick: checked, mixed or unchecked."""
+    states = node.getState()
+    if states.contains(pyatspi.STATE_INDETERMINATE):
+        return "mixed"
+    return "checked" if states.contains(pyatspi.STATE_CHECKED) else "unchecked"
+
+
 def walk():
     home = junk_home()
     process, app = start_app(home)
@@ -74,12 +89,19 @@ def walk():
     first = [r for r in rows(app) if r.endswith(", selected")]
     check("J, the right arrow and J select the first item", len(first) == 1, rows(app))
     before = first[0] if first else ""
+    caches = row_node(app, "App caches, ")
+    check("a screen reader reads the ticked App caches as checked",
+          caches is not None and tick_state(caches) == "checked", caches and tick_state(caches))
     key("Kelvo", "x")
     time.sleep(0.5)
     after = [r for r in rows(app) if r.endswith(", selected")]
     flipped = bool(after) and (("unchecked" in before) != ("unchecked" in after[0]))
     check("X flips the first item's tick", flipped, (before, after))
     if after and "unchecked" in after[0]:
+        caches, item = row_node(app, "App caches, "), row_node(app, after[0].split(", ")[0] + ", ")
+        check("a screen reader reads App caches as mixed and the unticked item as unchecked",
+              caches is not None and item is not None and tick_state(caches) == "mixed" and tick_state(item) == "unchecked",
+              (caches and tick_state(caches), item and tick_state(item)))
         key("Kelvo", "x")
     time.sleep(0.3)
     screenshot("junk-ticked.png")
@@ -90,10 +112,25 @@ def walk():
     time.sleep(0.5)
     screenshot("review-sheet.png")
 
-    planned = [os.path.join(home, p) for p in ("Library/Caches/com.example.Browser",) if os.path.exists(os.path.join(home, p))]
+    planned = [os.path.join(home, p) for p in ("Library/Caches/com.example.Browser", "Library/Caches/com.example.Editor")
+               if os.path.exists(os.path.join(home, p))]
+    # pip rebuilds its cache while the sheet is open: the folder planned is
+    # gone (a new one stands in its place), so the run leaves it.
+    pip = os.path.join(home, "Library/Caches/pip")
+    os.rename(pip, pip + ".old")
+    shutil.copytree(pip + ".old", pip)
+    shutil.rmtree(pip + ".old")
     key("Review plan", "Return")
     banner = wait_for(app, lambda n: n[1].startswith("Moved ") and " to the Trash · ≤" in n[1], timeout=30)
     check('the banner reads "Moved N items to the Trash · ≤…"', bool(banner), banner)
+    check('with one item refused it reads "Moved 2 of 3 items to the Trash · ≤…"',
+          bool(banner) and banner[0][1].startswith("Moved 2 of 3 items to the Trash · ≤"), banner)
+    refused = wait_for(app, lambda n: n[1] == "Kelvo won't move these: ~/Library/Caches/pip — It changed since the plan was made",
+                       timeout=5)
+    check("the banner names the refused item with its reason", bool(refused),
+          [n for n in nodes(app) if n[0] == "label" and "won't" in n[1]])
+    check("the refused item stays on disk", os.path.isdir(pip))
+    check("the moved caches leave System junk", not any(r.startswith("App caches, ") for r in rows(app)), rows(app))
     trashed = trash_list(home)
     gone = [p for p in planned if not os.path.exists(p)]
     check("the moved files left the fake home", bool(planned) and gone == planned, (planned, gone))
@@ -110,6 +147,10 @@ def walk():
             time.sleep(0.3)
         check("Undo puts them back and trash-list no longer lists them",
               not trash_list(home) and all(os.path.exists(p) for p in planned), trash_list(home))
+        back = wait_for(app, lambda n: n[1].startswith("App caches, 2 items, "), timeout=30)
+        check("Undo brings the caches back into System junk without Scan again", bool(back), rows(app))
+        time.sleep(0.5)
+        screenshot("undo-listed-again.png")
 
     never_show_again(app, home)
     stop(process)

@@ -86,6 +86,8 @@ def library_refused(app):
     if box is None:
         return
     check("its box is disabled", not enabled(box))
+    check("a screen reader reads why: the disabled box's description is the refusal",
+          box.description == "it is a protected system or personal location", box.description)
     hover(box)
     tip = wait_for(app, lambda n: "Kelvo won't move this: " in n[1], timeout=8)
     time.sleep(0.3)
@@ -128,6 +130,9 @@ def large_files(app, home):
     expected = du_large(home)
     check("Large files lists exactly the two planted files, biggest first",
           shown == ["holiday.mov", "installer.iso"] and shown == expected, (shown, expected))
+    folders = [r.description for r in rows]
+    check("a screen reader reads each large file's folder as its description",
+          folders == ["~/Movies", "~/Downloads"], folders)
     screenshot("large-files.png")
 
 
@@ -182,7 +187,10 @@ def move_and_put_back(app, home):
     check("Put back is then disabled with its tooltip",
           put_back is not None and not enabled(put_back) and tip in (put_back.description or ""),
           put_back and put_back.description)
-    tag = wait_for(app, lambda n: n[0] == "label" and n[1] == "Put back", timeout=5)
+    # The entry row, read through the list's roles (a row not under the pointer
+    # or current has no live widget): its description ends with its tag.
+    tag = wait_for(app, lambda n: (n[0] == "label" and n[1] == "Put back") or
+                   (n[0] == "list item" and n[1] == "~/Movies/holiday.mov" and n[2].endswith(", Put back")), timeout=5)
     check('the entry carries "Put back"', bool(tag))
     time.sleep(1.5)
     alert = [n for n in nodes(app) if n[0] in ("alert", "dialog") or "Something went wrong" in n[1]]
