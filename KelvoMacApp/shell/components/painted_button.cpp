@@ -1,5 +1,6 @@
 #include "KelvoMacApp/shell/components/painted_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace kelvo::app {
@@ -26,6 +27,16 @@ void PaintedButton::leaveEvent(QEvent* event) {
     hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void PaintedButton::keyPressEvent(QKeyEvent* event) {
+    bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (isEnabled()) click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace kelvo::app
