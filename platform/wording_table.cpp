@@ -31,6 +31,7 @@ constexpr std::array kRewordings{
     Rewording{"\u2318", "Ctrl+", Boundary::none},
     Rewording{"\u2325", "Alt+", Boundary::none},
     Rewording{"\u21E7", "Shift+", Boundary::none},
+    Rewording{"\u21A9", "Return", Boundary::none},
 };
 
 bool is_word_char(char c) {

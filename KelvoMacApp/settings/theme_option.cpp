@@ -29,7 +29,7 @@ ThemeOption::ThemeOption(const ThemeStore& store, ColorTheme theme, QWidget* par
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(themeAccessibleName(theme_));
-    setToolTip(plainToolTip(verbatim(theme_.summary)));
+    setPlainToolTip(this, verbatim(theme_.summary));
     Motion motion = Motion::hover();
     fade_.setDuration(motion.milliseconds);
     fade_.setEasingCurve(motion.curve);

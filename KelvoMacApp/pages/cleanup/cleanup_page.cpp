@@ -20,6 +20,7 @@
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -94,8 +95,8 @@ void CleanupPage::buildHeader(Page page) {
     if (page == Page::developer) {
         auto* projects = new QCheckBox(shown("Project folders"), trailing);
         projects->setFont(themeFont(FontRole::callout));
-        projects->setToolTip(plainToolTip(
-            shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects.")));
+        setPlainToolTip(projects,
+            shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects."));
         projects->setChecked(context_.model.cleanup().includeProjects());
         connect(projects, &QCheckBox::toggled, this, [this](bool on) {
             context_.model.cleanup().setIncludeProjects(on);

@@ -85,6 +85,7 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     AppModel& model = context_.model;
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its buttons take the focus
     scroll->setWidgetResizable(true);
     auto* panel = new QWidget(scroll);
     auto* column = new QVBoxLayout(panel);
@@ -93,8 +94,10 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary,
-                              symbolGlyph(mapKindSymbol(node.kind)) + " " + verbatim(node.name), panel));
+    auto* title = wrapped(theme, FontRole::title2, Token::textPrimary,
+                          symbolGlyph(mapKindSymbol(node.kind)) + " " + verbatim(node.name), panel);
+    title->setAccessibleName(verbatim(node.name));  // the kind's glyph is not read out
+    header->addWidget(title);
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
                                       QString::fromStdString(format::upTo(node.bytes)), panel));
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();

@@ -126,6 +126,7 @@ void StoragePage::refresh() {
         const auto& stack = model.storageMap().mapStack();
         header_->setMeta(shown(storageMeta(state, summary)));
         rootMenu_->setText(verbatim(format::path(model.storageMap().mapRoot(), model.home())));
+        rootMenu_->setAccessibleName(shown("Choose folder: ") + rootMenu_->text());
         mapButton_->setText(shown(summary ? "Map again" : "Map"));
         mapButton_->setEnabled(!state.isScanning());
         if (!stack.empty()) {

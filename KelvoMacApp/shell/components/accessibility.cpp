@@ -5,6 +5,7 @@
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/painted_button.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
+#include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
@@ -66,6 +67,11 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 void announceStateChange(QWidget* widget, QAccessible::State changed) {
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text) {
+    widget->setToolTip(plainToolTip(text));
+    widget->setAccessibleDescription(text);
 }
 
 void installAccessibility() {

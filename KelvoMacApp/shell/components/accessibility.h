@@ -12,6 +12,11 @@ namespace kelvo::app {
 // Installs the factory once per process.
 void installAccessibility();
 
+// Shows `text` as it is in the tooltip (rich text escaped, see plainToolTip)
+// and gives screen readers the same plain text as the description: without
+// one, they read the tooltip's markup.
+void setPlainToolTip(QWidget* widget, const QString& text);
+
 // Tells screen readers that the states set in `changed` (checked, mixed,
 // selected...) of `widget` changed.
 void announceStateChange(QWidget* widget, QAccessible::State changed);

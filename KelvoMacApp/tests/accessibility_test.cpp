@@ -1,0 +1,138 @@
+// What screen readers read: plain descriptions where tooltips are rich text,
+// names without symbol glyphs, controls named for what they do, no unnamed
+// stop in the Tab order, and one way of writing shortcuts.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QToolButton>
+
+#include "KelvoDesignTokens/color_themes.h"
+#include "KelvoMacApp/pages/storage/file_chooser.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
+#include "KelvoMacApp/pages/storage/storage_page.h"
+#include "KelvoMacApp/plan/plan_bar.h"
+#include "KelvoMacApp/settings/theme_option.h"
+#include "KelvoMacApp/shell/components/key_hint.h"
+#include "KelvoMacApp/shell/components/safety_tag.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using testing::drainEvents;
+
+QString accessibleText(QWidget* widget, QAccessible::Text kind) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(kind) : QString();
+}
+
+StyledButton* styledButton(QWidget& root, const QString& text) {
+    for (auto* button : testing::descendants<StyledButton>(root))
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+struct MapFixture : testing::WidgetFixture {
+    std::shared_ptr<testing::FakeMapEngine> map = std::make_shared<testing::FakeMapEngine>();
+    std::string home = std::getenv("HOME");
+    MapFixture() {
+        engine = map;
+        map->nodes = {
+            testing::mapNode(0, std::nullopt, home, 1'000, client::MapNodeKind::folder, 1),
+            testing::mapNode(1, 0, home + "/Movies", 1'000, client::MapNodeKind::folder, 0),
+        };
+        map->walk = client::MapSummary{home, 1'000, 2, 0, 0, 0, 10, false};
+        build();
+    }
+};
+
+class NoChooser : public FileChooser {
+public:
+    std::optional<std::string> chooseFolder(QWidget*) override { return std::nullopt; }
+};
+
+// Tooltips are rich text (so that a path is shown as it is); the description
+// a screen reader reads must not carry that markup.
+TEST(AccessibleDescriptions, ArePlainWhereTheTooltipIsRichText) {
+    testing::WidgetFixture f;
+    f.build();
+    PlanBar bar(*f.context);
+    auto* review = styledButton(bar, "Review");
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->toolTip().startsWith("<qt>"));
+    EXPECT_EQ(accessibleText(review, QAccessible::Description), "Review and move to the Trash (Ctrl+Return)");
+
+    SafetyTag tag(*f.theme, client::Safety::regenerates);
+    QString description = accessibleText(&tag, QAccessible::Description);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_FALSE(description.contains('<')) << description.toStdString();
+
+    ThemeOption option(*f.theme, color_themes::theme("nord"));
+    description = accessibleText(&option, QAccessible::Description);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_FALSE(description.contains("<qt>")) << description.toStdString();
+}
+
+// Menus, tooltips and key chips write the shortcut one way.
+TEST(ShortcutTexts, ReadCtrlReturnEverywhere) {
+    testing::WidgetFixture f;
+    f.build();
+    PlanBar bar(*f.context);
+    EXPECT_TRUE(styledButton(bar, "Review")->toolTip().contains("(Ctrl+Return)"));
+    std::unique_ptr<QWidget> placeholder(makeInspectorPlaceholder(*f.theme, nullptr));
+    QStringList keys;
+    for (auto* hint : testing::descendants<KeyHint>(*placeholder)) keys << hint->keys();
+    EXPECT_TRUE(keys.contains("Ctrl+Return")) << keys.join(" | ").toStdString();
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText), "Ctrl+Return");
+}
+
+TEST(AccessibleNames, HoldNoSymbolGlyphAndTheFolderChooserSaysWhatItDoes) {
+    MapFixture f;
+    f.model->storageMap().scanMap();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    drainEvents();
+
+    NoChooser chooser;
+    StoragePage page(*f.context, chooser);
+    drainEvents();
+    EXPECT_EQ(accessibleText(page.rootMenu(), QAccessible::Name), "Choose folder: ~");
+
+    NodeInspector inspector(*f.context);
+    f.model->inspect(Inspected::node(1));
+    drainEvents();
+    QStringList names;
+    for (auto* widget : inspector.findChildren<QWidget*>())
+        if (widget->isVisibleTo(&inspector)) names << accessibleText(widget, QAccessible::Name);
+    EXPECT_TRUE(names.contains("Movies")) << names.join(" | ").toStdString();
+    for (const QString& name : names)
+        EXPECT_FALSE(name.endsWith(" Movies")) << "a glyph before the name: " << name.toStdString();
+}
+
+// Every stop of the Tab order is something a screen reader can name.
+TEST(TabOrder, HoldsNoUnnamedFiller) {
+    MapFixture f;
+    RootWindow window(*f.context);
+    window.resize(1000, 650);
+    window.show();
+    drainEvents();
+    NodeInspector inspector(*f.context);
+    f.model->storageMap().scanMap();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    f.model->inspect(Inspected::node(1));
+    inspector.show();
+    drainEvents();
+    for (QWidget* root : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&inspector)})
+        for (auto* widget : root->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+            EXPECT_FALSE(accessibleText(widget, QAccessible::Name).trimmed().isEmpty())
+                << widget->metaObject()->className() << " takes Tab focus without a name";
+        }
+}
+
+}  // namespace
+}  // namespace kelvo::app
