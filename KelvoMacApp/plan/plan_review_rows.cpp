@@ -14,12 +14,12 @@ PlanReviewRows::PlanReviewRows(const client::CleanupPlan& plan, const std::vecto
     if (!plan.rejected.empty()) {
         rows_.push_back({Kind::heading, shown("Kelvo won't move these"), {}});
         for (const auto& refused : plan.rejected)
-            rows_.push_back({Kind::refused, verbatim(format::path(refused.path, home)), verbatim(refusalText(refused.reason))});
+            rows_.push_back({Kind::refused, oneLine(format::path(refused.path, home)), verbatim(refusalText(refused.reason))});
     }
     for (const auto& group : groups) {
         rows_.push_back({Kind::heading, verbatim(group.name), {}});
         for (const auto& entry : group.entries)
-            rows_.push_back({Kind::entry, verbatim(format::path(entry.path, home)), verbatim(format::bytes(entry.bytes))});
+            rows_.push_back({Kind::entry, oneLine(format::path(entry.path, home)), verbatim(format::bytes(entry.bytes))});
     }
 }
 

@@ -136,7 +136,7 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_, 3));
+    header->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, oneLine(item.name), content_, 3));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(item.bytes)), content_));
     QString age = shown(format::age(item.newestMtime, now)).toLower();
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
@@ -146,7 +146,7 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
 
     auto* location = section(shown("Location"));
     location->addWidget(
-        new WrappingText(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(item.path, model.home())), content_));
+        new WrappingText(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(item.path, model.home())), content_));
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
     connect(reveal, &QAbstractButton::clicked, this, [this, target = item.path] { context_.workspace.reveal(target); });
     location->addWidget(reveal, 0, Qt::AlignLeft);

@@ -101,7 +101,7 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
 
     double left = chevron.right() + kGap;
-    QString name = verbatim(row.name);
+    QString name = oneLine(row.name);
     double nameWidth = std::min(textWidth(name, FontRole::bodyEmphasis) + 2, safety.left() - kGap - left);
     text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::bodyEmphasis,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
@@ -136,7 +136,7 @@ JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect) {
     QString note = verbatim(row.note);
     double noteWidth = note.isEmpty() ? 0 : std::min(textWidth(note, FontRole::caption) + 2, available / 2);
     double nameWidth =
-        std::min(textWidth(verbatim(row.name), FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
+        std::min(textWidth(oneLine(row.name), FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
     boxes.name = QRectF(left, rect.top(), nameWidth, rect.height());
     if (noteWidth > 0) boxes.note = QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height());
     return boxes;
@@ -151,7 +151,7 @@ void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRe
     text(painter, boxes.age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary),
          Qt::AlignRight);
     if (!boxes.safety.isEmpty()) paintSafetyTag(painter, boxes.safety, row.safety, theme_);
-    text(painter, boxes.name, verbatim(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
+    text(painter, boxes.name, oneLine(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
          Qt::ElideMiddle);
     if (!boxes.note.isEmpty())
         text(painter, boxes.note, verbatim(row.note), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);

@@ -105,7 +105,7 @@ QWidget* OverviewPage::fullDiskAccessNotice() {
     texts->addWidget(title);
     NoticeDetail detail = fullDiskAccessDetail(context_.model.cleanup().needsAccess());
     QStringList locations;
-    for (const auto& location : detail.locations) locations << verbatim(location);
+    for (const auto& location : detail.locations) locations << oneLine(location);
     auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                  shown(detail.before) + locations.join(", ") + shown(detail.after), card);
     text->setWordWrap(true);

@@ -81,7 +81,7 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     if (largeFile) nameLine = QRectF(left, 4, nameWidth, row.height() / 2 - 3);
     painter.setFont(themeFont(FontRole::body));
     painter.setPen(theme_.color(Token::textPrimary));
-    QString name = painter.fontMetrics().elidedText(verbatim(node.name), Qt::ElideMiddle, int(nameWidth));
+    QString name = painter.fontMetrics().elidedText(oneLine(node.name), Qt::ElideMiddle, int(nameWidth));
     painter.drawText(nameLine, Qt::AlignLeft | (largeFile ? Qt::AlignBottom : Qt::AlignVCenter), name);
     double nameEnd = left + painter.fontMetrics().horizontalAdvance(name);
 

@@ -95,8 +95,8 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     auto* title = wrapped(theme, FontRole::title2, Token::textPrimary,
-                          symbolGlyph(mapKindSymbol(node.kind)) + " " + verbatim(node.name), panel);
-    title->setAccessibleName(verbatim(node.name));  // the kind's glyph is not read out
+                          symbolGlyph(mapKindSymbol(node.kind)) + " " + oneLine(node.name), panel);
+    title->setAccessibleName(oneLine(node.name));  // the kind's glyph is not read out
     header->addWidget(title);
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
                                       QString::fromStdString(format::upTo(node.bytes)), panel));
@@ -109,7 +109,7 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     column->addLayout(header);
 
     auto* location = section(theme, shown("Location"), column, panel);
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(node.path, model.home())), panel);
+    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(node.path, model.home())), panel);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     location->addWidget(path);
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), panel, Token::accentText);
