@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
 #include <QTest>
 
+#include "KelvoMacApp/pages/cleanup/cleanup_page.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/overview_page.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/shell/settings_window.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/planning_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -64,6 +71,67 @@ TEST(ReviewSheetKeys, ReturnAndEnterPressTheFocusedButtonAndOnlyThenTheDefault) 
         QTest::keyClick(sheet, key);
         EXPECT_TRUE(waitUntil([&] { return f.model->runner().lastReport().has_value(); }))
             << "with no button focused, the key confirms";
+    }
+}
+
+struct JunkFixture : testing::WidgetFixture {
+    JunkFixture() {
+        registerCleanupViews(registry);
+        build();
+        scanJunk({
+            testing::junkCategory("caches", client::CategoryGroup::system, {testing::junkItem("/h/c/a", 3, false)}),
+            testing::junkCategory("logs", client::CategoryGroup::system, {testing::junkItem("/h/l/a", 2, false)}),
+            testing::junkCategory("xcode", client::CategoryGroup::developer, {testing::junkItem("/h/x", 1, false)}),
+        });
+    }
+};
+
+TEST(RowKeys, ReturnOnAFocusedOverviewRowOpensItAsSpaceDoes) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        JunkFixture f;
+        f.model->setPage(Page::overview);
+        OverviewPage page(*f.context);
+        page.show();
+        drainEvents();
+        CategoryRow* xcode = nullptr;
+        for (auto* row : testing::descendants<CategoryRow>(page))
+            if (row->category().id == "xcode") xcode = row;
+        ASSERT_NE(xcode, nullptr);
+        QTest::keyClick(xcode, key);
+        drainEvents();
+        EXPECT_EQ(f.model->page(), Page::developer) << key;
+        EXPECT_EQ(f.model->inspected(), Inspected::category("xcode")) << key;
+    }
+}
+
+TEST(RowKeys, HomeAndEndGoToTheFirstAndLastRowOfAList) {
+    JunkFixture f;
+    f.model->setPage(Page::system);
+    CleanupPage page(*f.context);
+    page.show();
+    drainEvents();
+    QTest::keyClick(page.list(), Qt::Key_End);
+    EXPECT_EQ(f.model->inspected(), Inspected::category("logs"));
+    QTest::keyClick(page.list(), Qt::Key_Home);
+    EXPECT_EQ(f.model->inspected(), Inspected::category("caches"));
+    QTest::keyClick(page.list(), Qt::Key_Right);
+    QTest::keyClick(page.list(), Qt::Key_End);
+    QTest::keyClick(page.list(), Qt::Key_Home);
+    QTest::keyClick(page.list(), Qt::Key_Down);
+    EXPECT_EQ(f.model->inspected(), Inspected::item("caches", "/h/c/a")) << "open items are rows too";
+}
+
+TEST(SettingsKeys, EscapeAndCtrlWCloseTheSettingsWindow) {
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
+        testing::WidgetFixture f;
+        f.build();
+        SettingsWindow settings(*f.context);
+        settings.show();
+        QApplication::setActiveWindow(&settings);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+        QTest::keyClick(&settings, key, modifiers);
+        drainEvents();
+        EXPECT_FALSE(settings.isVisible()) << QKeySequence(key | modifiers).toString().toStdString();
     }
 }
 

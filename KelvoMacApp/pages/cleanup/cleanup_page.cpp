@@ -42,6 +42,10 @@ std::optional<std::string_view> keyText(const QKeyEvent& event) {
         return "→";
     case Qt::Key_Left:
         return "←";
+    case Qt::Key_Home:
+        return "home";
+    case Qt::Key_End:
+        return "end";
     default:
         break;
     }
