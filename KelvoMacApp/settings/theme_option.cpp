@@ -6,6 +6,7 @@
 
 #include "KelvoMacApp/settings/theme_mini.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -85,6 +86,7 @@ void ThemeOption::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(card, 10, 10);
+        if (showsFocusRing(*this)) paintFocusRing(painter, card, 10, store_);
 
         QRectF content = card.marginsRemoved(QMarginsF(kPadding));
         double miniWidth = (content.width() - 4) / 2;

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QTest>
 #include <QToolButton>
 
 #include "KelvoDesignTokens/color_themes.h"
+#include "KelvoMacApp/pages/cleanup/cleanup_page.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/settings/theme_option.h"
+#include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/safety_tag.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -132,6 +139,77 @@ TEST(TabOrder, HoldsNoUnnamedFiller) {
             EXPECT_FALSE(accessibleText(widget, QAccessible::Name).trimmed().isEmpty())
                 << widget->metaObject()->className() << " takes Tab focus without a name";
         }
+}
+
+// Tab shows where the focus is, in the accent, 2 pt inside the control's
+// edge; a click's focus shows no ring.
+TEST(FocusRing, ShowsOnControlsOnlyWhenFocusCameFromTheKeyboard) {
+    testing::WidgetFixture f;
+    f.build();
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* secondary = new StyledButton(*f.theme, StyledButton::Style::secondary, "Cancel", &window);
+    auto* primary = new StyledButton(*f.theme, StyledButton::Style::primary, "Move to Trash", &window);
+    auto* theme = new ThemeOption(*f.theme, color_themes::theme("nord"), &window);
+    theme->setFixedSize(160, 110);
+    row->addWidget(secondary);
+    row->addWidget(primary);
+    row->addWidget(theme);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QColor accent = f.theme->color(Token::accent);
+    auto edge = [](QWidget* control) {
+        QImage shot = control->grab().toImage();
+        return shot.pixelColor(1, shot.height() / 2);
+    };
+    for (QWidget* control : {static_cast<QWidget*>(secondary), static_cast<QWidget*>(theme)})
+        EXPECT_NE(edge(control), accent) << "no ring without focus";
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    for (QWidget* control : {static_cast<QWidget*>(secondary), static_cast<QWidget*>(primary), static_cast<QWidget*>(theme)}) {
+        while (QApplication::focusWidget() != control) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(edge(control), accent) << control->metaObject()->className();
+        QImage shot = control->grab().toImage();
+        EXPECT_NE(shot.pixelColor(2, shot.height() / 2), accent) << "2 pt wide, not more";
+    }
+    QTest::mouseClick(theme, Qt::LeftButton);
+    EXPECT_NE(edge(theme), accent) << "a click's focus shows no ring";
+}
+
+// A list's ring sits on the row the keys act on (the inspected one).
+TEST(FocusRing, ShowsOnTheListRowTheKeysActOn) {
+    testing::WidgetFixture f;
+    registerCleanupViews(f.registry);
+    f.build();
+    f.scanJunk({testing::junkCategory("caches", client::CategoryGroup::system, {testing::junkItem("/h/c/a", 3, false)})});
+    f.model->setPage(Page::system);
+    QWidget window;
+    auto* column = new QHBoxLayout(&window);
+    auto* before = new StyledButton(*f.theme, StyledButton::Style::secondary, "Before", &window);
+    auto* page = new CleanupPage(*f.context, &window);
+    column->addWidget(before);
+    column->addWidget(page);
+    window.resize(900, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    f.model->inspect(Inspected::category("caches"));
+    drainEvents();
+    QListView* list = page->list();
+    auto edge = [&] {
+        QRect first = list->visualRect(list->model()->index(0, 0));
+        return list->viewport()->grab().toImage().pixelColor(first.left() + 1, first.center().y());
+    };
+    const QColor accent = f.theme->color(Token::accent);
+    EXPECT_NE(edge(), accent);
+    before->setFocus();
+    while (QApplication::focusWidget() != list) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(edge(), accent);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(400, 10));
+    drainEvents();
+    EXPECT_NE(edge(), accent) << "a click's focus shows no ring";
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         paintCategory(*painter, row, option.rect);
     else
         paintItem(*painter, row, option.rect);
+    if (row.inspected && option.widget && showsFocusRing(*option.widget))
+        paintFocusRing(*painter, QRectF(option.rect), 4, theme_);
     if (row.closesCategory) {
         // Each category, with its open items, is closed off by one line.
         double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;

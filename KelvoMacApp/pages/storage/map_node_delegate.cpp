@@ -60,6 +60,8 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     painter.translate(option.rect.topLeft());
     QRectF row(0, 0, option.rect.width(), option.rect.height() - 1);
     paintRowBackground(painter, row, r.inspected, option.state & QStyle::State_MouseOver, theme_);
+    // The inspected row is the one the keys act on.
+    if (r.inspected && option.widget && showsFocusRing(*option.widget)) paintFocusRing(painter, row, 4, theme_);
     paintCheckBox(painter, QRectF(mapCheckBoxRect(row.toRect())), r.ticked ? CheckState::on : CheckState::off,
                   r.refusal.has_value(), theme_);
 

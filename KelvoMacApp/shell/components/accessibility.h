@@ -9,7 +9,9 @@
 
 namespace kelvo::app {
 
-// Installs the factory once per process.
+// Installs the factory once per process, and the watch that tells focus from
+// the keyboard from a click's (see showsFocusRing): Qt marks a window when
+// Tab moves its focus but never unmarks it.
 void installAccessibility();
 
 // Shows `text` as it is in the tooltip (rich text escaped, see plainToolTip)

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "KelvoMacApp/shell/components/component_paint.h"
+
 namespace kelvo::app {
 
 PaintedButton::PaintedButton(const ThemeStore& theme, QWidget* parent)
@@ -14,7 +16,10 @@ PaintedButton::PaintedButton(const ThemeStore& theme, QWidget* parent)
 
 void PaintedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    observer_.track([&] { paint(painter); });
+    observer_.track([&] {
+        paint(painter);
+        if (showsFocusRing(*this)) paintFocusRing(painter, focusShape(), focusRadius(), theme_);
+    });
 }
 
 void PaintedButton::enterEvent(QEnterEvent* event) {

@@ -22,6 +22,9 @@ public:
 
 protected:
     virtual void paint(QPainter& painter) = 0;
+    // Where the keyboard focus ring goes: the control's painted shape.
+    virtual QRectF focusShape() const { return QRectF(rect()); }
+    virtual double focusRadius() const { return 6; }
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
