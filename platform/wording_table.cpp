@@ -25,6 +25,8 @@ constexpr std::array kRewordings{
     Rewording{"Your Mac", "Your computer", Boundary::word},
     Rewording{"macOS", "Linux", Boundary::word},
     Rewording{"Finder", "Files", Boundary::word},
+    Rewording{"Full Disk Access", "file access", Boundary::word},
+    Rewording{"Startup disk", "System disk", Boundary::word},
     Rewording{"Keychain", "keyring", Boundary::word},
     Rewording{"Apple", "", Boundary::word},
     Rewording{"Mac", "computer", Boundary::word},

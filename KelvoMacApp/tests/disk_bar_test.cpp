@@ -77,7 +77,7 @@ TEST(DiskBar, LegendListsOnlyWhatAppliesAndReadsAsOneElement) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&full);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->text(QAccessible::Name),
-              "Startup disk, 30 GB free of 500 GB. Your disk is filling up. Worth a clean-up soon.");
+              "System disk, 30 GB free of 500 GB. Your disk is filling up. Worth a clean-up soon.");
     EXPECT_EQ(face->text(QAccessible::Value), "94% used");
     EXPECT_GT(full.sizeHint().height(), plain.sizeHint().height()) << "a filling disk adds the level line";
 }

@@ -25,7 +25,7 @@ std::optional<std::string_view> mapKindNote(MapNodeKind kind) {
         case MapNodeKind::cloudPlaceholder:
             return "Stored in iCloud, not on this Mac. It takes no local space, and Kelvo never downloads it.";
         case MapNodeKind::unreadable:
-            return "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it.";
+            return "Kelvo couldn't read this folder: its permissions keep Kelvo out.";
         case MapNodeKind::otherVolume: return "Another disk mounted here. The map doesn't cross into other disks.";
         case MapNodeKind::needsAccess:
             return "macOS asks before any app opens this folder. Kelvo leaves it closed until you turn on Full Disk "

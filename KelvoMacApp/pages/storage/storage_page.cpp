@@ -73,8 +73,7 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
     connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
     emptyColumn->addWidget(new EmptyState(theme, "square.grid.3x3.square", shown("See what takes the space"),
-                                          shown("Kelvo reads every folder and shows what's biggest. Nothing is "
-                                                "changed, and files in iCloud are never downloaded."),
+                                          shown("Kelvo reads every folder and shows what's biggest. Nothing is changed."),
                                           mapHome, emptyForm_),
                            1);
     forms_->addWidget(emptyForm_);
