@@ -77,6 +77,9 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_->setModel(shownRows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // Rows fit any width (their parts drop and elide): never a sideways scroll
+    // that hides the size column.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
