@@ -101,16 +101,10 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     double adviceWidth = advice.isEmpty() ? 0 : textWidth(advice, FontRole::caption) + 12;
     // "Advice only" says what the row is: it stays beside the name.
     double leadingMinimum = std::min(nameNatural, kNameMinimum) + (advice.isEmpty() ? 0 : kGap + adviceWidth) + 12 - kGap;
-    std::vector<RowColumn> parts{{150, 4}};
-    const std::size_t tag = 0;
-    const bool hasSelected = !row.selected.isEmpty();
-    if (hasSelected) parts.push_back({96, 3});
-    const std::size_t selectedText = hasSelected ? 1 : 0;
-    const std::size_t bar = parts.size();
-    parts.push_back({72, 2});
-    const std::size_t size = parts.size();
-    parts.push_back({76, 0});
-    RowColumns columns = layoutRowColumns(trailing, left, leadingMinimum, parts, kGap);
+    // The selected column keeps its room when empty, so that the tags of
+    // all rows line up.
+    enum Column : std::size_t { tag, selectedText, bar, size };
+    RowColumns columns = layoutRowColumns(trailing, left, leadingMinimum, {{150, 4}, {96, 3}, {72, 2}, {76, 0}}, kGap);
     text(painter, columns.boxes[size], shown(format::bytes(row.bytes)), FontRole::numberEmphasis,
          theme_.color(Token::textPrimary), Qt::AlignRight);
     if (columns.shown(bar)) {
@@ -118,7 +112,7 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
         paintShareBar(painter, QRectF(box.left(), rect.center().y() - 3, box.width(), 6), row.bytes, row.largest, theme_);
     }
     double tagWidth = columns.shown(tag) ? paintSafetyTag(painter, columns.boxes[tag], row.safety, theme_) : 0;
-    if (hasSelected && columns.shown(selectedText)) {
+    if (!row.selected.isEmpty() && columns.shown(selectedText)) {
         QRectF selected = columns.boxes[selectedText];
         // A selected text wider than its 96 pt box (wide fonts) stays whole and
         // right-aligned, running into what the tag leaves of its own box.
