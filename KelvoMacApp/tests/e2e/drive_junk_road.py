@@ -183,8 +183,8 @@ def cancel_with_return(app, home):
 
 def pixel(path, x, y):
     at = f"p{{{x},{y}}}"
-    spec = f"%[fx:int(255*{at}.r)],%[fx:int(255*{at}.g)],%[fx:int(255*{at}.b)]"
-    out = subprocess.run(["convert", path, "-format", spec, "info:"], capture_output=True, text=True).stdout
+    formula = f"%[fx:int(255*{at}.r)],%[fx:int(255*{at}.g)],%[fx:int(255*{at}.b)]"
+    out = subprocess.run(["convert", path, "-format", formula, "info:"], capture_output=True, text=True).stdout
     return tuple(int(v) for v in out.split(",")) if out.count(",") == 2 else (0, 0, 0)
 
 
@@ -193,9 +193,13 @@ def focus_rings():
     # control, in both appearances, at a small and a large window.
     for appearance in ("light", "dark"):
         home = make_home("rings-" + appearance, prefs={"appearance": appearance})
-        process, app = start_app(home)
+        process = launch(home)
+        app = find_app(timeout=60)  # a loaded machine starts it slowly
+        check(f"the app appears ({appearance})", app is not None)
         if app is None:
+            stop(process)
             continue
+        wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
         window = main_window()
         for width, height in ((1000, 650), (1440, 900)):
             if window:
