@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QListView>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 
+#include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
@@ -13,6 +16,7 @@
 #include "KelvoMacApp/pages/storage/map_nodes.h"
 #include "KelvoMacApp/plan/plan_groups.h"
 #include "KelvoMacApp/plan/plan_review_rows.h"
+#include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/text_recorder.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -145,6 +149,41 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
             for (const auto& text : row.drawn) longest = std::max<int>(longest, text.text.size());
             EXPECT_GE(longest, 12) << "the name keeps a readable part of itself";
         }
+    }
+}
+
+// The window's minimum, with the inspector shown, leaves the junk list wide
+// enough for every row to read, and the list never scrolls sideways.
+TEST(WindowMinimum, EveryJunkRowReadsAtTheSmallestWindowWithTheInspectorShown) {
+    testing::WidgetFixture f;
+    registerCleanupViews(f.registry);
+    f.build();
+    auto item = testing::junkItem("/h/c/an-item-with-a-rather-long-name-from-some-application.cache", 2'000'000'000, true);
+    item.safety = client::Safety::personal;
+    auto caches = testing::junkCategory("caches", CategoryGroup::system, {item});
+    caches.name = "Caches of applications you no longer use";
+    f.scanJunk({caches});
+    f.model->setPage(Page::system);
+    RootWindow window(*f.context);
+    EXPECT_GE(window.minimumWidth(), 900);
+    EXPECT_GE(window.minimumHeight(), 600);
+    window.resize(window.minimumSize());
+    window.show();
+    testing::drainEvents();
+    ASSERT_TRUE(f.model->showInspector());
+    auto* page = testing::descendant<CleanupPage>(window);
+    ASSERT_NE(page, nullptr);
+    QListView* list = page->list();
+    int width = list->viewport()->width();
+    EXPECT_GE(width, 440) << "the list at the window's minimum";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    JunkRows rows;
+    rows.rebuild(*f.model, {"caches"});
+    JunkRowDelegate delegate(*f.theme, f.clock, rows, nullptr);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        auto drawn = paintRow(delegate, rows.index(row), width, row == 0 ? 36 : 28);
+        EXPECT_EQ(testing::firstOverlap(drawn), QString()) << rowTexts(drawn);
+        EXPECT_TRUE(textsOf(drawn).contains("2 GB")) << rowTexts(drawn);
     }
 }
 
