@@ -14,6 +14,7 @@
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
+#include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
 #include "KelvoMacApp/plan/plan_bar.h"
@@ -210,6 +211,38 @@ TEST(FocusRing, ShowsOnTheListRowTheKeysActOn) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(400, 10));
     drainEvents();
     EXPECT_NE(edge(), accent) << "a click's focus shows no ring";
+}
+
+// In the map's list the arrows, Home and End move the current row: the ring
+// follows it.
+TEST(FocusRing, FollowsTheCurrentMapRowWithHomeAndEnd) {
+    MapFixture f;
+    f.map->nodes.push_back(testing::mapNode(2, 0, f.home + "/Music", 500, client::MapNodeKind::folder, 0));
+    f.map->nodes[0].childCount = 2;
+    f.model->storageMap().scanMap();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    NoChooser chooser;
+    StoragePage page(*f.context, chooser);
+    page.resize(900, 600);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    drainEvents();
+    MapNodeList* list = page.childList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const QColor accent = f.theme->color(Token::accent);
+    auto ringed = [&](int row) {
+        QRect box = list->visualRect(list->model()->index(row, 0));
+        return list->viewport()->grab().toImage().pixelColor(box.left() + 1, box.center().y()) == accent;
+    };
+    page.rootMenu()->setFocus();
+    while (QApplication::focusWidget() != list) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_TRUE(ringed(1));
+    EXPECT_FALSE(ringed(0));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_TRUE(ringed(0));
+    EXPECT_FALSE(ringed(1));
 }
 
 }  // namespace

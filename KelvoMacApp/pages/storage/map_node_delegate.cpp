@@ -61,8 +61,9 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     painter.translate(option.rect.topLeft());
     QRectF row(0, 0, option.rect.width(), option.rect.height() - 1);
     paintRowBackground(painter, row, r.inspected, option.state & QStyle::State_MouseOver, theme_);
-    // The inspected row is the one the keys act on.
-    if (r.inspected && option.widget && showsFocusRing(*option.widget)) paintFocusRing(painter, row, 4, theme_);
+    // The arrows, Home and End move the current row; Space inspects it.
+    bool current = option.state & QStyle::State_HasFocus;
+    if (current && option.widget && showsFocusRing(*option.widget)) paintFocusRing(painter, row, 4, theme_);
     paintCheckBox(painter, QRectF(mapCheckBoxRect(row.toRect())), r.ticked ? CheckState::on : CheckState::off,
                   r.refusal.has_value(), theme_);
 
