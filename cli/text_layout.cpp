@@ -1,8 +1,6 @@
 #include "cli/text_layout.h"
 
-#include <cstdio>
-
-#include "engine/base/utf8.h"
+#include "engine/base/one_line.h"
 
 namespace kelvo::cli {
 
@@ -18,30 +16,7 @@ std::size_t characters(std::string_view utf8_text) {
 
 }  // namespace
 
-std::string shown(std::string_view bytes) {
-    const std::string text = utf8::lossy(bytes);
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            out += "\\\\";  // so a real backslash never reads as the start of an escape
-        } else if (u >= 0x20 && u != 0x7F) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
-            out += escaped;
-        }
-    }
-    return out;
-}
+std::string shown(std::string_view bytes) { return utf8::one_line(bytes); }
 
 std::string pad_left(std::string_view text, std::size_t width) {
     const std::size_t n = characters(text);

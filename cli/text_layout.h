@@ -7,10 +7,8 @@
 
 namespace kelvo::cli {
 
-// A path or name as the text output shows it: invalid UTF-8 as U+FFFD, and
-// control characters escaped ("\n", "\t", "\r", else "\xHH") so a file name
-// cannot forge or hide lines of the output; a backslash is doubled, so a name
-// holding a tab and one holding "\t" stay apart.
+// A path or name as the text output shows it: utf8::one_line, the escape the
+// app's rows show too.
 std::string shown(std::string_view bytes);
 
 // Fields padded with spaces to a width counted in characters (Unicode scalar

@@ -25,12 +25,15 @@ constexpr std::array kRewordings{
     Rewording{"Your Mac", "Your computer", Boundary::word},
     Rewording{"macOS", "Linux", Boundary::word},
     Rewording{"Finder", "Files", Boundary::word},
+    Rewording{"Full Disk Access", "file access", Boundary::word},
+    Rewording{"Startup disk", "System disk", Boundary::word},
     Rewording{"Keychain", "keyring", Boundary::word},
     Rewording{"Apple", "", Boundary::word},
     Rewording{"Mac", "computer", Boundary::word},
     Rewording{"\u2318", "Ctrl+", Boundary::none},
     Rewording{"\u2325", "Alt+", Boundary::none},
     Rewording{"\u21E7", "Shift+", Boundary::none},
+    Rewording{"\u21A9", "Return", Boundary::none},
 };
 
 bool is_word_char(char c) {

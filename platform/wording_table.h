@@ -1,6 +1,6 @@
 #pragma once
 // The one place where the product's shown texts, written for macOS, become
-// the words of this system: Finder is Files, ⌘ is Ctrl+, the Mac is the
+// the words of this system: Finder is Files, ⌘ is Ctrl+ (⌘↩ Ctrl+Return), the Mac is the
 // computer, Apple as a maker or signer is the distribution. The app and the
 // tool's text output pass every shown text through it once; libraries keep
 // their own texts, so stored data and peers never see the rewording.

@@ -1,7 +1,5 @@
 #include "KelvoMacApp/model/disk_probe.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 
 namespace kelvo::app {
@@ -17,11 +15,14 @@ std::optional<DiskInfo> diskInfoFrom(std::optional<std::int64_t> total, std::opt
     return info;
 }
 
-std::optional<DiskInfo> readDiskInfo(const std::string& path) {
+std::optional<DiskInfo> readDiskInfo(const std::string& path, StatVfs call) {
     struct statvfs volume {};
-    if (statvfs(path.c_str(), &volume) != 0) return std::nullopt;
-    auto blocks = [&](fsblkcnt_t count) { return std::int64_t(count) * std::int64_t(volume.f_frsize); };
-    return diskInfoFrom(blocks(volume.f_blocks), blocks(volume.f_bavail), std::nullopt);
+    if (call(path.c_str(), &volume) != 0) return std::nullopt;
+    auto bytes = [&](fsblkcnt_t count) { return std::int64_t(count) * std::int64_t(volume.f_frsize); };
+    fsblkcnt_t free = std::min(volume.f_bfree, volume.f_blocks);
+    fsblkcnt_t available = std::min(volume.f_bavail, free);
+    fsblkcnt_t used = volume.f_blocks - free;
+    return diskInfoFrom(bytes(used + available), bytes(available), std::nullopt);
 }
 
 }  // namespace kelvo::app

@@ -10,6 +10,7 @@
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 
@@ -52,7 +53,7 @@ QWidget* PlanBar::buildPending() {
     auto* clear = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Clear"), strip, Token::textSecondary);
     connect(clear, &QAbstractButton::clicked, this, [this] { context_.model.basket().clear(); });
     review_ = new StyledButton(context_.theme, StyledButton::Style::primary, shown("Review"), strip);
-    review_->setToolTip(plainToolTip(shown("Review and move to the Trash (⌘↩)")));
+    setPlainToolTip(review_, shown("Review and move to the Trash (⌘↩)"));
     connect(review_, &QAbstractButton::clicked, this, [this] { context_.model.runner().review(); });
     row->addWidget(count_);
     row->addWidget(size_);
@@ -79,7 +80,7 @@ QWidget* PlanBar::buildResult() {
     auto* dismiss = new StyledButton(context_.theme, StyledButton::Style::quiet, symbolGlyph("xmark"), banner,
                                      Token::textTertiary);
     dismiss->setAccessibleName(shown("Dismiss"));
-    dismiss->setToolTip(plainToolTip(shown("Dismiss")));
+    setPlainToolTip(dismiss, shown("Dismiss"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] { context_.model.runner().dismissReport(); });
     row->addLayout(texts, 1);
     row->addWidget(undo);

@@ -16,7 +16,7 @@ PlanReviewRows::PlanReviewRows(const client::CleanupPlan& plan, const std::vecto
     const bool agent = plan.source.starts_with("mcp:");
     auto path = [&](const std::string& p) {
         std::string shortened = format::path(p, home);
-        return verbatim(agent ? shownAgentPath(shortened) : shortened);
+        return agent ? verbatim(shownAgentPath(shortened)) : oneLine(shortened);
     };
     if (!plan.rejected.empty()) {
         rows_.push_back({.kind = Kind::heading, .text = shown("Kelvo won't move these"), .detail = {}});

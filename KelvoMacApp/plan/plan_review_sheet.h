@@ -1,6 +1,7 @@
 #pragma once
 // The sheet in which a plan is confirmed or turned down, for one plan id for
-// its whole life. Return confirms (when the plan has items and nothing runs);
+// its whole life. Return confirms (when the plan has items and nothing runs)
+// only when no button has focus: a focused button takes Return itself;
 // Escape and Cancel/Decline dismiss it, except while a plan runs: an agent's
 // plan must not be marked declined while its files move. The sheet never
 // closes itself after confirming: the model clears the review when the run

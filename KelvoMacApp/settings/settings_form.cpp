@@ -7,6 +7,7 @@ namespace kelvo::app {
 SettingsForm::SettingsForm(const ThemeStore& theme, QWidget* parent)
     : QScrollArea(parent), theme_(theme), observer_([this] { restyle(); }, this) {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its controls take the focus
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(this);

@@ -6,6 +6,7 @@
 
 #include "KelvoMacApp/settings/theme_mini.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -29,7 +30,7 @@ ThemeOption::ThemeOption(const ThemeStore& store, ColorTheme theme, QWidget* par
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(themeAccessibleName(theme_));
-    setToolTip(plainToolTip(verbatim(theme_.summary)));
+    setPlainToolTip(this, verbatim(theme_.summary));
     Motion motion = Motion::hover();
     fade_.setDuration(motion.milliseconds);
     fade_.setEasingCurve(motion.curve);
@@ -85,6 +86,7 @@ void ThemeOption::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(card, 10, 10);
+        if (showsFocusRing(*this)) paintFocusRing(painter, card, 10, store_);
 
         QRectF content = card.marginsRemoved(QMarginsF(kPadding));
         double miniWidth = (content.width() - 4) / 2;

@@ -1,5 +1,6 @@
 #include "KelvoMacApp/shell/settings_window.h"
 
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +14,9 @@ SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent) : QWidget(p
     setWindowTitle(shown("Settings"));
     setFixedSize(600, 560);
     setProperty(kThemedWindowProperty, true);
+    // Escape and Ctrl+W close it, as they close the person's other windows.
+    for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     auto* column = new QVBoxLayout(this);
     const auto& tabs = context.registry.settingsTabs();
     if (tabs.empty()) {

@@ -8,6 +8,7 @@
 #include "KelvoMacApp/shell/components/painted_widget.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 
@@ -95,8 +96,8 @@ void SidebarFooter::rebuild() {
             box->addWidget(text, 1);
             if (!granted) {
                 auto* turnOn = new StyledButton(theme, StyledButton::Style::quiet, shown("Turn on"), this);
-                turnOn->setToolTip(plainToolTip(
-                    shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access.")));
+                setPlainToolTip(turnOn,
+                    shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access."));
                 connect(turnOn, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
                 box->addWidget(turnOn);
             }

@@ -25,6 +25,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    QRectF focusShape() const override { return QRectF(rect()).adjusted(8, 1, -8, -1); }
 
 private:
     PageEntry entry_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -16,7 +17,7 @@ ToolbarSearchButton::ToolbarSearchButton(const ThemeStore& theme, QWidget* paren
     : PaintedButton(theme, parent), keys_(shown("⌘K")) {
     setText(shown("Search or run a command"));
     setAccessibleName(text());
-    setToolTip(plainToolTip(shown("Command palette (⌘K)")));
+    setPlainToolTip(this, shown("Command palette (⌘K)"));
     setFixedSize(sizeHint());
 }
 

@@ -384,7 +384,7 @@ TEST(InspectorPlaceholder, KeyHintsInTheirLinuxFormAndThePromise) {
     QStringList names;
     for (auto* child : host.findChildren<QWidget*>()) names << child->accessibleName();
     for (auto* label : host.findChildren<QLabel*>()) names << label->text();
-    for (const char* expected : {"J K", "→ ←", "Ctrl+↩", "Ctrl+K", "Review the plan", "Open and close a category"})
+    for (const char* expected : {"J K", "→ ←", "Ctrl+Return", "Ctrl+K", "Review the plan", "Open and close a category"})
         EXPECT_TRUE(names.contains(expected)) << expected;
     EXPECT_TRUE(std::ranges::any_of(names, [](const QString& text) { return text.startsWith("Kelvo only moves things"); }));
 }

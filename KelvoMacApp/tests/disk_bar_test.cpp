@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 
+#include "KelvoMacApp/model/disk_probe.h"
 #include "KelvoMacApp/pages/overview/disk_bar.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
@@ -38,6 +39,33 @@ TEST(DiskBarFigures, SplitsUsedSpaceAndRoundsHalvesUp) {
     EXPECT_EQ(diskBarFigures({0, 0, 0, {}}, 0).level, DiskLevel::healthy);
 }
 
+// A volume of 1,000 blocks of 4 KiB: 400 used, 600 free of which 50 are
+// reserved for root, as ext4 keeps 5 %.
+int reservedVolume(const char*, struct statvfs* into) {
+    *into = {};
+    into->f_frsize = 4096;
+    into->f_bsize = 4096;
+    into->f_blocks = 1000;
+    into->f_bfree = 600;
+    into->f_bavail = 550;
+    return 0;
+}
+
+// The reserved blocks are neither used nor free for the person: counted as
+// used, a half-empty disk read nearly full.
+TEST(DiskBarFigures, ReservedBlocksAreNeitherUsedNorFree) {
+    auto disk = readDiskInfo("/", reservedVolume);
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->available, 550u * 4096);
+    EXPECT_EQ(disk->total, 950u * 4096) << "blocks minus reserved";
+    DiskBarFigures figures = diskBarFigures(*disk, 100u * 4096);
+    EXPECT_EQ(figures.usedOnly + figures.cleanableShown, 400u * 4096) << "used is blocks minus free, as df says";
+    EXPECT_EQ(figures.usedOnly + figures.cleanableShown + figures.purgeable + disk->available, disk->total)
+        << "the bar's parts add up";
+    EXPECT_EQ(figures.percentUsed, 42);  // 400 of 950
+    EXPECT_EQ(readDiskInfo("/", [](const char*, struct statvfs*) { return -1; }), std::nullopt);
+}
+
 TEST(DiskBar, LegendListsOnlyWhatAppliesAndReadsAsOneElement) {
     testing::WidgetFixture f;
     f.build();
@@ -49,7 +77,7 @@ TEST(DiskBar, LegendListsOnlyWhatAppliesAndReadsAsOneElement) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&full);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->text(QAccessible::Name),
-              "Startup disk, 30 GB free of 500 GB. Your disk is filling up. Worth a clean-up soon.");
+              "System disk, 30 GB free of 500 GB. Your disk is filling up. Worth a clean-up soon.");
     EXPECT_EQ(face->text(QAccessible::Value), "94% used");
     EXPECT_GT(full.sizeHint().height(), plain.sizeHint().height()) << "a filling disk adds the level line";
 }

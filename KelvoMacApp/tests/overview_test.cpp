@@ -113,7 +113,7 @@ TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
             if (label->isVisible() && label->text() == text) return true;
         return false;
     };
-    EXPECT_TRUE(hasText("Full Disk Access is off"));
+    EXPECT_TRUE(hasText("File access is off"));
     f.model->cleanup().scanCleanup();
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();
@@ -124,7 +124,7 @@ TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
     f.probes.access = FullDiskAccessStatus::granted;
     f.model->refreshSystem();
     testing::drainEvents();
-    EXPECT_FALSE(hasText("Full Disk Access is off"));
+    EXPECT_FALSE(hasText("File access is off"));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {
     model.runner().closeReview("");  // turned down: the next opens
     model.runner().closeReview("");
     testing::drainEvents();
-    EXPECT_TRUE(visibleLabels(footer).contains("Full Disk Access off"));
+    EXPECT_TRUE(visibleLabels(footer).contains("File access off"));
 }
 
 TEST(WindowLayout, AssistantDockingHidesTheInspectorAndPhotosHasNoPlanBar) {

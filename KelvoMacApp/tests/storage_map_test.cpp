@@ -512,7 +512,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     auto shown = texts(inspector);
     EXPECT_TRUE(has(shown, QString::fromStdString(format::upTo(100))));
     EXPECT_TRUE(has(shown, "~/Locked"));
-    EXPECT_TRUE(has(shown, "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it."));
+    EXPECT_TRUE(has(shown, "Kelvo couldn't read this folder: its permissions keep Kelvo out."));
     EXPECT_TRUE(has(shown, "Kelvo won't move this: it is a protected personal location."));
     EXPECT_TRUE(has(shown, "[Reveal in Files]"));
     EXPECT_FALSE(has(shown, "[Add to plan]"));
@@ -521,7 +521,7 @@ TEST(NodeInspector, ShowsWhereTheNodeIsItsNoteWhyItIsProtectedAndItsButtons) {
     f.model->inspect(Inspected::node(1));
     testing::drainEvents();
     shown = texts(inspector);
-    EXPECT_FALSE(has(shown, "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it."));
+    EXPECT_FALSE(has(shown, "Kelvo couldn't read this folder: its permissions keep Kelvo out."));
     ASSERT_TRUE(has(shown, "[Add to plan]"));
     for (auto* button : inspector.findChildren<StyledButton*>())
         if (button->text() == "Add to plan" && button->isVisibleTo(&inspector)) QTest::mouseClick(button, Qt::LeftButton);

@@ -37,7 +37,7 @@ TEST(MapText, UnreadableFoldersAreAPermissionMatterOnLinux) {
               "/r  \u22649.0 KB \u00B7 1 files \u00B7 1.2s \u00B7 1 folders unreadable (permission denied)\n\n"
               "    4.1 KB  /r/closed (no access)\n"
               "    4.0 KB  /r/a.txt\n"
-              "       0 B  /r/locked (needs Full Disk Access)\n");
+              "       0 B  /r/locked (needs file access)\n");
 
     t.unreadable_folders = 0;
     std::ostringstream clean;

@@ -18,7 +18,10 @@ TEST(WordingTable, RewordsMacTextsForThisSystem) {
     const WordingTable table("Debian GNU/Linux");
     const Case cases[] = {
         {"Reveal in Finder", "Reveal in Files"},
-        {"Review and move to the Trash (\u2318\u21A9)", "Review and move to the Trash (Ctrl+\u21A9)"},
+        {"Review and move to the Trash (\u2318\u21A9)", "Review and move to the Trash (Ctrl+Return)"},
+        {"Full Disk Access on", "File access on"},
+        {"Some junk is only visible with Full Disk Access.", "Some junk is only visible with file access."},
+        {"Startup disk, 30 GB free", "System disk, 30 GB free"},
         {"\u2318K", "Ctrl+K"},
         {"\u2325\u2318I", "Alt+Ctrl+I"},
         {"\u21E7\u2318N", "Shift+Ctrl+N"},

@@ -20,6 +20,7 @@
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -41,6 +42,10 @@ std::optional<std::string_view> keyText(const QKeyEvent& event) {
         return "→";
     case Qt::Key_Left:
         return "←";
+    case Qt::Key_Home:
+        return "home";
+    case Qt::Key_End:
+        return "end";
     default:
         break;
     }
@@ -72,6 +77,9 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     list_->setModel(shownRows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // Rows fit any width (their parts drop and elide): never a sideways scroll
+    // that hides the size column.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setMouseTracking(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -94,8 +102,8 @@ void CleanupPage::buildHeader(Page page) {
     if (page == Page::developer) {
         auto* projects = new QCheckBox(shown("Project folders"), trailing);
         projects->setFont(themeFont(FontRole::callout));
-        projects->setToolTip(plainToolTip(
-            shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects.")));
+        setPlainToolTip(projects,
+            shown("Also look for node_modules, Rust target folders, Pods and other build output inside your projects."));
         projects->setChecked(context_.model.cleanup().includeProjects());
         connect(projects, &QCheckBox::toggled, this, [this](bool on) {
             context_.model.cleanup().setIncludeProjects(on);

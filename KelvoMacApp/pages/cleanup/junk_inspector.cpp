@@ -35,6 +35,7 @@ JunkInspector::JunkInspector(AppContext& context, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its buttons take the focus
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -135,7 +136,7 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, verbatim(item.name), content_, 3));
+    header->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, oneLine(item.name), content_, 3));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(item.bytes)), content_));
     QString age = shown(format::age(item.newestMtime, now)).toLower();
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
@@ -145,7 +146,7 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
 
     auto* location = section(shown("Location"));
     location->addWidget(
-        new WrappingText(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(item.path, model.home())), content_));
+        new WrappingText(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(item.path, model.home())), content_));
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
     connect(reveal, &QAbstractButton::clicked, this, [this, target = item.path] { context_.workspace.reveal(target); });
     location->addWidget(reveal, 0, Qt::AlignLeft);

@@ -69,6 +69,10 @@ bool handleJunkKey(std::string_view key, AppModel& model, Page page, std::set<st
         select(rows[index ? (*index == 0 ? 0 : *index - 1) : last], model, scrollTo);
         return true;
     }
+    if (key == "home" || key == "end") {
+        select(rows[key == "home" ? 0 : last], model, scrollTo);
+        return true;
+    }
     if (key == "x") return tick(model);
     if (key == "→") {
         if (current && !current->path) expanded.insert(current->category);

@@ -1,7 +1,8 @@
 #pragma once
 // The junk list's keyboard: j/k (and the arrows) move the inspected row over
 // the visible rows, x (and space) ticks what the inspector shows, → (and
-// return) opens the inspected category, ← closes it. `handleJunkKey` answers
+// return) opens the inspected category, ← closes it, home and end go to the
+// first and last row. `handleJunkKey` answers
 // whether the key was consumed; an ignored key goes on to the window.
 
 #include <functional>

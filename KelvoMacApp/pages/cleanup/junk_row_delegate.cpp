@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_columns.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kCategoryHeight = 36;
 constexpr int kItemHeight = 28;
 constexpr int kGap = 8;
+// The width a name keeps before the other parts of its row drop.
+constexpr double kNameMinimum = 160;
 
 void text(QPainter& painter, const QRectF& box, const QString& value, FontRole font, QColor colour,
           Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
@@ -65,6 +68,8 @@ void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         paintCategory(*painter, row, option.rect);
     else
         paintItem(*painter, row, option.rect);
+    if (row.inspected && option.widget && showsFocusRing(*option.widget))
+        paintFocusRing(*painter, QRectF(option.rect), 4, theme_);
     if (row.closesCategory) {
         // Each category, with its open items, is closed off by one line.
         double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -85,58 +90,82 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     paintSymbol(painter, QRectF(-8, -8, 16, 16), "chevron.right", 13, theme_.color(Token::textTertiary), QFont::DemiBold);
     painter.restore();
 
-    // Trailing columns, from the right edge.
-    double right = rect.right() - 24;
-    QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(painter, size, shown(format::bytes(row.bytes)), FontRole::numberEmphasis, theme_.color(Token::textPrimary), Qt::AlignRight);
-    QRectF bar(size.left() - kGap - 72, rect.center().y() - 3, 72, 6);
-    paintShareBar(painter, bar, row.bytes, row.largest, theme_);
-    QRectF selected(bar.left() - kGap - 96, rect.top(), 96, rect.height());
-    QRectF safety(selected.left() - kGap - 150, rect.top(), 150, rect.height());
-    const double tagWidth = paintSafetyTag(painter, safety, row.safety, theme_);
-    // A selected text wider than its 96 pt box (wide fonts) stays whole and
-    // right-aligned, running into what the tag leaves of its own box.
-    double free = safety.left() + tagWidth + kGap;
-    selected.setLeft(std::min(selected.left(), free));
-    text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
-
+    // Trailing columns from the right edge; what does not fit beside the
+    // name drops: the tag first, then the selected text, then the bar; the
+    // size stays.
+    QRectF trailing(rect.left(), rect.top(), rect.right() - 24 - rect.left(), rect.height());
     double left = chevron.right() + kGap;
-    QString name = verbatim(row.name);
-    double nameWidth = std::min(textWidth(name, FontRole::bodyEmphasis) + 2, safety.left() - kGap - left);
-    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::bodyEmphasis,
-         theme_.color(Token::textPrimary), Qt::AlignLeft);
-    left += nameWidth + kGap;
+    QString name = oneLine(row.name);
+    double nameNatural = textWidth(name, FontRole::bodyEmphasis) + 2;
+    QString advice = row.adviceOnly ? shown("Advice only") : QString();
+    double adviceWidth = advice.isEmpty() ? 0 : textWidth(advice, FontRole::caption) + 12;
+    // "Advice only" says what the row is: it stays beside the name.
+    double leadingMinimum = std::min(nameNatural, kNameMinimum) + (advice.isEmpty() ? 0 : kGap + adviceWidth) + 12 - kGap;
+    // The selected column keeps its room when empty, so that the tags of
+    // all rows line up.
+    enum Column : std::size_t { tag, selectedText, bar, size };
+    RowColumns columns = layoutRowColumns(trailing, left, leadingMinimum, {{150, 4}, {96, 3}, {72, 2}, {76, 0}}, kGap);
+    text(painter, columns.boxes[size], shown(format::bytes(row.bytes)), FontRole::numberEmphasis,
+         theme_.color(Token::textPrimary), Qt::AlignRight);
+    if (columns.shown(bar)) {
+        const QRectF& box = columns.boxes[bar];
+        paintShareBar(painter, QRectF(box.left(), rect.center().y() - 3, box.width(), 6), row.bytes, row.largest, theme_);
+    }
+    double tagWidth = columns.shown(tag) ? paintSafetyTag(painter, columns.boxes[tag], row.safety, theme_) : 0;
+    if (!row.selected.isEmpty() && columns.shown(selectedText)) {
+        QRectF selected = columns.boxes[selectedText];
+        // A selected text wider than its 96 pt box (wide fonts) stays whole and
+        // right-aligned, running into what the tag leaves of its own box.
+        if (columns.shown(tag)) selected.setLeft(std::min(selected.left(), columns.boxes[tag].left() + tagWidth + kGap));
+        text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
+    }
+
+    // The name, its count and "Advice only": the count drops first, and only
+    // then does the name elide, in the middle.
+    double space = columns.leadingRight - (12 - kGap) - left;
     double countWidth = textWidth(row.count, FontRole::caption) + 2;
-    text(painter, QRectF(left, rect.top(), countWidth, rect.height()), row.count, FontRole::caption,
-         theme_.color(Token::textTertiary), Qt::AlignLeft);
-    left += countWidth + kGap;
-    if (row.adviceOnly) {
-        QString label = shown("Advice only");
-        QRectF capsule(left, rect.center().y() - 9, textWidth(label, FontRole::caption) + 12, 18);
+    bool showAdvice = !advice.isEmpty() && space >= kGap + adviceWidth + 40;
+    bool showCount = nameNatural + kGap + countWidth + (showAdvice ? kGap + adviceWidth : 0) <= space;
+    double nameWidth = std::max(0.0, std::min(nameNatural, space - (showCount ? kGap + countWidth : 0) -
+                                                               (showAdvice ? kGap + adviceWidth : 0)));
+    text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::bodyEmphasis,
+         theme_.color(Token::textPrimary), Qt::AlignLeft, Qt::ElideMiddle);
+    left += nameWidth + kGap;
+    if (showCount) {
+        text(painter, QRectF(left, rect.top(), countWidth, rect.height()), row.count, FontRole::caption,
+             theme_.color(Token::textTertiary), Qt::AlignLeft);
+        left += countWidth + kGap;
+    }
+    if (showAdvice) {
+        QRectF capsule(left, rect.center().y() - 9, adviceWidth, 18);
         fillRounded(painter, capsule, 9, theme_.color(Token::neutralSoft));
-        text(painter, capsule, label, FontRole::caption, theme_.color(Token::textSecondary), Qt::AlignHCenter);
+        text(painter, capsule, advice, FontRole::caption, theme_.color(Token::textSecondary), Qt::AlignHCenter);
     }
 }
 
 JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect) {
-    JunkItemBoxes boxes;
-    double right = rect.right() - 24;
-    boxes.size = QRectF(right - 156, rect.top(), 156, rect.height());
-    boxes.age = QRectF(boxes.size.left() - kGap - 96, rect.top(), 96, rect.height());
-    double end = boxes.age.left() - kGap;
-    if (row.showSafety) {
-        double width = safetyTagWidth(row.safety);
-        boxes.safety = QRectF(end - width, rect.top(), width, rect.height());
-        end = boxes.safety.left() - kGap;
-    }
-    // The flexible space before the trailing columns is at least 12 pt.
-    end -= 12 - kGap;
+    // From the right: size, age, the tag; the tag drops first, then the age,
+    // when the name would get less than its minimum. The flexible space
+    // before the trailing columns is at least 12 pt.
+    QRectF trailing(rect.left(), rect.top(), rect.right() - 24 - rect.left(), rect.height());
     double left = junkCheckBoxRect(row, rect).right() + kGap;
+    double nameNatural = textWidth(oneLine(row.name), FontRole::body) + 2;
+    double sizeWidth = std::max(76.0, textWidth(shown(format::bytes(row.bytes)), FontRole::number) + 2);
+    std::vector<RowColumn> parts{{96, 2}, {sizeWidth, 0}};
+    if (row.showSafety) parts.insert(parts.begin(), {safetyTagWidth(row.safety), 3});
+    RowColumns columns = layoutRowColumns(trailing, left, std::min(nameNatural, kNameMinimum) + 12 - kGap, parts, kGap);
+    JunkItemBoxes boxes;
+    std::size_t at = 0;
+    if (row.showSafety) boxes.safety = columns.boxes[at++];
+    boxes.age = columns.boxes[at++];
+    boxes.size = columns.boxes[at];
+    double end = columns.leadingRight - (12 - kGap);
     double available = std::max(0.0, end - left);
     QString note = verbatim(row.note);
     double noteWidth = note.isEmpty() ? 0 : std::min(textWidth(note, FontRole::caption) + 2, available / 2);
-    double nameWidth =
-        std::min(textWidth(verbatim(row.name), FontRole::body) + 2, available - noteWidth - (noteWidth > 0 ? kGap : 0));
+    // The note gives way before the name elides below its minimum.
+    if (available - noteWidth - kGap < std::min(nameNatural, kNameMinimum)) noteWidth = 0;
+    double nameWidth = std::min(nameNatural, available - noteWidth - (noteWidth > 0 ? kGap : 0));
     boxes.name = QRectF(left, rect.top(), nameWidth, rect.height());
     if (noteWidth > 0) boxes.note = QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height());
     return boxes;
@@ -148,10 +177,11 @@ void JunkRowDelegate::paintItem(QPainter& painter, const JunkRow& row, const QRe
     text(painter, boxes.size, shown(format::bytes(row.bytes)), FontRole::number, theme_.color(Token::textSecondary),
          Qt::AlignRight);
     auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
-    text(painter, boxes.age, shown(format::age(row.newestMtime, now)), FontRole::caption, theme_.color(Token::textTertiary),
-         Qt::AlignRight);
+    if (!boxes.age.isEmpty())
+        text(painter, boxes.age, shown(format::age(row.newestMtime, now)), FontRole::caption,
+             theme_.color(Token::textTertiary), Qt::AlignRight);
     if (!boxes.safety.isEmpty()) paintSafetyTag(painter, boxes.safety, row.safety, theme_);
-    text(painter, boxes.name, verbatim(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
+    text(painter, boxes.name, oneLine(row.name), FontRole::body, theme_.color(Token::textPrimary), Qt::AlignLeft,
          Qt::ElideMiddle);
     if (!boxes.note.isEmpty())
         text(painter, boxes.note, verbatim(row.note), FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);

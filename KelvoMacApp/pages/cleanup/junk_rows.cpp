@@ -123,7 +123,7 @@ QVariant JunkRows::data(const QModelIndex& index, int role) const {
     const JunkRow& r = row(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         QString state = r.check == CheckState::on ? "checked" : r.check == CheckState::mixed ? "mixed" : "unchecked";
-        QString text = verbatim(r.name) + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) +
+        QString text = oneLine(r.name) + ", " + (r.kind == JunkRow::Kind::category ? r.count + ", " : QString{}) +
                        shown(format::bytes(r.bytes)) + ", " + state;
         if (r.inspected) text += ", selected";
         return text;

@@ -4,6 +4,7 @@
 
 #include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_columns.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -34,24 +35,27 @@ void CategoryRow::paint(QPainter& painter) {
     QRectF inner = row.adjusted(12, 6, -12, -6);
     paintSymbol(painter, QRectF(inner.left(), inner.top(), 20, inner.height()), categorySymbol(category_.id), 14,
                 colours.color(Token::textSecondary));
-    double right = inner.right();
-    QRectF sizeBox(right - 76, inner.top(), 76, inner.height());
-    QRectF barBox(sizeBox.left() - 12 - 72, inner.top(), 72, inner.height());
-    QRectF tagBox(barBox.left() - 12 - 150, inner.top(), 150, inner.height());
+    // From the right: size, bar, tag; the tag drops first, then the bar,
+    // when the name would get less than its minimum; the size stays.
     double textLeft = inner.left() + 20 + 12;
-    QRectF texts(textLeft, inner.top(), tagBox.left() - 12 - textLeft, inner.height());
+    double nameNatural = QFontMetricsF(themeFont(FontRole::body)).horizontalAdvance(text()) + 2;
+    RowColumns columns = layoutRowColumns(inner, textLeft, std::min(nameNatural, 160.0), {{150, 3}, {72, 2}, {76, 0}}, 12);
+    const QRectF& tagBox = columns.boxes[0];
+    const QRectF& barBox = columns.boxes[1];
+    const QRectF& sizeBox = columns.boxes[2];
+    QRectF texts(textLeft, inner.top(), columns.leadingRight - textLeft, inner.height());
 
     painter.setFont(themeFont(FontRole::body));
     painter.setPen(colours.color(Token::textPrimary));
     QRectF nameBox(texts.left(), texts.top(), texts.width(), texts.height() / 2 + 1);
-    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignBottom, painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(texts.width())));
+    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignBottom, painter.fontMetrics().elidedText(text(), Qt::ElideMiddle, int(texts.width())));
     painter.setFont(themeFont(FontRole::caption));
     painter.setPen(colours.color(Token::textTertiary));
     painter.drawText(QRectF(texts.left(), nameBox.bottom(), texts.width(), texts.height() / 2), Qt::AlignLeft | Qt::AlignTop,
-                     detail_);
+                     painter.fontMetrics().elidedText(detail_, Qt::ElideRight, int(texts.width())));
 
-    paintSafetyTag(painter, tagBox, category_.safety, colours);
-    paintShareBar(painter, barBox, category_.bytes, largest_, colours);
+    if (columns.shown(0)) paintSafetyTag(painter, tagBox, category_.safety, colours);
+    if (columns.shown(1)) paintShareBar(painter, barBox, category_.bytes, largest_, colours);
     painter.setFont(themeFont(FontRole::number));
     painter.setPen(colours.color(Token::textPrimary));
     painter.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, size_);

@@ -17,6 +17,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    double focusRadius() const override { return 4; }
 
 private:
     client::JunkCategory category_;

@@ -16,6 +16,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    double focusRadius() const override { return 4; }
 
 private:
     std::string symbol_;

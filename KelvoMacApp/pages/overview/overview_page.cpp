@@ -54,6 +54,7 @@ OverviewPage::OverviewPage(AppContext& context, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its rows take the focus
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroll);
@@ -104,7 +105,7 @@ QWidget* OverviewPage::fullDiskAccessNotice() {
     texts->addWidget(title);
     NoticeDetail detail = fullDiskAccessDetail(context_.model.cleanup().needsAccess());
     QStringList locations;
-    for (const auto& location : detail.locations) locations << verbatim(location);
+    for (const auto& location : detail.locations) locations << oneLine(location);
     auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                  shown(detail.before) + locations.join(", ") + shown(detail.after), card);
     text->setWordWrap(true);

@@ -9,6 +9,7 @@
 
 #include "KelvoMacApp/pages/storage/map_node_kind.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_columns.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -60,14 +61,13 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     painter.translate(option.rect.topLeft());
     QRectF row(0, 0, option.rect.width(), option.rect.height() - 1);
     paintRowBackground(painter, row, r.inspected, option.state & QStyle::State_MouseOver, theme_);
+    // The arrows, Home and End move the current row; Space inspects it.
+    bool current = option.state & QStyle::State_HasFocus;
+    if (current && option.widget && showsFocusRing(*option.widget)) paintFocusRing(painter, row, 4, theme_);
     paintCheckBox(painter, QRectF(mapCheckBoxRect(row.toRect())), r.ticked ? CheckState::on : CheckState::off,
                   r.refusal.has_value(), theme_);
 
     double left = inset + boxWidth + spacing;
-    double right = row.width() - inset;
-    QRectF sizeBox(right - 76, 0, 76, row.height());
-    QRectF barBox(sizeBox.left() - spacing - 72, 0, 72, row.height());
-    QRectF ageBox(barBox.left() - spacing - 96, 0, 96, row.height());
     paintSymbol(painter, QRectF(left, 0, 18, row.height()), mapKindSymbol(node.kind), 13, theme_.color(Token::textSecondary));
     left += 18 + spacing;
 
@@ -75,13 +75,21 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     if (auto kindBadge = mapKindBadge(node.kind)) badge = shown(*kindBadge);
     QFont caption = themeFont(FontRole::caption);
     double badgeWidth = badge.isEmpty() ? 0 : QFontMetricsF(caption).horizontalAdvance(badge) + spacing;
-    double nameWidth = std::max(0.0, ageBox.left() - spacing - left - badgeWidth);
+    // From the right: size, bar, age; the bar drops first, then the age, when
+    // the name would get less than its minimum; the size stays.
+    double nameNatural = QFontMetricsF(themeFont(FontRole::body)).horizontalAdvance(oneLine(node.name)) + 2;
+    RowColumns columns = layoutRowColumns(QRectF(0, 0, row.width() - inset, row.height()), left,
+                                          std::min(nameNatural, 160.0) + badgeWidth, {{96, 2}, {72, 3}, {76, 0}}, spacing);
+    const QRectF& ageBox = columns.boxes[0];
+    const QRectF& barBox = columns.boxes[1];
+    const QRectF& sizeBox = columns.boxes[2];
+    double nameWidth = std::max(0.0, columns.leadingRight - left - badgeWidth);
     // A large file's name sits over the folder that holds it.
     QRectF nameLine(left, 0, nameWidth, row.height());
     if (largeFile) nameLine = QRectF(left, 4, nameWidth, row.height() / 2 - 3);
     painter.setFont(themeFont(FontRole::body));
     painter.setPen(theme_.color(Token::textPrimary));
-    QString name = painter.fontMetrics().elidedText(verbatim(node.name), Qt::ElideMiddle, int(nameWidth));
+    QString name = painter.fontMetrics().elidedText(oneLine(node.name), Qt::ElideMiddle, int(nameWidth));
     painter.drawText(nameLine, Qt::AlignLeft | (largeFile ? Qt::AlignBottom : Qt::AlignVCenter), name);
     double nameEnd = left + painter.fontMetrics().horizontalAdvance(name);
 
@@ -95,8 +103,8 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
                          Qt::AlignLeft | Qt::AlignTop,
                          painter.fontMetrics().elidedText(r.folder, Qt::ElideMiddle, int(nameWidth + badgeWidth)));
     auto now = std::chrono::duration_cast<std::chrono::seconds>(clock_.now().time_since_epoch()).count();
-    painter.drawText(ageBox, Qt::AlignRight | Qt::AlignVCenter, verbatim(format::age(node.mtime, now)));
-    paintShareBar(painter, QRectF(barBox.left(), (row.height() - 4) / 2, 72, 4), node.bytes, r.largest, theme_);
+    if (columns.shown(0)) painter.drawText(ageBox, Qt::AlignRight | Qt::AlignVCenter, verbatim(format::age(node.mtime, now)));
+    if (columns.shown(1)) paintShareBar(painter, QRectF(barBox.left(), (row.height() - 4) / 2, 72, 4), node.bytes, r.largest, theme_);
     painter.setFont(themeFont(FontRole::number));
     painter.setPen(theme_.color(Token::textPrimary));
     painter.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(format::bytes(node.bytes)));

@@ -15,7 +15,7 @@ std::string parentFolder(const std::string& path) {
 
 MapNodeRow MapNodes::makeRow(const AppModel& model, const client::MapNode& node, std::uint64_t largest) const {
     MapNodeRow row{.node = node, .refusal = model.storageMap().refusal(node.path), .largest = largest};
-    if (form_ == Form::largeFile) row.folder = verbatim(format::path(parentFolder(node.path), model.home()));
+    if (form_ == Form::largeFile) row.folder = oneLine(format::path(parentFolder(node.path), model.home()));
     return row;
 }
 
@@ -96,7 +96,7 @@ QVariant MapNodes::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return verbatim(r.node.name);
+        return oneLine(r.node.name);
     case Qt::AccessibleDescriptionRole:
         // A protected row says why it stays; a large file where it is.
         if (r.refusal) return verbatim(*r.refusal);

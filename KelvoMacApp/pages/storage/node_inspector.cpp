@@ -25,7 +25,7 @@ std::optional<std::string_view> mapKindNote(MapNodeKind kind) {
         case MapNodeKind::cloudPlaceholder:
             return "Stored in iCloud, not on this Mac. It takes no local space, and Kelvo never downloads it.";
         case MapNodeKind::unreadable:
-            return "Kelvo couldn't read this folder. Turning on Full Disk Access usually fixes it.";
+            return "Kelvo couldn't read this folder: its permissions keep Kelvo out.";
         case MapNodeKind::otherVolume: return "Another disk mounted here. The map doesn't cross into other disks.";
         case MapNodeKind::needsAccess:
             return "macOS asks before any app opens this folder. Kelvo leaves it closed until you turn on Full Disk "
@@ -85,6 +85,7 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     AppModel& model = context_.model;
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its buttons take the focus
     scroll->setWidgetResizable(true);
     auto* panel = new QWidget(scroll);
     auto* column = new QVBoxLayout(panel);
@@ -93,8 +94,10 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary,
-                              symbolGlyph(mapKindSymbol(node.kind)) + " " + verbatim(node.name), panel));
+    auto* title = wrapped(theme, FontRole::title2, Token::textPrimary,
+                          symbolGlyph(mapKindSymbol(node.kind)) + " " + oneLine(node.name), panel);
+    title->setAccessibleName(oneLine(node.name));  // the kind's glyph is not read out
+    header->addWidget(title);
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
                                       QString::fromStdString(format::upTo(node.bytes)), panel));
     auto now = std::chrono::duration_cast<std::chrono::seconds>(context_.clock.now().time_since_epoch()).count();
@@ -106,7 +109,7 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     column->addLayout(header);
 
     auto* location = section(theme, shown("Location"), column, panel);
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, verbatim(format::path(node.path, model.home())), panel);
+    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(node.path, model.home())), panel);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     location->addWidget(path);
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), panel, Token::accentText);

@@ -73,8 +73,7 @@ StoragePage::StoragePage(AppContext& context, FileChooser& chooser, QWidget* par
     auto* mapHome = new StyledButton(theme, StyledButton::Style::primary, shown("Map home folder"));
     connect(mapHome, &QAbstractButton::clicked, this, [this] { context_.model.storageMap().scanMap(context_.model.home()); });
     emptyColumn->addWidget(new EmptyState(theme, "square.grid.3x3.square", shown("See what takes the space"),
-                                          shown("Kelvo reads every folder and shows what's biggest. Nothing is "
-                                                "changed, and files in iCloud are never downloaded."),
+                                          shown("Kelvo reads every folder and shows what's biggest. Nothing is changed."),
                                           mapHome, emptyForm_),
                            1);
     forms_->addWidget(emptyForm_);
@@ -125,7 +124,8 @@ void StoragePage::refresh() {
         const auto& summary = model.storageMap().mapSummary();
         const auto& stack = model.storageMap().mapStack();
         header_->setMeta(shown(storageMeta(state, summary)));
-        rootMenu_->setText(verbatim(format::path(model.storageMap().mapRoot(), model.home())));
+        rootMenu_->setText(oneLine(format::path(model.storageMap().mapRoot(), model.home())));
+        rootMenu_->setAccessibleName(shown("Choose folder: ") + rootMenu_->text());
         mapButton_->setText(shown(summary ? "Map again" : "Map"));
         mapButton_->setEnabled(!state.isScanning());
         if (!stack.empty()) {
@@ -160,7 +160,7 @@ void StoragePage::rebuildCrumbs(const std::vector<client::MapNode>& stack) {
         if (index > 0) crumbRow_->insertWidget(position++, chevron(context_.theme, bar));
         bool last = index + 1 == stack.size();
         auto* crumb = new StyledButton(context_.theme, StyledButton::Style::quiet,
-                                       verbatim(crumbTitle(index, stack[index], context_.model.home())), bar,
+                                       oneLine(crumbTitle(index, stack[index], context_.model.home())), bar,
                                        last ? Token::textPrimary : Token::textSecondary);
         connect(crumb, &QAbstractButton::clicked, this, [this, index] { context_.model.storageMap().goUp(index); });
         crumbRow_->insertWidget(position++, crumb);

@@ -65,7 +65,7 @@ const std::vector<MapLayoutEntry>& TreemapView::entries() {
 
 void TreemapView::paint(QPainter& painter) {
     const auto& stack = context_.model.storageMap().mapStack();
-    QString name = "Storage map of " + (stack.empty() ? QString() : verbatim(stack.back().name));
+    QString name = "Storage map of " + (stack.empty() ? QString() : oneLine(stack.back().name));
     if (accessibleName() != name) setAccessibleName(name);
     const auto& children = context_.model.storageMap().mapChildren();
     std::uint64_t largest = children.empty() ? 1 : children.front().bytes;
@@ -121,7 +121,7 @@ void TreemapView::paintEntry(QPainter& painter, const MapLayoutEntry& entry, std
         QColor label = colours.onCost(step);
         painter.setFont(themeFont(FontRole::captionEmphasis));
         painter.setPen(label);
-        drawLabel(painter, QRectF(r.x() + 6, r.y() + 4, r.width() - 12, 14), verbatim(node.name));
+        drawLabel(painter, QRectF(r.x() + 6, r.y() + 4, r.width() - 12, 14), oneLine(node.name));
         label.setAlphaF(0.8f);
         // DejaVu Sans digits are all one width.
         painter.setFont(themeFont(FontRole::caption));

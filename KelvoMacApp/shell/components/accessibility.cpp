@@ -1,10 +1,13 @@
 #include "KelvoMacApp/shell/components/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/painted_button.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
+#include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
@@ -52,6 +55,29 @@ private:
     }
 };
 
+// A click ends the keyboard's focus marking of its window: the focused
+// control stops showing its ring until the keyboard moves the focus again.
+class FocusOrigin : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool click = event->type() == QEvent::MouseButtonPress;
+        bool clickFocus = event->type() == QEvent::FocusIn &&
+                          static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if (click || clickFocus)
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window()) {
+                QWidget* window = widget->window();
+                if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+                    if (QWidget* focused = window->focusWidget()) focused->update();
+                }
+            }
+        return false;
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
@@ -68,11 +94,17 @@ void announceStateChange(QWidget* widget, QAccessible::State changed) {
     QAccessible::updateAccessibility(&event);
 }
 
+void setPlainToolTip(QWidget* widget, const QString& text) {
+    widget->setToolTip(plainToolTip(text));
+    widget->setAccessibleDescription(text);
+}
+
 void installAccessibility() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     QAccessible::installFactory(factory);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(new FocusOrigin(QCoreApplication::instance()));
 }
 
 }  // namespace kelvo::app

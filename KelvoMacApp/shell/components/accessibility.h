@@ -9,8 +9,15 @@
 
 namespace kelvo::app {
 
-// Installs the factory once per process.
+// Installs the factory once per process, and the watch that tells focus from
+// the keyboard from a click's (see showsFocusRing): Qt marks a window when
+// Tab moves its focus but never unmarks it.
 void installAccessibility();
+
+// Shows `text` as it is in the tooltip (rich text escaped, see plainToolTip)
+// and gives screen readers the same plain text as the description: without
+// one, they read the tooltip's markup.
+void setPlainToolTip(QWidget* widget, const QString& text);
 
 // Tells screen readers that the states set in `changed` (checked, mixed,
 // selected...) of `widget` changed.

@@ -22,6 +22,12 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    // Around the 14 pt box, within the control.
+    QRectF focusShape() const override {
+        QRectF around(rect().center().x() - 11 + 0.5, rect().center().y() - 11 + 0.5, 22, 22);
+        return around.intersected(QRectF(rect()));
+    }
+    double focusRadius() const override { return 5; }
     bool hitButton(const QPoint& position) const override;
 
 private:

@@ -20,6 +20,21 @@ void paintHairline(QPainter& painter, const QRectF& area, Qt::Orientation axis, 
     painter.fillRect(line, colour);
 }
 
+void paintFocusRing(QPainter& painter, const QRectF& shape, double radius, const ThemeStore& theme) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(theme.color(Token::canvas), 1));
+    painter.drawRoundedRect(shape.adjusted(2.5, 2.5, -2.5, -2.5), std::max(0.0, radius - 2.5), std::max(0.0, radius - 2.5));
+    painter.setPen(QPen(theme.color(Token::accent), 2));
+    painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1), std::max(0.0, radius - 1));
+    painter.restore();
+}
+
+bool showsFocusRing(const QWidget& widget) {
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, QColor colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -45,6 +46,14 @@ double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safe
 // The key chip's size for `keys` (at least 18 × 18).
 QSizeF keyHintSize(const QString& keys);
 void paintKeyHint(QPainter& painter, const QRectF& chip, const QString& keys, const ThemeStore& theme);
+
+// The keyboard focus ring: the accent, 2 pt wide, inside `shape` (rounded by
+// `radius`), with a 1 pt line of the canvas inside it so that it reads on an
+// accent fill too.
+void paintFocusRing(QPainter& painter, const QRectF& shape, double radius, const ThemeStore& theme);
+// Whether `widget` shows its focus ring: it has the focus and the focus came
+// from the keyboard (Tab, a shortcut); a click's focus shows none.
+bool showsFocusRing(const QWidget& widget);
 
 // A rounded rectangle filled with a token colour.
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, QColor colour);

@@ -1,6 +1,9 @@
 #include "KelvoMacApp/shell/components/painted_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "KelvoMacApp/shell/components/component_paint.h"
 
 namespace kelvo::app {
 
@@ -13,7 +16,10 @@ PaintedButton::PaintedButton(const ThemeStore& theme, QWidget* parent)
 
 void PaintedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    observer_.track([&] { paint(painter); });
+    observer_.track([&] {
+        paint(painter);
+        if (showsFocusRing(*this)) paintFocusRing(painter, focusShape(), focusRadius(), theme_);
+    });
 }
 
 void PaintedButton::enterEvent(QEnterEvent* event) {
@@ -26,6 +32,16 @@ void PaintedButton::leaveEvent(QEvent* event) {
     hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void PaintedButton::keyPressEvent(QKeyEvent* event) {
+    bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (isEnabled()) click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace kelvo::app

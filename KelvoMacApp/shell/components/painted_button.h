@@ -1,7 +1,8 @@
 #pragma once
 // Base of the custom-painted controls: a button whose look is `paint`, run
 // inside an Observer's track, with hover tracking. The caller owns what a
-// click does (the clicked signal).
+// click does (the clicked signal). Return and Enter press a focused button, as
+// Space does, so they never reach a sheet's default behind it.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,9 +22,13 @@ public:
 
 protected:
     virtual void paint(QPainter& painter) = 0;
+    // Where the keyboard focus ring goes: the control's painted shape.
+    virtual QRectF focusShape() const { return QRectF(rect()); }
+    virtual double focusRadius() const { return 6; }
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
     const ThemeStore& theme() const { return theme_; }
 
 private:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -15,7 +16,7 @@ SafetyTag::SafetyTag(const ThemeStore& theme, client::Safety safety, QWidget* pa
     : PaintedWidget(theme, parent), safety_(safety) {
     SafetyLook look = safetyLook(safety);
     setAccessibleName(shown(look.label));
-    setToolTip(plainToolTip(shown(look.help)));
+    setPlainToolTip(this, shown(look.help));
     // Its natural width wherever it is placed, so the tooltip's area is the tag.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

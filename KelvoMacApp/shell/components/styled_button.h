@@ -19,6 +19,7 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    double focusRadius() const override { return style_ == Style::quiet ? 4 : 8; }
 
 private:
     Style style_;

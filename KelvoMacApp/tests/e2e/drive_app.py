@@ -195,7 +195,7 @@ def first_launch():
         stop(process)
         return
     check("opens on Overview", bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")))
-    disk = wait_for(app, lambda n: n[1].startswith("Startup disk, ") and " free of " in n[1])
+    disk = wait_for(app, lambda n: n[1].startswith("System disk, ") and " free of " in n[1])
     check("the disk bar reads its label", bool(disk), disk)
     rows = wait_for(app, lambda n: n[0] == "push button" and n[1] == "App caches")
     check("What can be cleaned lists the found caches", bool(rows), [n for n in nodes(app) if n[0] == "push button"])

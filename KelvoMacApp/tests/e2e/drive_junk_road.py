@@ -112,6 +112,12 @@ def walk():
     time.sleep(0.5)
     screenshot("review-sheet.png")
 
+    cancel_with_return(app, home)
+    main_key("ctrl+Return")
+    title = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("Move ") and n[1].endswith(" to the Trash?"))
+    check("Ctrl+Return opens the review sheet again", bool(title), title)
+    time.sleep(0.5)
+
     planned = [os.path.join(home, p) for p in ("Library/Caches/com.example.Browser", "Library/Caches/com.example.Editor")
                if os.path.exists(os.path.join(home, p))]
     # pip rebuilds its cache while the sheet is open: the folder planned is
@@ -169,6 +175,98 @@ def walk():
     stop(process)
 
 
+def main_window():
+    # The largest visible window of the app: the main one (its title is the
+    # page's; the review sheet is a window of its own).
+    best, area = None, 0
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Kelvo"], capture_output=True, text=True).stdout.split()
+    for window in ids:
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+        geometry = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        size = int(geometry.get("WIDTH", 0)) * int(geometry.get("HEIGHT", 0))
+        if size > area:
+            best, area = window, size
+    return best
+
+
+def main_key(keys):
+    window = main_window()
+    if window:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=False)
+
+
+def focused(app, roles, timeout=3):
+    return accessible(app, lambda n: n.getRoleName() in roles and n.getState().contains(pyatspi.STATE_FOCUSED),
+                      timeout=timeout)
+
+
+def cancel_with_return(app, home):
+    # Return presses the focused button: on Cancel it cancels, never moves.
+    cancel = None
+    for _ in range(6):
+        key("Review plan", "Tab")
+        time.sleep(0.3)
+        node = focused(app, ("push button",), timeout=1)
+        if node is not None and node.name == "Cancel":
+            cancel = node
+            break
+    check("Tab reaches Cancel in the review sheet", cancel is not None)
+    time.sleep(0.3)
+    screenshot("review-cancel-focused.png")
+    key("Review plan", "Return")
+    time.sleep(1.5)
+    check("Return on Cancel leaves the Trash unchanged (trash-list)", not trash_list(home), trash_list(home))
+    still = accessible(app, lambda n: n.getRoleName() == "label" and n.name.startswith("Move ") and n.name.endswith(" to the Trash?"),
+                       timeout=2)
+    check("Return on Cancel closes the review sheet", still is None)
+
+
+def pixel(path, x, y):
+    at = f"p{{{x},{y}}}"
+    formula = f"%[fx:int(255*{at}.r)],%[fx:int(255*{at}.g)],%[fx:int(255*{at}.b)]"
+    out = subprocess.run(["convert", path, "-format", formula, "info:"], capture_output=True, text=True).stdout
+    return tuple(int(v) for v in out.split(",")) if out.count(",") == 2 else (0, 0, 0)
+
+
+def focus_rings():
+    # Tab shows where the focus is: a ring in the accent on the focused
+    # control, in both appearances, at a small and a large window.
+    for appearance in ("light", "dark"):
+        home = make_home("rings-" + appearance, prefs={"appearance": appearance})
+        process = launch(home)
+        app = find_app(timeout=60)  # a loaded machine starts it slowly
+        check(f"the app appears ({appearance})", app is not None)
+        if app is None:
+            stop(process)
+            continue
+        wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
+        window = main_window()
+        for width, height in ((1000, 650), (1440, 900)):
+            if window:
+                subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], check=False)
+            time.sleep(1.0)
+            main_key("Tab")
+            time.sleep(0.3)
+            main_key("Tab")
+            time.sleep(0.7)
+            node = accessible(app, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED)
+                              and n.getRoleName() not in ("frame", "window", "dialog"), timeout=3)
+            name = f"focus-ring-{appearance}-{width}x{height}.png"
+            path = screenshot(name)
+            size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True).stdout
+            check(f"the window is {width}x{height} ({appearance})", size.strip() == f"{width} {height}", size)
+            if node is None:
+                check(f"Tab gives a control the focus ({name})", False)
+                continue
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            # The ring sits inside the control's painted shape, near its left edge.
+            edge = [pixel(path, box.x + dx, box.y + box.height // 2) for dx in range(0, 14)]
+            ringed = any(b > r + 60 and b > g + 40 for r, g, b in edge)
+            check(f"the focused {node.name!r} shows the accent ring ({name})", ringed, edge)
+        stop(process)
+
+
 def never_show_again(app, home):
     # Open Logs, right-click its first item and choose the last menu entry.
     logs = accessible(app, lambda n: n.getRoleName() in ("list item", "table cell") and n.name.startswith("Logs, "))
@@ -199,4 +297,5 @@ def never_show_again(app, home):
 
 if __name__ == "__main__":
     walk()
+    focus_rings()
     finish()

@@ -39,4 +39,5 @@ done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$here/$driver" "$app" "$out" "$work"
+# A driver that shoots larger windows asks for a larger screen.
+xvfb-run -a -s "-screen 0 ${KELVO_E2E_SCREEN:-1400x900x24}" /usr/bin/python3 "$here/$driver" "$app" "$out" "$work"
