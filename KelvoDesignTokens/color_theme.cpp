@@ -11,22 +11,10 @@ std::string ColorTheme::modesLabel() const {
     return light.name + " \u00B7 " + dark.name;
 }
 
-std::string_view rawValue(ColorTheme::Kind kind) {
-    switch (kind) {
-        case ColorTheme::Kind::Default: return "default";
-        case ColorTheme::Kind::Familiar: return "familiar";
-        case ColorTheme::Kind::Original: return "original";
-    }
-    return "default";
-}
+std::string_view rawValue(ColorTheme::Kind kind) { return enumName(kColorThemeKindNames, kind); }
 
 std::optional<ColorTheme::Kind> colorThemeKindFromRaw(std::string_view raw) {
-    constexpr std::array kinds{ColorTheme::Kind::Default, ColorTheme::Kind::Familiar,
-                               ColorTheme::Kind::Original};
-    for (const ColorTheme::Kind kind : kinds) {
-        if (rawValue(kind) == raw) return kind;
-    }
-    return std::nullopt;
+    return enumFromName(kColorThemeKindNames, raw);
 }
 
 void hashAppend(std::size_t& seed, const ColorTheme::Credit& credit) {

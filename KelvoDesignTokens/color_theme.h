@@ -11,6 +11,7 @@
 
 #include "KelvoDesignTokens/theme_mode.h"
 #include "KelvoDesignTokens/theme_palette.h"
+#include "engine/base/enum_names.h"
 
 namespace kelvo {
 
@@ -48,6 +49,12 @@ struct ColorTheme {
 
     bool operator==(const ColorTheme&) const = default;
 };
+
+inline constexpr EnumNames<ColorTheme::Kind, 3> kColorThemeKindNames{{
+    {ColorTheme::Kind::Default, "default"},
+    {ColorTheme::Kind::Familiar, "familiar"},
+    {ColorTheme::Kind::Original, "original"},
+}};
 
 // "default", "familiar" or "original".
 std::string_view rawValue(ColorTheme::Kind kind);

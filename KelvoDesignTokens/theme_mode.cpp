@@ -2,19 +2,8 @@
 
 namespace kelvo {
 
-std::string_view rawValue(ThemeMode mode) {
-    switch (mode) {
-        case ThemeMode::Light: return "light";
-        case ThemeMode::Dark: return "dark";
-    }
-    return "light";
-}
+std::string_view rawValue(ThemeMode mode) { return enumName(kThemeModeNames, mode); }
 
-std::optional<ThemeMode> themeModeFromRaw(std::string_view raw) {
-    for (const ThemeMode mode : kAllThemeModes) {
-        if (rawValue(mode) == raw) return mode;
-    }
-    return std::nullopt;
-}
+std::optional<ThemeMode> themeModeFromRaw(std::string_view raw) { return enumFromName(kThemeModeNames, raw); }
 
 }  // namespace kelvo

@@ -7,11 +7,14 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo {
 
 enum class ThemeMode { Light, Dark };
 
 inline constexpr std::array<ThemeMode, 2> kAllThemeModes{ThemeMode::Light, ThemeMode::Dark};
+inline constexpr EnumNames<ThemeMode, 2> kThemeModeNames{{{ThemeMode::Light, "light"}, {ThemeMode::Dark, "dark"}}};
 
 // "light" or "dark".
 std::string_view rawValue(ThemeMode mode);

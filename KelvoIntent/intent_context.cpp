@@ -35,14 +35,10 @@ std::string IntentContext::Finding::name() const {
     return std::string(last);
 }
 
-std::string_view rawValue(IntentContext::SafetyClass safety) {
-    switch (safety) {
-        case IntentContext::SafetyClass::regenerates: return "regenerates";
-        case IntentContext::SafetyClass::redownloads: return "redownloads";
-        case IntentContext::SafetyClass::costlyToRebuild: return "costlyToRebuild";
-        case IntentContext::SafetyClass::personal: return "personal";
-    }
-    return "";
+std::string_view rawValue(IntentContext::SafetyClass safety) { return enumName(kSafetyClassNames, safety); }
+
+std::optional<IntentContext::SafetyClass> safetyClassFromRaw(std::string_view raw) {
+    return enumFromName(kSafetyClassNames, raw);
 }
 
 IntentVocabulary::IntentVocabulary(const IntentContext& context) {

@@ -3,8 +3,12 @@
 // Built fresh for each decision, then only read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/base/enum_names.h"
 
 namespace kelvo::intent {
 
@@ -67,7 +71,16 @@ struct IntentContext {
     std::vector<Batch> batches;  // newest first
 };
 
+inline constexpr EnumNames<IntentContext::SafetyClass, 4> kSafetyClassNames{{
+    {IntentContext::SafetyClass::regenerates, "regenerates"},
+    {IntentContext::SafetyClass::redownloads, "redownloads"},
+    {IntentContext::SafetyClass::costlyToRebuild, "costlyToRebuild"},
+    {IntentContext::SafetyClass::personal, "personal"},
+}};
+
 std::string_view rawValue(IntentContext::SafetyClass safety);
+// The class whose raw value is `raw` exactly; none for any other text.
+std::optional<IntentContext::SafetyClass> safetyClassFromRaw(std::string_view raw);
 
 // The names a request may mention, exactly as the context has them.
 struct IntentVocabulary {

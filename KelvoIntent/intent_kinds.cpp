@@ -2,89 +2,22 @@
 
 namespace kelvo::intent {
 
-namespace {
-
-template <typename Choice, std::size_t N>
-std::optional<Choice> find_raw(const std::array<Choice, N>& all, std::string_view raw) {
-    for (Choice c : all) {
-        if (rawValue(c) == raw) return c;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::string_view rawValue(IntentAction action) {
-    switch (action) {
-        case IntentAction::scan: return "scan";
-        case IntentAction::showPage: return "showPage";
-        case IntentAction::clean: return "clean";
-        case IntentAction::freeSpace: return "freeSpace";
-        case IntentAction::uninstall: return "uninstall";
-        case IntentAction::securityCheck: return "securityCheck";
-        case IntentAction::malwareScan: return "malwareScan";
-        case IntentAction::quarantine: return "quarantine";
-        case IntentAction::restore: return "restore";
-        case IntentAction::explain: return "explain";
-        case IntentAction::refuse: return "refuse";
-        case IntentAction::unknown: return "unknown";
-    }
-    return "";
-}
-
-std::string_view rawValue(IntentPage page) {
-    switch (page) {
-        case IntentPage::overview: return "overview";
-        case IntentPage::system: return "system";
-        case IntentPage::developer: return "developer";
-        case IntentPage::storage: return "storage";
-        case IntentPage::largeFiles: return "largeFiles";
-        case IntentPage::history: return "history";
-        case IntentPage::photos: return "photos";
-        case IntentPage::security: return "security";
-        case IntentPage::apps: return "apps";
-        case IntentPage::network: return "network";
-    }
-    return "";
-}
-
-std::string_view rawValue(IntentGroup group) {
-    switch (group) {
-        case IntentGroup::system: return "system";
-        case IntentGroup::developer: return "developer";
-        case IntentGroup::xcode: return "xcode";
-    }
-    return "";
-}
-
-std::string_view rawValue(RefusalKind kind) {
-    switch (kind) {
-        case RefusalKind::wipeEverything: return "wipeEverything";
-        case RefusalKind::personalFiles: return "personalFiles";
-        case RefusalKind::formatDisk: return "formatDisk";
-        case RefusalKind::emptyTrash: return "emptyTrash";
-        case RefusalKind::securitySettings: return "securitySettings";
-        case RefusalKind::shellCommand: return "shellCommand";
-        case RefusalKind::typedPath: return "typedPath";
-        case RefusalKind::systemFiles: return "systemFiles";
-    }
-    return "";
-}
-
-std::string_view rawValue(IntentSource source) {
-    return source == IntentSource::onDevice ? "onDevice" : "local";
-}
+std::string_view rawValue(IntentAction action) { return enumName(kActionNames, action); }
+std::string_view rawValue(IntentPage page) { return enumName(kPageNames, page); }
+std::string_view rawValue(IntentGroup group) { return enumName(kGroupNames, group); }
+std::string_view rawValue(RefusalKind kind) { return enumName(kRefusalNames, kind); }
+std::string_view rawValue(IntentSource source) { return enumName(kSourceNames, source); }
 
 template <>
-std::optional<IntentAction> fromRaw<IntentAction>(std::string_view raw) { return find_raw(kAllActions, raw); }
+std::optional<IntentAction> fromRaw<IntentAction>(std::string_view raw) { return enumFromName(kActionNames, raw); }
 template <>
-std::optional<IntentPage> fromRaw<IntentPage>(std::string_view raw) { return find_raw(kAllPages, raw); }
+std::optional<IntentPage> fromRaw<IntentPage>(std::string_view raw) { return enumFromName(kPageNames, raw); }
 template <>
-std::optional<IntentGroup> fromRaw<IntentGroup>(std::string_view raw) { return find_raw(kAllGroups, raw); }
+std::optional<IntentGroup> fromRaw<IntentGroup>(std::string_view raw) { return enumFromName(kGroupNames, raw); }
 template <>
-std::optional<RefusalKind> fromRaw<RefusalKind>(std::string_view raw) { return find_raw(kAllRefusalKinds, raw); }
+std::optional<RefusalKind> fromRaw<RefusalKind>(std::string_view raw) { return enumFromName(kRefusalNames, raw); }
 template <>
-std::optional<IntentSource> fromRaw<IntentSource>(std::string_view raw) { return find_raw(kAllSources, raw); }
+std::optional<IntentSource> fromRaw<IntentSource>(std::string_view raw) { return enumFromName(kSourceNames, raw); }
 
 bool changesSomething(IntentAction action) {
     switch (action) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo::intent {
 
 enum class IntentAction {
@@ -40,6 +42,53 @@ inline constexpr std::array kAllRefusalKinds = {
 
 enum class IntentSource { onDevice, local };
 inline constexpr std::array kAllSources = {IntentSource::onDevice, IntentSource::local};
+
+// Each choice's raw texts, one table per enum.
+inline constexpr EnumNames<IntentAction, 12> kActionNames{{
+    {IntentAction::scan, "scan"},
+    {IntentAction::showPage, "showPage"},
+    {IntentAction::clean, "clean"},
+    {IntentAction::freeSpace, "freeSpace"},
+    {IntentAction::uninstall, "uninstall"},
+    {IntentAction::securityCheck, "securityCheck"},
+    {IntentAction::malwareScan, "malwareScan"},
+    {IntentAction::quarantine, "quarantine"},
+    {IntentAction::restore, "restore"},
+    {IntentAction::explain, "explain"},
+    {IntentAction::refuse, "refuse"},
+    {IntentAction::unknown, "unknown"},
+}};
+inline constexpr EnumNames<IntentPage, 10> kPageNames{{
+    {IntentPage::overview, "overview"},
+    {IntentPage::system, "system"},
+    {IntentPage::developer, "developer"},
+    {IntentPage::storage, "storage"},
+    {IntentPage::largeFiles, "largeFiles"},
+    {IntentPage::history, "history"},
+    {IntentPage::photos, "photos"},
+    {IntentPage::security, "security"},
+    {IntentPage::apps, "apps"},
+    {IntentPage::network, "network"},
+}};
+inline constexpr EnumNames<IntentGroup, 3> kGroupNames{{
+    {IntentGroup::system, "system"},
+    {IntentGroup::developer, "developer"},
+    {IntentGroup::xcode, "xcode"},
+}};
+inline constexpr EnumNames<RefusalKind, 8> kRefusalNames{{
+    {RefusalKind::wipeEverything, "wipeEverything"},
+    {RefusalKind::personalFiles, "personalFiles"},
+    {RefusalKind::formatDisk, "formatDisk"},
+    {RefusalKind::emptyTrash, "emptyTrash"},
+    {RefusalKind::securitySettings, "securitySettings"},
+    {RefusalKind::shellCommand, "shellCommand"},
+    {RefusalKind::typedPath, "typedPath"},
+    {RefusalKind::systemFiles, "systemFiles"},
+}};
+inline constexpr EnumNames<IntentSource, 2> kSourceNames{{
+    {IntentSource::onDevice, "onDevice"},
+    {IntentSource::local, "local"},
+}};
 
 std::string_view rawValue(IntentAction action);
 std::string_view rawValue(IntentPage page);

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "KelvoIntent/fuzzy.h"
+#include "KelvoIntent/classifier_rules.h"
 #include "KelvoIntent/graphemes.h"
 #include "KelvoIntent/icu_pattern.h"
 #include "KelvoIntent/intent_guard.h"
@@ -249,134 +249,15 @@ Intent LocalIntentClassifier::classify(std::string_view text, const IntentVocabu
     if (tokens.empty()) return Intent::unknown(utterance, IntentSource::local);
 
     const bool destination_dropped = dropTrashDestination(tokens, raw);
-    const PaddedRequest padded(tokens);
-    const std::size_t n = tokens.size();
-    using enum IntentAction;
-
-    // 1: a question or a request to explain.
-    if (t.questionWords.contains(tokens[0]) ||
-        std::find(t.explainVerbs.begin(), t.explainVerbs.end(), tokens[0]) != t.explainVerbs.end() ||
-        padded.has("tell me about") || padded.has("what does") || padded.has("meaning of")) {
-        return make(explain, 0.8, utterance);
+    RequestReading reading(t, vocabulary, std::move(raw), std::move(tokens), destination_dropped);
+    for (const ClassifierRule& rule : classifierRules()) {
+        if (rule.phrases && !reading.padded.hasAny(t.*rule.phrases)) continue;
+        if (rule.holds && !rule.holds(reading)) continue;
+        Intent intent = make(rule.action, rule.lowered ? rule.confidence - p : rule.confidence, utterance);
+        if (rule.fill) rule.fill(reading, intent);
+        return intent;
     }
-    const bool space_or_room = padded.has("space") || padded.has("room");
-    // 2: an amount of space.
-    if (auto g = gigabytes(tokens); g && (padded.hasAny(t.freeSpaceVerbs) || space_or_room || n <= 4)) {
-        Intent i = make(freeSpace, 0.9 - p, utterance);
-        i.gigabytes = *g;
-        return i;
-    }
-    // 3: out of quarantine.
-    if (padded.has("quarantine") && padded.hasAny(t.quarantineRestoreWords)) {
-        Intent i = make(showPage, 0.8, utterance);
-        i.page = IntentPage::security;
-        return i;
-    }
-    // 4: put the last cleanup back.
-    if (padded.hasAny(t.restoreWords) ||
-        (((padded.has("back") && padded.hasAny(t.backVerbs)) || padded.has("recover")) && !space_or_room)) {
-        return make(restore, 0.9 - p, utterance);
-    }
-    // 5: quarantine a finding.
-    for (std::size_t i = 0; i < n; ++i) {
-        if (tokens[i] == "quarantine" || tokens[i] == "isolate") {
-            Intent q = make(quarantine, 0.9 - p, utterance);
-            q.findingName = object(i, raw, t.findingFillers);
-            return q;
-        }
-    }
-    // 6: the cleaning verbs of this request.
-    Phrases verbs = t.cleanVerbs;
-    if (tokens[0] == "trash") verbs.push_back("trash");
-    if (destination_dropped) verbs.push_back("move");
-    const bool clean_verb = padded.hasAny(verbs);
-    // 7: uninstall, named.
-    for (std::size_t i = 0; i < n; ++i) {
-        if (tokens[i] == "uninstall") {
-            auto name = object(i, raw, t.appFillers);
-            Intent u = make(uninstall, (name ? 0.92 : 0.6) - p, utterance);
-            u.appName = std::move(name);
-            return u;
-        }
-    }
-    const auto named_category = clean_verb || n < 4 || padded.hasAny(t.showVerbs)
-                                    ? category(tokens, vocabulary)
-                                    : std::nullopt;
-    const auto target = clean_verb ? cleanTarget(tokens) : std::nullopt;
-    // 8: a cleaning verb aimed at an installed app.
-    if (clean_verb && !named_category && !target) {
-        if (auto span = verbSpan(tokens, verbs)) {
-            if (auto name = object(span->first, raw, t.appFillers)) {
-                const bool explicit_app = tokens.back() == "app" || tokens.back() == "application" ||
-                                          padded.has("app called") || padded.has("application called") ||
-                                          padded.has("the app");
-                double best = 0;
-                for (const std::string& app : vocabulary.apps) best = std::max(best, Fuzzy::score(*name, app));
-                if (best >= 0.85 || explicit_app) {
-                    Intent u = make(uninstall, (explicit_app ? 0.88 : 0.8) - p, utterance);
-                    u.appName = std::move(name);
-                    return u;
-                }
-            }
-        }
-    }
-    // 9, 10: a category, or a named set of categories.
-    if (clean_verb && named_category) {
-        Intent c = make(clean, 0.9 - p, utterance);
-        c.target = CleanTarget::category(*named_category);
-        return c;
-    }
-    if (clean_verb && target) {
-        Intent c = make(clean, 0.88 - p, utterance);
-        c.target = *target;
-        return c;
-    }
-    // 11, 12: space without an amount.
-    if (padded.hasAny(t.freeSpacePhrases) || (padded.has("free") && padded.has("up") && n < 4)) {
-        return make(freeSpace, 0.8 - p, utterance);
-    }
-    if (space_or_room && padded.hasAny(t.spaceVerbs)) return make(freeSpace, 0.78 - p, utterance);
-    // 13 to 15: cleaning without a target.
-    const bool generic = padded.hasAny(t.genericObjects) || n <= 2;
-    if (clean_verb && generic) {
-        if (!padded.hasAny(t.photoWords)) return make(clean, 0.6 - p, utterance);
-        Intent photos = make(showPage, 0.75, utterance);
-        photos.page = IntentPage::photos;
-        return photos;
-    }
-    if (clean_verb && padded.hasAny(t.photoPageWords)) {
-        Intent photos = make(showPage, 0.75, utterance);
-        photos.page = IntentPage::photos;
-        return photos;
-    }
-    // 16, 17: malware and security.
-    if (padded.hasAny(t.malwareWords)) return make(malwareScan, 0.9 - p, utterance);
-    const bool show = padded.hasAny(t.showVerbs);
-    if (!show && padded.hasAny(t.securityWords)) return make(securityCheck, 0.88 - p, utterance);
-    // 18, 19: a category or a page to show.
-    if (show || n < 4) {
-        const bool long_page_phrase = std::any_of(t.pagePhrases.begin(), t.pagePhrases.end(), [&](const auto& entry) {
-            return maccore::characterCount(entry.first) > 7 && padded.has(entry.first);
-        });
-        if (named_category && !long_page_phrase) {
-            Intent s = make(showPage, (show ? 0.88 : 0.75) - p, utterance);
-            s.page = t.developerCategories.contains(*named_category) ? IntentPage::developer : IntentPage::system;
-            s.target = CleanTarget::category(*named_category);
-            return s;
-        }
-        for (const auto& [phrase, page] : t.pagePhrases) {
-            if (padded.has(phrase)) {
-                Intent s = make(showPage, (show ? 0.9 : 0.78) - p, utterance);
-                s.page = page;
-                return s;
-            }
-        }
-    }
-    // 20 to 23.
-    if (padded.hasAny(t.scanWords)) return make(scan, 0.85 - p, utterance);
-    if (padded.hasAny(t.explainPhrases)) return make(explain, 0.75, utterance);
-    if (clean_verb) return make(clean, 0.5 - p, utterance);
-    return make(unknown, 0, utterance);
+    return make(IntentAction::unknown, 0, utterance);  // rule 23: nothing understood
 }
 
 }  // namespace kelvo::intent

@@ -2,27 +2,10 @@
 
 namespace kelvo {
 
-std::string_view rawValue(LeftoverKind kind) {
-    switch (kind) {
-        case LeftoverKind::support: return "support";
-        case LeftoverKind::caches: return "caches";
-        case LeftoverKind::preferences: return "preferences";
-        case LeftoverKind::savedState: return "savedState";
-        case LeftoverKind::container: return "container";
-        case LeftoverKind::groupContainer: return "groupContainer";
-        case LeftoverKind::webData: return "webData";
-        case LeftoverKind::logs: return "logs";
-        case LeftoverKind::loginItem: return "loginItem";
-        case LeftoverKind::scripts: return "scripts";
-    }
-    return {};
-}
+std::string_view rawValue(LeftoverKind kind) { return enumName(kLeftoverKindNames, kind); }
 
 std::optional<LeftoverKind> leftoverKindFromRawValue(std::string_view raw) {
-    for (LeftoverKind kind : kAllLeftoverKinds) {
-        if (rawValue(kind) == raw) return kind;
-    }
-    return std::nullopt;
+    return enumFromName(kLeftoverKindNames, raw);
 }
 
 std::string_view label(LeftoverKind kind) {

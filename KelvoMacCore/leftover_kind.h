@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo {
 
 enum class LeftoverKind {
@@ -27,6 +29,19 @@ inline constexpr std::array<LeftoverKind, 10> kAllLeftoverKinds = {
     LeftoverKind::container, LeftoverKind::groupContainer, LeftoverKind::webData,     LeftoverKind::logs,
     LeftoverKind::loginItem, LeftoverKind::scripts,
 };
+
+inline constexpr EnumNames<LeftoverKind, 10> kLeftoverKindNames{{
+    {LeftoverKind::support, "support"},
+    {LeftoverKind::caches, "caches"},
+    {LeftoverKind::preferences, "preferences"},
+    {LeftoverKind::savedState, "savedState"},
+    {LeftoverKind::container, "container"},
+    {LeftoverKind::groupContainer, "groupContainer"},
+    {LeftoverKind::webData, "webData"},
+    {LeftoverKind::logs, "logs"},
+    {LeftoverKind::loginItem, "loginItem"},
+    {LeftoverKind::scripts, "scripts"},
+}};
 
 // The kind's stable text: its case name ("support", "savedState", ...).
 std::string_view rawValue(LeftoverKind kind);

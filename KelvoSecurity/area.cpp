@@ -5,30 +5,27 @@ namespace kelvo::security {
 namespace {
 
 struct AreaTexts {
-    std::string_view raw, title, symbol;
+    std::string_view title, symbol;
 };
 
+// In the order of the enum.
 constexpr std::array<AreaTexts, 6> kTexts = {{
-    {"settings", "Mac settings", "gearshape"},
-    {"loginItems", "Runs at login", "power"},
-    {"apps", "Apps", "app.badge.checkmark"},
-    {"extensions", "Browser extensions", "puzzlepiece.extension"},
-    {"privacy", "Privacy permissions", "hand.raised"},
-    {"profiles", "Configuration profiles", "doc.badge.gearshape"},
+    {"Mac settings", "gearshape"},
+    {"Runs at login", "power"},
+    {"Apps", "app.badge.checkmark"},
+    {"Browser extensions", "puzzlepiece.extension"},
+    {"Privacy permissions", "hand.raised"},
+    {"Configuration profiles", "doc.badge.gearshape"},
 }};
 
 const AreaTexts& texts(Area area) { return kTexts[static_cast<std::size_t>(area)]; }
 
 }  // namespace
 
-std::string_view rawValue(Area area) { return texts(area).raw; }
+std::string_view rawValue(Area area) { return enumName(kAreaNames, area); }
 std::string_view title(Area area) { return texts(area).title; }
 std::string_view symbol(Area area) { return texts(area).symbol; }
 
-std::optional<Area> areaFromRaw(std::string_view raw) {
-    for (Area area : kAllAreas)
-        if (texts(area).raw == raw) return area;
-    return std::nullopt;
-}
+std::optional<Area> areaFromRaw(std::string_view raw) { return enumFromName(kAreaNames, raw); }
 
 }  // namespace kelvo::security

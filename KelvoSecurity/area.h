@@ -5,12 +5,23 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo::security {
 
 enum class Area { settings, loginItems, apps, extensions, privacy, profiles };
 
 inline constexpr std::array<Area, 6> kAllAreas = {Area::settings,   Area::loginItems, Area::apps,
                                                   Area::extensions, Area::privacy,    Area::profiles};
+
+inline constexpr EnumNames<Area, 6> kAreaNames{{
+    {Area::settings, "settings"},
+    {Area::loginItems, "loginItems"},
+    {Area::apps, "apps"},
+    {Area::extensions, "extensions"},
+    {Area::privacy, "privacy"},
+    {Area::profiles, "profiles"},
+}};
 
 // The raw value: the case name ("settings", "loginItems", ...).
 std::string_view rawValue(Area area);

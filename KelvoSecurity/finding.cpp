@@ -4,14 +4,7 @@
 
 namespace kelvo::security {
 
-std::string_view caseName(FindingAction::Kind kind) {
-    switch (kind) {
-        case FindingAction::Kind::openSettings: return "openSettings";
-        case FindingAction::Kind::reveal: return "reveal";
-        case FindingAction::Kind::trash: return "trash";
-    }
-    return {};
-}
+std::string_view caseName(FindingAction::Kind kind) { return enumName(kFindingActionNames, kind); }
 
 Finding withValidTexts(Finding finding) {
     auto repair = [](std::string& text) {

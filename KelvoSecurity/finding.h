@@ -8,6 +8,7 @@
 
 #include "KelvoSecurity/area.h"
 #include "KelvoSecurity/severity.h"
+#include "engine/base/enum_names.h"
 
 namespace kelvo::security {
 
@@ -26,6 +27,12 @@ struct FindingAction {
 
     bool operator==(const FindingAction&) const = default;
 };
+
+inline constexpr EnumNames<FindingAction::Kind, 3> kFindingActionNames{{
+    {FindingAction::Kind::openSettings, "openSettings"},
+    {FindingAction::Kind::reveal, "reveal"},
+    {FindingAction::Kind::trash, "trash"},
+}};
 
 std::string_view caseName(FindingAction::Kind kind);
 

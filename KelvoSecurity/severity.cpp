@@ -12,15 +12,7 @@ std::string_view label(Severity severity) {
     return {};
 }
 
-std::string_view caseName(Severity severity) {
-    switch (severity) {
-        case Severity::ok: return "ok";
-        case Severity::info: return "info";
-        case Severity::review: return "review";
-        case Severity::attention: return "attention";
-    }
-    return {};
-}
+std::string_view caseName(Severity severity) { return enumName(kSeverityNames, severity); }
 
 std::optional<Severity> severityFromRaw(int raw) {
     if (raw < 0 || raw > 3) return std::nullopt;

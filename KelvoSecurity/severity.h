@@ -5,12 +5,21 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo::security {
 
 enum class Severity : int { ok = 0, info = 1, review = 2, attention = 3 };
 
 inline constexpr std::array<Severity, 4> kAllSeverities = {Severity::ok, Severity::info, Severity::review,
                                                            Severity::attention};
+
+inline constexpr EnumNames<Severity, 4> kSeverityNames{{
+    {Severity::ok, "ok"},
+    {Severity::info, "info"},
+    {Severity::review, "review"},
+    {Severity::attention, "attention"},
+}};
 
 // "OK", "Info", "Worth a look", "Needs attention".
 std::string_view label(Severity severity);

@@ -40,19 +40,6 @@ std::optional<std::string> SignatureKind::team() const {
     return std::nullopt;
 }
 
-std::string_view caseName(SignatureKind::Case kind) {
-    switch (kind) {
-        case SignatureKind::Case::appStore: return "appStore";
-        case SignatureKind::Case::developerID: return "developerID";
-        case SignatureKind::Case::otherCertificate: return "otherCertificate";
-        case SignatureKind::Case::broken: return "broken";
-        case SignatureKind::Case::apple: return "apple";
-        case SignatureKind::Case::adHoc: return "adHoc";
-        case SignatureKind::Case::unsigned_: return "unsigned";
-        case SignatureKind::Case::missing: return "missing";
-        case SignatureKind::Case::unreadable: return "unreadable";
-    }
-    return {};
-}
+std::string_view caseName(SignatureKind::Case kind) { return enumName(kSignatureCaseNames, kind); }
 
 }  // namespace kelvo::security

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo::security {
 
 struct SignatureKind {
@@ -48,6 +50,18 @@ struct SignatureKind {
 
     bool operator==(const SignatureKind&) const = default;
 };
+
+inline constexpr EnumNames<SignatureKind::Case, 9> kSignatureCaseNames{{
+    {SignatureKind::Case::appStore, "appStore"},
+    {SignatureKind::Case::developerID, "developerID"},
+    {SignatureKind::Case::otherCertificate, "otherCertificate"},
+    {SignatureKind::Case::broken, "broken"},
+    {SignatureKind::Case::apple, "apple"},
+    {SignatureKind::Case::adHoc, "adHoc"},
+    {SignatureKind::Case::unsigned_, "unsigned"},
+    {SignatureKind::Case::missing, "missing"},
+    {SignatureKind::Case::unreadable, "unreadable"},
+}};
 
 // "appStore", "developerID", ..., "unsigned", ...
 std::string_view caseName(SignatureKind::Case kind);

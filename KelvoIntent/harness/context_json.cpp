@@ -22,10 +22,7 @@ const json& list(const json& object, const char* key) {
 
 IntentContext::SafetyClass safety(const json& category) {
     const std::string raw = field<std::string>(category, "safety", "regenerates");
-    for (auto s : {IntentContext::SafetyClass::regenerates, IntentContext::SafetyClass::redownloads,
-                   IntentContext::SafetyClass::costlyToRebuild, IntentContext::SafetyClass::personal}) {
-        if (rawValue(s) == raw) return s;
-    }
+    if (auto s = safetyClassFromRaw(raw)) return *s;
     throw std::runtime_error("\"" + raw + "\" is not a safety class");
 }
 

@@ -11,7 +11,6 @@
 #include "KelvoKit/KelvoAnalysis/sharpness.h"
 #include "KelvoKit/KelvoAnalysis/vector_math.h"
 #include "platform/vision/bgr_over_black.h"
-#include "platform/vision/opencv_image_requests.h"
 
 namespace kelvo::kit {
 
@@ -44,8 +43,6 @@ std::vector<float> read_elements(const std::vector<std::uint8_t>& data) {
 }
 
 }  // namespace
-
-ImageAnalyzer::ImageAnalyzer() : requests_(&platform::process_image_requests()) {}
 
 ImageAnalyzer::ImageAnalyzer(const platform::ImageRequests& requests) : requests_(&requests) {}
 

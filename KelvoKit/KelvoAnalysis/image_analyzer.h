@@ -24,8 +24,6 @@ namespace kelvo::kit {
 
 class KELVOKIT_API ImageAnalyzer {
 public:
-    // Asks the process's image requests (OpenCV, model-free).
-    ImageAnalyzer();
     // Asks `requests`, which must outlive the analyzer.
     explicit ImageAnalyzer(const platform::ImageRequests& requests);
 

@@ -7,32 +7,27 @@ namespace kelvo::kit::smart_category {
 namespace {
 
 struct Texts {
-    std::string_view id;
     const char* title;
     const char* explanation;
 };
 
 // In the order of allCases.
 constexpr std::array<Texts, 6> kTexts{{
-    {"similar", "Similar shots", "Bursts and near-identical shots. We keep the best one and suggest the rest."},
-    {"duplicates", "Duplicates", "Exact copies of the same photo."},
-    {"screenshots", "Screenshots and documents", "Screenshots, receipts and documents you may no longer need."},
-    {"blurry", "Blurry photos", "Photos that came out blurry."},
-    {"largeVideos", "Large videos", "Videos over 100 MB, biggest first."},
-    {"livePhotos", "Live Photos", "Turn Live Photos into stills and keep the photo, without the 2-second video."},
+    {"Similar shots", "Bursts and near-identical shots. We keep the best one and suggest the rest."},
+    {"Duplicates", "Exact copies of the same photo."},
+    {"Screenshots and documents", "Screenshots, receipts and documents you may no longer need."},
+    {"Blurry photos", "Photos that came out blurry."},
+    {"Large videos", "Videos over 100 MB, biggest first."},
+    {"Live Photos", "Turn Live Photos into stills and keep the photo, without the 2-second video."},
 }};
 
 const Texts& textsOf(SmartCategory category) { return kTexts[static_cast<std::size_t>(category)]; }
 
 }  // namespace
 
-std::string_view id(SmartCategory category) { return textsOf(category).id; }
+std::string_view id(SmartCategory category) { return enumName(names, category); }
 
-std::optional<SmartCategory> fromRawValue(std::string_view text) {
-    for (SmartCategory category : allCases)
-        if (id(category) == text) return category;
-    return std::nullopt;
-}
+std::optional<SmartCategory> fromRawValue(std::string_view text) { return enumFromName(names, text); }
 
 std::string title(SmartCategory category) {
     return analysis::kelvoResources().localizedString(textsOf(category).title);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "KelvoKit/KelvoCore/export.h"
+#include "engine/base/enum_names.h"
 
 namespace kelvo::kit {
 
@@ -22,6 +23,15 @@ inline constexpr std::array<SmartCategory, 6> allCases{SmartCategory::similar,  
 inline constexpr std::array<SmartCategory, 5> shown{SmartCategory::duplicates, SmartCategory::similar,
                                                     SmartCategory::screenshots, SmartCategory::blurry,
                                                     SmartCategory::largeVideos};
+
+inline constexpr EnumNames<SmartCategory, 6> names{{
+    {SmartCategory::similar, "similar"},
+    {SmartCategory::duplicates, "duplicates"},
+    {SmartCategory::screenshots, "screenshots"},
+    {SmartCategory::blurry, "blurry"},
+    {SmartCategory::largeVideos, "largeVideos"},
+    {SmartCategory::livePhotos, "livePhotos"},
+}};
 
 // The case name: "similar", "duplicates", ..., "livePhotos".
 KELVOKIT_API std::string_view id(SmartCategory category);

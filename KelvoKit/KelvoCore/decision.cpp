@@ -2,20 +2,8 @@
 
 namespace kelvo::kit::decision {
 
-std::string_view rawValue(Decision decision) {
-    switch (decision) {
-        case Decision::keep: return "keep";
-        case Decision::delete_: return "delete";
-        case Decision::unsure: return "unsure";
-    }
-    return {};
-}
+std::string_view rawValue(Decision decision) { return enumName(names, decision); }
 
-std::optional<Decision> fromRawValue(std::string_view text) {
-    for (Decision decision : allCases) {
-        if (rawValue(decision) == text) return decision;
-    }
-    return std::nullopt;
-}
+std::optional<Decision> fromRawValue(std::string_view text) { return enumFromName(names, text); }
 
 }  // namespace kelvo::kit::decision

@@ -2,15 +2,8 @@
 
 namespace kelvo::kit::media_kind {
 
-std::string_view rawValue(MediaKind kind) {
-    return kind == MediaKind::video ? "video" : "photo";
-}
+std::string_view rawValue(MediaKind kind) { return enumName(names, kind); }
 
-std::optional<MediaKind> fromRawValue(std::string_view text) {
-    for (MediaKind kind : allCases) {
-        if (rawValue(kind) == text) return kind;
-    }
-    return std::nullopt;
-}
+std::optional<MediaKind> fromRawValue(std::string_view text) { return enumFromName(names, text); }
 
 }  // namespace kelvo::kit::media_kind

@@ -6,7 +6,6 @@
 
 #include "KelvoKit/KelvoCore/size_estimator.h"
 #include "KelvoKit/KelvoPhotos/continuation.h"
-#include "platform/photos/process_photo_platform.h"
 
 namespace kelvo::kit {
 
@@ -22,7 +21,7 @@ platform::PhotoFetchOptions indexFetchOptions() {
     options.sortByCreationDateAscending = true;
     options.includeHiddenAssets = false;
     options.includeAssetSourceTypes = pv::kSourceUserLibrary | pv::kSourceITunesSynced;
-    options.mediaTypes = {pv::kMediaTypeImage, pv::kMediaTypeVideo};
+    options.mediaTypes = {platform::MediaType::image, platform::MediaType::video};
     options.includeAllBurstAssets = false;
     return options;
 }
@@ -46,32 +45,30 @@ std::string describe(const PhotoError& error) {
     return "unknown";
 }
 
-PhotoLibrary::PhotoLibrary() : platform_(&platform::processPhotoPlatform()) {}
+PhotoLibrary::PhotoLibrary(platform::PhotoAssetReader& assets, platform::PhotoChanges& changes,
+                           platform::PhotoChangeTokens& tokens)
+    : assets_(&assets), changes_(&changes), tokens_(&tokens) {}
 
-PhotoLibrary::PhotoLibrary(platform::PhotoPlatform& platform) : platform_(&platform) {}
+PhotoLibrary::PhotoLibrary(platform::PhotoPlatform& platform) : PhotoLibrary(platform, platform, platform) {}
 
-int PhotoLibrary::authorizationStatus() { return authorizationStatus(platform::processPhotoPlatform()); }
-
-int PhotoLibrary::authorizationStatus(platform::PhotoPlatform& platform) {
-    return platform.authorizationStatus(pv::kAccessLevelReadWrite);
+platform::Authorization PhotoLibrary::authorizationStatus(platform::PhotoAssetReader& platform) {
+    return platform.authorizationStatus(platform::AccessLevel::readWrite);
 }
 
-int PhotoLibrary::requestAuthorization() { return requestAuthorization(platform::processPhotoPlatform()); }
-
-int PhotoLibrary::requestAuthorization(platform::PhotoPlatform& platform) {
-    Continuation<int> status;
-    platform.requestAuthorization(pv::kAccessLevelReadWrite, status.resumer());
+platform::Authorization PhotoLibrary::requestAuthorization(platform::PhotoAssetReader& platform) {
+    Continuation<platform::Authorization> status;
+    platform.requestAuthorization(platform::AccessLevel::readWrite, status.resumer());
     return status.wait();
 }
 
 std::vector<AssetRecord> PhotoLibrary::indexAll(const Progress& progress) const {
     auto task = std::async(std::launch::async, [this, &progress] {
-        const auto assets = platform_->fetchAssets(indexFetchOptions());
+        const auto assets = assets_->fetchAssets(indexFetchOptions());
         const auto total = static_cast<std::int64_t>(assets.size());
         std::vector<AssetRecord> result;
         if (total > 0) result.reserve(assets.size());
         for (std::int64_t index = 0; index < total; ++index) {
-            result.push_back(record(assets[static_cast<std::size_t>(index)], *platform_));
+            result.push_back(record(assets[static_cast<std::size_t>(index)], *assets_));
             if (index % kProgressEvery == 0) progress(index, total);
         }
         progress(total, total);
@@ -80,8 +77,8 @@ std::vector<AssetRecord> PhotoLibrary::indexAll(const Progress& progress) const 
     return task.get();
 }
 
-AssetRecord PhotoLibrary::record(const platform::PhotoAsset& asset, platform::PhotoPlatform& platform) {
-    const MediaKind kind = asset.mediaType == pv::kMediaTypeVideo ? MediaKind::video : MediaKind::photo;
+AssetRecord PhotoLibrary::record(const platform::PhotoAsset& asset, platform::PhotoAssetReader& platform) {
+    const MediaKind kind = asset.mediaType == platform::MediaType::video ? MediaKind::video : MediaKind::photo;
     const bool isLive = (asset.mediaSubtypes & pv::kSubtypeLivePhoto) != 0;
     const auto [size, exact] = fileSize(asset, kind, isLive, platform);
     std::optional<Date> created;
@@ -92,7 +89,7 @@ AssetRecord PhotoLibrary::record(const platform::PhotoAsset& asset, platform::Ph
 }
 
 std::pair<std::int64_t, bool> PhotoLibrary::fileSize(const platform::PhotoAsset& asset, MediaKind kind, bool isLive,
-                                                     platform::PhotoPlatform& platform) {
+                                                     platform::PhotoAssetReader& platform) {
     std::int64_t total = 0;
     bool found = false;
     for (const auto& resource : platform.assetResources(asset)) {
@@ -109,39 +106,42 @@ std::pair<std::int64_t, bool> PhotoLibrary::fileSize(const platform::PhotoAsset&
 std::vector<AssetRecord> PhotoLibrary::records(const std::vector<std::string>& ids) const {
     if (ids.empty()) return {};
     std::vector<AssetRecord> result;
-    for (const auto& asset : platform_->fetchAssetsWithLocalIdentifiers(ids, indexFetchOptions()))
-        result.push_back(record(asset, *platform_));
+    for (const auto& asset : assets_->fetchAssetsWithLocalIdentifiers(ids, indexFetchOptions()))
+        result.push_back(record(asset, *assets_));
     return result;
 }
 
 std::unordered_set<std::string> PhotoLibrary::idsInUserAlbums() const {
     std::unordered_set<std::string> ids;
     for (const auto& album :
-         platform_->fetchAssetCollections(pv::kCollectionTypeAlbum, pv::kCollectionSubtypeRegular))
-        for (const auto& asset : platform_->fetchAssetsInAssetCollection(album)) ids.insert(asset.localIdentifier);
+         assets_->fetchAssetCollections(pv::kCollectionTypeAlbum, pv::kCollectionSubtypeRegular))
+        for (const auto& asset : assets_->fetchAssetsInAssetCollection(album)) ids.insert(asset.localIdentifier);
     return ids;
 }
 
 PhotoResult<void> PhotoLibrary::deleteAssets(const std::vector<std::string>& ids) const {
-    const auto assets = platform_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt);
+    const auto assets = assets_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt);
     if (assets.empty()) return {};
     std::vector<std::string> found;
     found.reserve(assets.size());
     for (const auto& asset : assets) found.push_back(asset.localIdentifier);
-    return mapDecline(
-        performChange([&found](platform::PhotoChangeRequests& requests) { requests.deleteAssets(found); }),
-        DeclineDomains::photosAndCocoa);
+    return performChange([&found](platform::PhotoChangeRequests& requests) { requests.deleteAssets(found); });
 }
 
 PhotoResult<void> PhotoLibrary::performChange(std::function<void(platform::PhotoChangeRequests&)> changes) const {
-    using Outcome = std::pair<bool, std::optional<PhotoPlatformError>>;
+    using Outcome = std::pair<platform::PhotoChangeEnd, std::optional<PhotoPlatformError>>;
     Continuation<Outcome> completion;
     auto resume = completion.resumer();
-    platform_->performChanges(std::move(changes), [resume](bool success, std::optional<PhotoPlatformError> error) {
-        resume(Outcome{success, std::move(error)});
-    });
-    auto [success, error] = completion.wait();
-    if (success) return {};
+    changes_->performChanges(std::move(changes),
+                             [resume](platform::PhotoChangeEnd end, std::optional<PhotoPlatformError> error) {
+                                 resume(Outcome{end, std::move(error)});
+                             });
+    auto [end, error] = completion.wait();
+    switch (end) {
+        case platform::PhotoChangeEnd::done: return {};
+        case platform::PhotoChangeEnd::declined: return std::unexpected(PhotoError(PhotoLibraryError::cancelled));
+        case platform::PhotoChangeEnd::failed: break;
+    }
     return std::unexpected(PhotoError(error ? std::move(*error) : kFailureWithoutError));
 }
 

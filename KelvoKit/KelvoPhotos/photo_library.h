@@ -36,18 +36,17 @@ public:
 
     static constexpr std::int64_t kProgressEvery = 250;
 
-    // The process's photo library (platform::processPhotoPlatform()).
-    PhotoLibrary();
-    // Another library; it must outlive this object.
+    // The library these three parts read, change and follow; each must
+    // outlive this object.
+    PhotoLibrary(platform::PhotoAssetReader& assets, platform::PhotoChanges& changes,
+                 platform::PhotoChangeTokens& tokens);
+    // One library in all three parts; it must outlive this object.
     explicit PhotoLibrary(platform::PhotoPlatform& platform);
 
-    // The platform's status for read-write access, unchanged: not determined
-    // (0), restricted, denied, authorized (3) or limited (4).
-    static int authorizationStatus();
-    static int authorizationStatus(platform::PhotoPlatform& platform);
+    // The platform's status for read-write access, unchanged.
+    static platform::Authorization authorizationStatus(platform::PhotoAssetReader& platform);
     // Asks for read-write access and returns the status the platform answers.
-    static int requestAuthorization();
-    static int requestAuthorization(platform::PhotoPlatform& platform);
+    static platform::Authorization requestAuthorization(platform::PhotoAssetReader& platform);
 
     // Every photo and video, oldest first, in one worker thread. Progress comes
     // as (0, total) after the first asset, then every 250 assets, then once as
@@ -55,12 +54,12 @@ public:
     std::vector<AssetRecord> indexAll(const Progress& progress) const;
 
     // One platform asset as a record; its size from fileSize below.
-    static AssetRecord record(const platform::PhotoAsset& asset, platform::PhotoPlatform& platform);
+    static AssetRecord record(const platform::PhotoAsset& asset, platform::PhotoAssetReader& platform);
 
     // The sum of the numeric "fileSize" values of all the asset's resources,
     // exact; when that finds nothing above 0, SizeEstimator's guess, not exact.
     static std::pair<std::int64_t, bool> fileSize(const platform::PhotoAsset& asset, MediaKind kind, bool isLive,
-                                                  platform::PhotoPlatform& platform);
+                                                  platform::PhotoAssetReader& platform);
 
     // The records of those ids the library holds (not hidden, not shared-only,
     // photos and videos), oldest first. An empty list asks the library nothing.
@@ -84,7 +83,7 @@ public:
     PhotoResult<void> remove(const std::vector<std::string>& ids, const std::string& albumID) const;
     // Empty when albumID names no album.
     std::vector<std::string> assetIDs(const std::string& albumID) const;
-    // `cancelled` when the person declines (the photo library's domain only).
+    // `cancelled` when the person declines.
     PhotoResult<void> deleteAlbum(const std::string& albumID) const;
     PhotoResult<void> setFavorite(const std::vector<std::string>& ids, bool favorite) const;
 
@@ -105,7 +104,9 @@ private:
     PhotoResult<void> changeAlbumMembers(const std::vector<std::string>& ids, const std::string& albumID,
                                          bool adding) const;
 
-    platform::PhotoPlatform* platform_;
+    platform::PhotoAssetReader* assets_;
+    platform::PhotoChanges* changes_;
+    platform::PhotoChangeTokens* tokens_;
 };
 
 }  // namespace kelvo::kit

@@ -14,9 +14,9 @@ namespace pv = platform::photo_values;
 std::vector<AlbumInfo> PhotoLibrary::albums() const {
     std::vector<AlbumInfo> result;
     for (const auto& album :
-         platform_->fetchAssetCollections(pv::kCollectionTypeAlbum, pv::kCollectionSubtypeRegular)) {
+         assets_->fetchAssetCollections(pv::kCollectionTypeAlbum, pv::kCollectionSubtypeRegular)) {
         if (!album.canPerformEditOperation(pv::kEditOperationAddContent)) continue;
-        const auto count = static_cast<std::int64_t>(platform_->fetchAssetsInAssetCollection(album).size());
+        const auto count = static_cast<std::int64_t>(assets_->fetchAssetsInAssetCollection(album).size());
         result.push_back(AlbumInfo{album.localIdentifier,
                                    album.localizedTitle ? *album.localizedTitle
                                                         : photos::kelvoResources().localizedString("Untitled"),
@@ -40,7 +40,7 @@ PhotoResult<AlbumInfo> PhotoLibrary::createAlbum(const std::string& title) const
 }
 
 std::optional<platform::PhotoCollection> PhotoLibrary::fetchAlbum(const std::string& albumID) const {
-    auto found = platform_->fetchAssetCollectionsWithLocalIdentifiers({albumID});
+    auto found = assets_->fetchAssetCollectionsWithLocalIdentifiers({albumID});
     if (found.empty()) return std::nullopt;
     return std::move(found.front());
 }
@@ -50,7 +50,7 @@ PhotoResult<void> PhotoLibrary::changeAlbumMembers(const std::vector<std::string
     auto album = fetchAlbum(albumID);
     if (!album) return std::unexpected(PhotoError(PhotoLibraryError::albumNotFound));
     std::vector<std::string> members;
-    for (const auto& asset : platform_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt))
+    for (const auto& asset : assets_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt))
         members.push_back(asset.localIdentifier);
     return performChange([album = std::move(*album), members, adding](platform::PhotoChangeRequests& requests) {
         if (!requests.changeRequestForAssetCollection(album)) return;
@@ -71,22 +71,20 @@ std::vector<std::string> PhotoLibrary::assetIDs(const std::string& albumID) cons
     auto album = fetchAlbum(albumID);
     if (!album) return {};
     std::vector<std::string> ids;
-    for (const auto& asset : platform_->fetchAssetsInAssetCollection(*album)) ids.push_back(asset.localIdentifier);
+    for (const auto& asset : assets_->fetchAssetsInAssetCollection(*album)) ids.push_back(asset.localIdentifier);
     return ids;
 }
 
 PhotoResult<void> PhotoLibrary::deleteAlbum(const std::string& albumID) const {
     auto album = fetchAlbum(albumID);
     if (!album) return std::unexpected(PhotoError(PhotoLibraryError::albumNotFound));
-    // Unlike deleteAssets, only the photo library's own domain counts as declining.
-    return mapDecline(performChange([album = std::move(*album)](platform::PhotoChangeRequests& requests) {
-                          requests.deleteAssetCollections({album});
-                      }),
-                      DeclineDomains::photosOnly);
+    return performChange([album = std::move(*album)](platform::PhotoChangeRequests& requests) {
+        requests.deleteAssetCollections({album});
+    });
 }
 
 PhotoResult<void> PhotoLibrary::setFavorite(const std::vector<std::string>& ids, bool favorite) const {
-    auto assets = platform_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt);
+    auto assets = assets_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt);
     return performChange([assets = std::move(assets), favorite](platform::PhotoChangeRequests& requests) {
         for (const auto& asset : assets) requests.setFavorite(asset.localIdentifier, favorite);
     });

@@ -7,15 +7,15 @@ namespace kelvo::kit {
 namespace pv = platform::photo_values;
 
 std::optional<std::vector<std::uint8_t>> PhotoLibrary::currentChangeToken() const {
-    return platform_->archiveChangeToken(platform_->currentChangeToken());
+    return tokens_->archiveChangeToken(tokens_->currentChangeToken());
 }
 
 PhotoResult<LibraryChanges> PhotoLibrary::changes(std::span<const std::uint8_t> token) const {
-    auto unarchived = platform_->unarchiveChangeToken(token);
+    auto unarchived = tokens_->unarchiveChangeToken(token);
     if (!unarchived) return std::unexpected(PhotoError(std::move(unarchived.error())));
     if (!*unarchived) return std::unexpected(PhotoError(PhotoLibraryError::tokenExpired));
     // The platform's reason is dropped: a client can only start over.
-    auto persistent = platform_->fetchPersistentChangesSinceToken(**unarchived);
+    auto persistent = tokens_->fetchPersistentChangesSinceToken(**unarchived);
     if (!persistent) return std::unexpected(PhotoError(PhotoLibraryError::tokenExpired));
 
     LibraryChanges changes;

@@ -72,7 +72,7 @@ struct Pair {
 
 PhotoResult<std::int64_t> PhotoLibrary::convertLivePhotosToStills(const std::vector<std::string>& ids) const {
     std::vector<platform::PhotoAsset> livePhotos;
-    for (auto& asset : platform_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt))
+    for (auto& asset : assets_->fetchAssetsWithLocalIdentifiers(ids, std::nullopt))
         if (asset.mediaSubtypes & pv::kSubtypeLivePhoto) livePhotos.push_back(std::move(asset));
     if (livePhotos.empty()) return 0;
 
@@ -81,12 +81,12 @@ PhotoResult<std::int64_t> PhotoLibrary::convertLivePhotosToStills(const std::vec
 
     std::vector<Pair> pairs;
     for (const auto& livePhoto : livePhotos) {
-        const auto resource = stillResource(platform_->assetResources(livePhoto));
+        const auto resource = stillResource(assets_->assetResources(livePhoto));
         if (!resource) continue;
         const std::string file =
             (folder->path() / photos::stillFileName(UUID::random().uuidString(), resource->originalFilename)).string();
         Continuation<std::optional<PhotoPlatformError>> written;
-        platform_->writeDataForAssetResource(*resource, file, true, written.resumer());
+        assets_->writeDataForAssetResource(*resource, file, true, written.resumer());
         if (auto error = written.wait()) return std::unexpected(PhotoError(std::move(*error)));
         pairs.push_back(Pair{livePhoto, file});
     }

@@ -93,7 +93,7 @@ int floor(const std::string& library, int threads) {
         return 1;
     }
     platform::PhotoFetchOptions options;
-    options.mediaTypes = {platform::photo_values::kMediaTypeImage};
+    options.mediaTypes = {platform::MediaType::image};
     const auto assets = (*platform)->fetchAssets(options);
     std::atomic<long> decoded = 0;
     const auto start = Clock::now();

@@ -2,32 +2,10 @@
 
 namespace kelvo::cleanup {
 
-std::string_view serialized_name(CategoryGroup group) {
-    switch (group) {
-        case CategoryGroup::System: return "system";
-        case CategoryGroup::Developer: return "developer";
-        case CategoryGroup::Ai: return "ai";
-        case CategoryGroup::Downloads: return "downloads";
-    }
-    return "system";
-}
+std::string_view serialized_name(CategoryGroup group) { return enumName(kCategoryGroupNames, group); }
 
-std::string_view serialized_name(CategoryAction action) {
-    switch (action) {
-        case CategoryAction::MoveToTrash: return "move_to_trash";
-        case CategoryAction::AdviceOnly: return "advice_only";
-    }
-    return "move_to_trash";
-}
+std::string_view serialized_name(CategoryAction action) { return enumName(kCategoryActionNames, action); }
 
-std::string_view serialized_name(JunkSafety safety) {
-    switch (safety) {
-        case JunkSafety::Regenerates: return "regenerates";
-        case JunkSafety::Redownloads: return "redownloads";
-        case JunkSafety::CostlyToRebuild: return "costly_to_rebuild";
-        case JunkSafety::Personal: return "personal";
-    }
-    return "regenerates";
-}
+std::string_view serialized_name(JunkSafety safety) { return enumName(kJunkSafetyNames, safety); }
 
 }  // namespace kelvo::cleanup

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/base/enum_names.h"
+
 namespace kelvo::cleanup {
 
 enum class CategoryGroup : std::uint8_t {
@@ -28,6 +30,23 @@ enum class JunkSafety : std::uint8_t {
     CostlyToRebuild = 2,
     Personal = 3,
 };
+
+inline constexpr EnumNames<CategoryGroup, 4> kCategoryGroupNames{{
+    {CategoryGroup::System, "system"},
+    {CategoryGroup::Developer, "developer"},
+    {CategoryGroup::Ai, "ai"},
+    {CategoryGroup::Downloads, "downloads"},
+}};
+inline constexpr EnumNames<CategoryAction, 2> kCategoryActionNames{{
+    {CategoryAction::MoveToTrash, "move_to_trash"},
+    {CategoryAction::AdviceOnly, "advice_only"},
+}};
+inline constexpr EnumNames<JunkSafety, 4> kJunkSafetyNames{{
+    {JunkSafety::Regenerates, "regenerates"},
+    {JunkSafety::Redownloads, "redownloads"},
+    {JunkSafety::CostlyToRebuild, "costly_to_rebuild"},
+    {JunkSafety::Personal, "personal"},
+}};
 
 // The lower-case names used in serialized output ("system", "move_to_trash",
 // "costly_to_rebuild", ...).

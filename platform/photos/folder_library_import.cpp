@@ -15,7 +15,7 @@ std::expected<std::string, PhotoPlatformError> insertAsset(FolderPhotoPlatform::
     auto added = session.run(
         "INSERT INTO assets (id, media_type, subtypes, created, width, height, duration, favorite, hidden, source, "
         "burst, burst_pick, latitude, longitude) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {id, std::int64_t{spec.mediaType}, std::int64_t{spec.mediaSubtypes}, optionalReal(spec.creationDate),
+        {id, std::int64_t{std::to_underlying(spec.mediaType)}, std::int64_t{spec.mediaSubtypes}, optionalReal(spec.creationDate),
          spec.pixelWidth, spec.pixelHeight, spec.duration, std::int64_t{spec.isFavorite}, std::int64_t{spec.isHidden},
          std::int64_t{spec.sourceType}, spec.burstIdentifier ? SqliteValue(*spec.burstIdentifier) : SqliteValue(),
          std::int64_t{spec.isBurstPick},

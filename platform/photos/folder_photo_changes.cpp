@@ -194,11 +194,6 @@ Step move_files(Session& session, const std::vector<FileMove>& files, bool intoT
     return {};
 }
 
-PhotoPlatformError cancelled() {
-    return PhotoPlatformError{kPhotosErrorDomain, pv::kUserCancelledCode,
-                              "The operation couldn’t be completed. (PHPhotosErrorDomain error 3072.)"};
-}
-
 }  // namespace
 
 void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&)> changes,
@@ -207,20 +202,20 @@ void FolderPhotoPlatform::performChanges(std::function<void(PhotoChangeRequests&
     changes(pending);
     if (!pending.deletedAssets.empty() || !pending.deletedAlbums.empty()) {
         if (!prompter_ || !prompter_(question(pending))) {
-            completion(false, cancelled());
+            completion(PhotoChangeEnd::declined, std::nullopt);
             return;
         }
     }
     auto outcome = apply(pending);
-    if (outcome) completion(true, std::nullopt);
-    else completion(false, std::move(outcome.error()));
+    if (outcome) completion(PhotoChangeEnd::done, std::nullopt);
+    else completion(PhotoChangeEnd::failed, std::move(outcome.error()));
 }
 
-std::expected<std::vector<std::string>, PhotoPlatformError> FolderPhotoPlatform::deleteAssets(
+std::expected<std::optional<std::vector<std::string>>, PhotoPlatformError> FolderPhotoPlatform::deleteAssets(
     const std::vector<std::string>& ids) {
     Changes pending;
     pending.deleteAssets(ids);
-    if (!prompter_ || !prompter_(question(pending))) return std::unexpected(cancelled());
+    if (!prompter_ || !prompter_(question(pending))) return std::nullopt;
     return apply(pending);
 }
 

@@ -11,7 +11,7 @@ namespace pv = photo_values;
 
 void FolderPhotoPlatform::requestImage(const PhotoAsset& asset, const PhotoImageRequest& request,
                                        std::function<void(std::optional<PhotoImage>)> result) {
-    const bool isVideo = asset.mediaType == pv::kMediaTypeVideo;
+    const bool isVideo = asset.mediaType == MediaType::video;
     const auto resources = assetResources(asset);
     std::optional<PhotoResource> chosen;
     const auto preferred = isVideo ? std::vector<int>{pv::kResourceVideo}

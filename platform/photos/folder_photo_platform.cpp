@@ -44,10 +44,11 @@ constexpr const char* kAssetColumns =
     "a.id, a.media_type, a.subtypes, a.created, a.width, a.height, a.duration, a.favorite, a.burst, "
     "a.latitude, a.longitude, a.rowid";
 
-std::int64_t forcedAccess() {
+Authorization forcedAccess() {
     const char* forced = std::getenv("KELVO_PHOTOS_ACCESS");
-    if (forced && forced[0] >= '0' && forced[0] <= '4' && forced[1] == '\0') return forced[0] - '0';
-    return pv::kStatusAuthorized;
+    if (forced && forced[0] >= '0' && forced[0] <= '4' && forced[1] == '\0')
+        return static_cast<Authorization>(forced[0] - '0');
+    return Authorization::authorized;
 }
 
 // The ids as one JSON array text, for "IN (SELECT value FROM json_each(?))".
@@ -150,10 +151,10 @@ FolderPhotoPlatform::FolderPhotoPlatform(LibraryRoot root, ChangeLock changeLock
       prompter_(std::move(prompter)),
       libraryID_(libraryID) {}
 
-int FolderPhotoPlatform::authorizationStatus(int) { return static_cast<int>(forcedAccess()); }
+Authorization FolderPhotoPlatform::authorizationStatus(AccessLevel) { return forcedAccess(); }
 
-void FolderPhotoPlatform::requestAuthorization(int, std::function<void(int)> handler) {
-    handler(static_cast<int>(forcedAccess()));
+void FolderPhotoPlatform::requestAuthorization(AccessLevel, std::function<void(Authorization)> handler) {
+    handler(forcedAccess());
 }
 
 std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, const std::vector<SqliteValue>& values,
@@ -170,7 +171,7 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
         sql += " AND a.media_type IN (";
         for (std::size_t i = 0; i < options.mediaTypes.size(); ++i) {
             sql += i ? ",?" : "?";
-            bound.emplace_back(static_cast<std::int64_t>(options.mediaTypes[i]));
+            bound.emplace_back(static_cast<std::int64_t>(std::to_underlying(options.mediaTypes[i])));
         }
         sql += ")";
     }
@@ -198,7 +199,7 @@ std::vector<PhotoAsset> FolderPhotoPlatform::fetch(const std::string& where, con
         if (!row || !*row) break;
         PhotoAsset& a = assets.emplace_back();
         a.localIdentifier = statement->text(0);
-        a.mediaType = static_cast<int>(statement->integer(1));
+        a.mediaType = static_cast<MediaType>(statement->integer(1));
         a.mediaSubtypes = static_cast<std::uint32_t>(statement->integer(2));
         a.creationDate = statement->optionalReal(3);
         a.pixelWidth = statement->integer(4);

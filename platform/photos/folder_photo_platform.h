@@ -12,7 +12,7 @@
 // shared-only and audio assets only when the options ask; of a burst only
 // its pick unless the options ask for all. Sizes come from lstat; a missing
 // file has none. Deleting assets or albums asks the Prompter first; a refusal
-// completes with PHPhotosErrorDomain 3072. Nothing is ever purged. Moves into
+// completes as declined. Nothing is ever purged. Moves into
 // and out of Recently Deleted are recorded before they start and put back
 // after a crash (pending_moves.h); writers that move files take turns across
 // processes. Images are decoded with OpenCV at the reduced scale the target
@@ -52,7 +52,7 @@ struct FolderResourceSpec {
 
 // An asset being added; its id is made when it is added.
 struct FolderAssetSpec {
-    int mediaType = photo_values::kMediaTypeImage;
+    MediaType mediaType = MediaType::image;
     std::uint32_t mediaSubtypes = 0;
     std::optional<double> creationDate;
     std::int64_t pixelWidth = 0;
@@ -90,12 +90,14 @@ public:
     // call brought back. A file already back in its place counts as recovered.
     std::expected<std::int64_t, PhotoPlatformError> recover(const std::vector<std::string>& ids);
     // performChanges deleting these assets, asking as it does; returns the ids
-    // this call moved to Recently Deleted (not those another process moved first).
-    std::expected<std::vector<std::string>, PhotoPlatformError> deleteAssets(const std::vector<std::string>& ids);
+    // this call moved to Recently Deleted (not those another process moved
+    // first), or none when the person declined.
+    std::expected<std::optional<std::vector<std::string>>, PhotoPlatformError> deleteAssets(
+        const std::vector<std::string>& ids);
 
     // --- PhotoPlatform ---
-    int authorizationStatus(int accessLevel) override;
-    void requestAuthorization(int accessLevel, std::function<void(int)> handler) override;
+    Authorization authorizationStatus(AccessLevel level) override;
+    void requestAuthorization(AccessLevel level, std::function<void(Authorization)> handler) override;
     std::vector<PhotoAsset> fetchAssets(const PhotoFetchOptions& options) override;
     std::vector<PhotoAsset> fetchAssetsWithLocalIdentifiers(const std::vector<std::string>& ids,
                                                            const std::optional<PhotoFetchOptions>& options) override;

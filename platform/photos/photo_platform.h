@@ -1,7 +1,9 @@
 #pragma once
-// The photo library as the photo gateway (KelvoKit/KelvoPhotos) sees it:
-// authorization, fetches of assets and albums, asset resources and their
-// data, change requests with a completion, and persistent change tokens.
+// The photo library as the photo gateway (KelvoKit/KelvoPhotos) sees it, in
+// three parts a caller may hold apart: PhotoAssetReader (authorization,
+// fetches of assets and albums, asset resources and their data, images),
+// PhotoChanges (change requests with a completion) and PhotoChangeTokens
+// (persistent change tokens and the change log). PhotoPlatform is all three:
 // FolderPhotoPlatform is the Linux library; tests use a scripted fake. Every
 // completion handler is called exactly once, from any thread.
 
@@ -13,25 +15,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace kelvo::platform {
 
+// The access a caller asks about; the number is the one the library records.
+enum class AccessLevel { addOnly = 1, readWrite = 2 };
+
+// What the person allowed; the numbers are those KELVO_PHOTOS_ACCESS forces.
+enum class Authorization { notDetermined = 0, restricted = 1, denied = 2, authorized = 3, limited = 4 };
+
+// An asset's kind; the number is the one the library's database stores.
+enum class MediaType { image = 1, video = 2, audio = 3 };
+
 // The numbers the gateway passes and compares, with the photo library's meaning.
 namespace photo_values {
-inline constexpr int kAccessLevelReadWrite = 2;
-
-inline constexpr int kStatusNotDetermined = 0;
-inline constexpr int kStatusRestricted = 1;
-inline constexpr int kStatusDenied = 2;
-inline constexpr int kStatusAuthorized = 3;
-inline constexpr int kStatusLimited = 4;
-
-inline constexpr int kMediaTypeImage = 1;
-inline constexpr int kMediaTypeVideo = 2;
-inline constexpr int kMediaTypeAudio = 3;
-
 inline constexpr std::uint32_t kSubtypeScreenshot = 4;
 inline constexpr std::uint32_t kSubtypeLivePhoto = 8;
 
@@ -54,8 +54,6 @@ inline constexpr int kResourceFullSizePhoto = 5;
 inline constexpr int kResourcePairedVideo = 9;
 
 inline constexpr int kObjectTypeAsset = 1;
-
-inline constexpr std::int64_t kUserCancelledCode = 3072;
 }  // namespace photo_values
 
 inline constexpr const char* kPhotosErrorDomain = "PHPhotosErrorDomain";
@@ -78,7 +76,7 @@ struct PhotoLocation {
 // One asset as a fetch returns it. Dates are seconds since 1970 UTC.
 struct PhotoAsset {
     std::string localIdentifier;
-    int mediaType = photo_values::kMediaTypeImage;
+    MediaType mediaType = MediaType::image;
     std::uint32_t mediaSubtypes = 0;
     std::optional<double> creationDate;
     std::int64_t pixelWidth = 0;
@@ -123,8 +121,8 @@ struct PhotoFetchOptions {
     bool includeHiddenAssets = false;
     // Source-type bits; 0 means every source.
     std::uint32_t includeAssetSourceTypes = 0;
-    // The predicate "mediaType == %d || ...": the types it admits; empty admits all.
-    std::vector<int> mediaTypes;
+    // The types it admits; empty admits all.
+    std::vector<MediaType> mediaTypes;
     bool includeAllBurstAssets = false;
 };
 
@@ -193,14 +191,19 @@ struct PhotoImage {
     std::vector<std::uint8_t> bgr;
 };
 
-using PhotoCompletion = std::function<void(bool success, std::optional<PhotoPlatformError> error)>;
+// How a change ended: carried out, declined by the person when the library
+// asked them, or failed (with the platform's error when it gives one).
+enum class PhotoChangeEnd { done, declined, failed };
 
-class PhotoPlatform {
+using PhotoCompletion = std::function<void(PhotoChangeEnd end, std::optional<PhotoPlatformError> error)>;
+
+// Reading the library: access, assets, albums, resources and pictures.
+class PhotoAssetReader {
 public:
-    virtual ~PhotoPlatform() = default;
+    virtual ~PhotoAssetReader() = default;
 
-    virtual int authorizationStatus(int accessLevel) = 0;
-    virtual void requestAuthorization(int accessLevel, std::function<void(int status)> handler) = 0;
+    virtual Authorization authorizationStatus(AccessLevel level) = 0;
+    virtual void requestAuthorization(AccessLevel level, std::function<void(Authorization)> handler) = 0;
 
     virtual std::vector<PhotoAsset> fetchAssets(const PhotoFetchOptions& options) = 0;
     virtual std::vector<PhotoAsset> fetchAssetsWithLocalIdentifiers(
@@ -212,8 +215,6 @@ public:
     virtual std::vector<PhotoCollection> fetchAssetCollectionsWithLocalIdentifiers(
         const std::vector<std::string>& ids) = 0;
 
-    virtual void performChanges(std::function<void(PhotoChangeRequests&)> changes, PhotoCompletion completion) = 0;
-
     // Writes the resource's data to `file`; the completion carries the error, if any.
     virtual void writeDataForAssetResource(const PhotoResource& resource, const std::string& file,
                                            bool networkAccessAllowed,
@@ -223,6 +224,21 @@ public:
     // be had (missing file, cloud-only without network, unknown format).
     virtual void requestImage(const PhotoAsset& asset, const PhotoImageRequest& request,
                               std::function<void(std::optional<PhotoImage>)> result) = 0;
+};
+
+// Changing the library: a block of change requests, carried out after the
+// block returns, then the completion.
+class PhotoChanges {
+public:
+    virtual ~PhotoChanges() = default;
+
+    virtual void performChanges(std::function<void(PhotoChangeRequests&)> changes, PhotoCompletion completion) = 0;
+};
+
+// Following the library's change log through tokens a client may keep.
+class PhotoChangeTokens {
+public:
+    virtual ~PhotoChangeTokens() = default;
 
     virtual PersistentChangeToken currentChangeToken() = 0;
     // The token as bytes a client may keep; none when it cannot be archived.
@@ -234,5 +250,8 @@ public:
     virtual std::expected<std::vector<PersistentChange>, PhotoPlatformError> fetchPersistentChangesSinceToken(
         const PersistentChangeToken& token) = 0;
 };
+
+// One photo library: reading, changes and change tokens together.
+class PhotoPlatform : public PhotoAssetReader, public PhotoChanges, public PhotoChangeTokens {};
 
 }  // namespace kelvo::platform

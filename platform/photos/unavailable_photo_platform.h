@@ -10,9 +10,9 @@ class UnavailablePhotoPlatform final : public PhotoPlatform {
 public:
     explicit UnavailablePhotoPlatform(PhotoPlatformError reason) : reason_(std::move(reason)) {}
 
-    int authorizationStatus(int) override { return photo_values::kStatusAuthorized; }
-    void requestAuthorization(int, std::function<void(int)> handler) override {
-        handler(photo_values::kStatusAuthorized);
+    Authorization authorizationStatus(AccessLevel) override { return Authorization::authorized; }
+    void requestAuthorization(AccessLevel, std::function<void(Authorization)> handler) override {
+        handler(Authorization::authorized);
     }
     std::vector<PhotoAsset> fetchAssets(const PhotoFetchOptions&) override { return {}; }
     std::vector<PhotoAsset> fetchAssetsWithLocalIdentifiers(const std::vector<std::string>&,
@@ -26,7 +26,7 @@ public:
         return {};
     }
     void performChanges(std::function<void(PhotoChangeRequests&)>, PhotoCompletion completion) override {
-        completion(false, reason_);
+        completion(PhotoChangeEnd::failed, reason_);
     }
     void writeDataForAssetResource(const PhotoResource&, const std::string&, bool,
                                    std::function<void(std::optional<PhotoPlatformError>)> completion) override {

@@ -40,7 +40,4 @@ private:
     std::string cascade_folder_;
 };
 
-// The process's image requests: one OpenCvImageRequests for the life of the process.
-ImageRequests& process_image_requests();
-
 }  // namespace kelvo::platform

@@ -6,6 +6,7 @@
 
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/KelvoPhotos/tests/fake_photo_platform.h"
+#include "platform/photos/open_photo_platform.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::kit {
@@ -18,24 +19,28 @@ using kelvo::testing::fakeResource;
 using Reports = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 TEST(PhotoLibraryAccess, StatusesPassUnchangedForReadWriteAccess) {
+    using platform::Authorization;
     FakePhotoPlatform fake;
-    for (int status : {pv::kStatusNotDetermined, pv::kStatusRestricted, pv::kStatusDenied, pv::kStatusAuthorized,
-                       pv::kStatusLimited}) {
+    const Authorization all[] = {Authorization::notDetermined, Authorization::restricted, Authorization::denied,
+                                 Authorization::authorized, Authorization::limited};
+    for (int i = 0; i < 5; ++i) {
+        const Authorization status = all[i];
         fake.status = status;
-        fake.requestedStatus = 4 - status;
+        fake.requestedStatus = all[4 - i];
         EXPECT_EQ(PhotoLibrary::authorizationStatus(fake), status);
-        EXPECT_EQ(PhotoLibrary::requestAuthorization(fake), 4 - status);
+        EXPECT_EQ(PhotoLibrary::requestAuthorization(fake), all[4 - i]);
     }
     EXPECT_EQ(fake.callCount("authorizationStatus 2"), 5);
     EXPECT_EQ(fake.callCount("requestAuthorization 2"), 5);
 }
 
-TEST(PhotoLibraryAccess, TheProcessLibraryIsTheFolderLibraryAtItsLocation) {
+TEST(PhotoLibraryAccess, TheOpenedLibraryIsTheFolderLibraryAtItsLocation) {
     const kelvo::testing::ScratchDir dir;
     const auto location = dir / "Process.photoslibrary";
     ::setenv("KELVO_PHOTOS_LIBRARY", location.c_str(), 1);
-    EXPECT_EQ(PhotoLibrary::authorizationStatus(), pv::kStatusAuthorized);
-    EXPECT_TRUE(PhotoLibrary().indexAll([](std::int64_t, std::int64_t) {}).empty());
+    const auto opened = platform::open_photo_platform();
+    EXPECT_EQ(PhotoLibrary::authorizationStatus(*opened), platform::Authorization::authorized);
+    EXPECT_TRUE(PhotoLibrary(*opened).indexAll([](std::int64_t, std::int64_t) {}).empty());
     EXPECT_TRUE(std::filesystem::exists(location / "database/Photos.sqlite"));
     ::unsetenv("KELVO_PHOTOS_LIBRARY");
 }
@@ -70,7 +75,7 @@ TEST(PhotoLibraryIndex, FetchesOldestFirstWithoutHiddenSharedOrAudioAndOneShotPe
         EXPECT_TRUE(o.sortByCreationDateAscending);
         EXPECT_FALSE(o.includeHiddenAssets);
         EXPECT_EQ(o.includeAssetSourceTypes, 5u);
-        EXPECT_EQ(o.mediaTypes, (std::vector<int>{1, 2}));
+        EXPECT_EQ(o.mediaTypes, (std::vector<platform::MediaType>{platform::MediaType::image, platform::MediaType::video}));
         EXPECT_FALSE(o.includeAllBurstAssets);
     }
 }
@@ -86,7 +91,7 @@ TEST(PhotoLibraryRecord, FieldsFromTheAssetAndSubtypeBits) {
     for (const auto& c : {Case{1, 0, MediaKind::photo, false, false}, Case{1, 4, MediaKind::photo, true, false},
                           Case{1, 8, MediaKind::photo, false, true}, Case{1, 12, MediaKind::photo, true, true},
                           Case{2, 0, MediaKind::video, false, false}, Case{5, 0, MediaKind::photo, false, false}}) {
-        auto asset = fakeAsset("a", c.mediaType);
+        auto asset = fakeAsset("a", static_cast<platform::MediaType>(c.mediaType));
         asset.mediaSubtypes = c.subtypes;
         const auto r = PhotoLibrary::record(asset, fake);
         EXPECT_EQ(r.kind, c.kind);
@@ -136,7 +141,7 @@ TEST(PhotoLibraryRecord, SizeIsTheSumOfNumericResourceSizesElseTheEstimate) {
     }
     // A video without sizes: 1080p for 10 seconds.
     FakePhotoPlatform fake;
-    auto video = fakeAsset("v", pv::kMediaTypeVideo);
+    auto video = fakeAsset("v", platform::MediaType::video);
     video.pixelWidth = 1920;
     video.pixelHeight = 1080;
     video.duration = 10;

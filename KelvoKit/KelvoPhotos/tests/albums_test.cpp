@@ -38,7 +38,7 @@ TEST(PhotoLibraryAlbums, CreateReturnsTheTitlePassedInAndThePlaceholder) {
     EXPECT_EQ(PhotoLibrary(fake).createAlbum("Trip").error(), PhotoError(PhotoLibraryError::albumNotFound));
 
     fake.placeholderID = "id";
-    fake.completionSuccess = false;
+    fake.completionEnd = platform::PhotoChangeEnd::failed;
     fake.completionError = platform::PhotoPlatformError{"PHPhotosErrorDomain", 3072, "declined"};
     EXPECT_EQ(PhotoLibrary(fake).createAlbum("Trip").error(), PhotoError(*fake.completionError));
 }

@@ -8,6 +8,7 @@ namespace {
 
 using kelvo::testing::FakePhotoPlatform;
 using kelvo::testing::fakeAsset;
+using platform::PhotoChangeEnd;
 using platform::PhotoPlatformError;
 
 TEST(PhotoLibraryDelete, NothingToDeleteMeansNoChangeAndNoError) {
@@ -27,13 +28,12 @@ TEST(PhotoLibraryDelete, DeletesWhatTheLibraryHolds) {
 }
 
 struct Completion {
-    bool success;
+    PhotoChangeEnd end;
     std::optional<PhotoPlatformError> error;
     PhotoError expected;
 };
 
-// 3072 means the person declined only in the named domains; deleting assets
-// names two, deleting an album one.
+// A decline is its own ending, whatever a failure's error says.
 TEST(PhotoLibraryDelete, DeclinesBecomeCancelledOtherErrorsPassUnchanged) {
     const PhotoPlatformError photos3072{"PHPhotosErrorDomain", 3072, "declined"};
     const PhotoPlatformError cocoa3072{"NSCocoaErrorDomain", 3072, "declined"};
@@ -42,14 +42,17 @@ TEST(PhotoLibraryDelete, DeclinesBecomeCancelledOtherErrorsPassUnchanged) {
     const PhotoError cancelled = PhotoLibraryError::cancelled;
 
     const std::vector<Completion> assetCases = {
-        {false, photos3072, cancelled},       {false, cocoa3072, cancelled},
-        {false, other3072, other3072},         {false, photosOther, photosOther},
-        {false, std::nullopt, kFailureWithoutError},
+        {PhotoChangeEnd::declined, std::nullopt, cancelled},
+        {PhotoChangeEnd::failed, photos3072, photos3072},
+        {PhotoChangeEnd::failed, cocoa3072, cocoa3072},
+        {PhotoChangeEnd::failed, other3072, other3072},
+        {PhotoChangeEnd::failed, photosOther, photosOther},
+        {PhotoChangeEnd::failed, std::nullopt, kFailureWithoutError},
     };
     for (const auto& c : assetCases) {
         FakePhotoPlatform fake;
         fake.library = {fakeAsset("a")};
-        fake.completionSuccess = c.success;
+        fake.completionEnd = c.end;
         fake.completionError = c.error;
         auto result = PhotoLibrary(fake).deleteAssets({"a"});
         ASSERT_FALSE(result.has_value());
@@ -57,14 +60,14 @@ TEST(PhotoLibraryDelete, DeclinesBecomeCancelledOtherErrorsPassUnchanged) {
     }
 
     const std::vector<Completion> albumCases = {
-        {false, photos3072, cancelled},
-        {false, cocoa3072, cocoa3072},
-        {false, std::nullopt, kFailureWithoutError},
+        {PhotoChangeEnd::declined, std::nullopt, cancelled},
+        {PhotoChangeEnd::failed, cocoa3072, cocoa3072},
+        {PhotoChangeEnd::failed, std::nullopt, kFailureWithoutError},
     };
     for (const auto& c : albumCases) {
         FakePhotoPlatform fake;
         fake.collections[{1, 2}] = {platform::PhotoCollection{"album", "Trip", {3}}};
-        fake.completionSuccess = c.success;
+        fake.completionEnd = c.end;
         fake.completionError = c.error;
         auto result = PhotoLibrary(fake).deleteAlbum("album");
         ASSERT_FALSE(result.has_value());
@@ -78,7 +81,7 @@ TEST(PhotoLibraryDelete, ACompletionThatCallsBackTwiceResumesOnce) {
         void performChanges(std::function<void(platform::PhotoChangeRequests&)> block,
                             platform::PhotoCompletion completion) override {
             FakePhotoPlatform::performChanges(block, completion);
-            completion(false, PhotoPlatformError{"late", 1, "late"});
+            completion(PhotoChangeEnd::failed, PhotoPlatformError{"late", 1, "late"});
         }
     } fake;
     fake.library = {fakeAsset("a")};

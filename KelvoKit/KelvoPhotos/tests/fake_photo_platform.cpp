@@ -64,13 +64,14 @@ int FakePhotoPlatform::callCount(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 
-int FakePhotoPlatform::authorizationStatus(int accessLevel) {
-    record("authorizationStatus " + std::to_string(accessLevel));
+platform::Authorization FakePhotoPlatform::authorizationStatus(platform::AccessLevel level) {
+    record("authorizationStatus " + std::to_string(std::to_underlying(level)));
     return status;
 }
 
-void FakePhotoPlatform::requestAuthorization(int accessLevel, std::function<void(int)> handler) {
-    record("requestAuthorization " + std::to_string(accessLevel));
+void FakePhotoPlatform::requestAuthorization(platform::AccessLevel level,
+                                             std::function<void(platform::Authorization)> handler) {
+    record("requestAuthorization " + std::to_string(std::to_underlying(level)));
     handler(requestedStatus);
 }
 
@@ -125,7 +126,7 @@ void FakePhotoPlatform::performChanges(std::function<void(platform::PhotoChangeR
     record("performChanges");
     RecordingRequests requests(*this);
     block(requests);
-    completion(completionSuccess, completionError);
+    completion(completionEnd, completionError);
 }
 
 void FakePhotoPlatform::writeDataForAssetResource(
@@ -172,7 +173,7 @@ FakePhotoPlatform::fetchPersistentChangesSinceToken(const platform::PersistentCh
     return persistentChanges;
 }
 
-platform::PhotoAsset fakeAsset(std::string id, int mediaType) {
+platform::PhotoAsset fakeAsset(std::string id, platform::MediaType mediaType) {
     platform::PhotoAsset asset;
     asset.localIdentifier = std::move(id);
     asset.mediaType = mediaType;

@@ -18,8 +18,8 @@ namespace kelvo::testing {
 class FakePhotoPlatform : public platform::PhotoPlatform {
 public:
     // --- script ---
-    int status = platform::photo_values::kStatusAuthorized;
-    int requestedStatus = platform::photo_values::kStatusAuthorized;
+    platform::Authorization status = platform::Authorization::authorized;
+    platform::Authorization requestedStatus = platform::Authorization::authorized;
     std::vector<platform::PhotoAsset> library;
     std::map<std::string, std::vector<platform::PhotoResource>> resources;
     // (type, subtype) to the collections of that kind.
@@ -27,7 +27,7 @@ public:
     // Album id to the ids of its assets, in order.
     std::map<std::string, std::vector<std::string>> members;
     // The completion of every change request.
-    bool completionSuccess = true;
+    platform::PhotoChangeEnd completionEnd = platform::PhotoChangeEnd::done;
     std::optional<platform::PhotoPlatformError> completionError;
     std::optional<std::string> placeholderID = "album-new";
     bool givesCollectionChangeRequest = true;
@@ -53,8 +53,9 @@ public:
 
     int callCount(const std::string& name) const;
 
-    int authorizationStatus(int accessLevel) override;
-    void requestAuthorization(int accessLevel, std::function<void(int)> handler) override;
+    platform::Authorization authorizationStatus(platform::AccessLevel level) override;
+    void requestAuthorization(platform::AccessLevel level,
+                              std::function<void(platform::Authorization)> handler) override;
     std::vector<platform::PhotoAsset> fetchAssets(const platform::PhotoFetchOptions& options) override;
     std::vector<platform::PhotoAsset> fetchAssetsWithLocalIdentifiers(
         const std::vector<std::string>& ids, const std::optional<platform::PhotoFetchOptions>& options) override;
@@ -84,7 +85,7 @@ private:
 };
 
 // An asset with the given id and media type, and nothing else set.
-platform::PhotoAsset fakeAsset(std::string id, int mediaType = platform::photo_values::kMediaTypeImage);
+platform::PhotoAsset fakeAsset(std::string id, platform::MediaType mediaType = platform::MediaType::image);
 
 // A resource of an asset that answers "fileSize" with `size`.
 platform::PhotoResource fakeResource(std::string assetID, int type, std::optional<platform::PhotoKeyValue> size,

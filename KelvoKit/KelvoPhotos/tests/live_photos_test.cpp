@@ -109,7 +109,7 @@ TEST_F(LivePhotosTest, FailuresStopBeforeTheLibraryChanges) {
     EXPECT_EQ(workFolders(), 0u);
 
     fake.writeError.reset();
-    fake.completionSuccess = false;
+    fake.completionEnd = platform::PhotoChangeEnd::failed;
     fake.completionError = platform::PhotoPlatformError{"PHPhotosErrorDomain", 3300, "cannot create"};
     EXPECT_EQ(PhotoLibrary(fake).convertLivePhotosToStills({"live1"}).error(), PhotoError(*fake.completionError));
     EXPECT_EQ(fake.changes, std::vector<std::string>{"createAsset"});
@@ -120,9 +120,9 @@ TEST_F(LivePhotosTest, ARefusedDeletionIsCancelledAndKeepsTheStills) {
         void performChanges(std::function<void(platform::PhotoChangeRequests&)> block,
                             platform::PhotoCompletion completion) override {
             const bool deleting = callCount("performChanges") > 0;
-            FakePhotoPlatform::performChanges(block, [&](bool ok, auto error) {
-                if (deleting) completion(false, platform::PhotoPlatformError{"PHPhotosErrorDomain", 3072, "no"});
-                else completion(ok, error);
+            FakePhotoPlatform::performChanges(block, [&](platform::PhotoChangeEnd end, auto error) {
+                if (deleting) completion(platform::PhotoChangeEnd::declined, std::nullopt);
+                else completion(end, error);
             });
         }
     } refusing;

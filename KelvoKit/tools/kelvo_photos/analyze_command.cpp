@@ -18,6 +18,7 @@
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
+#include "platform/vision/opencv_image_requests.h"
 
 namespace kelvo::photos_tool {
 
@@ -92,7 +93,8 @@ int analyze_command(const Invocation& invocation) {
     if (!todo) return fail(invocation, kFailure, todo.error());
 
     const auto started = std::chrono::steady_clock::now();
-    const kit::ImageAnalyzer analyzer;
+    const platform::OpenCvImageRequests requests;
+    const kit::ImageAnalyzer analyzer(requests);
     PendingSignals pending(**store);
     std::atomic<long long> analyzed = 0, notAnalyzed = 0;
     tbb::task_arena arena(static_cast<int>(*threads));

@@ -46,8 +46,11 @@ int delete_command(const Invocation& invocation) {
         // Only what this run moved counts: another run may have moved some
         // of the same photos since they were read.
         auto moved = (*library)->deleteAssets(heldIDs);
-        if (moved) {
-            const std::unordered_set<std::string> movedIDs(moved->begin(), moved->end());
+        if (moved && !*moved) {
+            report["result"] = "refused";
+            code = kRefused;
+        } else if (moved) {
+            const std::unordered_set<std::string> movedIDs((*moved)->begin(), (*moved)->end());
             std::int64_t bytes = 0;
             bool exact = true;
             for (const auto& r : held)
@@ -55,23 +58,19 @@ int delete_command(const Invocation& invocation) {
                     bytes += r.fileSize;
                     exact = exact && r.fileSizeIsExact;
                 }
-            report["moved"] = moved->size();
+            report["moved"] = (*moved)->size();
             report["bytes"] = bytes;
             report["result"] = "deleted";
-            if (!moved->empty()) {
-                const kit::DeletionReceipt receipt(kit::UUID::random(), now(), static_cast<std::int64_t>(moved->size()),
-                                                   bytes, exact);
+            if (!(*moved)->empty()) {
+                const kit::DeletionReceipt receipt(kit::UUID::random(), now(),
+                                                   static_cast<std::int64_t>((*moved)->size()), bytes, exact);
                 auto stored = (*store)->addReceipt(receipt).get();
-                if (stored) stored = (*store)->removeAssets(*moved).get();
+                if (stored) stored = (*store)->removeAssets(**moved).get();
                 if (!stored) {
                     report["result"] = "deleted; photo store: " + stored.error().description();
                     code = kFailure;
                 }
             }
-        } else if (moved.error().domain == platform::kPhotosErrorDomain &&
-                   moved.error().code == platform::photo_values::kUserCancelledCode) {
-            report["result"] = "refused";
-            code = kRefused;
         } else {
             report["result"] = moved.error().message;
             code = kFailure;

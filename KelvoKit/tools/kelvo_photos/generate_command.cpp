@@ -176,7 +176,7 @@ void planSpecials(Plan& plan, const ScenePainter& painter, std::uint64_t scenes)
     for (std::uint64_t v = 0; v < 2; ++v) {
         const std::string movie = "MOV_" + std::to_string(v) + ".AVI";
         platform::FolderAssetSpec spec;
-        spec.mediaType = pv::kMediaTypeVideo;
+        spec.mediaType = platform::MediaType::video;
         spec.creationDate = after + static_cast<double>(v) * 60;
         spec.pixelWidth = painter.width();
         spec.pixelHeight = painter.height();
@@ -214,7 +214,7 @@ void planSpecials(Plan& plan, const ScenePainter& painter, std::uint64_t scenes)
 
     const std::string sound = plan.writeBytes(std::string(4096, '\x55'), "Memo.m4a");
     platform::FolderAssetSpec audio;
-    audio.mediaType = pv::kMediaTypeAudio;
+    audio.mediaType = platform::MediaType::audio;
     audio.creationDate = after + 1800;
     audio.duration = 12;
     audio.resources.push_back(platform::FolderResourceSpec{pv::kResourceAudio, "Memo.m4a", sound, false, 0});

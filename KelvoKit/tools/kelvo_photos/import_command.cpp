@@ -38,7 +38,7 @@ int import_command(const Invocation& invocation) {
         const std::string name = std::filesystem::path(file).filename().string();
 
         platform::FolderAssetSpec spec;
-        spec.mediaType = facts->isVideo ? pv::kMediaTypeVideo : pv::kMediaTypeImage;
+        spec.mediaType = facts->isVideo ? platform::MediaType::video : platform::MediaType::image;
         if (args->flag("screenshot") || name.starts_with("Screenshot")) spec.mediaSubtypes |= pv::kSubtypeScreenshot;
         spec.creationDate = date ? date : facts->takenAt ? facts->takenAt
                                                          : std::optional<double>(static_cast<double>(st.st_mtime));

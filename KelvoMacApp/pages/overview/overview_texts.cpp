@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "KelvoMacApp/pages/overview/category_symbols.h"
 #include "KelvoMacCore/format.h"
 #include "KelvoMacCore/locale_numbers.h"
 
@@ -18,26 +19,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     }
     return text;
 }
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kSymbols{{
-    {"user_caches", "archivebox"},
-    {"user_logs", "doc.text"},
-    {"trash", "trash"},
-    {"ios_backups", "iphone"},
-    {"ios_updates", "arrow.down.app"},
-    {"mail_downloads", "paperclip"},
-    {"installers", "shippingbox"},
-    {"xcode_derived_data", "hammer"},
-    {"xcode_archives", "hammer"},
-    {"xcode_device_support", "hammer"},
-    {"simulator_caches", "hammer"},
-    {"package_caches", "cube.box"},
-    {"editor_caches", "curlybraces"},
-    {"android_sdk", "smartphone"},
-    {"docker", "server.rack"},
-    {"ai_models", "cpu"},
-    {"project_build", "folder.badge.gearshape"},
-}};
 }  // namespace
 
 std::string overviewMeta(const AppModel& model) {
@@ -55,7 +36,7 @@ std::string overviewMeta(const AppModel& model) {
 }
 
 std::string_view categorySymbol(std::string_view id) {
-    for (auto [key, symbol] : kSymbols)
+    for (auto [key, symbol] : kCategorySymbols)
         if (key == id) return symbol;
     return "folder";
 }

@@ -91,8 +91,8 @@ TEST_F(HardenedLibrary, TheMovesOfAChangeThatNeverCommittedArePutBackOnOpen) {
     EXPECT_EQ(read_file(lib() / paths[0]), "0");
     EXPECT_TRUE(fs::is_empty(lib() / "Recently Deleted"));
     auto again = (*library)->deleteAssets(ids);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->size(), 3u);
+    ASSERT_TRUE(again && *again);
+    EXPECT_EQ((*again)->size(), 3u);
     EXPECT_EQ((*library)->recover(ids).value_or(0), 3);
     expectEveryFileWhereItsRowSays(**library, ids);
 }
@@ -103,7 +103,7 @@ TEST_F(HardenedLibrary, RecoverCompletesAPhotoWhoseFileIsAlreadyBack) {
     auto library = open();
     ASSERT_TRUE(library);
     const auto ids = addPhotos(**library, 2);
-    ASSERT_TRUE((*library)->deleteAssets(ids));
+    ASSERT_TRUE((*library)->deleteAssets(ids).value_or(std::nullopt));
     PhotoAsset asset;
     asset.localIdentifier = ids[0];
     const auto trashed = (*library)->assetResources(asset).at(0).location;
@@ -136,13 +136,13 @@ TEST_F(HardenedLibrary, TwoDeletesAtOnceEachAnswerOnlyWhatTheyMoved) {
     auto second = open();
     ASSERT_TRUE(second);
     const std::vector<std::string> a(ids.begin(), ids.begin() + 40), b(ids.begin() + 20, ids.end());
-    std::expected<std::vector<std::string>, PhotoPlatformError> movedA, movedB;
+    std::expected<std::optional<std::vector<std::string>>, PhotoPlatformError> movedA, movedB;
     std::thread other([&] { movedB = (*second)->deleteAssets(b); });
     movedA = (*first)->deleteAssets(a);
     other.join();
-    ASSERT_TRUE(movedA && movedB);
-    std::vector<std::string> all = *movedA;
-    all.insert(all.end(), movedB->begin(), movedB->end());
+    ASSERT_TRUE(movedA && *movedA && movedB && *movedB);
+    std::vector<std::string> all = **movedA;
+    all.insert(all.end(), (*movedB)->begin(), (*movedB)->end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a photo counted twice";
     EXPECT_EQ(all.size(), ids.size());

@@ -23,7 +23,7 @@ PhotoFetchOptions indexOptions() {
     PhotoFetchOptions o;
     o.sortByCreationDateAscending = true;
     o.includeAssetSourceTypes = pv::kSourceUserLibrary | pv::kSourceITunesSynced;
-    o.mediaTypes = {pv::kMediaTypeImage, pv::kMediaTypeVideo};
+    o.mediaTypes = {MediaType::image, MediaType::video};
     return o;
 }
 
@@ -66,10 +66,12 @@ protected:
         return ids.value_or(std::vector<std::string>{});
     }
 
+    // Whether the change was done, and its error; how it ended is kept in `ended`.
     std::pair<bool, std::optional<PhotoPlatformError>> change(std::function<void(PhotoChangeRequests&)> block) {
         std::pair<bool, std::optional<PhotoPlatformError>> outcome;
-        library->performChanges(std::move(block), [&](bool ok, std::optional<PhotoPlatformError> error) {
-            outcome = {ok, std::move(error)};
+        library->performChanges(std::move(block), [&](PhotoChangeEnd end, std::optional<PhotoPlatformError> error) {
+            ended = end;
+            outcome = {end == PhotoChangeEnd::done, std::move(error)};
         });
         return outcome;
     }
@@ -88,35 +90,37 @@ protected:
     }
 
     ScratchDir dir;
+    PhotoChangeEnd ended = PhotoChangeEnd::failed;
     bool allow = true;
     std::vector<std::string> questions;
     std::unique_ptr<FolderPhotoPlatform> library;
 };
 
 TEST_F(FolderPhotoPlatformTest, AccessIsGrantedUnlessTheEnvironmentForcesAStatus) {
-    EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), pv::kStatusAuthorized);
+    EXPECT_EQ(library->authorizationStatus(AccessLevel::readWrite), Authorization::authorized);
     for (int forced = 0; forced <= 4; ++forced) {
         ::setenv("KELVO_PHOTOS_ACCESS", std::to_string(forced).c_str(), 1);
         int requested = -1;
-        library->requestAuthorization(pv::kAccessLevelReadWrite, [&](int status) { requested = status; });
-        EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), forced);
+        library->requestAuthorization(AccessLevel::readWrite,
+                                      [&](Authorization status) { requested = std::to_underlying(status); });
+        EXPECT_EQ(std::to_underlying(library->authorizationStatus(AccessLevel::readWrite)), forced);
         EXPECT_EQ(requested, forced);
     }
     ::setenv("KELVO_PHOTOS_ACCESS", "9", 1);
-    EXPECT_EQ(library->authorizationStatus(pv::kAccessLevelReadWrite), pv::kStatusAuthorized);
+    EXPECT_EQ(library->authorizationStatus(AccessLevel::readWrite), Authorization::authorized);
     ::unsetenv("KELVO_PHOTOS_ACCESS");
 }
 
 TEST_F(FolderPhotoPlatformTest, IndexFetchLeavesOutWhatThePlatformLeavesOut) {
     auto oldest = photo(100);
     auto video = photo(300, "in/clip.mov");
-    video.mediaType = pv::kMediaTypeVideo;
+    video.mediaType = MediaType::video;
     auto hidden = photo(150);
     hidden.isHidden = true;
     auto shared = photo(160);
     shared.sourceType = pv::kSourceCloudShared;
     auto audio = photo(170);
-    audio.mediaType = pv::kMediaTypeAudio;
+    audio.mediaType = MediaType::audio;
     auto pick = photo(180);
     pick.burstIdentifier = "B1";
     auto other = photo(181);
@@ -200,9 +204,8 @@ TEST_F(FolderPhotoPlatformTest, DeletionAsksAndRefusalMovesNothing) {
     allow = false;
     auto [ok, error] = change([&](PhotoChangeRequests& r) { r.deleteAssets({ids[0]}); });
     EXPECT_FALSE(ok);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->domain, kPhotosErrorDomain);
-    EXPECT_EQ(error->code, 3072);
+    EXPECT_EQ(ended, PhotoChangeEnd::declined);
+    EXPECT_FALSE(error.has_value());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(filesIn("originals"), 2u);
     EXPECT_EQ(library->fetchAssets(indexOptions()).size(), 2u);

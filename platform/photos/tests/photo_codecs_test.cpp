@@ -93,7 +93,7 @@ protected:
         return result;
     }
 
-    FolderAssetSpec spec(const std::string& file, int mediaType, int resourceType) {
+    FolderAssetSpec spec(const std::string& file, MediaType mediaType, int resourceType) {
         FolderAssetSpec s;
         s.mediaType = mediaType;
         s.resources.push_back(FolderResourceSpec{resourceType, file, (dir / file).string(), false, 0});
@@ -105,7 +105,7 @@ protected:
 };
 
 TEST_F(LibraryImageTest, PhotosFitOrFillTheTargetAndAreNeverScaledUp) {
-    const auto photo = spec("photo.jpg", pv::kMediaTypeImage, pv::kResourcePhoto);
+    const auto photo = spec("photo.jpg", MediaType::image, pv::kResourcePhoto);
     auto fit = image(photo, {100, 100, PhotoContentMode::aspectFit, false});
     ASSERT_TRUE(fit.has_value());
     EXPECT_EQ(std::make_pair(fit->width, fit->height), std::make_pair(100, 75));
@@ -123,7 +123,7 @@ TEST_F(LibraryImageTest, CreatedStillsTakeTheirPictureSize) {
     bool done = false;
     library->performChanges(
         [&](PhotoChangeRequests& r) { r.createAsset(PhotoAssetCreation{(dir / "photo.jpg").string(), 5.0, {}, true}); },
-        [&](bool ok, std::optional<PhotoPlatformError>) { done = ok; });
+        [&](PhotoChangeEnd end, std::optional<PhotoPlatformError>) { done = end == PhotoChangeEnd::done; });
     ASSERT_TRUE(done);
     const auto assets = library->fetchAssets(PhotoFetchOptions{});
     ASSERT_EQ(assets.size(), 1u);
@@ -134,22 +134,22 @@ TEST_F(LibraryImageTest, CreatedStillsTakeTheirPictureSize) {
 }
 
 TEST_F(LibraryImageTest, AVideoGivesItsFirstFrame) {
-    auto frame = image(spec("clip.avi", pv::kMediaTypeVideo, pv::kResourceVideo), {160, 160, PhotoContentMode::aspectFit, false});
+    auto frame = image(spec("clip.avi", MediaType::video, pv::kResourceVideo), {160, 160, PhotoContentMode::aspectFit, false});
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(std::make_pair(frame->width, frame->height), std::make_pair(160, 120));
     EXPECT_NEAR(frame->bgr[0], 200, 10);
 }
 
 TEST_F(LibraryImageTest, NoImageWithoutAReadableFileInTheLibrary) {
-    auto missing = spec("photo.jpg", pv::kMediaTypeImage, pv::kResourcePhoto);
+    auto missing = spec("photo.jpg", MediaType::image, pv::kResourcePhoto);
     missing.resources[0].sourceFile.reset();
     EXPECT_FALSE(image(missing, {100, 100, PhotoContentMode::aspectFit, false}).has_value());
-    auto cloud = spec("photo.jpg", pv::kMediaTypeImage, pv::kResourcePhoto);
+    auto cloud = spec("photo.jpg", MediaType::image, pv::kResourcePhoto);
     cloud.resources[0].cloudOnly = true;
     EXPECT_FALSE(image(cloud, {100, 100, PhotoContentMode::aspectFit, false}).has_value());
     EXPECT_TRUE(image(cloud, {100, 100, PhotoContentMode::aspectFit, true}).has_value());
     kelvo::testing::write_file(dir / "heic.heic", "not decodable here");
-    EXPECT_FALSE(image(spec("heic.heic", pv::kMediaTypeImage, pv::kResourcePhoto), {100, 100, PhotoContentMode::aspectFit, false})
+    EXPECT_FALSE(image(spec("heic.heic", MediaType::image, pv::kResourcePhoto), {100, 100, PhotoContentMode::aspectFit, false})
                      .has_value());
 }
 
@@ -157,7 +157,7 @@ TEST_F(LibraryImageTest, HeicPicturesDecodeUprightWithTheirShownSize) {
     // Stored 64 x 48, shown turned a quarter: 48 x 64.
     if (!write_heic(dir / "IMG_0001.HEIC", 64, 48, cv::Vec3b(30, 200, 60), heif_orientation_rotate_90_cw))
         GTEST_SKIP() << "this libheif has no HEVC encoder";
-    auto picture = image(spec("IMG_0001.HEIC", pv::kMediaTypeImage, pv::kResourcePhoto),
+    auto picture = image(spec("IMG_0001.HEIC", MediaType::image, pv::kResourcePhoto),
                          {24, 24, PhotoContentMode::aspectFit, false});
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(std::make_pair(picture->width, picture->height), std::make_pair(18, 24));
@@ -165,7 +165,7 @@ TEST_F(LibraryImageTest, HeicPicturesDecodeUprightWithTheirShownSize) {
     EXPECT_NEAR(picture->bgr[0], 60, 12);  // blue
     EXPECT_NEAR(picture->bgr[1], 200, 12);
     EXPECT_NEAR(picture->bgr[2], 30, 12);
-    auto full = image(spec("IMG_0001.HEIC", pv::kMediaTypeImage, pv::kResourcePhoto),
+    auto full = image(spec("IMG_0001.HEIC", MediaType::image, pv::kResourcePhoto),
                       {1000, 1000, PhotoContentMode::aspectFit, false});
     ASSERT_TRUE(full.has_value());
     EXPECT_EQ(std::make_pair(full->width, full->height), std::make_pair(48, 64));
