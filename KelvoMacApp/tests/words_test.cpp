@@ -184,10 +184,12 @@ TEST(LinuxWords, NoShownTextNamesMacThingsOnALinuxHome) {
     // Where the macOS words were: the engine's Trash text, the unreadable
     // folder's note, the map's empty page, the footer, settings, the disk bar.
     for (const char* expected : {"Already in the Trash. Kelvo never empties it; empty it in Files when you're sure.",
-                                 "File access on"})
+                                 "File access on"}) {
         EXPECT_TRUE(texts.contains(expected)) << expected;
-    if (::geteuid() != 0)  // root reads every folder
+    }
+    if (::geteuid() != 0) {  // root reads every folder
         EXPECT_TRUE(texts.contains("Kelvo couldn't read this folder: its permissions keep Kelvo out."));
+    }
     EXPECT_TRUE(texts.filter("System disk, ").size() > 0);
     EXPECT_TRUE(texts.contains("System disk")) << "the map's folder menu";
     const QRegularExpression macWords(
