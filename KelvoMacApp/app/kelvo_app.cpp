@@ -71,7 +71,7 @@ int run(int argc, char** argv) {
     themeSettings.start(windowStyler);
 
     AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
-                                  platform::kelvo_data_dir()});
+                                  platform::kelvo_data_dir(), security::liveEnvironment({})});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);

@@ -40,6 +40,7 @@ struct Inspected {
     static Inspected category(std::string id) { return {Category{std::move(id)}}; }
     static Inspected item(std::string category, std::string path) { return {Item{std::move(category), std::move(path)}}; }
     static Inspected node(std::uint32_t id) { return {Node{id}}; }
+    static Inspected finding(std::string id) { return {Finding{std::move(id)}}; }
 
     bool operator==(const Inspected&) const = default;
 };

@@ -8,6 +8,7 @@
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/tests/fake_engine.h"
+#include "KelvoSecurity/tests/fake_environment.h"
 #include "platform/desktop/fakes/fake_clock.h"
 #include "platform/desktop/fakes/memory_defaults.h"
 
@@ -30,6 +31,12 @@ struct ModelFixture {
     ScriptedProbes probes;
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     bool engineFails = false;
+    // The security check's machine: empty folders under the scratch home, no tools.
+    std::shared_ptr<security::testing::FakeTools> securityTools = std::make_shared<security::testing::FakeTools>();
+    std::shared_ptr<security::testing::FakeSigningBackend> signing =
+        std::make_shared<security::testing::FakeSigningBackend>();
+    security::SecurityEnvironment security = security::testing::fakeEnvironment(
+        std::string(std::getenv("HOME")) + "/security-machine", securityTools, signing);
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
@@ -39,7 +46,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data});
+        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, security});
     }
 };
 
