@@ -160,9 +160,9 @@ Finding LoginItemsCheck::finding(const LaunchItem& item, const SecurityEnvironme
     return f;
 }
 
-std::optional<Finding> LoginItemsCheck::cronFinding(const std::string& output) {
+std::optional<Finding> LoginItemsCheck::cronFinding(const std::string& crontab) {
     std::vector<std::string> jobs;
-    for (std::string_view line : nonEmptyPieces(output, '\n')) {
+    for (std::string_view line : nonEmptyPieces(crontab, '\n')) {
         if (line.starts_with('#')) continue;
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         jobs.emplace_back(line);
@@ -178,22 +178,17 @@ std::optional<Finding> LoginItemsCheck::cronFinding(const std::string& output) {
     return f;
 }
 
-std::vector<Finding> LoginItemsCheck::systemExtensionFindings(const std::string& output) {
+std::vector<Finding> LoginItemsCheck::systemExtensionFindings(const std::vector<SystemExtension>& extensions) {
     std::vector<Finding> findings;
-    for (std::string_view line : nonEmptyPieces(output, '\n')) {
-        if (line.find('\t') == std::string_view::npos || line.find('[') == std::string_view::npos) continue;
-        std::vector<std::string_view> pieces = nonEmptyPieces(line, '\t');
-        // Only the extension rows: the column header has the same shape.
-        if (pieces.size() < 6 || pieces[0] != "*" || pieces[1] != "*") continue;
-        const std::string team(pieces[2]);
-        const std::string bundle(pieces[3]);
+    for (const SystemExtension& extension : extensions) {
         Finding f;
-        f.id = "login.sysext." + bundle;
+        f.id = "login.sysext." + extension.bundleID;
+        if (!extension.version.empty()) f.id += " (" + extension.version + ")";
         f.area = Area::loginItems;
         f.severity = Severity::info;
-        f.title = std::string(pieces[4]);
+        f.title = extension.name;
         f.detail = "A system extension: it runs with deep access (network, security or drivers) whether or not its app is open.";
-        f.facts = {"System extension", "Team " + team, bundle.substr(0, bundle.find(" ("))};
+        f.facts = {"System extension", "Team " + extension.teamID, extension.bundleID};
         f.actions = {FindingAction::openSettings(std::string(SettingsPane::loginItems))};
         findings.push_back(std::move(f));
     }
@@ -222,10 +217,10 @@ std::vector<Finding> LoginItemsCheck::run(const SecurityEnvironment& env) {
     std::vector<Finding> findings;
     for (const LaunchItem& item : items) findings.push_back(finding(item, env));
 
-    if (auto cron = env.tools("/usr/bin/crontab", {"-l"}, 15); cron && cron->status == 0)
-        if (auto f = cronFinding(cron->output)) findings.push_back(std::move(*f));
-    if (auto sysext = env.tools("/usr/bin/systemextensionsctl", {"list"}, 15))
-        for (Finding& f : systemExtensionFindings(sysext->output)) findings.push_back(std::move(f));
+    if (auto crontab = env.facts.crontab())
+        if (auto f = cronFinding(*crontab)) findings.push_back(std::move(*f));
+    if (auto extensions = env.facts.systemExtensions())
+        for (Finding& f : systemExtensionFindings(*extensions)) findings.push_back(std::move(f));
     return findings;
 }
 

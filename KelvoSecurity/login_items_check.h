@@ -25,10 +25,9 @@ public:
 
     static Finding finding(const LaunchItem& item, const SecurityEnvironment& env);
 
-    // The scheduled jobs finding for `crontab -l` output; none without jobs.
-    static std::optional<Finding> cronFinding(const std::string& output);
-    // System extension findings from `systemextensionsctl list` output.
-    static std::vector<Finding> systemExtensionFindings(const std::string& output);
+    // The scheduled jobs finding for a crontab; none without jobs.
+    static std::optional<Finding> cronFinding(const std::string& crontab);
+    static std::vector<Finding> systemExtensionFindings(const std::vector<SystemExtension>& extensions);
 };
 
 }  // namespace kelvo::security

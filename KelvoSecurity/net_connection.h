@@ -1,5 +1,5 @@
 #pragma once
-// One socket of one process, as lsof reports it.
+// One socket of one process.
 
 #include <cstddef>
 #include <functional>

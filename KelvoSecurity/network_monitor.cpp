@@ -1,114 +1,9 @@
 #include "KelvoSecurity/network_monitor.h"
 
 #include <algorithm>
-#include <charconv>
-#include <unordered_set>
-
-#include "KelvoSecurity/text_pieces.h"
+#include <unordered_map>
 
 namespace kelvo::security {
-
-namespace {
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
-const std::vector<std::string>& NetworkMonitor::lsofArguments() {
-    static const std::vector<std::string> args = {"-nP", "-iTCP", "-iUDP", "-F", "pcfPnT"};
-    return args;
-}
-
-const std::vector<std::string>& NetworkMonitor::nettopArguments() {
-    static const std::vector<std::string> args = {"-P", "-L", "1", "-n", "-x", "-J", "bytes_in,bytes_out"};
-    return args;
-}
-
-std::unordered_map<std::int32_t, NetworkMonitor::ProcConns> NetworkMonitor::parseLsof(const std::string& output) {
-    std::unordered_map<std::int32_t, ProcConns> table;
-    std::int32_t pid = 0;
-    std::string command, proto;
-    std::optional<std::string> name, state;
-
-    auto flush = [&] {
-        if (!name || pid == 0) return;
-        std::string_view text = *name;
-        std::size_t arrow = text.find("->");
-        std::optional<NetConnection> socket;
-        if (arrow == std::string_view::npos) {
-            if (state == "LISTEN") socket = NetConnection{proto, std::string(text), std::nullopt, state};
-        } else {
-            std::string_view rest = text.substr(arrow + 2);
-            std::string_view remote = rest.substr(0, rest.find("->"));
-            socket = NetConnection{proto, std::string(text.substr(0, arrow)), std::string(remote), state};
-        }
-        if (socket) {
-            auto [it, made] = table.try_emplace(pid, ProcConns{command, {}});
-            it->second.conns.push_back(std::move(*socket));
-        }
-        name.reset();
-        state.reset();
-    };
-
-    for (std::string_view line : nonEmptyPieces(output, '\n')) {
-        char tag = line.front();
-        std::string_view value = line.substr(1);
-        switch (tag) {
-            case 'p':
-                flush();
-                pid = wholeNumber<std::int32_t>(value).value_or(0);
-                break;
-            case 'c': command = value; break;
-            case 'f': flush(); break;
-            case 'P': proto = value; break;
-            case 'n': name = std::string(value); break;
-            case 'T':
-                if (value.starts_with("ST=")) state = std::string(value.substr(3));
-                break;
-            default: break;
-        }
-    }
-    flush();
-
-    for (auto& [id, proc] : table) {
-        std::unordered_set<NetConnection> seen;
-        std::vector<NetConnection> unique;
-        for (NetConnection& c : proc.conns)
-            if (seen.insert(c).second) unique.push_back(std::move(c));
-        proc.conns = std::move(unique);
-    }
-    return table;
-}
-
-std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> NetworkMonitor::parseNettop(
-    const std::string& output) {
-    std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> table;
-    std::vector<std::string_view> lines = nonEmptyPieces(output, '\n');
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string_view> fields;
-        std::string_view line = lines[i];
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t comma = line.find(',', start);
-            fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-            if (comma == std::string_view::npos) break;
-            start = comma + 1;
-        }
-        if (fields.size() < 3) continue;
-        std::size_t dot = fields[0].rfind('.');
-        if (dot == std::string_view::npos) continue;
-        auto pid = wholeNumber<std::int32_t>(fields[0].substr(dot + 1));
-        if (!pid) continue;
-        table[*pid] = {wholeNumber<std::uint64_t>(fields[1]).value_or(0), wholeNumber<std::uint64_t>(fields[2]).value_or(0)};
-    }
-    return table;
-}
 
 std::optional<std::string> NetworkMonitor::executablePath(const SecurityEnvironment& env, std::int32_t pid) {
     return env.processes.executable(pid);
@@ -122,10 +17,10 @@ bool NetworkMonitor::isSystemProcess(const std::optional<std::string>& executabl
 }
 
 std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env) {
-    auto lsof = env.tools("/usr/sbin/lsof", lsofArguments(), 10);
-    auto sockets = parseLsof(lsof ? lsof->output : std::string());
-    auto nettop = env.tools("/usr/bin/nettop", nettopArguments(), 10);
-    auto traffic = parseNettop(nettop ? nettop->output : std::string());
+    std::unordered_map<std::int32_t, ProcessSockets> sockets;
+    for (ProcessSockets& process : env.network.sockets()) sockets.try_emplace(process.pid, std::move(process));
+    std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> traffic;
+    for (const ProcessTraffic& t : env.network.traffic()) traffic[t.pid] = {t.bytesIn, t.bytesOut};
 
     std::vector<std::int32_t> pids;
     for (const auto& [pid, proc] : sockets) pids.push_back(pid);
@@ -170,7 +65,8 @@ std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env)
         AppNetwork& entry = entries[slot->second];
         entry.pids.push_back(pid);
         if (proc != sockets.end())
-            entry.connections.insert(entry.connections.end(), proc->second.conns.begin(), proc->second.conns.end());
+            entry.connections.insert(entry.connections.end(), proc->second.connections.begin(),
+                                     proc->second.connections.end());
         entry.bytesIn += in;
         entry.bytesOut += out;
     }

@@ -1,13 +1,11 @@
 #include "KelvoSecurity/profiles_check.h"
 
 #include "KelvoSecurity/settings_pane.h"
-#include "KelvoSecurity/text_pieces.h"
 
 namespace kelvo::security {
 
-std::vector<Finding> ProfilesCheck::fromOutput(const std::string& output) {
-    if (output.find("There are no configuration profiles installed") != std::string::npos ||
-        output.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
+std::vector<Finding> ProfilesCheck::fromProfiles(const std::vector<std::string>& identifiers) {
+    if (identifiers.empty()) {
         Finding none;
         none.id = "profiles.none";
         none.area = Area::profiles;
@@ -16,19 +14,9 @@ std::vector<Finding> ProfilesCheck::fromOutput(const std::string& output) {
         none.detail = "Nothing is changing your Mac's settings through a profile.";
         return {none};
     }
-    constexpr std::string_view kMarker = "profileIdentifier: ";
-    std::vector<std::string> identifiers;
-    for (std::string_view line : nonEmptyPieces(output, '\n')) {
-        std::size_t at = line.find(kMarker);
-        if (at == std::string_view::npos) continue;
-        std::string_view id = line.substr(at + kMarker.size());
-        while (!id.empty() && (id.front() == ' ' || id.front() == '\t')) id.remove_prefix(1);
-        while (!id.empty() && (id.back() == ' ' || id.back() == '\t')) id.remove_suffix(1);
-        identifiers.emplace_back(id);
-    }
-    if (identifiers.empty()) identifiers.push_back("Unknown profile");
     std::vector<Finding> findings;
-    for (const std::string& id : identifiers) {
+    for (const std::string& identifier : identifiers) {
+        const std::string id = identifier.empty() ? "Unknown profile" : identifier;
         Finding f;
         f.id = "profiles." + id;
         f.area = Area::profiles;
@@ -42,10 +30,10 @@ std::vector<Finding> ProfilesCheck::fromOutput(const std::string& output) {
 }
 
 std::vector<Finding> ProfilesCheck::run(const SecurityEnvironment& env) {
-    auto out = env.tools("/usr/bin/profiles", {"list"}, 15);
+    auto profiles = env.facts.configurationProfiles();
     // No answer says nothing about profiles; "none installed" would be a guess.
-    if (!out || (out->status == -1 && out->output.empty())) return {};
-    return fromOutput(out->output);
+    if (!profiles) return {};
+    return fromProfiles(*profiles);
 }
 
 }  // namespace kelvo::security

@@ -11,10 +11,10 @@ namespace kelvo::security {
 class ProfilesCheck {
 public:
     // One finding per installed profile, or "No configuration profiles".
-    // A profiles tool that does not exist, or gives no answer, gives no finding.
+    // A system that cannot tell gives no finding.
     static std::vector<Finding> run(const SecurityEnvironment& env);
-    // The findings for the tool's output (an answer was given).
-    static std::vector<Finding> fromOutput(const std::string& output);
+    // The findings for the installed profiles' identifiers.
+    static std::vector<Finding> fromProfiles(const std::vector<std::string>& identifiers);
 };
 
 }  // namespace kelvo::security

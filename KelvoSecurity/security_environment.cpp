@@ -7,8 +7,14 @@
 #include "KelvoMacCore/info_plist.h"
 #include "KelvoMacCore/installed_apps.h"
 #include "KelvoSecurity/provenance_signing_backend.h"
+#include "platform/security/autologin.h"
+#include "platform/security/disk_encryption.h"
+#include "platform/security/host_firewall.h"
+#include "platform/security/lsof_sockets.h"
 #include "platform/security/process_facts.h"
-#include "platform/security/system_tools.h"
+#include "platform/security/security_updates.h"
+#include "platform/security/ss_traffic.h"
+#include "platform/security/user_crontab.h"
 
 namespace kelvo::security {
 
@@ -19,29 +25,77 @@ std::string environmentOr(const char* name, std::string fallback) {
     return value && value[0] == '/' ? std::string(value) : fallback;
 }
 
-}  // namespace
-
-ToolRunner stubToolRunner(std::string dir) {
-    return [dir = std::move(dir)](const std::string& path, const std::vector<std::string>& args,
-                                  double timeout) -> std::optional<ToolOutput> {
-        std::string stub = dir + "/" + path.substr(path.rfind('/') + 1);
-        if (::access(stub.c_str(), F_OK) != 0) return std::nullopt;
-        return Shell::run(stub, args, timeout);
+// The programs the facts run, where they are installed: the root only
+// relocates the files the facts read.
+platform::ProgramRunner machinePrograms() {
+    return [](const std::string& path, const std::vector<std::string>& args,
+              double timeout) -> std::optional<platform::ToolAnswer> {
+        if (::access(path.c_str(), X_OK) != 0) return std::nullopt;
+        ToolOutput out = Shell::run(path, args, timeout);
+        return platform::ToolAnswer{out.status, std::move(out.output)};
     };
 }
 
-ToolRunner linuxToolRunner(std::string root) {
-    platform::SystemToolContext context{std::move(root), [](const std::string& path,
-                                                            const std::vector<std::string>& args, double timeout) {
-                                            ToolOutput out = Shell::run(path, args, timeout);
-                                            return platform::ToolAnswer{out.status, std::move(out.output)};
-                                        }};
-    return [context](const std::string& path, const std::vector<std::string>& args,
-                     double timeout) -> std::optional<ToolOutput> {
-        auto answer = platform::answer_system_tool(path, args, timeout, context);
-        if (!answer) return std::nullopt;
-        return ToolOutput{answer->status, std::move(answer->output)};
+// Runs `dir`/<last part of the program's path> instead.
+platform::ProgramRunner stubPrograms(std::string dir) {
+    return [dir = std::move(dir)](const std::string& path, const std::vector<std::string>& args,
+                                  double timeout) -> std::optional<platform::ToolAnswer> {
+        std::string stub = dir + "/" + path.substr(path.rfind('/') + 1);
+        if (::access(stub.c_str(), F_OK) != 0) return std::nullopt;
+        ToolOutput out = Shell::run(stub, args, timeout);
+        return platform::ToolAnswer{out.status, std::move(out.output)};
     };
+}
+
+platform::ProgramRunner programs(const LiveOptions& options) {
+    return options.toolsDir ? stubPrograms(*options.toolsDir) : machinePrograms();
+}
+
+Protection protection(std::optional<bool> on) {
+    if (!on) return Protection::unknown;
+    return *on ? Protection::on : Protection::off;
+}
+
+}  // namespace
+
+SystemFacts linuxSystemFacts(const LiveOptions& options) {
+    const std::string root = options.root;
+    platform::ProgramRunner run = programs(options);
+    SystemFacts facts;
+    facts.diskEncryption = [root] { return protection(platform::root_on_dm_crypt(root)); };
+    facts.firewall = [root, run] { return protection(platform::host_firewall_enabled(root, run)); };
+    facts.systemIntegrity = [] { return Protection::unknown; };
+    facts.appAssessment = [] { return Protection::unknown; };
+    facts.securityUpdates = [root] { return protection(platform::security_updates_automatic(root)); };
+    facts.autologinUser = [root] { return platform::autologin_user(root); };
+    facts.crontab = [run] { return platform::user_crontab(run, 15); };
+    facts.configurationProfiles = [] { return std::nullopt; };
+    facts.systemExtensions = [] { return std::nullopt; };
+    return facts;
+}
+
+NetworkFacts linuxNetworkFacts(const LiveOptions& options) {
+    platform::ProgramRunner run = programs(options);
+    NetworkFacts network;
+    network.sockets = [run] {
+        std::vector<ProcessSockets> processes;
+        for (platform::ProcessSockets& p : platform::open_sockets(run, 10)) {
+            ProcessSockets process{p.pid, std::move(p.command), {}};
+            process.connections.reserve(p.sockets.size());
+            for (platform::SocketRecord& s : p.sockets)
+                process.connections.push_back(
+                    {std::move(s.proto), std::move(s.local), std::move(s.remote), std::move(s.state)});
+            processes.push_back(std::move(process));
+        }
+        return processes;
+    };
+    network.traffic = [run] {
+        std::vector<ProcessTraffic> traffic;
+        for (const platform::ProcessTraffic& t : platform::tcp_traffic(run, 10))
+            traffic.push_back({t.pid, t.received, t.sent});
+        return traffic;
+    };
+    return network;
 }
 
 AppLocator bundleAppLocator(std::string home, std::string root) {
@@ -58,7 +112,8 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options) {
     env.home = environmentOr("HOME", "/");
     env.configHome = environmentOr("XDG_CONFIG_HOME", env.home + "/.config");
     env.root = options.root;
-    env.tools = options.toolsDir ? stubToolRunner(*options.toolsDir) : linuxToolRunner(options.root);
+    env.facts = linuxSystemFacts(options);
+    env.network = linuxNetworkFacts(options);
     env.signatures = std::make_shared<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(options.dpkgAdmindir));
     env.apps = bundleAppLocator(env.home, env.root);
     env.processes.executable = [](std::int32_t pid) { return platform::process_executable(pid); };

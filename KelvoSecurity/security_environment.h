@@ -1,9 +1,9 @@
 #pragma once
 // Everything the security checks and the network monitor reach outside
-// themselves, passed in as one value: the folders they read, the system
-// tools, the code-signature inspector, app and process look-ups and the clock.
-// Tests build one over a fixture root with fakes; the tool and the app build
-// the live one.
+// themselves, passed in as one value: the folders they read, the system's
+// facts (protections, jobs, sockets and traffic), the code-signature
+// inspector, app and process look-ups and the clock. Tests build one over a
+// fixture root with fakes; the tool and the app build the live one.
 
 #include <chrono>
 #include <cstdint>
@@ -15,14 +15,11 @@
 #include <vector>
 
 #include "KelvoSecurity/code_signature.h"
+#include "KelvoSecurity/network_facts.h"
 #include "KelvoSecurity/shell.h"
+#include "KelvoSecurity/system_facts.h"
 
 namespace kelvo::security {
-
-// Answers a system tool by its macOS path: its output, or none when the tool
-// does not exist here (which gives no finding, unlike a tool that fails).
-using ToolRunner = std::function<std::optional<ToolOutput>(const std::string& path,
-                                                           const std::vector<std::string>& args, double timeout)>;
 
 // The installed app bundle with this bundle identifier, if any.
 using AppLocator = std::function<std::optional<std::string>(const std::string& bundleID)>;
@@ -36,7 +33,8 @@ struct SecurityEnvironment {
     std::string home;
     std::string configHome;  // $XDG_CONFIG_HOME
     std::string root;        // prefix of the fixed system paths; "" is the live system
-    ToolRunner tools;
+    SystemFacts facts;
+    NetworkFacts network;
     std::shared_ptr<const CodeSignature> signatures;
     AppLocator apps;
     ProcessFacts processes;
@@ -49,21 +47,25 @@ struct SecurityEnvironment {
 
 struct LiveOptions {
     std::string root;
-    std::optional<std::string> toolsDir;  // stubs named after each tool; none: the machine's tools
+    // Stubs named after the programs the facts run (crontab, lsof, ss,
+    // firewall-cmd); a program with no stub there is absent. None: the
+    // machine's programs.
+    std::optional<std::string> toolsDir;
     std::string dpkgAdmindir = "/var/lib/dpkg";
 };
 
-// This machine: $HOME, $XDG_CONFIG_HOME (else ~/.config), the Linux tool
-// table or the stubs, package provenance for signatures, bundles in the app
-// folders, /proc, the system clock and the loopback probe.
+// This machine: $HOME, $XDG_CONFIG_HOME (else ~/.config), the Linux facts
+// (see linuxSystemFacts), package provenance for signatures, bundles in the
+// app folders, /proc, the system clock and the loopback probe.
 SecurityEnvironment liveEnvironment(const LiveOptions& options);
 
-// Runs `dir`/<last part of the tool path> with the tool's arguments; a tool
-// with no stub there is absent.
-ToolRunner stubToolRunner(std::string dir);
-
-// The Linux answers for the macOS tools (see platform/security/system_tools.h).
-ToolRunner linuxToolRunner(std::string root);
+// The Linux answers: "/" on dm-crypt, ufw's or firewalld's state,
+// unattended-upgrades, a display manager's automatic login and the person's
+// crontab; no system integrity switch, app assessment, configuration profiles
+// or system extensions (unknown). Files are read under `root`.
+SystemFacts linuxSystemFacts(const LiveOptions& options);
+// Sockets from lsof, TCP traffic from ss.
+NetworkFacts linuxNetworkFacts(const LiveOptions& options);
 
 // The first bundle in the app folders whose identifier is exactly `bundleID`.
 AppLocator bundleAppLocator(std::string home, std::string root);

@@ -1,18 +1,12 @@
 #include "KelvoSecurity/settings_check.h"
 
-#include <functional>
-
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/info_plist.h"
 #include "KelvoSecurity/settings_pane.h"
-#include "platform/security/autologin.h"
-#include "platform/security/security_updates.h"
 
 namespace kelvo::security {
 
 namespace {
-
-constexpr double kToolLimit = 15;
 
 Finding setting(std::string key, Severity severity, std::string title, std::string detail,
                 std::optional<std::string_view> pane = std::nullopt) {
@@ -26,16 +20,11 @@ Finding setting(std::string key, Severity severity, std::string title, std::stri
     return f;
 }
 
-bool contains(const std::string& text, std::string_view phrase) { return text.find(phrase) != std::string::npos; }
-
-// A protection judged by a tool's output: `on` when the output says so, `off`
-// otherwise (a tool that fails says nothing, so it reads as off); nothing
-// when the tool does not exist here.
-void judgeByTool(const SecurityEnvironment& env, std::vector<Finding>& findings, const std::string& tool,
-                 std::string argument, const std::function<bool(const std::string&)>& isOn, Finding on, Finding off) {
-    auto out = env.tools(tool, {std::move(argument)}, kToolLimit);
-    if (!out) return;
-    findings.push_back(isOn(out->output) ? std::move(on) : std::move(off));
+// A protection the system could judge gives its `on` or `off` finding; one
+// it cannot judge here gives none.
+void judge(std::vector<Finding>& findings, Protection state, Finding on, Finding off) {
+    if (state == Protection::on) findings.push_back(std::move(on));
+    else if (state == Protection::off) findings.push_back(std::move(off));
 }
 
 }  // namespace
@@ -43,45 +32,36 @@ void judgeByTool(const SecurityEnvironment& env, std::vector<Finding>& findings,
 std::vector<Finding> SettingsCheck::run(const SecurityEnvironment& env) {
     std::vector<Finding> findings;
 
-    judgeByTool(env, findings, "/usr/bin/fdesetup", "status",
-                [](const std::string& out) { return contains(out, "FileVault is On"); },
-                setting("filevault", Severity::ok, "FileVault is on",
-                        "Your disk is encrypted, so a lost or stolen Mac doesn't expose your files."),
-                setting("filevault", Severity::attention, "FileVault is off",
-                        "Your disk isn't encrypted. Anyone with your Mac can read your files without your password.",
-                        SettingsPane::fileVault));
-    judgeByTool(env, findings, "/usr/libexec/ApplicationFirewall/socketfilterfw", "--getglobalstate",
-                [](const std::string& out) {
-                    return contains(out, "enabled") || contains(out, "State = 1") || contains(out, "State = 2");
-                },
-                setting("firewall", Severity::ok, "Firewall is on", "macOS blocks unwanted incoming connections."),
-                setting("firewall", Severity::review, "Firewall is off",
-                        "macOS isn't blocking incoming connections. Worth turning on, especially on public Wi-Fi.",
-                        SettingsPane::firewall));
-    judgeByTool(env, findings, "/usr/bin/csrutil", "status",
-                [](const std::string& out) { return contains(out, "enabled"); },
-                setting("sip", Severity::ok, "System Integrity Protection is on",
-                        "macOS protects its own files from being changed."),
-                setting("sip", Severity::attention, "System Integrity Protection is off",
-                        "macOS's own files aren't protected. Turn it back on from Recovery unless you turned it off on purpose."));
-    judgeByTool(env, findings, "/usr/sbin/spctl", "--status",
-                [](const std::string& out) { return contains(out, "assessments enabled"); },
-                setting("gatekeeper", Severity::ok, "Gatekeeper is on",
-                        "macOS checks apps from the internet before they open."),
-                setting("gatekeeper", Severity::attention, "Gatekeeper is off",
-                        "Apps from anywhere can open without macOS checking them first."));
+    judge(findings, env.facts.diskEncryption(),
+          setting("filevault", Severity::ok, "FileVault is on",
+                  "Your disk is encrypted, so a lost or stolen Mac doesn't expose your files."),
+          setting("filevault", Severity::attention, "FileVault is off",
+                  "Your disk isn't encrypted. Anyone with your Mac can read your files without your password.",
+                  SettingsPane::fileVault));
+    judge(findings, env.facts.firewall(),
+          setting("firewall", Severity::ok, "Firewall is on", "macOS blocks unwanted incoming connections."),
+          setting("firewall", Severity::review, "Firewall is off",
+                  "macOS isn't blocking incoming connections. Worth turning on, especially on public Wi-Fi.",
+                  SettingsPane::firewall));
+    judge(findings, env.facts.systemIntegrity(),
+          setting("sip", Severity::ok, "System Integrity Protection is on",
+                  "macOS protects its own files from being changed."),
+          setting("sip", Severity::attention, "System Integrity Protection is off",
+                  "macOS's own files aren't protected. Turn it back on from Recovery unless you turned it off on purpose."));
+    judge(findings, env.facts.appAssessment(),
+          setting("gatekeeper", Severity::ok, "Gatekeeper is on",
+                  "macOS checks apps from the internet before they open."),
+          setting("gatekeeper", Severity::attention, "Gatekeeper is off",
+                  "Apps from anywhere can open without macOS checking them first."));
 
     // An unreadable source says nothing about the updates; claiming they
     // install automatically would be a guess.
-    if (auto automatic = platform::security_updates_automatic(env.root)) {
-        if (*automatic)
-            findings.push_back(setting("securityupdates", Severity::ok, "Security updates install automatically",
-                                       "Security responses and XProtect definitions arrive on their own."));
-        else
-            findings.push_back(setting("securityupdates", Severity::review, "Security updates don't install automatically",
-                                       "Turn on \u201cInstall Security Responses and system files\u201d so XProtect stays current.",
-                                       SettingsPane::softwareUpdate));
-    }
+    judge(findings, env.facts.securityUpdates(),
+          setting("securityupdates", Severity::ok, "Security updates install automatically",
+                  "Security responses and XProtect definitions arrive on their own."),
+          setting("securityupdates", Severity::review, "Security updates don't install automatically",
+                  "Turn on \u201cInstall Security Responses and system files\u201d so XProtect stays current.",
+                  SettingsPane::softwareUpdate));
 
     const std::string xprotect = env.system("/Library/Apple/System/Library/CoreServices/XProtect.bundle");
     if (auto version = maccore::readBundleInfo(xprotect).version) {
@@ -101,7 +81,7 @@ std::vector<Finding> SettingsCheck::run(const SecurityEnvironment& env) {
                                    "Other computers can see and control this Mac's screen. Turn it off if you don't use it.",
                                    SettingsPane::sharing));
 
-    if (auto user = platform::autologin_user(env.root))
+    if (auto user = env.facts.autologinUser())
         findings.push_back(setting("autologin", Severity::attention, "Automatic login is on",
                                    "This Mac logs in as " + *user +
                                        " without a password at startup, so anyone who turns it on gets in.",

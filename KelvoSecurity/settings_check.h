@@ -11,9 +11,8 @@ namespace kelvo::security {
 
 class SettingsCheck {
 public:
-    // One finding per protection it could judge, in a fixed order. A tool that
-    // does not exist here, and a settings source that cannot be read, give no
-    // finding; a tool that fails or gives no answer counts as "off".
+    // One finding per protection the environment's facts could judge, in a
+    // fixed order; a protection that is unknown here gives no finding.
     static std::vector<Finding> run(const SecurityEnvironment& env);
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Splitting tool output into its non-empty pieces.
+// Splitting text into its non-empty pieces.
 
 #include <string_view>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "KelvoSecurity/network_monitor.h"
+#include "KelvoSecurity/report/report_facts.h"
 #include "KelvoSecurity/report/report_json.h"
 #include "KelvoSecurity/report/report_options.h"
 #include "KelvoSecurity/security_scanner.h"
@@ -29,6 +30,14 @@ int run(const std::vector<std::string>& args) {
         return 0;
     }
     SecurityEnvironment env = liveEnvironment(options->live);
+    if (options->factsFile) {
+        auto facts = withFactsFile(std::move(env.facts), *options->factsFile);
+        if (!facts) {
+            std::cerr << "kelvo-security-report: " << facts.error() << "\n";
+            return 2;
+        }
+        env.facts = std::move(*facts);
+    }
     if (options->network) {
         print(toJson(NetworkMonitor::withSignatures(env, NetworkMonitor::snapshot(env))));
         return 0;

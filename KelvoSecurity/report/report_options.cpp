@@ -7,13 +7,18 @@ std::expected<ReportOptions, std::string> parseReportOptions(const std::vector<s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::expected<std::string, std::string> {
-            if (i + 1 >= args.size()) return std::unexpected(arg + " needs a folder");
+            if (i + 1 >= args.size())
+                return std::unexpected(arg + (arg == "--facts" ? " needs a file" : " needs a folder"));
             return args[++i];
         };
         if (arg == "--network") options.network = true;
         else if (arg == "--no-full-disk-access") options.fullDiskAccess = false;
         else if (arg == "--help" || arg == "-h") options.help = true;
-        else if (arg == "--root" || arg == "--tools" || arg == "--dpkg-admindir") {
+        else if (arg == "--facts") {
+            auto file = value();
+            if (!file) return std::unexpected(file.error());
+            options.factsFile = *file;
+        } else if (arg == "--root" || arg == "--tools" || arg == "--dpkg-admindir") {
             auto folder = value();
             if (!folder) return std::unexpected(folder.error());
             if (arg == "--root") options.live.root = *folder;

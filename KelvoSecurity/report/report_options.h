@@ -12,6 +12,7 @@ namespace kelvo::security {
 
 struct ReportOptions {
     LiveOptions live;
+    std::optional<std::string> factsFile;
     bool fullDiskAccess = true;
     bool network = false;
     bool help = false;
@@ -19,11 +20,13 @@ struct ReportOptions {
 
 inline constexpr const char* kReportUsage =
     "usage: kelvo-security-report [--network] [--root DIR] [--tools DIR] [--dpkg-admindir DIR]\n"
-    "                             [--no-full-disk-access]\n"
+    "                             [--facts FILE] [--no-full-disk-access]\n"
     "Prints one security report (or with --network one network snapshot) as JSON.\n"
     "  --root DIR             read the fixed system paths under DIR\n"
-    "  --tools DIR            answer each system tool with DIR/<tool name> (missing: absent)\n"
+    "  --tools DIR            run DIR/<program name> for each program the facts run\n"
+    "                         (crontab, lsof, ss, firewall-cmd; missing: absent)\n"
     "  --dpkg-admindir DIR    the package database for code signatures (default /var/lib/dpkg)\n"
+    "  --facts FILE           answer the system facts FILE names from it (JSON)\n"
     "  --no-full-disk-access  leave the privacy permissions out\n";
 
 std::expected<ReportOptions, std::string> parseReportOptions(const std::vector<std::string>& args);

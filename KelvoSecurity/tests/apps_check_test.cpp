@@ -32,7 +32,7 @@ class AppsCheckTest : public ::testing::Test {
 protected:
     kelvo::testing::ScratchDir dir;
     std::shared_ptr<FakeSigningBackend> signing = std::make_shared<FakeSigningBackend>();
-    SecurityEnvironment env = fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), signing);
+    SecurityEnvironment env = fakeEnvironment(dir.str(), std::make_shared<FakeFacts>(), signing);
 
     std::string app(const std::string& folder, const std::string& name, const std::string& executable,
                     std::optional<std::string> version = "1.0") {

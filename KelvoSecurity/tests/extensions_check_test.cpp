@@ -39,7 +39,7 @@ class ExtensionsTest : public ::testing::Test {
 protected:
     kelvo::testing::ScratchDir dir;
     SecurityEnvironment env =
-        fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), std::make_shared<FakeSigningBackend>());
+        fakeEnvironment(dir.str(), std::make_shared<FakeFacts>(), std::make_shared<FakeSigningBackend>());
 
     std::string chromium(const std::string& browser, const std::string& profile, const std::string& id,
                          const std::string& version, const std::string& manifest) {

@@ -53,7 +53,7 @@ std::optional<std::string> FakeSigningBackend::errorMessage(std::int32_t status)
     return it->second;
 }
 
-SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<FakeTools> tools,
+SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<FakeFacts> facts,
                                     std::shared_ptr<FakeSigningBackend> signing) {
     SecurityEnvironment env;
     env.home = base + "/home";
@@ -61,15 +61,17 @@ SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<Fak
     env.root = base + "/root";
     std::filesystem::create_directories(env.home);
     std::filesystem::create_directories(env.root);
-    env.tools = [tools](const std::string& path, const std::vector<std::string>& args,
-                        double) -> std::optional<ToolOutput> {
-        std::string call = path;
-        for (const std::string& a : args) call += " " + a;
-        tools->calls.push_back(call);
-        auto it = tools->answers.find(path);
-        if (it == tools->answers.end()) return std::nullopt;
-        return it->second;
-    };
+    env.facts.diskEncryption = [facts] { return facts->diskEncryption; };
+    env.facts.firewall = [facts] { return facts->firewall; };
+    env.facts.systemIntegrity = [facts] { return facts->systemIntegrity; };
+    env.facts.appAssessment = [facts] { return facts->appAssessment; };
+    env.facts.securityUpdates = [facts] { return facts->securityUpdates; };
+    env.facts.autologinUser = [facts] { return facts->autologinUser; };
+    env.facts.crontab = [facts] { return facts->crontab; };
+    env.facts.configurationProfiles = [facts] { return facts->configurationProfiles; };
+    env.facts.systemExtensions = [facts] { return facts->systemExtensions; };
+    env.network.sockets = [facts] { return facts->sockets; };
+    env.network.traffic = [facts] { return facts->traffic; };
     env.signatures = std::make_shared<CodeSignature>(std::move(signing));
     env.apps = [](const std::string&) { return std::nullopt; };
     env.processes.executable = [](std::int32_t) { return std::nullopt; };

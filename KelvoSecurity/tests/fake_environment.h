@@ -1,5 +1,5 @@
 #pragma once
-// Test doubles for the security environment: scripted tool answers, a
+// Test doubles for the security environment: scripted system facts, a
 // scripted code-signing service and a fixed clock over a fixture root.
 
 #include <map>
@@ -39,16 +39,28 @@ public:
     std::optional<std::string> errorMessage(std::int32_t status) const override;
 };
 
-// Tool answers by tool path; a tool not in the map is absent.
-struct FakeTools {
-    std::map<std::string, ToolOutput> answers;
-    std::vector<std::string> calls;  // "path arg arg"
+// The system's answers, read when a check asks; by default the system can
+// tell nothing and no process uses the network.
+struct FakeFacts {
+    Protection diskEncryption = Protection::unknown;
+    Protection firewall = Protection::unknown;
+    Protection systemIntegrity = Protection::unknown;
+    Protection appAssessment = Protection::unknown;
+    Protection securityUpdates = Protection::unknown;
+    std::optional<std::string> autologinUser;
+    std::optional<std::string> crontab;
+    std::optional<std::vector<std::string>> configurationProfiles;
+    std::optional<std::vector<SystemExtension>> systemExtensions;
+    std::vector<ProcessSockets> sockets;
+    std::vector<ProcessTraffic> traffic;
 };
+// The name callers written before the facts use.
+using FakeTools = FakeFacts;
 
 inline const Date kNow = Date(std::chrono::seconds(1'800'000'000));
 
 // Home, config home and root are folders under `base`; nothing open on any port.
-SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<FakeTools> tools,
+SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<FakeFacts> facts,
                                     std::shared_ptr<FakeSigningBackend> signing);
 
 // Writes `text` to `path` (parents made) and sets its modification time.

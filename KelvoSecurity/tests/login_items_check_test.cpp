@@ -25,9 +25,9 @@ std::string arguments(std::initializer_list<std::string> args) {
 class LoginItemsTest : public ::testing::Test {
 protected:
     kelvo::testing::ScratchDir dir;
-    std::shared_ptr<FakeTools> tools = std::make_shared<FakeTools>();
+    std::shared_ptr<FakeFacts> facts = std::make_shared<FakeFacts>();
     std::shared_ptr<FakeSigningBackend> signing = std::make_shared<FakeSigningBackend>();
-    SecurityEnvironment env = fakeEnvironment(dir.str(), tools, signing);
+    SecurityEnvironment env = fakeEnvironment(dir.str(), facts, signing);
 
     std::string program(const std::string& name) {
         std::string path = dir.str() + "/bin/" + name;
@@ -143,11 +143,8 @@ TEST_F(LoginItemsTest, RunReadsFoldersThenLinuxSourcesThenJobs) {
     write_file(env.root + "/etc/systemd/system/local.service", "[Service]\nExecStart=" + program("local") + "\n");
     fs::create_symlink(env.root + "/etc/systemd/system/local.service", env.root + "/etc/systemd/system/linked.service");
 
-    tools->answers["/usr/bin/crontab"] = {0, "# m h dom mon dow command\n0 * * * * /bin/true\n"};
-    tools->answers["/usr/bin/systemextensionsctl"] = {
-        0, "enabled\tactive\tteamID\tbundleID (version)\tname\t[state]\n"
-           "*\t*\tTEAM1\tcom.vendor.filter (1.2/3)\tVendor Filter\t[activated enabled]\n"
-           "\t\tTEAM2\tcom.other (1)\tOther\t[terminated]\n"};
+    facts->crontab = "# m h dom mon dow command\n0 * * * * /bin/true\n";
+    facts->systemExtensions = std::vector<SystemExtension>{{"TEAM1", "com.vendor.filter", "1.2/3", "Vendor Filter"}};
 
     auto findings = LoginItemsCheck::run(env);
     std::vector<std::string> titles;
@@ -184,8 +181,8 @@ TEST(LoginItemsCron, JobsAndTitles) {
     EXPECT_EQ(LoginItemsCheck::cronFinding("* * * * * " + std::string(130, 'y'))->facts[0].size(), 120u);
 }
 
-TEST_F(LoginItemsTest, FailedCrontabGivesNoFinding) {
-    tools->answers["/usr/bin/crontab"] = {1, "no crontab for user\n"};
+TEST_F(LoginItemsTest, NoCrontabGivesNoFinding) {
+    facts->crontab = std::nullopt;
     EXPECT_TRUE(LoginItemsCheck::run(env).empty());
 }
 

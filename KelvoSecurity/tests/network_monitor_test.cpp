@@ -20,45 +20,6 @@ NetConnection tcp(std::string local, std::optional<std::string> remote, std::opt
     return {"TCP", std::move(local), std::move(remote), std::move(state)};
 }
 
-TEST(ParseLsof, SocketsPerProcess) {
-    const std::string output =
-        "p100\ncserver\n"
-        "f3\nPTCP\nn*:8080\nTST=LISTEN\nTQR=0\nTQS=0\n"
-        "f4\nPTCP\nn10.0.0.2:8080->10.0.0.9:5000\nTST=ESTABLISHED\nTQR=0\n"
-        "f5\nPTCP\nn10.0.0.2:8080->10.0.0.9:5000\nTST=ESTABLISHED\n"  // the same socket behind a second descriptor
-        "f6\nPUDP\nn*:5353\n"                                          // unconnected UDP: dropped
-        "f7\nPUDP\nn10.0.0.2:4000->8.8.8.8:53\n"                         // connected UDP: kept, no state
-        "p200\ncidle\nf3\nPUDP\nn*:68\n"                                 // nothing kept: no entry
-        "p300\ncclient\nf9\nPTCP\nn[::1]:6000->[::1]:8080\nTST=SYN_SENT\n"
-        "pjunk\ncghost\nf3\nPTCP\nn1.1.1.1:1->2.2.2.2:2\nTST=ESTABLISHED\n";  // process id 0: nothing recorded
-    auto table = NetworkMonitor::parseLsof(output);
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[100].command, "server");
-    EXPECT_EQ(table[100].conns, (std::vector<NetConnection>{
-                                    tcp("*:8080", std::nullopt, "LISTEN"),
-                                    tcp("10.0.0.2:8080", "10.0.0.9:5000", "ESTABLISHED"),
-                                    {"UDP", "10.0.0.2:4000", "8.8.8.8:53", std::nullopt},
-                                }));
-    EXPECT_EQ(table[300].conns, std::vector<NetConnection>{tcp("[::1]:6000", "[::1]:8080", "SYN_SENT")});
-}
-
-TEST(ParseLsof, WithoutDescriptorLinesOnlyTheLastSocketSurvives) {
-    // Why the arguments ask for "f": without it nothing separates a
-    // process's sockets and the listening one is lost.
-    EXPECT_EQ(NetworkMonitor::lsofArguments().back(), "pcfPnT");
-    auto table = NetworkMonitor::parseLsof("p1\ncd\nPTCP\nn*:80\nTST=LISTEN\nPTCP\nn1.2.3.4:80->5.6.7.8:9\nTST=ESTABLISHED\n");
-    EXPECT_EQ(table[1].conns, std::vector<NetConnection>{tcp("1.2.3.4:80", "5.6.7.8:9", "ESTABLISHED")});
-}
-
-TEST(ParseNettop, LabelsAndCounts) {
-    EXPECT_TRUE(NetworkMonitor::parseNettop("time,bytes_in,bytes_out\n").empty());
-    auto table = NetworkMonitor::parseNettop(
-        "header\ncom.app.Helper.42,100,200\nplain.7,,\nnodot,1,2\nshort.9,5\nbad.x1,1,1\nplain.7,3,x\n");
-    EXPECT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[42], (std::pair<std::uint64_t, std::uint64_t>{100, 200}));
-    EXPECT_EQ(table[7], (std::pair<std::uint64_t, std::uint64_t>{3, 0}));
-}
-
 TEST(NetConnectionTest, DerivedProperties) {
     EXPECT_TRUE(tcp("*:22", std::nullopt, "LISTEN").listensBeyondThisMac());
     EXPECT_TRUE(tcp("192.168.1.2:22", std::nullopt, "LISTEN").listensBeyondThisMac());
@@ -85,15 +46,17 @@ TEST(NetConnectionTest, DerivedProperties) {
 
 TEST(NetworkSnapshot, GroupsByAppAndMarksSystemProcesses) {
     kelvo::testing::ScratchDir dir;
-    auto tools = std::make_shared<FakeTools>();
-    tools->answers["/usr/sbin/lsof"] = {0,
-        "p10\ncOuter\nf1\nPTCP\nn*:1\nTST=LISTEN\n"
-        "p11\ncHelper\nf1\nPTCP\nn1.1.1.1:2->2.2.2.2:3\nTST=ESTABLISHED\n"
-        "p12\ncsshd\nf1\nPTCP\nn*:22\nTST=LISTEN\n"
-        "p13\ncdaemon\nf1\nPTCP\nn*:5\nTST=LISTEN\n"
-        "p14\ncnobody-knows\nf1\nPTCP\nn*:6\nTST=LISTEN\n"};
-    tools->answers["/usr/bin/nettop"] = {0, "h\nOuter.10,100,0\nHelper.11,50,50\ntraffic.15,7,0\nidle.16,0,0\n"};
-    auto env = fakeEnvironment(dir.str(), tools, std::make_shared<FakeSigningBackend>());
+    auto facts = std::make_shared<FakeFacts>();
+    auto listening = [](std::string local) { return std::vector{tcp(std::move(local), std::nullopt, "LISTEN")}; };
+    facts->sockets = {
+        {10, "Outer", listening("*:1")},
+        {11, "Helper", {tcp("1.1.1.1:2", "2.2.2.2:3", "ESTABLISHED")}},
+        {12, "sshd", listening("*:22")},
+        {13, "daemon", listening("*:5")},
+        {14, "nobody-knows", listening("*:6")},
+    };
+    facts->traffic = {{10, 100, 0}, {11, 50, 50}, {15, 7, 0}, {16, 0, 0}};
+    auto env = fakeEnvironment(dir.str(), facts, std::make_shared<FakeSigningBackend>());
     env.processes.executable = [](std::int32_t pid) -> std::optional<std::string> {
         switch (pid) {
             case 10: return "/opt/Outer.app/Contents/MacOS/Outer";
@@ -125,7 +88,6 @@ TEST(NetworkSnapshot, GroupsByAppAndMarksSystemProcesses) {
     AppNetwork unknown = byName("nobody-knows");
     EXPECT_TRUE(unknown.isSystem);
     EXPECT_EQ(unknown.id(), "name:nobody-knows");
-    EXPECT_EQ(tools->calls.front(), "/usr/sbin/lsof -nP -iTCP -iUDP -F pcfPnT");
 }
 
 // Sockets this test process holds: a listener on every interface with one
@@ -157,7 +119,7 @@ struct LiveSockets {
     }
 };
 
-TEST(NetworkLive, LsofAndSsSeeThisProcess) {
+TEST(NetworkLive, LinuxFactsSeeThisProcess) {
     if (::access("/usr/bin/lsof", X_OK) != 0) GTEST_SKIP() << "lsof is not installed";
     LiveSockets sockets;
     ASSERT_GE(sockets.served, 0);
@@ -166,17 +128,16 @@ TEST(NetworkLive, LsofAndSsSeeThisProcess) {
     ::recv(sockets.served, buffer, sizeof buffer, 0);
 
     kelvo::testing::ScratchDir dir;
-    auto env = fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), std::make_shared<FakeSigningBackend>());
-    env.tools = linuxToolRunner("");
+    auto env = fakeEnvironment(dir.str(), std::make_shared<FakeFacts>(), std::make_shared<FakeSigningBackend>());
+    env.network = linuxNetworkFacts({});
     env.processes.executable = [](std::int32_t pid) { return platform::process_executable(pid); };
     env.processes.realUid = [](std::int32_t pid) -> std::optional<std::uint32_t> { return platform::process_real_uid(pid); };
 
     const std::string port = std::to_string(sockets.port);
-    auto lsof = env.tools("/usr/sbin/lsof", NetworkMonitor::lsofArguments(), 10);
-    ASSERT_TRUE(lsof);
-    auto table = NetworkMonitor::parseLsof(lsof->output);
-    ASSERT_TRUE(table.contains(::getpid()));
-    const auto& mine = table[::getpid()].conns;
+    auto processes = env.network.sockets();
+    auto process = std::ranges::find(processes, ::getpid(), &ProcessSockets::pid);
+    ASSERT_NE(process, processes.end());
+    const auto& mine = process->connections;
     auto has = [&](const NetConnection& c) { return std::ranges::find(mine, c) != mine.end(); };
     EXPECT_TRUE(has(tcp("*:" + port, std::nullopt, "LISTEN")));
     auto established = std::ranges::count_if(mine, [&](const NetConnection& c) {

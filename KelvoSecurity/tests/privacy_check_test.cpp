@@ -41,7 +41,7 @@ class PrivacyCheckTest : public ::testing::Test {
 protected:
     kelvo::testing::ScratchDir dir;
     std::shared_ptr<FakeSigningBackend> signing = std::make_shared<FakeSigningBackend>();
-    SecurityEnvironment env = fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), signing);
+    SecurityEnvironment env = fakeEnvironment(dir.str(), std::make_shared<FakeFacts>(), signing);
     std::string userDb() { return env.home + "/Library/Application Support/com.apple.TCC/TCC.db"; }
     std::string systemDb() { return env.root + "/Library/Application Support/com.apple.TCC/TCC.db"; }
     const long long hourAgo = std::chrono::duration_cast<std::chrono::seconds>(kNow.time_since_epoch()).count() - 3600;

@@ -13,21 +13,18 @@ std::vector<std::string> ids(const std::vector<Finding>& findings) {
     return out;
 }
 
-TEST(ProfilesCheck, OutputToFindings) {
+TEST(ProfilesCheck, ProfilesToFindings) {
     struct Case {
-        std::string output;
+        std::vector<std::string> profiles;
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"profileIdentifier: a\nThere are no configuration profiles installed\n", {"profiles.none"}},
-        {"\n  \n\t\n", {"profiles.none"}},
-        {"_computerlevel[1] attribute: profileIdentifier: com.corp.vpn \t\n"
-         "_computerlevel[2] attribute: profileIdentifier: com.corp.vpn\n",
-         {"profiles.com.corp.vpn", "profiles.com.corp.vpn"}},
-        {"profiles: error reading\n", {"profiles.Unknown profile"}},
+        {{}, {"profiles.none"}},
+        {{"com.corp.vpn", "com.corp.vpn"}, {"profiles.com.corp.vpn", "profiles.com.corp.vpn"}},
+        {{""}, {"profiles.Unknown profile"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ids(ProfilesCheck::fromOutput(c.output)), c.ids) << c.output;
-    auto one = ProfilesCheck::fromOutput("x profileIdentifier: com.example\n").front();
+    for (const Case& c : cases) EXPECT_EQ(ids(ProfilesCheck::fromProfiles(c.profiles)), c.ids) << c.profiles.size();
+    auto one = ProfilesCheck::fromProfiles({"com.example"}).front();
     EXPECT_EQ(one.title, "com.example");
     EXPECT_EQ(one.severity, Severity::review);
     EXPECT_EQ(one.actions, std::vector{FindingAction::openSettings(
@@ -36,14 +33,11 @@ TEST(ProfilesCheck, OutputToFindings) {
 
 TEST(ProfilesCheck, NoAnswerGivesNoFinding) {
     kelvo::testing::ScratchDir dir;
-    auto tools = std::make_shared<testing::FakeTools>();
-    auto env = testing::fakeEnvironment(dir.str(), tools, std::make_shared<testing::FakeSigningBackend>());
-    EXPECT_TRUE(ProfilesCheck::run(env).empty());  // absent
-    tools->answers["/usr/bin/profiles"] = {-1, ""};
-    EXPECT_TRUE(ProfilesCheck::run(env).empty());  // failed to start or timed out
-    tools->answers["/usr/bin/profiles"] = {0, ""};
+    auto facts = std::make_shared<testing::FakeFacts>();
+    auto env = testing::fakeEnvironment(dir.str(), facts, std::make_shared<testing::FakeSigningBackend>());
+    EXPECT_TRUE(ProfilesCheck::run(env).empty());  // the system cannot tell
+    facts->configurationProfiles = std::vector<std::string>{};
     EXPECT_EQ(ids(ProfilesCheck::run(env)), std::vector<std::string>{"profiles.none"});
-    EXPECT_EQ(tools->calls.back(), "/usr/bin/profiles list");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The built kelvo-security-report run as a person trying it would: a scratch
-// home with a user unit, stub tools and a tiny package database.
+// home with a user unit, stub programs, given facts and a tiny package database.
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     fs::create_directories(dir.str() + "/bin");
     fs::copy_file("/bin/true", dir.str() + "/bin/mytool");
     write_file(config + "/systemd/user/mytool.service", "[Service]\nExecStart=" + dir.str() + "/bin/mytool\n");
-    stub("fdesetup", "echo 'FileVault is On.'");
-    stub("profiles", "echo 'There are no configuration profiles installed'");
+    write_file(dir.str() + "/facts.json", R"({"diskEncryption": "on", "configurationProfiles": []})");
     stub("crontab", "echo 'no crontab for you' >&2; exit 1");
 
-    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg"});
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg", "--facts",
+                   dir.str() + "/facts.json"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err, "settings\nloginItems\napps\nextensions\nprivacy\nprofiles\n");
     const json& findings = ran.out["findings"];
@@ -89,7 +89,7 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     EXPECT_EQ((*filevault)["severity"], "ok");
     EXPECT_TRUE((*filevault)["path"].is_null());
     EXPECT_TRUE(byId(findings, "profiles.none"));
-    EXPECT_FALSE(byId(findings, "settings.sip"));  // no csrutil stub: absent, silent
+    EXPECT_FALSE(byId(findings, "settings.sip"));  // unknown here: silent
     EXPECT_FALSE(byId(findings, "login.cron"));
     EXPECT_EQ(ran.out["skipped"]["privacy"],
               "Seeing which apps hold camera, microphone and other permissions needs Full Disk Access.");
@@ -111,7 +111,9 @@ TEST_F(ReportHarness, PlantedAutostartEntriesHideNothingElse) {
     fs::resize_file(autostart + "/huge.desktop", 200'000'000);  // one line, sparse on disk
     write_file(dir.str() + "/root/etc/xdg/autostart/everyone.desktop", "[Desktop Entry]\nName=Everyone\nExec=/opt/all\n");
     ASSERT_EQ(::mkfifo((dir.str() + "/root/etc/xdg/autostart/y.desktop").c_str(), 0600), 0);
-    stub("fdesetup", "echo 'FileVault is On.'");
+    // "/" on dm-crypt under the root.
+    write_file(dir.str() + "/root/proc/self/mountinfo", "27 1 254:1 / / rw - ext4 /dev/mapper/root rw\n");
+    write_file(dir.str() + "/root/sys/dev/block/254:1/dm/uuid", "CRYPT-LUKS2-1-root\n");
 
     Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg"});
     ASSERT_EQ(ran.status, 0) << ran.err;
@@ -172,7 +174,7 @@ TEST_F(ReportHarness, PlantedExtensionsHideNothingElse) {
 
 TEST_F(ReportHarness, NetworkSnapshotFromStubs) {
     stub("lsof", "printf 'p1\\ncinit\\nf3\\nPTCP\\nn*:7000\\nTST=LISTEN\\n'");
-    stub("nettop", "printf 'h\\ninit.1,10,20\\n'");
+    stub("ss", "printf 'ESTAB 0 0 a:1 b:2 users:((\"init\",pid=1,fd=3))\\n\\t bytes_sent:20 bytes_received:10\\n'");
     Ran ran = run({"--network", "--tools", tools});
     ASSERT_EQ(ran.status, 0) << ran.err;
     ASSERT_EQ(ran.out.size(), 1u) << ran.out.dump(2);
@@ -188,6 +190,26 @@ TEST_F(ReportHarness, UnknownOptionIsRefused) {
     Ran ran = run({"--frobnicate"});
     EXPECT_EQ(ran.status, 2);
     EXPECT_NE(ran.err.find("unknown option --frobnicate"), std::string::npos);
+}
+
+TEST_F(ReportHarness, GivenFactsAnswerInPlaceOfTheSystem) {
+    write_file(dir.str() + "/facts.json", R"({"firewall": "off", "systemIntegrity": "on", "autologinUser": "guest",
+        "crontab": "0 * * * * /bin/true\n", "configurationProfiles": ["com.corp.vpn"],
+        "systemExtensions": [{"teamID": "T1", "bundleID": "com.vendor.filter", "version": "1", "name": "Filter"}]})");
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--facts", dir.str() + "/facts.json"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    std::vector<std::string> ids;
+    for (const json& f : ran.out["findings"])  // the port probes ask this machine
+        if (f["id"] != "settings.remotelogin" && f["id"] != "settings.screensharing") ids.push_back(f["id"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"settings.firewall", "settings.sip", "settings.autologin", "login.cron",
+                                             "login.sysext.com.vendor.filter (1)", "profiles.com.corp.vpn"}));
+
+    for (const char* bad : {R"({"firewall": "maybe"})", R"({"frobnicate": 1})", R"({"crontab": 3})", "[]"}) {
+        write_file(dir.str() + "/facts.json", bad);
+        Ran refused = run({"--facts", dir.str() + "/facts.json"});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("kelvo-security-report: "), std::string::npos) << bad;
+    }
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ using namespace testing;
 
 TEST(SecurityScanner, RunsAreasInOrderAndSkipsPrivacyWithoutAccess) {
     kelvo::testing::ScratchDir dir;
-    auto tools = std::make_shared<FakeTools>();
-    tools->answers["/usr/bin/profiles"] = {0, "There are no configuration profiles installed"};
-    tools->answers["/usr/bin/fdesetup"] = {0, "FileVault is On."};
-    auto env = fakeEnvironment(dir.str(), tools, std::make_shared<FakeSigningBackend>());
+    auto facts = std::make_shared<FakeFacts>();
+    facts->configurationProfiles = std::vector<std::string>{};
+    facts->diskEncryption = Protection::on;
+    auto env = fakeEnvironment(dir.str(), facts, std::make_shared<FakeSigningBackend>());
 
     for (FullDiskAccess access : {FullDiskAccess::granted, FullDiskAccess::notGranted}) {
         std::vector<Area> progress;
@@ -36,7 +36,7 @@ TEST(SecurityScanner, RunsAreasInOrderAndSkipsPrivacyWithoutAccess) {
 // no such name may blind the report or change the path a finding acts on.
 TEST(SecurityScanner, TextsFromFilesAndNamesAreValidAndPathsKeepTheirBytes) {
     kelvo::testing::ScratchDir dir;
-    auto env = fakeEnvironment(dir.str(), std::make_shared<FakeTools>(), std::make_shared<FakeSigningBackend>());
+    auto env = fakeEnvironment(dir.str(), std::make_shared<FakeFacts>(), std::make_shared<FakeSigningBackend>());
     const std::string autostart = env.configHome + "/autostart";
     writeFileAt(autostart + "/bad.desktop", "[Desktop Entry]\nName=Bad\xfeName\nExec=/opt/ev\xffil --x\n");
     const std::string unnamed = autostart + "/n\xff" "ame.desktop";

@@ -12,8 +12,8 @@ using namespace testing;
 class SettingsCheckTest : public ::testing::Test {
 protected:
     kelvo::testing::ScratchDir dir;
-    std::shared_ptr<FakeTools> tools = std::make_shared<FakeTools>();
-    SecurityEnvironment env = fakeEnvironment(dir.str(), tools, std::make_shared<FakeSigningBackend>());
+    std::shared_ptr<FakeFacts> facts = std::make_shared<FakeFacts>();
+    SecurityEnvironment env = fakeEnvironment(dir.str(), facts, std::make_shared<FakeSigningBackend>());
 
     std::vector<std::string> summary() {
         std::vector<std::string> out;
@@ -21,20 +21,22 @@ protected:
             out.push_back(f.id + " " + std::string(caseName(f.severity)) + " " + f.title);
         return out;
     }
-    void tool(const std::string& path, std::string output, std::int32_t status = 0) {
-        tools->answers[path] = {status, std::move(output)};
-    }
 };
 
-TEST_F(SettingsCheckTest, AbsentToolsAndSourcesGiveNoFindings) {
+TEST_F(SettingsCheckTest, UnknownFactsGiveNoFindings) {
+    EXPECT_TRUE(summary().empty());
+    // The check asks its environment only: settings files under the root
+    // are the live facts' business.
+    kelvo::testing::write_file(env.root + "/etc/lightdm/lightdm.conf", "[Seat:*]\nautologin-user=guest\n");
+    kelvo::testing::write_file(env.root + "/etc/apt/apt.conf.d/20auto-upgrades", "APT::Periodic::Unattended-Upgrade \"1\";\n");
     EXPECT_TRUE(summary().empty());
 }
 
-TEST_F(SettingsCheckTest, ToolPhrasesAreCaseSensitiveSearches) {
-    tool("/usr/bin/fdesetup", "FileVault is on.");
-    tool("/usr/libexec/ApplicationFirewall/socketfilterfw", "Firewall: State = 2");
-    tool("/usr/bin/csrutil", "System Integrity Protection status: disabled.");
-    tool("/usr/sbin/spctl", "assessments enabled");
+TEST_F(SettingsCheckTest, EachProtectionByItsFact) {
+    facts->diskEncryption = Protection::off;
+    facts->firewall = Protection::on;
+    facts->systemIntegrity = Protection::off;
+    facts->appAssessment = Protection::on;
     EXPECT_EQ(summary(), (std::vector<std::string>{
                              "settings.filevault attention FileVault is off",
                              "settings.firewall ok Firewall is on",
@@ -43,9 +45,9 @@ TEST_F(SettingsCheckTest, ToolPhrasesAreCaseSensitiveSearches) {
                          }));
 }
 
-TEST_F(SettingsCheckTest, ToolThatGivesNoAnswerCountsAsOff) {
-    tool("/usr/bin/fdesetup", "", -1);
-    tool("/usr/libexec/ApplicationFirewall/socketfilterfw", "", -1);
+TEST_F(SettingsCheckTest, OffProtectionsOfferTheirSettings) {
+    facts->diskEncryption = Protection::off;
+    facts->firewall = Protection::off;
     auto findings = SettingsCheck::run(env);
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].title, "FileVault is off");
@@ -55,18 +57,14 @@ TEST_F(SettingsCheckTest, ToolThatGivesNoAnswerCountsAsOff) {
     EXPECT_EQ(findings[1].severity, Severity::review);
 }
 
-TEST_F(SettingsCheckTest, SecurityUpdatesFromUnattendedUpgrades) {
-    const std::string apt = env.root + "/etc/apt/apt.conf.d";
-    // The folder exists but nothing enables the periodic run.
-    kelvo::testing::write_file(apt + "/10periodic", "APT::Periodic::Update-Package-Lists \"1\";\n");
+TEST_F(SettingsCheckTest, SecurityUpdates) {
+    facts->securityUpdates = Protection::off;
     EXPECT_EQ(summary(), (std::vector<std::string>{
                              "settings.securityupdates review Security updates don't install automatically"}));
     auto off = SettingsCheck::run(env).front();
     EXPECT_EQ(off.detail, "Turn on \u201cInstall Security Responses and system files\u201d so XProtect stays current.");
 
-    kelvo::testing::write_file(apt + "/20auto-upgrades", "APT::Periodic::Unattended-Upgrade \"1\";\n");
-    kelvo::testing::write_file(env.root + "/usr/bin/unattended-upgrade", "#!/bin/sh\n");
-    std::filesystem::permissions(env.root + "/usr/bin/unattended-upgrade", std::filesystem::perms::owner_all);
+    facts->securityUpdates = Protection::on;
     EXPECT_EQ(summary(), (std::vector<std::string>{
                              "settings.securityupdates ok Security updates install automatically"}));
 }
@@ -76,7 +74,7 @@ TEST_F(SettingsCheckTest, XProtectPortsAndAutomaticLoginInOrder) {
                 plistXml("<key>CFBundleShortVersionString</key><string>5290</string>"),
                 kNow - std::chrono::hours(24 * 400));
     env.portOpen = [](std::uint16_t port) { return port == 22 || port == 5900; };
-    kelvo::testing::write_file(env.root + "/etc/lightdm/lightdm.conf", "[Seat:*]\nautologin-user=guest\n");
+    facts->autologinUser = "guest";
     auto findings = SettingsCheck::run(env);
     ASSERT_EQ(findings.size(), 4u);
     EXPECT_EQ(findings[0].title, "XProtect 5290");

@@ -32,8 +32,9 @@ std::optional<bool> host_firewall_enabled(const std::string& root, const Program
     }
     std::string firewall_cmd = root + "/usr/bin/firewall-cmd";
     if (executable(root + "/usr/sbin/firewalld") && executable(firewall_cmd)) {
-        ToolAnswer state = run(firewall_cmd, {"--state"}, 15);
-        return trimmed(state.output) == "running";
+        // A firewall-cmd that cannot answer says nothing is running.
+        auto state = run(firewall_cmd, {"--state"}, 15);
+        return state && trimmed(state->output) == "running";
     }
     return std::nullopt;
 }

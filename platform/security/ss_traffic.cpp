@@ -9,11 +9,6 @@ namespace kelvo::platform {
 
 namespace {
 
-struct Traffic {
-    std::string name;
-    std::uint64_t in = 0, out = 0;
-};
-
 std::optional<std::uint64_t> counter(std::string_view line, std::string_view key) {
     std::size_t at = 0;
     while ((at = line.find(key, at)) != std::string_view::npos) {
@@ -31,24 +26,24 @@ std::optional<std::uint64_t> counter(std::string_view line, std::string_view key
 
 // The first process of `users:(("name",pid=N,fd=M),...)`: a socket shared by
 // several processes counts once.
-std::optional<std::pair<std::string, int>> first_user(std::string_view line) {
+std::optional<std::int32_t> first_user(std::string_view line) {
     std::size_t users = line.find("users:((\"");
     if (users == std::string_view::npos) return std::nullopt;
     std::size_t nameStart = users + 9;
     std::size_t nameEnd = line.find("\",pid=", nameStart);
     if (nameEnd == std::string_view::npos) return std::nullopt;
-    int pid = 0;
+    std::int32_t pid = 0;
     const char* begin = line.data() + nameEnd + 6;
     auto [end, ec] = std::from_chars(begin, line.data() + line.size(), pid);
     if (ec != std::errc() || pid <= 0) return std::nullopt;
-    return std::pair{std::string(line.substr(nameStart, nameEnd - nameStart)), pid};
+    return pid;
 }
 
 }  // namespace
 
-std::string nettop_lines_from_ss(std::string_view ss_output) {
-    std::map<int, Traffic> perPid;
-    std::optional<std::pair<std::string, int>> owner;
+std::vector<ProcessTraffic> traffic_from_ss(std::string_view ss_output) {
+    std::map<std::int32_t, ProcessTraffic> perPid;
+    std::optional<std::int32_t> owner;
     std::size_t start = 0;
     while (start < ss_output.size()) {
         std::size_t end = ss_output.find('\n', start);
@@ -62,16 +57,22 @@ std::string nettop_lines_from_ss(std::string_view ss_output) {
             continue;
         }
         if (!owner) continue;
-        Traffic& t = perPid[owner->second];
-        t.name = owner->first;
-        t.in += counter(line, "bytes_received:").value_or(0);
-        t.out += counter(line, "bytes_sent:").value_or(counter(line, "bytes_acked:").value_or(0));
+        ProcessTraffic& t = perPid[*owner];
+        t.pid = *owner;
+        t.received += counter(line, "bytes_received:").value_or(0);
+        t.sent += counter(line, "bytes_sent:").value_or(counter(line, "bytes_acked:").value_or(0));
         owner.reset();
     }
-    std::string out = "time,bytes_in,bytes_out\n";
-    for (const auto& [pid, t] : perPid)
-        out += t.name + "." + std::to_string(pid) + "," + std::to_string(t.in) + "," + std::to_string(t.out) + "\n";
+    std::vector<ProcessTraffic> out;
+    out.reserve(perPid.size());
+    for (const auto& [pid, t] : perPid) out.push_back(t);
     return out;
+}
+
+std::vector<ProcessTraffic> tcp_traffic(const ProgramRunner& run, double timeout) {
+    auto ss = run_first(run, {"/usr/bin/ss", "/bin/ss", "/usr/sbin/ss", "/sbin/ss"}, {"-tinpH"}, timeout);
+    if (!ss) return {};
+    return traffic_from_ss(ss->output);
 }
 
 }  // namespace kelvo::platform

@@ -1,8 +1,9 @@
 #pragma once
-// What a system tool answered, and how the stand-ins run a real program.
+// What a program answered, and how the Linux facts run one.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ struct ToolAnswer {
 };
 
 // Runs a program with arguments within a time limit in seconds: the caller's
-// time-limited runner, passed in.
-using ProgramRunner =
-    std::function<ToolAnswer(const std::string& path, const std::vector<std::string>& args, double timeout)>;
+// time-limited runner, passed in. None when no such program is installed.
+using ProgramRunner = std::function<std::optional<ToolAnswer>(const std::string& path,
+                                                              const std::vector<std::string>& args, double timeout)>;
+
+// The answer of the first of `paths` that is installed, if any.
+std::optional<ToolAnswer> run_first(const ProgramRunner& run, std::initializer_list<const char*> paths,
+                                    const std::vector<std::string>& args, double timeout);
 
 }  // namespace kelvo::platform

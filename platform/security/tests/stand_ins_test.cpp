@@ -10,10 +10,11 @@
 #include "platform/security/autologin.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
+#include "platform/security/lsof_sockets.h"
 #include "platform/security/process_facts.h"
+#include "platform/security/security_updates.h"
 #include "platform/security/ss_traffic.h"
 #include "platform/security/startup_entries.h"
-#include "platform/security/system_tools.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::platform {
@@ -22,7 +23,59 @@ namespace {
 namespace fs = std::filesystem;
 using kelvo::testing::write_file;
 
-TEST(SsTraffic, BytesPerProcessInNettopForm) {
+SocketRecord tcp(std::string local, std::optional<std::string> remote, std::optional<std::string> state) {
+    return {"TCP", std::move(local), std::move(remote), std::move(state)};
+}
+
+TEST(LsofSockets, SocketsPerProcess) {
+    const std::string output =
+        "p100\ncserver\n"
+        "f3\nPTCP\nn*:8080\nTST=LISTEN\nTQR=0\nTQS=0\n"
+        "f4\nPTCP\nn10.0.0.2:8080->10.0.0.9:5000\nTST=ESTABLISHED\nTQR=0\n"
+        "f5\nPTCP\nn10.0.0.2:8080->10.0.0.9:5000\nTST=ESTABLISHED\n"  // the same socket behind a second descriptor
+        "f6\nPUDP\nn*:5353\n"                                          // unconnected UDP: dropped
+        "f7\nPUDP\nn10.0.0.2:4000->8.8.8.8:53\n"                         // connected UDP: kept, no state
+        "p200\ncidle\nf3\nPUDP\nn*:68\n"                                 // nothing kept: no entry
+        "p300\ncclient\nf9\nPTCP\nn[::1]:6000->[::1]:8080\nTST=SYN_SENT\n"
+        "pjunk\ncghost\nf3\nPTCP\nn1.1.1.1:1->2.2.2.2:2\nTST=ESTABLISHED\n";  // process id 0: nothing recorded
+    auto table = sockets_from_lsof(output);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].pid, 100);
+    EXPECT_EQ(table[0].command, "server");
+    EXPECT_EQ(table[0].sockets, (std::vector<SocketRecord>{
+                                    tcp("*:8080", std::nullopt, "LISTEN"),
+                                    tcp("10.0.0.2:8080", "10.0.0.9:5000", "ESTABLISHED"),
+                                    {"UDP", "10.0.0.2:4000", "8.8.8.8:53", std::nullopt},
+                                }));
+    EXPECT_EQ(table[1].pid, 300);
+    EXPECT_EQ(table[1].sockets, std::vector<SocketRecord>{tcp("[::1]:6000", "[::1]:8080", "SYN_SENT")});
+}
+
+TEST(LsofSockets, WithoutDescriptorLinesOnlyTheLastSocketSurvives) {
+    // Why the arguments ask for "f": without it nothing separates a
+    // process's sockets and the listening one is lost.
+    EXPECT_EQ(lsof_arguments().back(), "pcfPnT");
+    auto table = sockets_from_lsof("p1\ncd\nPTCP\nn*:80\nTST=LISTEN\nPTCP\nn1.2.3.4:80->5.6.7.8:9\nTST=ESTABLISHED\n");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].sockets, std::vector<SocketRecord>{tcp("1.2.3.4:80", "5.6.7.8:9", "ESTABLISHED")});
+}
+
+TEST(LsofSockets, RunsTheFirstInstalledLsof) {
+    std::vector<std::string> calls;
+    ProgramRunner run = [&](const std::string& path, const std::vector<std::string>& args,
+                            double) -> std::optional<ToolAnswer> {
+        std::string call = path;
+        for (const std::string& a : args) call += " " + a;
+        calls.push_back(call);
+        if (path != "/usr/sbin/lsof") return std::nullopt;
+        return ToolAnswer{0, "p9\ncx\nf1\nPTCP\nn*:1\nTST=LISTEN\n"};
+    };
+    EXPECT_EQ(open_sockets(run, 10).size(), 1u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"/usr/bin/lsof -nP -iTCP -iUDP -F pcfPnT",
+                                               "/usr/sbin/lsof -nP -iTCP -iUDP -F pcfPnT"}));
+}
+
+TEST(SsTraffic, BytesPerProcess) {
     const std::string ss =
         "ESTAB 0 0 127.0.0.1:5000 127.0.0.1:6000 users:((\"web.server\",pid=42,fd=4),(\"child\",pid=43,fd=4))\n"
         "\t cubic bytes_sent:120 bytes_acked:121 bytes_received:30 segs_out:3\n"
@@ -30,8 +83,8 @@ TEST(SsTraffic, BytesPerProcessInNettopForm) {
         "\t cubic bytes_acked:11 bytes_received:7\n"
         "ESTAB 0 0 10.0.0.1:22 10.0.0.2:5 \n"  // no process shown (another user's)
         "\t cubic bytes_received:999\n";
-    EXPECT_EQ(nettop_lines_from_ss(ss), "time,bytes_in,bytes_out\nweb.server.42,37,131\n");
-    EXPECT_EQ(nettop_lines_from_ss(""), "time,bytes_in,bytes_out\n");
+    EXPECT_EQ(traffic_from_ss(ss), (std::vector<ProcessTraffic>{{42, 37, 131}}));
+    EXPECT_TRUE(traffic_from_ss("").empty());
 }
 
 TEST(DiskEncryption, RootOnDmCryptDirectlyOrBelowLvm) {
@@ -53,9 +106,9 @@ TEST(DiskEncryption, RootOnDmCryptDirectlyOrBelowLvm) {
 TEST(HostFirewall, UfwStateElseAbsent) {
     kelvo::testing::ScratchDir dir;
     const std::string root = dir.str();
-    ProgramRunner never = [](const std::string&, const std::vector<std::string>&, double) -> ToolAnswer {
+    ProgramRunner never = [](const std::string&, const std::vector<std::string>&, double) -> std::optional<ToolAnswer> {
         ADD_FAILURE() << "no program should run";
-        return {};
+        return std::nullopt;
     };
     EXPECT_EQ(host_firewall_enabled(root, never), std::nullopt);
     write_file(root + "/usr/sbin/ufw", "");
@@ -64,13 +117,23 @@ TEST(HostFirewall, UfwStateElseAbsent) {
     EXPECT_EQ(host_firewall_enabled(root, never), false);
     write_file(root + "/etc/ufw/ufw.conf", "ENABLED=yes\n");
     EXPECT_EQ(host_firewall_enabled(root, never), true);
+}
 
-    SystemToolContext context{root, never};
-    auto answer = answer_system_tool("/usr/libexec/ApplicationFirewall/socketfilterfw", {"--getglobalstate"}, 15, context);
-    ASSERT_TRUE(answer);
-    EXPECT_NE(answer->output.find("enabled"), std::string::npos);
-    for (const char* absent : {"/usr/bin/csrutil", "/usr/sbin/spctl", "/usr/bin/systemextensionsctl", "/usr/bin/profiles"})
-        EXPECT_FALSE(answer_system_tool(absent, {}, 15, context)) << absent;
+TEST(SecurityUpdates, UnattendedUpgradesEnabledByApt) {
+    kelvo::testing::ScratchDir dir;
+    const std::string root = dir.str();
+    const std::string apt = root + "/etc/apt/apt.conf.d";
+    EXPECT_EQ(security_updates_automatic(root), std::nullopt);  // no configuration to read
+    // The folder exists but nothing enables the periodic run.
+    write_file(apt + "/10periodic", "APT::Periodic::Update-Package-Lists \"1\";\n");
+    EXPECT_EQ(security_updates_automatic(root), false);
+    write_file(apt + "/20auto-upgrades", "APT::Periodic::Unattended-Upgrade \"1\";\n");
+    EXPECT_EQ(security_updates_automatic(root), false);  // not installed
+    write_file(root + "/usr/bin/unattended-upgrade", "#!/bin/sh\n");
+    fs::permissions(root + "/usr/bin/unattended-upgrade", fs::perms::owner_all);
+    EXPECT_EQ(security_updates_automatic(root), true);
+    write_file(apt + "/99off", "APT::Periodic::Unattended-Upgrade \"0\";\n");  // the last setting wins
+    EXPECT_EQ(security_updates_automatic(root), false);
 }
 
 TEST(Autologin, DisplayManagers) {

@@ -1,0 +1,107 @@
+#include "platform/security/lsof_sockets.h"
+
+#include <charconv>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/hash_mix.h"
+
+namespace kelvo::platform {
+
+namespace {
+
+struct SocketHash {
+    std::size_t operator()(const SocketRecord& s) const noexcept {
+        std::size_t seed = std::hash<std::string>{}(s.proto);
+        hash_mix(seed, std::hash<std::string>{}(s.local));
+        hash_mix(seed, std::hash<std::optional<std::string>>{}(s.remote));
+        hash_mix(seed, std::hash<std::optional<std::string>>{}(s.state));
+        return seed;
+    }
+};
+
+std::int32_t process_id(std::string_view text) {
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+}  // namespace
+
+const std::vector<std::string>& lsof_arguments() {
+    static const std::vector<std::string> args = {"-nP", "-iTCP", "-iUDP", "-F", "pcfPnT"};
+    return args;
+}
+
+std::vector<ProcessSockets> sockets_from_lsof(std::string_view output) {
+    std::vector<ProcessSockets> processes;
+    std::unordered_map<std::int32_t, std::size_t> slot;
+    std::int32_t pid = 0;
+    std::string command, proto;
+    std::optional<std::string> name, state;
+
+    auto flush = [&] {
+        if (!name || pid == 0) return;
+        std::string_view text = *name;
+        std::size_t arrow = text.find("->");
+        std::optional<SocketRecord> socket;
+        if (arrow == std::string_view::npos) {
+            if (state == "LISTEN") socket = SocketRecord{proto, std::string(text), std::nullopt, state};
+        } else {
+            std::string_view rest = text.substr(arrow + 2);
+            std::string_view remote = rest.substr(0, rest.find("->"));
+            socket = SocketRecord{proto, std::string(text.substr(0, arrow)), std::string(remote), state};
+        }
+        if (socket) {
+            auto [it, made] = slot.try_emplace(pid, processes.size());
+            if (made) processes.push_back(ProcessSockets{pid, command, {}});
+            processes[it->second].sockets.push_back(std::move(*socket));
+        }
+        name.reset();
+        state.reset();
+    };
+
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string_view::npos) end = output.size();
+        std::string_view line = output.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        std::string_view value = line.substr(1);
+        switch (line.front()) {
+            case 'p':
+                flush();
+                pid = process_id(value);
+                break;
+            case 'c': command = value; break;
+            case 'f': flush(); break;
+            case 'P': proto = value; break;
+            case 'n': name = std::string(value); break;
+            case 'T':
+                if (value.starts_with("ST=")) state = std::string(value.substr(3));
+                break;
+            default: break;
+        }
+    }
+    flush();
+
+    // The same socket behind a second descriptor counts once.
+    for (ProcessSockets& process : processes) {
+        std::unordered_set<SocketRecord, SocketHash> seen;
+        std::vector<SocketRecord> unique;
+        for (SocketRecord& s : process.sockets)
+            if (seen.insert(s).second) unique.push_back(std::move(s));
+        process.sockets = std::move(unique);
+    }
+    return processes;
+}
+
+std::vector<ProcessSockets> open_sockets(const ProgramRunner& run, double timeout) {
+    auto lsof = run_first(run, {"/usr/bin/lsof", "/usr/sbin/lsof", "/bin/lsof"}, lsof_arguments(), timeout);
+    if (!lsof) return {};
+    return sockets_from_lsof(lsof->output);
+}
+
+}  // namespace kelvo::platform
