@@ -20,6 +20,7 @@
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
@@ -82,6 +83,7 @@ int run(int argc, char** argv) {
     registerStorageViews(registry);
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
+    registerSecurityViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 

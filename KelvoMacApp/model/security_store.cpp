@@ -6,7 +6,6 @@
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
-#include "KelvoSecurity/security_scanner.h"
 
 namespace kelvo::app {
 
@@ -37,9 +36,10 @@ std::string securityProgressText(security::Area area) {
 }
 
 SecurityStore::SecurityStore(AppModel& model, ObservationRegistrar& registrar,
-                             security::SecurityEnvironment environment)
+                             security::SecurityEnvironment environment, SecurityScan scan)
     : model_(model),
       environment_(std::move(environment)),
+      scan_(std::move(scan)),
       securityReport_(registrar, "securityReport"),
       securityState_(registrar, "securityState"),
       networkApps_(registrar, "networkApps") {}
@@ -60,9 +60,9 @@ std::function<void(security::Area)> SecurityStore::progressReporter() {
 
 QFuture<security::SecurityReport> SecurityStore::runScanner(bool access) {
     auto progress = progressReporter();
-    return offMain(model_.pool(), [environment = environment_, access, progress] {
-        return security::SecurityScanner::run(
-            environment, access ? security::FullDiskAccess::granted : security::FullDiskAccess::notGranted, progress);
+    return offMain(model_.pool(), [scan = scan_, environment = environment_, access, progress] {
+        return scan(environment, access ? security::FullDiskAccess::granted : security::FullDiskAccess::notGranted,
+                    progress);
     });
 }
 

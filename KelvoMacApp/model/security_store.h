@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/app_environment.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoSecurity/app_network.h"
 #include "KelvoSecurity/security_environment.h"
@@ -31,7 +32,8 @@ std::string securityProgressText(security::Area area);
 
 class SecurityStore {
 public:
-    SecurityStore(AppModel& model, ObservationRegistrar& registrar, security::SecurityEnvironment environment);
+    SecurityStore(AppModel& model, ObservationRegistrar& registrar, security::SecurityEnvironment environment,
+                  SecurityScan scan);
 
     // Getters record the read for the current observer.
     const std::optional<security::SecurityReport>& securityReport() const { return securityReport_.get(); }
@@ -57,6 +59,7 @@ private:
 
     AppModel& model_;
     security::SecurityEnvironment environment_;
+    SecurityScan scan_;
     Tracked<std::optional<security::SecurityReport>> securityReport_;
     Tracked<ScanState> securityState_;
     Tracked<std::vector<security::AppNetwork>> networkApps_;

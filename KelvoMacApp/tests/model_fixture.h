@@ -32,11 +32,12 @@ struct ModelFixture {
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     bool engineFails = false;
     // The security check's machine: empty folders under the scratch home, no tools.
-    std::shared_ptr<security::testing::FakeTools> securityTools = std::make_shared<security::testing::FakeTools>();
+    std::shared_ptr<security::testing::FakeFacts> securityFacts = std::make_shared<security::testing::FakeFacts>();
     std::shared_ptr<security::testing::FakeSigningBackend> signing =
         std::make_shared<security::testing::FakeSigningBackend>();
     security::SecurityEnvironment security = security::testing::fakeEnvironment(
-        std::string(std::getenv("HOME")) + "/security-machine", securityTools, signing);
+        std::string(std::getenv("HOME")) + "/security-machine", securityFacts, signing);
+    SecurityScan securityScan = security::SecurityScanner::run;
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
@@ -46,7 +47,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, security});
+        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, security, securityScan});
     }
 };
 
