@@ -32,7 +32,7 @@ struct AppEnvironment {
     EngineOpener openEngine;
     std::string home;
     std::optional<std::string> dataDir;  // none when no data folder can be named
-    security::SecurityEnvironment security;  // what the security check reads of this machine
+    security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
 };
 

@@ -8,7 +8,6 @@
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/tests/fake_engine.h"
-#include "KelvoSecurity/tests/fake_environment.h"
 #include "platform/desktop/fakes/fake_clock.h"
 #include "platform/desktop/fakes/memory_defaults.h"
 
@@ -31,13 +30,14 @@ struct ModelFixture {
     ScriptedProbes probes;
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     bool engineFails = false;
-    // The security check's machine: empty folders under the scratch home, no tools.
-    std::shared_ptr<security::testing::FakeFacts> securityFacts = std::make_shared<security::testing::FakeFacts>();
-    std::shared_ptr<security::testing::FakeSigningBackend> signing =
-        std::make_shared<security::testing::FakeSigningBackend>();
-    security::SecurityEnvironment security = security::testing::fakeEnvironment(
-        std::string(std::getenv("HOME")) + "/security-machine", securityFacts, signing);
-    SecurityScan securityScan = security::SecurityScanner::run;
+    // The security check: no machine, and a scan that finds nothing (tests
+    // that need the scanner give it a fake machine).
+    security::SecurityEnvironment security;
+    SecurityScan securityScan = [](const security::SecurityEnvironment&, security::FullDiskAccess,
+                                   const std::function<void(security::Area)>& progress) {
+        for (security::Area area : security::kAllAreas) progress(area);
+        return security::SecurityReport{};
+    };
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)

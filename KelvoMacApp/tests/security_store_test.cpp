@@ -10,14 +10,27 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
+#include "KelvoSecurity/tests/fake_environment.h"
 #include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::app {
 namespace {
 
 using security::Area;
-using testing::ModelFixture;
 using testing::waitUntil;
+
+// The model on the real scanner over an empty fake machine of its own under
+// the scratch home.
+struct ModelFixture : testing::ModelFixture {
+    ModelFixture() {
+        static int made = 0;
+        std::string base = std::string(std::getenv("HOME")) + "/security-machine-" + std::to_string(++made);
+        security = security::testing::fakeEnvironment(base,
+                                                      std::make_shared<security::testing::FakeFacts>(),
+                                                      std::make_shared<security::testing::FakeSigningBackend>());
+        securityScan = security::SecurityScanner::run;
+    }
+};
 
 // The security check's clock: each check reads it once, as it dates its
 // report. While closed it holds the check there.
