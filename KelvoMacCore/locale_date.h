@@ -13,6 +13,11 @@ namespace kelvo::maccore {
 // formatter for the locale.
 std::string localeDateTime(std::int64_t secondsSince1970);
 
+// The time of day only, in the locale's short ("10:42 AM") or medium
+// ("10:42:13 AM") time style; the plain number when ICU has no formatter.
+enum class TimeStyle { shortTime, mediumTime };
+std::string localeTimeOfDay(std::int64_t secondsSince1970, TimeStyle style);
+
 }  // namespace kelvo::maccore
 
 namespace kelvo::maccore {

@@ -12,10 +12,17 @@ struct Rewording {
     std::string_view from;
     std::string_view to;  // empty: the distribution's name
     Boundary boundary;
+    bool dropped = false;  // the phrase is left out: this system has no such thing
 };
 
 // Longer phrases come before the words they contain.
 constexpr std::array kRewordings{
+    Rewording{"\u201CInstall Security Responses and system files\u201D so XProtect stays current",
+              "unattended-upgrades so security fixes install on their own", Boundary::none},
+    Rewording{" (XProtect and Gatekeeper)", "", Boundary::none, true},
+    Rewording{" and XProtect definitions", "", Boundary::none, true},
+    Rewording{", the firewall and Gatekeeper", " and the firewall", Boundary::none},
+    Rewording{"FileVault", "disk encryption", Boundary::word},
     Rewording{"Apple's on-device model", "the on-device model", Boundary::word},
     Rewording{"Apple Intelligence", "the on-device model", Boundary::word},
     Rewording{"System Settings", "Settings", Boundary::word},
@@ -76,6 +83,10 @@ std::string WordingTable::shown(std::string_view text) const {
         }
         if (!hit) {
             out += text[at++];
+            continue;
+        }
+        if (hit->dropped) {
+            at += hit->from.size();
             continue;
         }
         std::string replacement(hit->to.empty() ? std::string_view(distribution_) : hit->to);

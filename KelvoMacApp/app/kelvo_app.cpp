@@ -25,6 +25,7 @@
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
@@ -83,7 +84,8 @@ int run(int argc, char** argv) {
                                   .probes = probes,
                                   .openEngine = openEngine,
                                   .home = QDir::homePath().toStdString(),
-                                  .dataDir = platform::kelvo_data_dir()});
+                                  .dataDir = platform::kelvo_data_dir(),
+                                  .security = security::liveEnvironment({})});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -94,6 +96,7 @@ int run(int argc, char** argv) {
     registerStorageViews(registry);
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
+    registerSecurityViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     ApplicationAttention attention;

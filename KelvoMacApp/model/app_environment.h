@@ -9,12 +9,18 @@
 #include <string>
 
 #include "KelvoMacApp/model/system_probes.h"
+#include "KelvoSecurity/security_environment.h"
+#include "KelvoSecurity/security_scanner.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/defaults.h"
 
 namespace kelvo::app {
+
+// Runs one whole security check (blocking; the model calls it on its pool).
+using SecurityScan = std::function<security::SecurityReport(
+    const security::SecurityEnvironment&, security::FullDiskAccess, const std::function<void(security::Area)>&)>;
 
 using EngineOpener = std::function<client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>>(
     const std::string& home, const std::string& dataDir)>;
@@ -26,6 +32,8 @@ struct AppEnvironment {
     EngineOpener openEngine;
     std::string home;
     std::optional<std::string> dataDir;  // none when no data folder can be named
+    security::SecurityEnvironment security{};  // what the security check reads of this machine
+    SecurityScan runSecurityScan = security::SecurityScanner::run;
 };
 
 }  // namespace kelvo::app

@@ -36,6 +36,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       runner_(*this, registrar_),
       sidekick_(environment_.defaults),
       photos_(environment_.dataDir),
+      security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));

@@ -29,6 +29,7 @@
 #include "KelvoMacApp/model/plan_basket.h"
 #include "KelvoMacApp/model/plan_runner.h"
 #include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/model/security_store.h"
 #include "KelvoMacApp/model/sidekick.h"
 #include "KelvoMacApp/model/storage_map_store.h"
 
@@ -62,6 +63,8 @@ public:
     PhotosModel& photos() { return photos_; }
     AgentsStore& agents() { return agents_; }
     const AgentsStore& agents() const { return agents_; }
+    SecurityStore& security() { return security_; }
+    const SecurityStore& security() const { return security_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -108,6 +111,7 @@ private:
     friend class PlanRunner;
     friend class StorageMapStore;
     friend class AgentTools;
+    friend class SecurityStore;
 
     QCoro::Task<> countSnapshots();
 
@@ -132,6 +136,7 @@ private:
     PlanRunner runner_;
     Sidekick sidekick_;
     PhotosModel photos_;
+    SecurityStore security_;
     // After the stores its tools use: it goes first and stops its server.
     AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose

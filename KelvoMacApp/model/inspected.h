@@ -42,6 +42,7 @@ struct Inspected {
         return {.value = Item{.category = std::move(category), .path = std::move(path)}};
     }
     static Inspected node(std::uint32_t id) { return {.value = Node{.id = id}}; }
+    static Inspected finding(std::string id) { return {.value = Finding{.id = std::move(id)}}; }
 
     bool operator==(const Inspected&) const = default;
 };

@@ -75,6 +75,11 @@ void PlanBasket::toggle(const client::MapNode& node, bool refused) {
 
 void PlanBasket::clear() { selection_.set({}); }
 
+void PlanBasket::add(client::PlanEntry entry) {
+    if (selection_.peek().contains(entry.path)) return;
+    selection_.edit([&](auto& entries) { entries.emplace(entry.path, std::move(entry)); });
+}
+
 void PlanBasket::takeScan(const client::JunkScan& scan) {
     std::set<std::string> scanned;
     for (const auto& category : scan.categories)

@@ -37,6 +37,9 @@ public:
     // A storage map node; a node the engine refuses never ticks.
     void toggle(const client::MapNode& node, bool refused);
     void clear();
+    // One entry from elsewhere (a security finding's file); a path already
+    // planned keeps its entry.
+    void add(client::PlanEntry entry);
     // A new junk scan: entries it found again are replaced by its own
     // preselection; entries from elsewhere (the map) stay.
     void takeScan(const client::JunkScan& scan);

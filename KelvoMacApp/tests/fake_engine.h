@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -48,14 +49,16 @@ public:
         noteCall();
         return std::nullopt;
     }
-    std::optional<std::uint64_t> pathSize(const std::string&) override {
+    std::optional<std::uint64_t> pathSize(const std::string& path) override {
         noteCall();
+        if (auto found = sizes.find(path); found != sizes.end()) return found->second;
         return std::nullopt;
     }
     client::EngineResult<client::QuarantinedItem> quarantine(const std::string&, const std::string&) override;
     std::vector<client::QuarantinedItem> quarantinedItems() override { return {}; }
-    std::optional<std::string> refusal(const std::string&) override {
+    std::optional<std::string> refusal(const std::string& path) override {
         noteCall();
+        if (auto found = refusals.find(path); found != refusals.end()) return found->second;
         return std::nullopt;
     }
     client::EngineResult<client::RestoreResult> restore(const std::string&) override;
@@ -76,6 +79,10 @@ public:
     client::JunkScan junk;
     std::vector<client::HistoryBatch> batches;
     std::vector<std::string> ignoredPaths;
+    // Refusals and sizes by path (set before the model asks); other paths are
+    // allowed and of unknown size.
+    std::map<std::string, std::string> refusals;
+    std::map<std::string, std::uint64_t> sizes;
     // Sizing reports the scan sends before it answers.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sizingReports;
 

@@ -30,6 +30,14 @@ struct ModelFixture {
     ScriptedProbes probes;
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     bool engineFails = false;
+    // The security check: no machine, and a scan that finds nothing (tests
+    // that need the scanner give it a fake machine).
+    security::SecurityEnvironment security;
+    SecurityScan securityScan = [](const security::SecurityEnvironment&, security::FullDiskAccess,
+                                   const std::function<void(security::Area)>& progress) {
+        for (security::Area area : security::kAllAreas) progress(area);
+        return security::SecurityReport{};
+    };
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
@@ -39,7 +47,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data});
+        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, security, securityScan});
     }
 };
 

@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 46> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"internaldrive", u'\u26C1'},
@@ -49,6 +49,12 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
     {"xmark", u'\u2715'},
     {"gearshape", u'\u2699'},
     {"info.circle", u'\u2139'},
+    {"power", u'\u25C9'},
+    {"app.badge.checkmark", u'\u2611'},
+    {"puzzlepiece.extension", u'\u2756'},
+    {"hand.raised", u'\u261D'},
+    {"doc.badge.gearshape", u'\u2699'},
+    {"checkmark.circle.fill", u'\u2714'},
 }};
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacCore/format.h"
@@ -118,6 +119,35 @@ double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safe
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(look.label));
     painter.restore();
     return safetyTagWidth(safety);
+}
+
+SeverityLook severityLook(security::Severity severity) {
+    switch (severity) {
+    case security::Severity::ok: return {Token::success, Token::textSecondary};
+    case security::Severity::info: return {Token::accentText, Token::textSecondary};
+    case security::Severity::review: return {Token::warning, Token::textPrimary};
+    case security::Severity::attention: return {Token::danger, Token::textPrimary};
+    }
+    return {Token::success, Token::textSecondary};
+}
+
+double severityTagWidth(security::Severity severity) {
+    return 11 + QFontMetricsF(themeFont(FontRole::caption)).horizontalAdvance(shown(security::label(severity)));
+}
+
+void paintSeverityTag(QPainter& painter, const QRectF& area, security::Severity severity, const ThemeStore& theme) {
+    SeverityLook look = severityLook(severity);
+    QRectF dot(area.left(), area.center().y() - 3.5, 7, 7);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.color(look.dot));
+    painter.drawEllipse(dot);
+    painter.setFont(themeFont(FontRole::caption));
+    painter.setPen(theme.color(look.text));
+    QRectF text(dot.right() + 4, area.top(), std::max(0.0, area.width() - 11), area.height());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown(security::label(severity)));
+    painter.restore();
 }
 
 QSizeF keyHintSize(const QString& keys) {

@@ -12,6 +12,7 @@
 
 #include "KelvoMacApp/model/check_state.h"
 #include "KelvoMacApp/theme/theme_store.h"
+#include "KelvoSecurity/severity.h"
 #include "engine-interface/KelvoEngine/junk_records.h"
 
 namespace kelvo::app {
@@ -42,6 +43,17 @@ SafetyLook safetyLook(client::Safety safety);
 double safetyTagWidth(client::Safety safety);
 // Dot and label, left-aligned in `area`; answers the width used.
 double paintSafetyTag(QPainter& painter, const QRectF& area, client::Safety safety, const ThemeStore& theme);
+
+// A finding's severity: its dot colour and the colour of its label.
+struct SeverityLook {
+    Token dot;
+    Token text;
+};
+SeverityLook severityLook(security::Severity severity);
+// The tag's natural width: the 7 pt dot, 4 pt, and the label.
+double severityTagWidth(security::Severity severity);
+// Dot and label, left-aligned and centred vertically in `area`.
+void paintSeverityTag(QPainter& painter, const QRectF& area, security::Severity severity, const ThemeStore& theme);
 
 // The key chip's size for `keys` (at least 18 × 18).
 QSizeF keyHintSize(const QString& keys);

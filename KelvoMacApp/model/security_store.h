@@ -1,0 +1,69 @@
+#pragma once
+// The security check: its state and progress, the last report, the network
+// snapshot and the code signatures already read. The scanner runs on the
+// model's pool; its report and the finished state are published together in
+// one main-thread turn. A finding's file joins the cleanup plan through
+// `addToPlan`, which asks the engine off the main thread.
+
+#include <QFuture>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/app_environment.h"
+#include "KelvoMacApp/model/scan_state.h"
+#include "KelvoSecurity/app_network.h"
+#include "KelvoSecurity/security_environment.h"
+#include "KelvoSecurity/security_report.h"
+#include "KelvoSecurity/signature_kind.h"
+
+namespace kelvo::app {
+
+class AppModel;
+
+// "Checking Mac settings…" for settings, else "Checking " + the area's title
+// in lower case + "…".
+std::string securityProgressText(security::Area area);
+
+class SecurityStore {
+public:
+    SecurityStore(AppModel& model, ObservationRegistrar& registrar, security::SecurityEnvironment environment,
+                  SecurityScan scan);
+
+    // Getters record the read for the current observer.
+    const std::optional<security::SecurityReport>& securityReport() const { return securityReport_.get(); }
+    const ScanState& securityState() const { return securityState_.get(); }
+    const std::vector<security::AppNetwork>& networkApps() const { return networkApps_.get(); }
+    // Signatures read so far, by path; bookkeeping nobody observes.
+    std::map<std::string, security::SignatureKind>& signatureCache() { return signatureCache_; }
+
+    // Runs one whole check unless one is running; returns once its report is
+    // published (at once when a check was already running).
+    QCoro::Task<> runSecurityCheck();
+    // Puts `path` into the plan with `category`, sized by the engine; nothing
+    // when it is already planned or the engine refuses it.
+    QCoro::Task<> addToPlan(std::string path, std::string category);
+
+    // What the scanner is told before each area: it hands the area to the
+    // main thread, where it becomes the progress text only while a check
+    // still runs (a late report never replaces the finished state).
+    std::function<void(security::Area)> progressReporter();
+
+private:
+    QFuture<security::SecurityReport> runScanner(bool access);
+
+    AppModel& model_;
+    security::SecurityEnvironment environment_;
+    SecurityScan scan_;
+    Tracked<std::optional<security::SecurityReport>> securityReport_;
+    Tracked<ScanState> securityState_;
+    Tracked<std::vector<security::AppNetwork>> networkApps_;
+    std::map<std::string, security::SignatureKind> signatureCache_;
+};
+
+}  // namespace kelvo::app

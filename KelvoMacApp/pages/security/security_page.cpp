@@ -1,0 +1,183 @@
+#include "KelvoMacApp/pages/security/security_page.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/full_disk_access.h"
+#include "KelvoMacApp/pages/security/security_list.h"
+#include "KelvoMacApp/pages/security/security_row_delegate.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/finding_action_button.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/scan_page_frame.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+QToolButton* segment(const QString& title, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(title);
+    button->setCheckable(true);
+    button->setAutoRaise(false);
+    button->setFont(themeFont(FontRole::callout));
+    return button;
+}
+}  // namespace
+
+SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    frame_ = new ScanPageFrame(context.theme, nullptr, this);
+    column->addWidget(frame_);
+
+    auto* trailing = new QWidget(this);
+    auto* controls = new QHBoxLayout(trailing);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(8);
+    segments_ = new QWidget(trailing);
+    auto* pair = new QHBoxLayout(segments_);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(0);
+    toReview_ = segment(shown("To review"), segments_);
+    everything_ = segment(shown("Everything"), segments_);
+    auto* group = new QButtonGroup(segments_);
+    group->setExclusive(true);
+    group->addButton(toReview_);
+    group->addButton(everything_);
+    toReview_->setChecked(true);
+    pair->addWidget(toReview_);
+    pair->addWidget(everything_);
+    connect(everything_, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
+    controls->addWidget(segments_);
+    check_ = new StyledButton(context.theme, StyledButton::Style::primary, shown("Check now"), trailing);
+    connect(check_, &QAbstractButton::clicked, this, [this] { check(); });
+    controls->addWidget(check_);
+    header_ = new PageHeader(context.theme, shown("Security check"), QString{}, trailing, frame_);
+    frame_->setHeader(header_);
+
+    rows_ = new SecurityRows(this);
+    list_ = new SecurityList(frame_->forms());
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setModel(rows_);
+    list_->setItemDelegate(new SecurityRowDelegate(context.theme, *rows_, list_));
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setMouseTracking(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setAccessibleName(shown("Findings"));
+    list_->setPress([this](int row) {
+        if (row < rows_->rowCount() && rows_->row(row).finding)
+            context_.model.inspect(Inspected::finding(rows_->row(row).finding->id));
+    });
+    list_->viewport()->installEventFilter(this);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QModelIndex index = list_->indexAt(at);
+        if (!index.isValid()) return;
+        if (auto menu = findingMenu(index.row())) menu->exec(list_->viewport()->mapToGlobal(at));
+    });
+    frame_->addForm(list_);
+
+    auto* checkNow = new StyledButton(context.theme, StyledButton::Style::primary, shown("Check now"));
+    connect(checkNow, &QAbstractButton::clicked, this, [this] { check(); });
+    empty_ = new EmptyState(context.theme, "checkmark.shield", shown("Check your Mac's security"),
+                            shown("See what starts at login, which apps aren't signed or notarized, what your browser "
+                                  "extensions can read, and whether FileVault, the firewall and Gatekeeper are on. "
+                                  "Kelvo only looks; it adds to Apple's built-in protection and doesn't replace it."),
+                            checkNow, frame_->forms());
+    frame_->addForm(empty_);
+    refresh();
+}
+
+void SecurityPage::check() { context_.model.security().runSecurityCheck(); }
+
+QString SecurityPage::meta() const { return header_->meta(); }
+
+void SecurityPage::setShowAll(bool showAll) {
+    if (showAll_ == showAll) return;
+    showAll_ = showAll;
+    (showAll ? everything_ : toReview_)->setChecked(true);
+    refresh();
+}
+
+void SecurityPage::refresh() {
+    observer_.track([&] {
+        AppModel& model = context_.model;
+        const auto& report = model.security().securityReport();
+        const ScanState& state = model.security().securityState();
+        header_->setMeta(securityMeta(report, state));
+        segments_->setVisible(report.has_value());
+        check_->setText(report ? shown("Check again") : shown("Check now"));
+        check_->updateGeometry();
+        check_->setEnabled(!state.isScanning());
+        if (report) {
+            std::optional<std::string> inspectedId;
+            if (const auto& subject = model.inspected())
+                if (const auto* finding = std::get_if<Inspected::Finding>(&subject->value)) inspectedId = finding->id;
+            int scroll = list_->verticalScrollBar()->value();
+            rows_->update(securityRows(*report, showAll_, inspectedId));
+            list_->verticalScrollBar()->setValue(scroll);
+            frame_->showForm(list_);
+        } else if (state.isScanning()) {
+            frame_->showProgress(shown(state.text()));
+        } else {
+            frame_->showForm(empty_);
+        }
+    });
+}
+
+void SecurityPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first visit after launch starts the first check by itself.
+    const auto& security = context_.model.security();
+    if (!security.securityReport() && !security.securityState().isScanning()) check();
+}
+
+std::unique_ptr<QMenu> SecurityPage::findingMenu(int row) {
+    if (row < 0 || row >= rows_->rowCount() || !rows_->row(row).finding) return nullptr;
+    security::Finding finding = *rows_->row(row).finding;
+    auto menu = std::make_unique<QMenu>(this);
+    for (const auto& action : finding.actions) {
+        QAction* item = menu->addAction(findingActionLabel(context_.model, action), this,
+                                        [this, action] { performFindingAction(context_, action); });
+        item->setEnabled(findingActionEnabled(context_.model, action));
+    }
+    return menu;
+}
+
+void SecurityPage::clicked(int row, QPoint at) {
+    if (row < 0 || row >= rows_->rowCount()) return;
+    const SecurityRow& clickedRow = rows_->row(row);
+    if (clickedRow.kind == SecurityRow::Kind::skipped &&
+        skippedButtonRect(list_->visualRect(rows_->index(row))).contains(at)) {
+        openFullDiskAccessSettings(context_.workspace);
+        return;
+    }
+    list_->press(row);
+}
+
+bool SecurityPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            QModelIndex index = list_->indexAt(mouse->position().toPoint());
+            if (index.isValid()) clicked(index.row(), mouse->position().toPoint());
+            list_->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelvo::app

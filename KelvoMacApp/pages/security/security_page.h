@@ -1,0 +1,68 @@
+#pragma once
+// The security check page: the header (meta line, "To review" / "Everything"
+// once a report exists, "Check now" / "Check again"), then the last report's
+// findings by area in one list, the progress line before the first report,
+// or the empty state. Coming on screen with no report starts the first check;
+// leaving never stops one. A click on a finding inspects it; its context
+// menu holds its actions.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/pages/security/security_rows.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QAbstractButton;
+class QMenu;
+
+namespace kelvo::app {
+
+class EmptyState;
+class PageHeader;
+class ScanPageFrame;
+class SecurityList;
+class StyledButton;
+
+class SecurityPage : public QWidget {
+public:
+    SecurityPage(AppContext& context, QWidget* parent = nullptr);
+
+    // For tests and screen readers: what the page shows now.
+    QString meta() const;
+    SecurityRows& rows() const { return *rows_; }
+    SecurityList* list() const { return list_; }
+    ScanPageFrame* frame() const { return frame_; }
+    EmptyState* emptyState() const { return empty_; }
+    StyledButton* checkButton() const { return check_; }
+    QWidget* segments() const { return segments_; }
+    void setShowAll(bool showAll);
+    // A finding row's context menu (none for other rows).
+    std::unique_ptr<QMenu> findingMenu(int row);
+    // What a click on `row` at `at` (list viewport coordinates) does.
+    void clicked(int row, QPoint at);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+    void check();
+
+    AppContext& context_;
+    Observer observer_;
+    bool showAll_ = false;
+    ScanPageFrame* frame_;
+    PageHeader* header_;
+    QWidget* segments_;
+    QAbstractButton* toReview_;
+    QAbstractButton* everything_;
+    StyledButton* check_;
+    SecurityRows* rows_;
+    SecurityList* list_;
+    EmptyState* empty_;
+};
+
+}  // namespace kelvo::app

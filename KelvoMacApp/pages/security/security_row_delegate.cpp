@@ -1,0 +1,152 @@
+#include "KelvoMacApp/pages/security/security_row_delegate.h"
+
+#include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+using Kind = SecurityRow::Kind;
+
+constexpr double kInset = 24;
+constexpr double kTagColumn = 128;
+constexpr double kFactWidth = 260;
+
+double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
+double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
+
+void text(QPainter& painter, const QRectF& box, const QString& content, FontRole role, QColor colour,
+          Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
+    QFont font = themeFont(role);
+    painter.setFont(font);
+    painter.setPen(colour);
+    QString shownText = QFontMetricsF(font).elidedText(content, elide, std::max(0.0, box.width()));
+    painter.drawText(box, align | Qt::AlignVCenter, shownText);
+}
+
+void hairline(QPainter& painter, const QRect& rect, double left, QColor colour) {
+    double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    double thickness = hairlineThickness(scale);
+    QRectF bottom(rect.left() + left, rect.top() + rect.height() - thickness, rect.width() - left, thickness);
+    paintHairline(painter, bottom, Qt::Horizontal, colour, scale);
+}
+
+QString fullDiskAccessLabel() { return shown("Turn on Full Disk Access"); }
+}  // namespace
+
+QRectF skippedButtonRect(const QRect& rect) {
+    double width = textWidth(fullDiskAccessLabel(), FontRole::callout) + 12;
+    return QRectF(rect.right() - kInset - width, rect.center().y() - 11, width, 22);
+}
+
+SecurityRowDelegate::SecurityRowDelegate(const ThemeStore& theme, const SecurityRows& rows, QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+
+QSize SecurityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const SecurityRow& row = rows_.row(index.row());
+    switch (row.kind) {
+    case Kind::allClear: return {600, int(48 + std::max(18.0, lineHeight(FontRole::body)))};
+    case Kind::areaHeader: return {600, int(22 + std::max(18.0, lineHeight(FontRole::headline)))};
+    case Kind::skipped: return {600, int(std::max(36.0, lineHeight(FontRole::callout) + 12))};
+    case Kind::finding: return {600, int(9 + lineHeight(FontRole::body) + lineHeight(FontRole::caption))};
+    case Kind::footnote: {
+        // The footnote wraps within the list's width.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        int width = view ? view->viewport()->width() : 600;
+        QFontMetricsF metrics(themeFont(FontRole::caption));
+        QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(100.0, width - 2 * kInset), 10000),
+                                             Qt::TextWordWrap, row.text);
+        return {600, int(48 + std::ceil(bounds.height()))};
+    }
+    }
+    return {600, 36};
+}
+
+void SecurityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const SecurityRow& row = rows_.row(index.row());
+    const QRect& rect = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (row.kind) {
+    case Kind::allClear: {
+        QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
+        paintSymbol(*painter, QRectF(box.left(), box.top(), 18, box.height()), "checkmark.circle.fill", 15,
+                    theme_.color(Token::success));
+        text(*painter, box.adjusted(26, 0, 0, 0), row.text, FontRole::body, theme_.color(Token::textSecondary),
+             Qt::AlignLeft);
+        break;
+    }
+    case Kind::areaHeader: paintHeader(*painter, row, rect); break;
+    case Kind::skipped: paintSkipped(*painter, row, rect); break;
+    case Kind::finding: {
+        bool hover = option.state & QStyle::State_MouseOver;
+        paintRowBackground(*painter, QRectF(rect), row.selected, hover, theme_);
+        paintFinding(*painter, row, rect);
+        break;
+    }
+    case Kind::footnote: {
+        QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
+        painter->setFont(themeFont(FontRole::caption));
+        painter->setPen(theme_.color(Token::textTertiary));
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
+        break;
+    }
+    }
+    painter->restore();
+}
+
+void SecurityRowDelegate::paintHeader(QPainter& painter, const SecurityRow& row, const QRect& rect) const {
+    QRectF line(rect.left() + kInset, rect.top() + 16, rect.width() - 2 * kInset, rect.height() - 22);
+    paintSymbol(painter, QRectF(line.left(), line.top(), 18, line.height()), security::symbol(row.area), 13,
+                theme_.color(Token::textSecondary));
+    double left = line.left() + 26;
+    double titleWidth = std::min(textWidth(row.text, FontRole::headline) + 2, line.right() - left);
+    text(painter, QRectF(left, line.top(), titleWidth, line.height()), row.text, FontRole::headline,
+         theme_.color(Token::textPrimary), Qt::AlignLeft);
+    left += titleWidth + 8;
+    text(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.detail,
+         FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
+}
+
+void SecurityRowDelegate::paintSkipped(QPainter& painter, const SecurityRow& row, const QRect& rect) const {
+    QRectF line(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rect.height());
+    paintSymbol(painter, QRectF(line.left(), line.top(), 16, line.height()), "lock", 13, theme_.color(Token::warning));
+    QRectF button = skippedButtonRect(rect);
+    double left = line.left() + 24;
+    text(painter, QRectF(left, line.top(), std::max(0.0, button.left() - 8 - left), line.height()), row.text,
+         FontRole::callout, theme_.color(Token::textSecondary), Qt::AlignLeft);
+    text(painter, button, fullDiskAccessLabel(), FontRole::callout, theme_.color(Token::accentText), Qt::AlignHCenter);
+    hairline(painter, rect, 0, theme_.color(Token::separator));
+}
+
+void SecurityRowDelegate::paintFinding(QPainter& painter, const SecurityRow& row, const QRect& rect) const {
+    QRectF line(rect.left() + kInset, rect.top() + 4, rect.width() - 2 * kInset, rect.height() - 8);
+    paintSeverityTag(painter, QRectF(line.left(), line.top(), kTagColumn, line.height()), row.severity, theme_);
+    double left = line.left() + kTagColumn + 12;
+    double right = line.right();
+    if (!row.fact.isEmpty()) {
+        double factWidth = std::min(kFactWidth, textWidth(row.fact, FontRole::caption) + 2);
+        factWidth = std::min(factWidth, std::max(0.0, (right - left) / 2));
+        text(painter, QRectF(right - factWidth, line.top(), factWidth, line.height()), row.fact, FontRole::caption,
+             theme_.color(Token::textTertiary), Qt::AlignRight, Qt::ElideMiddle);
+        right -= factWidth + 12;
+    }
+    double titleHeight = lineHeight(FontRole::body);
+    double width = std::max(0.0, right - left);
+    text(painter, QRectF(left, line.top(), width, titleHeight), row.text, FontRole::body,
+         theme_.color(Token::textPrimary), Qt::AlignLeft);
+    text(painter, QRectF(left, line.top() + titleHeight + 1, width, line.height() - titleHeight - 1), row.detail,
+         FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
+    hairline(painter, rect, kInset, theme_.color(Token::separator));
+}
+
+}  // namespace kelvo::app

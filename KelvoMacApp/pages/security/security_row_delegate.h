@@ -1,0 +1,30 @@
+#pragma once
+// Paints the security list's rows with the components' paint code, and
+// says where a skipped line's "Turn on Full Disk Access" sits.
+
+#include <QStyledItemDelegate>
+
+#include "KelvoMacApp/pages/security/security_rows.h"
+#include "KelvoMacApp/theme/theme_store.h"
+
+namespace kelvo::app {
+
+// The quiet button of a skipped line drawn in `rect`.
+QRectF skippedButtonRect(const QRect& rect);
+
+class SecurityRowDelegate : public QStyledItemDelegate {
+public:
+    SecurityRowDelegate(const ThemeStore& theme, const SecurityRows& rows, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintHeader(QPainter& painter, const SecurityRow& row, const QRect& rect) const;
+    void paintSkipped(QPainter& painter, const SecurityRow& row, const QRect& rect) const;
+    void paintFinding(QPainter& painter, const SecurityRow& row, const QRect& rect) const;
+
+    const ThemeStore& theme_;
+    const SecurityRows& rows_;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,163 @@
+"""The security check as a new user meets it: opening "Security check" runs
+the check, an unsigned program started at login is listed under "Runs at
+login", the inspector tells what it is, "Add to plan" puts its unit into the
+plan, the review moves it to the Trash, History lists it, and checking again
+drops the finding.
+
+drive_security_check.py <Kelvo executable> <screenshot folder> <work folder>
+"""
+
+import os
+import shutil
+import subprocess
+import time
+
+from drive_app import (accessible, check, click, finish, key, make_home, named, nodes, press, screenshot, start_app,
+                       stop, wait_for)
+
+TITLE = "mine runs an unsigned program"
+
+
+def security_home():
+    home = make_home("security-check", junk=False)
+    tool = os.path.join(home, "bin", "mytool")
+    os.makedirs(os.path.dirname(tool))
+    shutil.copy("/usr/bin/true", tool)
+    with open(tool, "ab") as f:
+        f.write(b"\0")  # no package's file any more
+    os.chmod(tool, 0o755)
+    units = os.path.join(home, ".config", "systemd", "user")
+    os.makedirs(units)
+    with open(os.path.join(units, "mine.service"), "w") as f:
+        f.write(f"[Unit]\nDescription=mine\n\n[Service]\nExecStart={tool}\n\n[Install]\nWantedBy=default.target\n")
+    return home
+
+
+def env_for(home):
+    env = dict(os.environ)
+    env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    return env
+
+
+def trash_list(home):
+    out = subprocess.run(["trash-list"], env=env_for(home), capture_output=True, text=True).stdout
+    return [line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2]
+
+
+def processes_of(pid):
+    """The app's child processes now."""
+    out = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True).stdout
+    return out.split()
+
+
+def button(app, name, timeout=10):
+    return named(app, "push button", name, timeout)
+
+
+def inspector_texts(app):
+    return [n[1] for n in nodes(app) if n[1]]
+
+
+def walk():
+    home = security_home()
+    unit = os.path.join(home, ".config", "systemd", "user", "mine.service")
+    process, app = start_app(home)
+    if app is None:
+        return
+    tab = named(app, "page tab", "Security check")
+    check("the sidebar lists Security check", tab is not None)
+    if tab is None:
+        stop(process)
+        return
+    click(tab)
+    meta = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("Checked "), timeout=60)
+    check('opening the page runs the check; the meta line reads "Checked …"', bool(meta),
+          [n for n in nodes(app) if n[0] == "label"][:20])
+
+    rows = [n for n in nodes(app) if n[0] in ("list item", "heading")]
+    names = [n[1] for n in rows]
+    finding = [n for n in rows if n[1] == TITLE]
+    check(f'"To review" lists "{TITLE}"', bool(finding), names)
+    check('tagged "Needs attention"', bool(finding) and finding[0][2].startswith("Needs attention"), finding)
+    check('under "Runs at login"', "Runs at login" in names and bool(finding), names)
+    skipped = [n for n in rows if "Full Disk Access" in n[1]]
+    check("the privacy skipped line shows", bool(skipped), names)
+    time.sleep(0.5)
+    screenshot("security-to-review.png")
+
+    row = accessible(app, lambda n: n.getRoleName() == "list item" and n.name == TITLE)
+    if row is None:
+        stop(process)
+        return
+    click(row)
+    filled = wait_for(app, lambda n: n[1] == "~/bin/mytool", timeout=10)
+    texts = inspector_texts(app)
+    check("a click fills the inspector with the program's path", bool(filled), texts)
+    for expected in ("Not signed", "Moving a login item to the Trash stops it after you log out. It can be put back from History.",
+                     "Reveal in Files", "Open Settings", "Add to plan"):
+        check(f'the inspector shows "{expected}"', expected in texts)
+    time.sleep(0.5)
+    screenshot("security-inspector.png")
+
+    before = processes_of(process.pid)
+    settings = button(app, "Open Settings")
+    if settings is not None:
+        press(settings)
+        time.sleep(1.0)
+    check('"Open Settings" starts no process', settings is not None and processes_of(process.pid) == before,
+          (before, processes_of(process.pid)))
+
+    add = button(app, "Add to plan")
+    if add is not None:
+        press(add)
+    planned = button(app, "In the plan")
+    check('"Add to plan" becomes "In the plan"', planned is not None)
+    check('"In the plan" is disabled', planned is not None and not planned.getState().contains(
+        __import__("pyatspi").STATE_ENABLED))
+    bar = wait_for(app, lambda n: "1 item" in n[1], timeout=10)
+    check("the plan bar counts 1 item", bool(bar), [n for n in nodes(app) if "item" in n[1]])
+    time.sleep(0.5)
+    screenshot("security-in-plan.png")
+
+    key("Kelvo", "ctrl+Return")
+    group = wait_for(app, lambda n: n[1] == "Login items" or n[1].startswith("Login items"), timeout=10)
+    check('Ctrl+Return shows the plan with "Login items"', bool(group),
+          [n for n in nodes(app) if n[0] in ("label", "list item")][:30])
+    time.sleep(0.5)
+    screenshot("security-review.png")
+    key("Review plan", "Return")
+    deadline = time.time() + 30
+    while time.time() < deadline and os.path.exists(unit):
+        time.sleep(0.3)
+    check("Return moves the unit file to the Trash", not os.path.exists(unit) and unit in trash_list(home),
+          trash_list(home))
+
+    history = named(app, "page tab", "History")
+    if history is not None:
+        click(history)
+        listed = wait_for(app, lambda n: "1 item" in n[1] + " " + n[2] and "From Kelvo" in n[1] + " " + n[2],
+                          timeout=10)
+        check("History lists the move", bool(listed), [n for n in nodes(app) if "item" in n[1] + n[2]])
+        time.sleep(0.5)
+        screenshot("security-history.png")
+
+    click(tab)
+    again = button(app, "Check again")
+    check('the page offers "Check again"', again is not None)
+    if again is not None:
+        press(again)
+        deadline = time.time() + 60
+        while time.time() < deadline and any(n[1] == TITLE for n in nodes(app)):
+            time.sleep(0.5)
+        check('"Check again" drops the finding', not any(n[1] == TITLE for n in nodes(app)))
+        placeholder = wait_for(app, lambda n: n[1].startswith("Select a row to see what it is"), timeout=10)
+        check("the inspector shows its placeholder", bool(placeholder))
+        time.sleep(0.5)
+        screenshot("security-checked-again.png")
+    stop(process)
+
+
+if __name__ == "__main__":
+    walk()
+    finish()

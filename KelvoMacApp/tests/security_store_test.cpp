@@ -1,0 +1,214 @@
+// The security check as the model runs it: one check at a time, progress
+// that never outlives the check, the report and the finished state published
+// together, and a finding's file put into the plan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <condition_variable>
+#include <mutex>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/model_fixture.h"
+#include "KelvoSecurity/tests/fake_environment.h"
+#include "platform/sqlite/sqlite_database.h"
+
+namespace kelvo::app {
+namespace {
+
+using security::Area;
+using testing::waitUntil;
+
+// The model on the real scanner over an empty fake machine of its own under
+// the scratch home.
+struct ModelFixture : testing::ModelFixture {
+    ModelFixture() {
+        static int made = 0;
+        std::string base = std::string(std::getenv("HOME")) + "/security-machine-" + std::to_string(++made);
+        security = security::testing::fakeEnvironment(base,
+                                                      std::make_shared<security::testing::FakeFacts>(),
+                                                      std::make_shared<security::testing::FakeSigningBackend>());
+        securityScan = security::SecurityScanner::run;
+    }
+};
+
+// The security check's clock: each check reads it once, as it dates its
+// report. While closed it holds the check there.
+struct ReportGate {
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool closed = false;
+        int reached = 0;
+        security::Date at;
+    };
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+
+    explicit ReportGate(security::SecurityEnvironment& environment, security::Date at) {
+        shared->at = at;
+        environment.clock = [shared = shared] {
+            std::unique_lock guard(shared->lock);
+            ++shared->reached;
+            shared->changed.wait(guard, [&] { return !shared->closed; });
+            return shared->at;
+        };
+    }
+    void close(security::Date at) {
+        std::lock_guard guard(shared->lock);
+        shared->closed = true;
+        shared->at = at;
+    }
+    void open() {
+        std::lock_guard guard(shared->lock);
+        shared->closed = false;
+        shared->changed.notify_all();
+    }
+    int reached() {
+        std::lock_guard guard(shared->lock);
+        return shared->reached;
+    }
+};
+
+const security::Date kFirst = security::Date(std::chrono::seconds(1'800'000'000));
+
+TEST(SecurityCheck, TwoQuickCallsRunOneCheckThatStartsAtTheSettingsTextAndEndsAtItsDate) {
+    ModelFixture f;
+    ReportGate gate(f.security, kFirst);
+    gate.close(kFirst);
+    auto model = f.make();
+    auto& store = model->security();
+    int published = 0;
+    Observer counter([&] { ++published; });
+    counter.track([&] { (void)store.securityReport(); });
+
+    store.runSecurityCheck();
+    EXPECT_EQ(store.securityState(), ScanState::scanning("Checking Mac settings…"));
+    store.runSecurityCheck();  // ignored: a check runs
+    ASSERT_TRUE(waitUntil([&] { return gate.reached() == 1; }));
+    testing::drainEvents();
+    EXPECT_EQ(store.securityState(), ScanState::scanning("Checking configuration profiles…"));
+    EXPECT_FALSE(store.securityReport());
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    testing::drainEvents();
+    EXPECT_EQ(gate.reached(), 1) << "the second call started no check";
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(store.securityState(), ScanState::done(kFirst)) << "done carries the report's date";
+    EXPECT_EQ(store.securityReport()->checkedAt, kFirst);
+}
+
+TEST(SecurityCheck, TheFirstAreaKeepsTheStartTextAndALateAreaNeverUndoesDone) {
+    ModelFixture f;
+    auto model = f.make();
+    auto& store = model->security();
+    auto report = store.progressReporter();
+    store.runSecurityCheck();
+    report(Area::settings);
+    testing::drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    ScanState done = store.securityState();
+
+    report(Area::apps);  // reaches the main thread after the check finished
+    testing::drainEvents();
+    EXPECT_EQ(store.securityState(), done);
+}
+
+TEST(SecurityCheck, TheAreaTextsNameEachArea) {
+    const std::vector<std::pair<Area, std::string>> texts = {
+        {Area::settings, "Checking Mac settings…"},
+        {Area::loginItems, "Checking runs at login…"},
+        {Area::apps, "Checking apps…"},
+        {Area::extensions, "Checking browser extensions…"},
+        {Area::privacy, "Checking privacy permissions…"},
+        {Area::profiles, "Checking configuration profiles…"},
+    };
+    for (const auto& [area, text] : texts) EXPECT_EQ(securityProgressText(area), text);
+}
+
+TEST(SecurityCheck, PrivacyIsSkippedWithoutAccessAndTakesPartOnceGrantedBeforeTheNextCheck) {
+    ModelFixture f;
+    // A readable permission database that allows nothing.
+    std::string database = f.security.root + "/Library/Application Support/com.apple.TCC/TCC.db";
+    std::filesystem::create_directories(std::filesystem::path(database).parent_path());
+    {
+        auto db = platform::SqliteDatabase::open(database);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(db->execute("CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER,"
+                                " auth_value INTEGER, last_modified INTEGER)"));
+    }
+    f.probes.access = FullDiskAccessStatus::notGranted;
+    auto model = f.make();
+    auto& store = model->security();
+    store.runSecurityCheck();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    EXPECT_TRUE(store.securityReport()->skipped.contains(Area::privacy));
+
+    f.probes.access = FullDiskAccessStatus::granted;  // granted in Settings; nobody refreshed yet
+    store.runSecurityCheck();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    EXPECT_FALSE(store.securityReport()->skipped.contains(Area::privacy));
+}
+
+TEST(SecurityCheck, ARecheckKeepsTheOldReportUntilReportAndStateChangeInOneTurn) {
+    ModelFixture f;
+    ReportGate gate(f.security, kFirst);
+    auto model = f.make();
+    auto& store = model->security();
+    store.runSecurityCheck();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    security::SecurityReport first = *store.securityReport();
+
+    // Every refresh sees the old report with a running check or the new
+    // report with its own date: never one field changed without the other.
+    std::vector<std::string> seen;
+    Observer watcher([&] {
+        watcher.track([&] {
+            const auto& state = store.securityState();
+            const auto& report = store.securityReport();
+            bool fresh = report->checkedAt != kFirst;
+            if (fresh != state.isDone()) seen.push_back("report and state disagree");
+            if (state.isDone() && std::get<ScanState::Done>(state.value).at != report->checkedAt)
+                seen.push_back("done without its report's date");
+        });
+    });
+    watcher.track([&] { (void)store.securityState(); (void)store.securityReport(); });
+
+    const security::Date second = kFirst + std::chrono::minutes(5);
+    gate.close(second);
+    store.runSecurityCheck();
+    ASSERT_TRUE(waitUntil([&] { return gate.reached() == 2; }));
+    testing::drainEvents();
+    EXPECT_TRUE(store.securityState().isScanning());
+    EXPECT_EQ(*store.securityReport(), first) << "the old list stays while the check runs";
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return store.securityState().isDone(); }));
+    testing::drainEvents();
+    EXPECT_EQ(store.securityReport()->checkedAt, second);
+    EXPECT_TRUE(seen.empty()) << seen.front();
+}
+
+TEST(SecurityAddToPlan, KeepsAPlannedEntryDropsARefusedPathAndSizesTheRest) {
+    ModelFixture f;
+    f.engine->refusals["/etc/protected.service"] = "Kelvo never touches system files.";
+    f.engine->sizes["/h/.config/autostart/a.desktop"] = 420;
+    auto model = f.make();
+    auto& basket = model->basket();
+    basket.add({.path = "/h/cache", .bytes = 10, .category = "caches"});
+
+    QCoro::waitFor(model->security().addToPlan("/h/cache", "login_item"));
+    QCoro::waitFor(model->security().addToPlan("/etc/protected.service", "login_item"));
+    QCoro::waitFor(model->security().addToPlan("/h/.config/autostart/a.desktop", "login_item"));
+    QCoro::waitFor(model->security().addToPlan("/h/unreadable", "login_item"));
+
+    EXPECT_EQ(basket.selection().at("/h/cache"), (client::PlanEntry{"/h/cache", 10, "caches"}));
+    EXPECT_FALSE(basket.contains("/etc/protected.service"));
+    EXPECT_EQ(basket.selection().at("/h/.config/autostart/a.desktop"),
+              (client::PlanEntry{"/h/.config/autostart/a.desktop", 420, "login_item"}));
+    EXPECT_EQ(basket.selection().at("/h/unreadable").bytes, 0u) << "an unreadable size is 0";
+    EXPECT_EQ(f.engine->mainThreadCalls, 0);
+}
+
+}  // namespace
+}  // namespace kelvo::app
