@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KelvoMacApp/model/system_probes.h"
+#include "KelvoMacApp/model/uninstall_environment.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
@@ -26,6 +27,7 @@ struct AppEnvironment {
     EngineOpener openEngine;
     std::string home;
     std::optional<std::string> dataDir;  // none when no data folder can be named
+    UninstallEnvironment uninstall;
 };
 
 }  // namespace kelvo::app

@@ -35,7 +35,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
       sidekick_(environment_.defaults),
-      photos_(environment_.dataDir) {
+      photos_(environment_.dataDir),
+      uninstall_(*this, registrar_, environment_.uninstall) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
     } else {
@@ -108,6 +109,7 @@ void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
     basket_.dropMoved(moved);
     cleanup_.dropMoved(moved);
     storageMap_.dropMoved(moved);
+    uninstall_.dropMoved(moved);
 }
 
 }  // namespace kelvo::app

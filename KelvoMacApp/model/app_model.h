@@ -29,6 +29,7 @@
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoMacApp/model/sidekick.h"
 #include "KelvoMacApp/model/storage_map_store.h"
+#include "KelvoMacApp/model/uninstall_store.h"
 
 namespace kelvo::app {
 
@@ -58,6 +59,8 @@ public:
     const StorageMapStore& storageMap() const { return storageMap_; }
     Sidekick& sidekick() { return sidekick_; }
     PhotosModel& photos() { return photos_; }
+    UninstallStore& uninstall() { return uninstall_; }
+    const UninstallStore& uninstall() const { return uninstall_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -100,6 +103,7 @@ private:
     friend class CleanupStore;
     friend class PlanRunner;
     friend class StorageMapStore;
+    friend class UninstallStore;
 
     QCoro::Task<> countSnapshots();
 
@@ -124,6 +128,7 @@ private:
     PlanRunner runner_;
     Sidekick sidekick_;
     PhotosModel photos_;
+    UninstallStore uninstall_;
     // Declared last: destroyed first, it waits for running work, whose
     // results then find the model gone.
     QThreadPool pool_;

@@ -36,6 +36,9 @@ public:
     void toggle(const client::JunkItem& item, const client::JunkCategory& category);
     // A storage map node; a node the engine refuses never ticks.
     void toggle(const client::MapNode& node, bool refused);
+    // Any other path (a removed app's leftover): stores the entry, or removes
+    // the one stored under its path.
+    void toggle(const client::PlanEntry& entry);
     void clear();
     // A new junk scan: entries it found again are replaced by its own
     // preselection; entries from elsewhere (the map) stay.

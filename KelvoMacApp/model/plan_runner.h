@@ -46,6 +46,8 @@ public:
     QCoro::Task<> loadHistory();
     // Makes a plan of the basket and opens it for review.
     QCoro::Task<> review();
+    // Makes a plan of these entries (not the basket's) and opens it for review.
+    QCoro::Task<> reviewEntries(std::vector<client::PlanEntry> entries);
     // Runs a reviewed plan: its items go to the Trash, the lists forget them.
     QCoro::Task<> execute(client::CleanupPlan plan);
     // Puts a history batch back; a batch already being put back is ignored.
