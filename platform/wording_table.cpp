@@ -25,6 +25,7 @@ constexpr std::array kRewordings{
     Rewording{"Your Mac", "Your computer", Boundary::word},
     Rewording{"macOS", "Linux", Boundary::word},
     Rewording{"Finder", "Files", Boundary::word},
+    Rewording{"your Library", "your app data", Boundary::word},
     Rewording{"Keychain", "keyring", Boundary::word},
     Rewording{"Apple", "", Boundary::word},
     Rewording{"Mac", "computer", Boundary::word},

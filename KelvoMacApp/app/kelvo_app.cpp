@@ -21,6 +21,7 @@
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
+#include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/settings/window_styler.h"
@@ -36,6 +37,9 @@
 #include "platform/desktop/qt/message_box_alerts.h"
 #include "platform/desktop/qt/portal_appearance.h"
 #include "platform/desktop/qt/settings_defaults.h"
+#include "platform/desktop/proc_running_apps.h"
+#include "platform/desktop/qt/qt_timers.h"
+#include "KelvoMacApp/app/uninstall_services.h"
 #include "platform/desktop/system_clock.h"
 
 namespace kelvo::app {
@@ -70,8 +74,11 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
+    platform::ProcRunningApps runningApps;
+    platform::QtTimers timers;
     AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
-                                  platform::kelvo_data_dir()});
+                                  platform::kelvo_data_dir(),
+                                  uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers)});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -82,6 +89,7 @@ int run(int argc, char** argv) {
     registerStorageViews(registry);
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
+    registerUninstallerViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 
