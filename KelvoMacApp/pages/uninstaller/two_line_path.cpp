@@ -22,6 +22,10 @@ QString TwoLinePath::shownAt(int width) const {
     if (metrics.horizontalAdvance(text) > room) text = metrics.elidedText(full_, Qt::ElideMiddle, room);
     qsizetype cut = text.size();
     while (cut > 1 && metrics.horizontalAdvance(text.left(cut)) > width) --cut;
+    // Break after a "/" when the rest still fits one line.
+    if (const qsizetype slash = text.lastIndexOf('/', cut - 1);
+        cut < text.size() && slash > 0 && metrics.horizontalAdvance(text.mid(slash + 1)) <= width)
+        cut = slash + 1;
     return cut < text.size() ? text.left(cut) + '\n' + text.mid(cut) : text;
 }
 

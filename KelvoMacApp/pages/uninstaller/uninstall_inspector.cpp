@@ -141,7 +141,9 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
         row->addWidget(box, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textPrimary, kind, content_));
+        // Wrapped, so a narrow panel makes the row taller rather than
+        // pushing the size out of view.
+        texts->addWidget(wrapped(theme, FontRole::callout, Token::textPrimary, kind, content_));
         texts->addWidget(new TwoLinePath(theme, FontRole::caption, Token::textTertiary,
                                          verbatim(format::path(leftover.path, model.home())), content_));
         row->addLayout(texts, 1);

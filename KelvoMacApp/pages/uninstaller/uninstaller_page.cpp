@@ -54,7 +54,11 @@ UninstallerPage::UninstallerPage(AppContext& context, QWidget* parent)
         tabs_->addButton(segment, id++);
         segmentRow->addWidget(segment);
     }
-    connect(tabs_, &QButtonGroup::idClicked, this, [this](int tab) { setTab(tab); });
+    // Toggled, not clicked: a screen reader's toggle action changes the
+    // segment without a click.
+    connect(tabs_, &QButtonGroup::idToggled, this, [this](int tab, bool on) {
+        if (on) setTab(tab);
+    });
     controls->addWidget(segments);
 
     sortBox_ = new QWidget(trailing);
