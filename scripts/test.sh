@@ -13,7 +13,7 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON \
-  -DKELVO_BUILD_BENCHMARKS=OFF "-DKELVO_ONLY=test-support;platform;engine;engine-interface;KelvoDesignTokens;KelvoMacCore;KelvoMacApp;KelvoKit;KelvoIntent;KelvoMCP" >/dev/null
+  -DKELVO_BUILD_BENCHMARKS=OFF "-DKELVO_ONLY=test-support;platform;engine;engine-interface;KelvoDesignTokens;KelvoMacCore;KelvoSecurity;KelvoMacApp;KelvoKit;KelvoIntent;KelvoMCP" >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -L 'engine|intent|mcp' -j "$jobs"
 # The app's model tests: coroutines that outlive their model, results applied
