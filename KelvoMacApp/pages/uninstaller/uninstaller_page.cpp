@@ -172,29 +172,9 @@ void UninstallerPage::refresh() {
         refresh_->setEnabled(!state.isScanning());
         sortBox_->setVisible(tab_ == 0);
 
-        const auto now = model.clock().now();
-        const std::uint64_t largest = largestAppSize(apps, sizes);
-        std::optional<std::string> inspected;
-        if (const auto& subject = model.inspected())
-            if (const auto* app = std::get_if<Inspected::App>(&subject->value)) inspected = app->bundlePath;
-        std::vector<AppRow> appRows;
-        for (const AppEntry& entry : sortedApps(apps, sizes, sort_)) {
-            auto found = sizes.find(entry.app.path);
-            appRows.push_back({entry.app.path, verbatim(entry.app.name), appDetail(entry.app, model.home()),
-                               shown(lastUseText(entry, now)), sizeText(sizes, entry.app.path),
-                               found == sizes.end() ? 0 : found->second, largest, inspected == entry.app.path});
-        }
-        appRows_->show(std::move(appRows));
-
-        const auto& selection = model.basket().selection();
-        std::vector<OrphanRow> orphanRows;
-        for (const Leftover& orphan : groupedOrphans(orphans)) {
-            QString detail = shown(label(orphan.kind)) + QString::fromUtf8(" · ") +
-                             verbatim(format::path(leftoverFolder(orphan.path), model.home()));
-            orphanRows.push_back({orphan.path, verbatim(orphan.owner), detail, sizeText(sizes, orphan.path),
-                                  selection.contains(orphan.path)});
-        }
-        orphanRows_->show(std::move(orphanRows));
+        // Only the tab on screen is built: a tab switch refreshes.
+        if (tab_ == 0) showApps(apps, sizes);
+        else showOrphans(orphans, sizes);
 
         if (apps.empty() && state.isScanning())
             frame_->showProgress(shown(state.text()));
@@ -203,6 +183,36 @@ void UninstallerPage::refresh() {
         else
             frame_->showForm(appsList_);
     });
+}
+
+void UninstallerPage::showApps(const std::vector<AppEntry>& apps, const Sizes& sizes) {
+    AppModel& model = context_.model;
+    const auto now = model.clock().now();
+    const std::uint64_t largest = largestAppSize(apps, sizes);
+    std::optional<std::string> inspected;
+    if (const auto& subject = model.inspected())
+        if (const auto* app = std::get_if<Inspected::App>(&subject->value)) inspected = app->bundlePath;
+    std::vector<AppRow> appRows;
+    for (const AppEntry& entry : sortedApps(apps, sizes, sort_)) {
+        auto found = sizes.find(entry.app.path);
+        appRows.push_back({entry.app.path, verbatim(entry.app.name), appDetail(entry.app, model.home()),
+                           shown(lastUseText(entry, now)), sizeText(sizes, entry.app.path),
+                           found == sizes.end() ? 0 : found->second, largest, inspected == entry.app.path});
+    }
+    appRows_->show(std::move(appRows));
+}
+
+void UninstallerPage::showOrphans(const std::vector<Leftover>& orphans, const Sizes& sizes) {
+    AppModel& model = context_.model;
+    const auto& selection = model.basket().selection();
+    std::vector<OrphanRow> orphanRows;
+    for (const Leftover& orphan : groupedOrphans(orphans)) {
+        QString detail = shown(label(orphan.kind)) + QString::fromUtf8(" · ") +
+                         verbatim(format::path(leftoverFolder(orphan.path), model.home()));
+        orphanRows.push_back({orphan.path, verbatim(orphan.owner), detail, sizeText(sizes, orphan.path),
+                              selection.contains(orphan.path)});
+    }
+    orphanRows_->show(std::move(orphanRows));
 }
 
 void UninstallerPage::showEvent(QShowEvent* event) {

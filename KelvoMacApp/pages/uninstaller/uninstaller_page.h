@@ -59,6 +59,8 @@ protected:
 
 private:
     void refresh();
+    void showApps(const std::vector<AppEntry>& apps, const Sizes& sizes);
+    void showOrphans(const std::vector<Leftover>& orphans, const Sizes& sizes);
     QListView* makeList(QWidget* parent, const QString& name);
 
     AppContext& context_;

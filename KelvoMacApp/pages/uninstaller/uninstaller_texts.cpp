@@ -75,15 +75,18 @@ std::uint64_t largestAppSize(const std::vector<AppEntry>& apps, const Sizes& siz
 }
 
 std::vector<Leftover> groupedOrphans(const std::vector<Leftover>& orphans) {
-    std::vector<std::string> owners;
-    for (const Leftover& orphan : orphans)
-        if (std::find(owners.begin(), owners.end(), orphan.owner) == owners.end()) owners.push_back(orphan.owner);
+    // Owners equal but for letter case stay two runs: among them, the one
+    // met first goes first.
+    std::map<std::string, std::size_t> firstSeen;
+    for (const Leftover& orphan : orphans) firstSeen.emplace(orphan.owner, firstSeen.size());
     const maccore::LocalizedCaseInsensitiveOrder order;
-    std::stable_sort(owners.begin(), owners.end(), order);
-    std::vector<Leftover> grouped;
-    for (const std::string& owner : owners)
-        for (const Leftover& orphan : orphans)
-            if (orphan.owner == owner) grouped.push_back(orphan);
+    std::vector<Leftover> grouped = orphans;
+    std::stable_sort(grouped.begin(), grouped.end(), [&](const Leftover& a, const Leftover& b) {
+        if (a.owner == b.owner) return false;
+        if (order(a.owner, b.owner)) return true;
+        if (order(b.owner, a.owner)) return false;
+        return firstSeen.at(a.owner) < firstSeen.at(b.owner);
+    });
     return grouped;
 }
 
