@@ -16,9 +16,9 @@ constexpr std::array<std::string_view, 8> kArchitectures = {
     "x86_64", "amd64", "aarch64", "arm64", "armhf", "armv7l", "i386", "i686",
 };
 
-bool isArchitecture(std::string_view piece) {
+bool isArchitecture(std::string_view part) {
     for (std::string_view arch : kArchitectures) {
-        if (maccore::lowercased(piece) == arch) return true;
+        if (maccore::lowercased(part) == arch) return true;
     }
     return false;
 }

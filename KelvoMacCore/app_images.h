@@ -12,7 +12,7 @@
 namespace kelvo::app_leftovers {
 
 // The name and version a file name gives: the ".AppImage" ending (any letter
-// case) and a trailing architecture piece dropped, then a last "-" piece that
+// case) and a trailing architecture part dropped, then a last "-" part that
 // starts with a digit is the version. None when `fileName` is no AppImage.
 std::optional<InstalledApp> appImageNamed(const std::string& folder, const std::string& fileName);
 
