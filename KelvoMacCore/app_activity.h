@@ -9,6 +9,7 @@
 
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/last_used_source.h"
+#include "KelvoMacCore/xdg_places.h"
 
 namespace kelvo::app_leftovers {
 
@@ -17,9 +18,13 @@ std::optional<maccore::Date> lastOpened(const std::string& appPath, const LastUs
 
 // The latest modification date among the app's preferences file, saved
 // window state, caches, web storage and application data under
-// `home` + "/Library", found from its bundle identifier. None without an
-// identifier, with one that cannot name a single entry (empty, ".", holding
-// "/" or ".."), or when none of those exists.
+// `home` + "/Library" and its folders named by the identifier in the XDG data,
+// config and cache folders. None without an identifier, with one that cannot
+// name a single entry (empty, ".", holding "/" or ".."), or when none of
+// those exists.
+std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home,
+                                          const XdgPlaces& places);
+// The XDG folders at their defaults below `home`.
 std::optional<maccore::Date> lastActivity(const std::optional<std::string>& bundleID, std::string_view home);
 
 }  // namespace kelvo::app_leftovers

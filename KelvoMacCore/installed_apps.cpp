@@ -51,8 +51,7 @@ void visitBundle(const std::string& bundle, int depth, std::set<std::string>& id
 }  // namespace
 
 std::vector<std::string> appFolders(std::string_view home, std::string_view root) {
-    return {joinComponent(root, "Applications"), joinComponent(root, "Applications/Utilities"),
-            joinComponent(home, "Applications")};
+    return {joinComponent(root, "opt"), joinComponent(home, "Applications")};
 }
 
 std::vector<std::string> systemAppFolders(std::string_view root) {

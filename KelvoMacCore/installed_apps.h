@@ -15,8 +15,8 @@
 
 namespace kelvo::app_leftovers {
 
-// Where user-visible apps live, in this order: "/Applications",
-// "/Applications/Utilities" and `home` + "/Applications".
+// Where user-visible apps live, in this order: "/opt" (the system's add-on
+// software, where the Mac has "/Applications") and `home` + "/Applications".
 std::vector<std::string> appFolders(std::string_view home, std::string_view root = {});
 
 // The system's own app folders: "/System/Applications" and

@@ -105,6 +105,11 @@ const std::unordered_set<std::string>& genericNames() {
 }
 
 std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip) {
+    return leftovers(app, home, skip, XdgPlaces::under(home));
+}
+
+std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip,
+                                const XdgPlaces& places) {
     const std::string library = std::string(home) + "/" + kLibrary;
     Accepted accepted;
 
@@ -125,6 +130,12 @@ std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, 
     if (app.bundleID) {
         if (identifierUsable) acceptIdentifierPaths(library, *app.bundleID, skip, accepted);
         if (app.teamID) acceptGroupContainers(library, *app.teamID, owner, skip, accepted);
+    }
+    for (const std::string& key : keys) {
+        if (!maccore::isUsableInPaths(key)) continue;
+        for (const auto& [folder, kind] : xdgFolders(places)) {
+            if (!maccore::isLocked(folder, skip)) accepted.accept(folder + "/" + key, kind, owner);
+        }
     }
 
     std::vector<Leftover> found = accepted.take();

@@ -14,6 +14,7 @@
 
 #include "KelvoMacCore/installed_app.h"
 #include "KelvoMacCore/leftover.h"
+#include "KelvoMacCore/xdg_places.h"
 
 namespace kelvo::app_leftovers {
 
@@ -27,6 +28,13 @@ const std::unordered_set<std::string>& genericNames();
 // locked. Each path is listed once, with the kind it was first found as.
 // An identifier that cannot name a single entry (empty, ".", holding "/" or
 // "..") finds nothing; the app's name and team are still searched.
+//
+// After the Library, the XDG folders: $XDG_DATA_HOME/<key> as application
+// data, $XDG_CONFIG_HOME/<key> as preferences and $XDG_CACHE_HOME/<key> as
+// caches, for the bundle identifier and the specific-enough name.
+std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip,
+                                const XdgPlaces& places);
+// The XDG folders at their defaults below `home`.
 std::vector<Leftover> leftovers(const InstalledApp& app, std::string_view home, const std::vector<std::string>& skip);
 
 }  // namespace kelvo::app_leftovers

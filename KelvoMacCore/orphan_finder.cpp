@@ -152,6 +152,11 @@ bool isOrphan(std::string_view identifier, const std::set<std::string>& installe
 
 std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
                               std::string_view home, const std::vector<std::string>& skip) {
+    return orphans(installed, appNames, home, skip, XdgPlaces::under(home));
+}
+
+std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
+                              std::string_view home, const std::vector<std::string>& skip, const XdgPlaces& places) {
     std::set<std::string> vendors;
     for (const std::string& identifier : installed) {
         if (auto v = vendor(identifier)) vendors.insert(std::move(*v));
@@ -172,6 +177,12 @@ std::vector<Leftover> orphans(const std::set<std::string>& installed, const std:
             if (isOrphan(identifier, installed, vendors, related, embeddable)) {
                 found.push_back({folder + "/" + entry, location.kind, std::move(identifier)});
             }
+        }
+    }
+    for (const auto& [folder, kind] : xdgFolders(places)) {
+        if (maccore::isLocked(folder, skip)) continue;
+        for (const std::string& entry : maccore::listNames(folder)) {
+            if (isOrphan(entry, installed, vendors, related, embeddable)) found.push_back({folder + "/" + entry, kind, entry});
         }
     }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KelvoMacCore/leftover.h"
+#include "KelvoMacCore/xdg_places.h"
 
 namespace kelvo::app_leftovers {
 
@@ -23,6 +24,13 @@ namespace kelvo::app_leftovers {
 // everything installed, `appNames` the installed apps' names. Locked folders
 // (see `skip`) are not opened. Sorted by owner, case-insensitively in the
 // user's locale; equal owners keep folder order, then listing order.
+//
+// Then the entries of the XDG data, config and cache folders (as application
+// data, preferences and caches) named by such an identifier, by the same
+// rules; the whole list is sorted together.
+std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
+                              std::string_view home, const std::vector<std::string>& skip, const XdgPlaces& places);
+// The XDG folders at their defaults below `home`.
 std::vector<Leftover> orphans(const std::set<std::string>& installed, const std::vector<std::string>& appNames,
                               std::string_view home, const std::vector<std::string>& skip);
 

@@ -4,6 +4,7 @@
 
 #include "KelvoMacCore/file_system.h"
 #include "KelvoMacCore/info_plist.h"
+#include "KelvoMacCore/installed_apps.h"
 #include "KelvoSecurity/bundle_executable.h"
 #include "KelvoSecurity/mach_o_architectures.h"
 
@@ -11,8 +12,8 @@ namespace kelvo::security {
 
 std::vector<std::string> AppsCheck::bundles(const SecurityEnvironment& env) {
     std::vector<std::string> result;
-    for (const std::string& folder :
-         {env.system("/Applications"), env.home + "/Applications", env.system("/Applications/Utilities")})
+    // The uninstaller's app folders: "/opt", then ~/Applications.
+    for (const std::string& folder : app_leftovers::appFolders(env.home, env.root))
         for (const std::string& name : maccore::listNames(folder))
             if (name.ends_with(".app")) result.push_back(folder + "/" + name);
     return result;

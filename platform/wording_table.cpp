@@ -34,6 +34,7 @@ constexpr std::array kRewordings{
     Rewording{"Finder", "Files", Boundary::word},
     Rewording{"Full Disk Access", "file access", Boundary::word},
     Rewording{"Startup disk", "System disk", Boundary::word},
+    Rewording{"your Library", "your app data", Boundary::word},
     Rewording{"Keychain", "keyring", Boundary::word},
     Rewording{"Apple", "", Boundary::word},
     Rewording{"Mac", "computer", Boundary::word},

@@ -27,6 +27,7 @@
 #include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
+#include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/settings/window_styler.h"
@@ -42,6 +43,9 @@
 #include "platform/desktop/qt/message_box_alerts.h"
 #include "platform/desktop/qt/portal_appearance.h"
 #include "platform/desktop/qt/settings_defaults.h"
+#include "platform/desktop/proc_running_apps.h"
+#include "platform/desktop/qt/qt_timers.h"
+#include "KelvoMacApp/app/uninstall_services.h"
 #include "platform/desktop/system_clock.h"
 
 namespace kelvo::app {
@@ -79,13 +83,16 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
+    platform::ProcRunningApps runningApps;
+    platform::QtTimers timers;
     AppModel model(AppEnvironment{.defaults = defaults,
                                   .clock = clock,
                                   .probes = probes,
                                   .openEngine = openEngine,
                                   .home = QDir::homePath().toStdString(),
                                   .dataDir = platform::kelvo_data_dir(),
-                                  .security = security::liveEnvironment({})});
+                                  .security = security::liveEnvironment({}),
+                                  .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers)});
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -97,6 +104,7 @@ int run(int argc, char** argv) {
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
     registerSecurityViews(registry);
+    registerUninstallerViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     ApplicationAttention attention;

@@ -11,6 +11,7 @@
 #include "KelvoMacApp/model/system_probes.h"
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
+#include "KelvoMacApp/model/uninstall_environment.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
@@ -34,6 +35,7 @@ struct AppEnvironment {
     std::optional<std::string> dataDir;  // none when no data folder can be named
     security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
+    UninstallEnvironment uninstall;
 };
 
 }  // namespace kelvo::app

@@ -37,6 +37,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       sidekick_(environment_.defaults),
       photos_(environment_.dataDir),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
+      uninstall_(*this, registrar_, environment_.uninstall),
       agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
@@ -113,6 +114,7 @@ void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
     basket_.dropMoved(moved);
     cleanup_.dropMoved(moved);
     storageMap_.dropMoved(moved);
+    uninstall_.dropMoved(moved);
 }
 
 void AppModel::lookAgainAt(const std::vector<std::string>& restored) {

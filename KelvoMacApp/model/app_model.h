@@ -32,6 +32,7 @@
 #include "KelvoMacApp/model/security_store.h"
 #include "KelvoMacApp/model/sidekick.h"
 #include "KelvoMacApp/model/storage_map_store.h"
+#include "KelvoMacApp/model/uninstall_store.h"
 
 namespace kelvo::app {
 
@@ -65,6 +66,8 @@ public:
     const AgentsStore& agents() const { return agents_; }
     SecurityStore& security() { return security_; }
     const SecurityStore& security() const { return security_; }
+    UninstallStore& uninstall() { return uninstall_; }
+    const UninstallStore& uninstall() const { return uninstall_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -112,6 +115,7 @@ private:
     friend class StorageMapStore;
     friend class AgentTools;
     friend class SecurityStore;
+    friend class UninstallStore;
 
     QCoro::Task<> countSnapshots();
 
@@ -137,6 +141,7 @@ private:
     Sidekick sidekick_;
     PhotosModel photos_;
     SecurityStore security_;
+    UninstallStore uninstall_;
     // After the stores its tools use: it goes first and stops its server.
     AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose

@@ -96,6 +96,12 @@ void PlanBasket::takeScan(const client::JunkScan& scan) {
     }
 }
 
+void PlanBasket::toggle(const client::PlanEntry& entry) {
+    selection_.edit([&](auto& selection) {
+        if (!selection.erase(entry.path)) selection.emplace(entry.path, entry);
+    });
+}
+
 void PlanBasket::dropMoved(const std::unordered_set<std::string>& moved) {
     auto kept = selection_.peek();
     if (std::erase_if(kept, [&](const auto& entry) { return moved.contains(entry.first); }) > 0)

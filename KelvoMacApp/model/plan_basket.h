@@ -36,6 +36,9 @@ public:
     void toggle(const client::JunkItem& item, const client::JunkCategory& category);
     // A storage map node; a node the engine refuses never ticks.
     void toggle(const client::MapNode& node, bool refused);
+    // Any other path (a removed app's leftover): stores the entry, or removes
+    // the one stored under its path.
+    void toggle(const client::PlanEntry& entry);
     void clear();
     // One entry from elsewhere (a security finding's file); a path already
     // planned keeps its entry.

@@ -66,6 +66,17 @@ QCoro::Task<> PlanRunner::review() {
     reviewingPlan_.set(std::move(plan));
 }
 
+QCoro::Task<> PlanRunner::reviewEntries(std::vector<client::PlanEntry> entries) {
+    if (!model_.engine_) co_return;
+    planWorking_.set(true);
+    QPointer<AppModel> self(&model_);
+    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, std::move(entries));
+    client::CleanupPlan plan = co_await making;
+    if (!self) co_return;
+    planWorking_.set(false);
+    reviewingPlan_.set(std::move(plan));
+}
+
 QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
     return offMain(model_.pool(), [engine = model_.engine_, planId = std::move(planId)] {
         RunOutcome outcome{.report = engine->confirmAndExecute(planId), .history = {}};

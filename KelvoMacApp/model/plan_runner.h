@@ -51,6 +51,8 @@ public:
     void replaceHistory(std::vector<client::HistoryBatch> batches);
     // Makes a plan of the basket and opens it for review.
     QCoro::Task<> review();
+    // Makes a plan of these entries (not the basket's) and opens it for review.
+    QCoro::Task<> reviewEntries(std::vector<client::PlanEntry> entries);
     // Runs a reviewed plan: its items go to the Trash, the lists forget them,
     // and the basket also lets go of what the plan refused or the run skipped
     // (they are in `lastRefused`, with their reasons).

@@ -27,16 +27,13 @@ protected:
     ScratchDir root;
 };
 
-TEST_F(InstalledAppsTest, AppFoldersAreTheTwoSystemWideOnesAndTheHomeOne) {
-    EXPECT_EQ(app_leftovers::appFolders("/Users/me"),
-              (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/Users/me/Applications"}));
+TEST_F(InstalledAppsTest, AppFoldersAreTheSystemWideOneAndTheHomeOne) {
     EXPECT_EQ(app_leftovers::appFolders(home(), root.str()),
-              (std::vector<std::string>{at("/Applications"), at("/Applications/Utilities"), home() + "/Applications"}));
+              (std::vector<std::string>{at("/opt"), home() + "/Applications"}));
     EXPECT_EQ(app_leftovers::systemAppFolders(),
               (std::vector<std::string>{"/System/Applications", "/System/Applications/Utilities"}));
     // A root or home written with a final "/" adds no second one.
-    EXPECT_EQ(app_leftovers::appFolders("/Users/me/", "/"),
-              (std::vector<std::string>{"/Applications", "/Applications/Utilities", "/Users/me/Applications"}));
+    EXPECT_EQ(app_leftovers::appFolders("/Users/me/", "/"), (std::vector<std::string>{"/opt", "/Users/me/Applications"}));
     EXPECT_EQ(app_leftovers::systemAppFolders(root.str() + "/"),
               (std::vector<std::string>{at("/System/Applications"), at("/System/Applications/Utilities")}));
 }
@@ -58,7 +55,8 @@ TEST_F(InstalledAppsTest, ListsBundlesOneLevelDeepWithIdentifierAndVersion) {
     write_file(root / "Applications/readme.txt", "not an app");
     makeApp(root / "Applications/Utilities/Console.app", "com.example.console", "1.0");
 
-    const auto apps = app_leftovers::installedApps(app_leftovers::appFolders(home(), root.str()));
+    const auto apps = app_leftovers::installedApps(
+        {at("/Applications"), at("/Applications/Utilities"), home() + "/Applications"});
 
     const std::vector<InstalledApp> expected = {
         {at("/Applications/ArrayRoot.app"), "ArrayRoot", std::nullopt, std::nullopt, std::nullopt},

@@ -113,20 +113,19 @@ TEST_F(AppsCheckTest, MissingBundleIsOkWithOneFact) {
     EXPECT_EQ(f.facts, std::vector<std::string>{"The program is missing"});
 }
 
-TEST_F(AppsCheckTest, RunListsTheThreeFoldersOneLevelDeep) {
-    app(env.root + "/Applications", "Same.app", "x", std::nullopt);
+TEST_F(AppsCheckTest, RunListsTheTwoAppFoldersOneLevelDeep) {
+    app(env.root + "/opt", "Same.app", "x", std::nullopt);
     app(env.home + "/Applications", "Same.app", "x");
-    app(env.root + "/Applications/Utilities", "Util.app", "x");
-    app(env.root + "/Applications", "Shout.APP", "x");
-    app(env.root + "/Applications/Games", "Deep.app", "x");
+    app(env.root + "/opt", "Shout.APP", "x");
+    app(env.root + "/opt/Games", "Deep.app", "x");
+    app(env.root + "/Applications", "Elsewhere.app", "x");  // not an app folder here
     auto findings = AppsCheck::run(env);
     std::vector<std::string> ids;
     for (const Finding& f : findings) ids.push_back(f.id);
     std::ranges::sort(ids);
     EXPECT_EQ(ids, (std::vector<std::string>{"app." + env.home + "/Applications/Same.app",
-                                             "app." + env.root + "/Applications/Same.app",
-                                             "app." + env.root + "/Applications/Utilities/Util.app"}));
-    auto noVersion = std::ranges::find(findings, "app." + env.root + "/Applications/Same.app", &Finding::id);
+                                             "app." + env.root + "/opt/Same.app"}));
+    auto noVersion = std::ranges::find(findings, "app." + env.root + "/opt/Same.app", &Finding::id);
     EXPECT_EQ(noVersion->facts, std::vector<std::string>{"Not signed"});
 }
 

@@ -18,6 +18,7 @@ TEST(WordingTable, RewordsMacTextsForThisSystem) {
     const WordingTable table("Debian GNU/Linux");
     const Case cases[] = {
         {"Reveal in Finder", "Reveal in Files"},
+        {"Nothing else found in your Library.", "Nothing else found in your app data."},
         {"Review and move to the Trash (\u2318\u21A9)", "Review and move to the Trash (Ctrl+Return)"},
         {"Full Disk Access on", "File access on"},
         {"Some junk is only visible with Full Disk Access.", "Some junk is only visible with file access."},

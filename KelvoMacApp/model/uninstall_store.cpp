@@ -1,0 +1,308 @@
+#include "KelvoMacApp/model/uninstall_store.h"
+
+#include <QPointer>
+#include <QPromise>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "KelvoMacApp/foundation/background.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacCore/app_activity.h"
+#include "KelvoMacCore/app_images.h"
+#include "KelvoMacCore/desktop_entries.h"
+#include "KelvoMacCore/installed_apps.h"
+#include "KelvoMacCore/leftover_finder.h"
+#include "KelvoMacCore/localized_order.h"
+#include "KelvoMacCore/orphan_finder.h"
+#include "KelvoMacCore/unicode_text.h"
+
+namespace kelvo::app {
+
+namespace {
+
+using Date = std::chrono::system_clock::time_point;
+
+// The quit wait: this many passes, sleeping this long while any process runs.
+constexpr int kQuitPasses = 50;
+constexpr std::chrono::milliseconds kQuitPause{100};
+
+// Bundles and AppImages of the folders, in name order.
+std::vector<InstalledApp> everyApp(const std::vector<std::string>& folders) {
+    std::vector<InstalledApp> apps = app_leftovers::installedApps(folders);
+    std::vector<InstalledApp> images = app_leftovers::installedAppImages(folders);
+    apps.insert(apps.end(), std::make_move_iterator(images.begin()), std::make_move_iterator(images.end()));
+    const maccore::LocalizedCaseInsensitiveOrder order;
+    std::stable_sort(apps.begin(), apps.end(),
+                     [&](const InstalledApp& a, const InstalledApp& b) { return order(a.name, b.name); });
+    return apps;
+}
+
+std::optional<Date> lastAccess(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::seconds(st.st_atim.tv_sec) +
+                                                           std::chrono::nanoseconds(st.st_atim.tv_nsec)));
+}
+
+bool isBundle(const InstalledApp& app) { return app.path.ends_with(".app"); }
+
+bool anyRunning(const std::vector<std::unique_ptr<platform::RunningProcess>>& processes) {
+    return std::any_of(processes.begin(), processes.end(), [](const auto& p) { return !p->ended(); });
+}
+
+}  // namespace
+
+UninstallStore::UninstallStore(AppModel& model, ObservationRegistrar& registrar, UninstallEnvironment environment)
+    : model_(model),
+      environment_(std::move(environment)),
+      installedApps_(registrar, "installedApps"),
+      appsState_(registrar, "appsState"),
+      sizes_(registrar, "sizes"),
+      leftoverCache_(registrar, "leftoverCache"),
+      keptLeftovers_(registrar, "keptLeftovers"),
+      orphans_(registrar, "orphans") {}
+
+std::optional<std::uint64_t> UninstallStore::size(const std::string& path) const {
+    const auto& known = sizes_.get();
+    if (auto found = known.find(path); found != known.end()) return found->second;
+    return std::nullopt;
+}
+
+std::optional<AppEntry> UninstallStore::entry(const std::string& path) const {
+    for (const AppEntry& entry : installedApps_.get())
+        if (entry.app.path == path) return entry;
+    return std::nullopt;
+}
+
+std::vector<std::string> UninstallStore::skipList() const {
+    if (!model_.engine_ || model_.fullDiskAccess_.peek() != FullDiskAccessStatus::notGranted) return {};
+    return model_.engine_->lockedLocations();
+}
+
+QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
+    return offMain(model_.pool(), [env = environment_, home = model_.home()] {
+        std::vector<AppEntry> entries;
+        for (InstalledApp& app : everyApp(env.appFolders)) {
+            if (app.path == env.ownBundlePath) continue;
+            AppEntry entry;
+            if (env.signatures) {
+                const security::SignatureKind kind = env.signatures->inspect(app.path);
+                if (kind.kind == security::SignatureKind::Case::apple) continue;
+                entry.teamID = kind.team();
+            }
+            if (auto recorded = app_leftovers::lastOpened(app.path, env.lastUsed)) {
+                entry.lastOpened = recorded;
+            } else {
+                entry.lastOpened = isBundle(app) ? app_leftovers::lastActivity(app.bundleID, home, env.places)
+                                                 : lastAccess(app.path);
+                entry.lastOpenedEstimated = true;
+            }
+            entry.app = std::move(app);
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    });
+}
+
+QFuture<std::vector<Leftover>> UninstallStore::findOrphans(std::vector<std::string> skip) const {
+    return offMain(model_.pool(), [env = environment_, home = model_.home(), engine = model_.engine_,
+                                   skip = std::move(skip)] {
+        // Everything installed counts, this app and the distribution's own
+        // included, and every desktop entry: their files are not orphans.
+        std::set<std::string> installed = app_leftovers::installedBundleIDs(env.appFolders);
+        if (env.ownBundleID) installed.insert(maccore::lowercased(*env.ownBundleID));
+        std::vector<std::string> names;
+        for (const InstalledApp& app : everyApp(env.appFolders)) names.push_back(app.name);
+        for (app_leftovers::DesktopEntry& entry : app_leftovers::desktopEntries(env.places)) {
+            installed.insert(std::move(entry.id));
+            if (entry.name) names.push_back(std::move(*entry.name));
+        }
+        std::vector<Leftover> found = app_leftovers::orphans(installed, names, home, skip, env.places);
+        std::erase_if(found, [&](const Leftover& orphan) { return engine->refusal(orphan.path).has_value(); });
+        return found;
+    });
+}
+
+QFuture<void> UninstallStore::measure(std::string path, bool unreadableAsZero) {
+    QPointer<AppModel> self(&model_);
+    return offMain(model_.pool(), [engine = model_.engine_, path] { return engine->pathSize(path); })
+        .then(&model_, [this, self, path, unreadableAsZero](std::optional<std::uint64_t> bytes) {
+            if (!self || (!bytes && !unreadableAsZero)) return;
+            sizes_.edit([&](auto& sizes) { sizes[path] = bytes.value_or(0); });
+        });
+}
+
+QCoro::Task<> UninstallStore::loadApps() {
+    if (appsState_.peek().isScanning() || !model_.engine_) co_return;
+    QPointer<AppModel> self(&model_);
+    appsState_.set(ScanState::scanning("Looking at your apps…"));
+    model_.refreshSystem();
+
+    QFuture<std::vector<AppEntry>> listing = listApps();
+    std::vector<AppEntry> entries = co_await listing;
+    if (!self) co_return;
+    installedApps_.set(entries);
+    appsState_.set(ScanState::scanning("Sizing " + std::to_string(entries.size()) + " apps…"));
+
+    std::vector<QFuture<void>> sizing;
+    for (const AppEntry& entry : entries) sizing.push_back(measure(entry.app.path, false));
+    for (QFuture<void>& measured : sizing) {
+        co_await measured;
+        if (!self) co_return;
+    }
+    sortAppsBySize();
+
+    QFuture<std::vector<Leftover>> finding = findOrphans(skipList());
+    std::vector<Leftover> found = co_await finding;
+    if (!self) co_return;
+    orphans_.set(found);
+    std::vector<std::string> paths;
+    for (const Leftover& orphan : found) paths.push_back(orphan.path);
+    co_await sizeAll(std::move(paths));
+    if (!self) co_return;
+    appsState_.set(ScanState::done(model_.clock().now()));
+}
+
+std::vector<Leftover> UninstallStore::leftovers(const AppEntry& entry) {
+    if (auto cached = leftoverCache_.peek().find(entry.app.path); cached != leftoverCache_.peek().end())
+        return cached->second;
+    // AppImages have no identifier, so nothing is named after them.
+    if (!entry.app.bundleID) {
+        leftoverCache_.edit([&](auto& cache) { cache[entry.app.path] = {}; });
+        return {};
+    }
+    InstalledApp app = entry.app;
+    app.teamID = entry.teamID;
+    std::vector<Leftover> found = app_leftovers::leftovers(app, model_.home(), skipList(), environment_.places);
+    if (model_.engine_)
+        std::erase_if(found, [&](const Leftover& l) { return model_.engine_->refusal(l.path).has_value(); });
+    leftoverCache_.edit([&](auto& cache) { cache[entry.app.path] = found; });
+    std::vector<std::string> paths;
+    for (const Leftover& leftover : found) paths.push_back(leftover.path);
+    sizeAll(std::move(paths));
+    return found;
+}
+
+QCoro::Task<> UninstallStore::sizeAll(std::vector<std::string> paths) {
+    if (!model_.engine_) co_return;
+    QPointer<AppModel> self(&model_);
+    std::vector<QFuture<void>> sizing;
+    for (const std::string& path : paths)
+        if (!sizes_.peek().contains(path)) sizing.push_back(measure(path, true));
+    for (QFuture<void>& measured : sizing) {
+        co_await measured;
+        if (!self) co_return;
+    }
+}
+
+std::uint64_t UninstallStore::uninstallBytes(const AppEntry& entry) const {
+    const auto& sizes = sizes_.get();
+    auto sizeOf = [&](const std::string& path) {
+        auto found = sizes.find(path);
+        return found == sizes.end() ? std::uint64_t{0} : found->second;
+    };
+    std::uint64_t total = sizeOf(entry.app.path);
+    const auto& cache = leftoverCache_.get();
+    const auto& kept = keptLeftovers_.get();
+    if (auto cached = cache.find(entry.app.path); cached != cache.end())
+        for (const Leftover& leftover : cached->second)
+            if (!kept.contains(leftover.path)) total += sizeOf(leftover.path);
+    return total;
+}
+
+QFuture<std::optional<std::size_t>> UninstallStore::askToQuit(const std::string& name) const {
+    auto promise = std::make_shared<QPromise<std::optional<std::size_t>>>();
+    QFuture<std::optional<std::size_t>> answer = promise->future();
+    promise->start();
+    platform::AlertQuestion question{
+        .message = "Quit " + name + " to uninstall it?",
+        .informativeText = name + " is open. Kelvo will ask it to quit; save your work first.",
+        .buttons = {"Quit " + name, "Cancel"},
+        // Quitting may lose unsaved work: Return keeps the app open.
+        .defaultButton = 1,
+        .cancelButton = 1,
+    };
+    environment_.alerts->ask(question, [promise](std::optional<std::size_t> pressed) {
+        promise->addResult(pressed);
+        promise->finish();
+    });
+    return answer;
+}
+
+QFuture<void> UninstallStore::sleep() const {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> slept = promise->future();
+    promise->start();
+    environment_.timers->after(kQuitPause, [promise] { promise->finish(); });
+    return slept;
+}
+
+QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
+    if (!model_.engine_) co_return;
+    QPointer<AppModel> self(&model_);
+    const std::string name = entry.app.name;
+    const bool canQuit = environment_.running && environment_.alerts && environment_.timers;
+    if (entry.app.bundleID && canQuit) {
+        std::vector<std::unique_ptr<platform::RunningProcess>> running = environment_.running->inside(entry.app.path);
+        if (!running.empty()) {
+            QFuture<std::optional<std::size_t>> asking = askToQuit(name);
+            std::optional<std::size_t> pressed = co_await asking;
+            if (!self || pressed != std::size_t{0}) co_return;
+            for (auto& process : running) process->quit();
+            for (int pass = 0; pass < kQuitPasses; ++pass) {
+                if (!anyRunning(running)) continue;
+                QFuture<void> sleeping = sleep();
+                co_await sleeping;
+                if (!self) co_return;
+            }
+            if (anyRunning(running)) {
+                model_.reportError(name + " didn't quit. Quit it yourself, then try again.");
+                co_return;
+            }
+        }
+    }
+
+    co_await model_.runner().reviewEntries(planEntries(entry));
+}
+
+std::uint64_t UninstallStore::knownSize(const std::string& path) const {
+    const auto& sizes = sizes_.peek();
+    auto found = sizes.find(path);
+    return found == sizes.end() ? 0 : found->second;
+}
+
+void UninstallStore::sortAppsBySize() {
+    installedApps_.edit([&](std::vector<AppEntry>& apps) {
+        std::stable_sort(apps.begin(), apps.end(),
+                         [&](const AppEntry& a, const AppEntry& b) { return knownSize(a.app.path) > knownSize(b.app.path); });
+    });
+}
+
+std::vector<client::PlanEntry> UninstallStore::planEntries(const AppEntry& entry) {
+    const std::string group = "uninstall:" + entry.app.name;
+    std::vector<client::PlanEntry> entries{{entry.app.path, knownSize(entry.app.path), group}};
+    for (const Leftover& leftover : leftovers(entry))
+        if (!keptLeftovers_.peek().contains(leftover.path))
+            entries.push_back({leftover.path, knownSize(leftover.path), group});
+    return entries;
+}
+
+void UninstallStore::toggleKept(const std::string& path) {
+    keptLeftovers_.edit([&](std::set<std::string>& kept) {
+        if (!kept.erase(path)) kept.insert(path);
+    });
+}
+
+void UninstallStore::dropMoved(const std::unordered_set<std::string>& moved) {
+    const auto& apps = installedApps_.peek();
+    if (std::any_of(apps.begin(), apps.end(), [&](const AppEntry& e) { return moved.contains(e.app.path); }))
+        installedApps_.edit([&](auto& list) { std::erase_if(list, [&](const AppEntry& e) { return moved.contains(e.app.path); }); });
+    const auto& orphans = orphans_.peek();
+    if (std::any_of(orphans.begin(), orphans.end(), [&](const Leftover& l) { return moved.contains(l.path); }))
+        orphans_.edit([&](auto& list) { std::erase_if(list, [&](const Leftover& l) { return moved.contains(l.path); }); });
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,87 @@
+#pragma once
+// The uninstaller: the installed apps with their size, last use and signing
+// team, each app's leftovers, the leftovers of removed apps (orphans), and
+// the uninstall itself, which quits a running app (after asking) and hands a
+// plan of the app and its leftovers to the review. Nothing here moves a file.
+
+#include <QFuture>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/app_entry.h"
+#include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/model/uninstall_environment.h"
+#include "KelvoMacCore/leftover.h"
+#include "engine-interface/KelvoEngine/plan_records.h"
+
+namespace kelvo::app {
+
+class AppModel;
+
+class UninstallStore {
+public:
+    UninstallStore(AppModel& model, ObservationRegistrar& registrar, UninstallEnvironment environment);
+
+    // Getters record the read for the current observer.
+    const std::vector<AppEntry>& installedApps() const { return installedApps_.get(); }
+    const ScanState& appsState() const { return appsState_.get(); }
+    // One map for app bundles, leftovers and orphans: allocated bytes by path.
+    const std::map<std::string, std::uint64_t>& sizes() const { return sizes_.get(); }
+    std::optional<std::uint64_t> size(const std::string& path) const;
+    const std::map<std::string, std::vector<Leftover>>& leftoverCache() const { return leftoverCache_.get(); }
+    const std::set<std::string>& keptLeftovers() const { return keptLeftovers_.get(); }
+    const std::vector<Leftover>& orphans() const { return orphans_.get(); }
+    // The first listed entry with this bundle path.
+    std::optional<AppEntry> entry(const std::string& path) const;
+
+    // Lists the apps, sizes them, finds the orphans and sizes those; returns
+    // at once while a load runs or without an engine.
+    QCoro::Task<> loadApps();
+    // The app's leftovers, looked up once per app (the engine's refusals
+    // left out); a first look-up also starts sizing them.
+    std::vector<Leftover> leftovers(const AppEntry& entry);
+    // Measures the paths that have no size yet; an unreadable one gets 0.
+    QCoro::Task<> sizeAll(std::vector<std::string> paths);
+    // What an uninstall would move: the bundle and the leftovers not kept,
+    // from the sizes known now.
+    std::uint64_t uninstallBytes(const AppEntry& entry) const;
+    // Quits the running app after asking, then opens the review of a plan of
+    // the app and its leftovers not kept.
+    QCoro::Task<> uninstall(AppEntry entry);
+    // Keeps a leftover out of uninstalls, or lets it go along again.
+    void toggleKept(const std::string& path);
+    // Forgets every app's leftovers, so they are looked up afresh.
+    void clearLeftoverCache() { leftoverCache_.set({}); }
+    // Apps and orphans whose path left the disk leave the lists.
+    void dropMoved(const std::unordered_set<std::string>& moved);
+
+private:
+    QFuture<std::vector<AppEntry>> listApps() const;
+    QFuture<std::vector<Leftover>> findOrphans(std::vector<std::string> skip) const;
+    QFuture<void> measure(std::string path, bool unreadableAsZero);
+    QFuture<std::optional<std::size_t>> askToQuit(const std::string& name) const;
+    QFuture<void> sleep() const;
+    std::vector<std::string> skipList() const;
+    std::uint64_t knownSize(const std::string& path) const;
+    void sortAppsBySize();
+    std::vector<client::PlanEntry> planEntries(const AppEntry& entry);
+
+    AppModel& model_;
+    UninstallEnvironment environment_;
+    Tracked<std::vector<AppEntry>> installedApps_;
+    Tracked<ScanState> appsState_;
+    Tracked<std::map<std::string, std::uint64_t>> sizes_;
+    Tracked<std::map<std::string, std::vector<Leftover>>> leftoverCache_;
+    Tracked<std::set<std::string>> keptLeftovers_;
+    Tracked<std::vector<Leftover>> orphans_;
+};
+
+}  // namespace kelvo::app

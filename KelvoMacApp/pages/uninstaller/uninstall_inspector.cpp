@@ -1,0 +1,175 @@
+#include "KelvoMacApp/pages/uninstaller/uninstall_inspector.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/shell/components/check_box.h"
+#include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/pages/uninstaller/two_line_path.h"
+#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacCore/format.h"
+
+namespace kelvo::app {
+
+namespace {
+ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
+    auto* label = new ThemedLabel(theme, font, colour, text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString sizeOr(const std::optional<std::uint64_t>& bytes) {
+    return bytes ? shown(format::bytes(*bytes)) : QString::fromUtf8("—");
+}
+}  // namespace
+
+UninstallInspector::UninstallInspector(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    content_ = new QWidget(scroll);
+    content_->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(content_);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(24);
+    scroll->setWidget(content_);
+    refresh();
+}
+
+void UninstallInspector::clear() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        if (QLayout* inner = item->layout()) {
+            while (QLayoutItem* child = inner->takeAt(0)) {
+                if (child->widget()) child->widget()->deleteLater();
+                if (QLayout* row = child->layout()) {
+                    while (QLayoutItem* part = row->takeAt(0)) {
+                        if (part->widget()) part->widget()->deleteLater();
+                        if (QLayout* deeper = part->layout()) {
+                            while (QLayoutItem* leaf = deeper->takeAt(0)) {
+                                if (leaf->widget()) leaf->widget()->deleteLater();
+                                delete leaf;
+                            }
+                        }
+                        delete part;
+                    }
+                }
+                delete child;
+            }
+        }
+        delete item;
+    }
+}
+
+void UninstallInspector::refresh() {
+    clear();
+    observer_.track([&] {
+        const auto& subject = context_.model.inspected();
+        const auto* app = subject ? std::get_if<Inspected::App>(&subject->value) : nullptr;
+        if (!app) return showMissing();
+        auto entry = context_.model.uninstall().entry(app->bundlePath);
+        if (!entry) return showMissing();
+        if (loadedFor_ != entry->app.path) {
+            loadedFor_ = entry->app.path;
+            // Looked up on the next turn, outside this observed read.
+            QTimer::singleShot(0, this, [this, chosen = *entry] { context_.model.uninstall().leftovers(chosen); });
+        }
+        showEntry(*entry);
+    });
+    column_->addStretch(1);
+}
+
+void UninstallInspector::showMissing() {
+    QWidget* placeholder = makeInspectorPlaceholder(context_.theme, content_);
+    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(placeholder);
+}
+
+void UninstallInspector::showEntry(const AppEntry& entry) {
+    AppModel& model = context_.model;
+    UninstallStore& store = model.uninstall();
+    const ThemeStore& theme = context_.theme;
+    const auto& cache = store.leftoverCache();
+    auto cached = cache.find(entry.app.path);
+    const std::vector<Leftover> leftovers = cached == cache.end() ? std::vector<Leftover>{} : cached->second;
+    const auto& kept = store.keptLeftovers();
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    auto* icon = new QLabel(content_);
+    static const QFileIconProvider provider;
+    icon->setPixmap(provider.icon(QFileInfo(verbatim(entry.app.path))).pixmap(56, 56));
+    header->addWidget(icon);
+    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(entry.app.name), content_));
+    header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
+                                      shown(format::upTo(store.uninstallBytes(entry))), content_));
+    header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                      shown("App ") + sizeOr(store.size(entry.app.path)) + QString::fromUtf8(" · ") +
+                                          shown(format::count(std::int64_t(leftovers.size()), "leftover", "leftovers")),
+                                      content_));
+    column_->addLayout(header);
+
+    auto* along = new QVBoxLayout;
+    along->setSpacing(6);
+    along->addWidget(new Eyebrow(theme, shown("Also removed"), Token::textTertiary, content_));
+    if (leftovers.empty())
+        along->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary,
+                                 shown("Nothing else found in your Library."), content_));
+    for (const Leftover& leftover : leftovers) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        auto* box = new CheckBox(theme, kept.contains(leftover.path) ? CheckState::off : CheckState::on, content_);
+        QString kind = shown(label(leftover.kind));
+        if (mayHoldPersonalData(leftover.kind)) kind += shown(" · may hold your data");
+        box->setAccessibleName(kind);
+        connect(box, &QAbstractButton::clicked, this, [&store, path = leftover.path] { store.toggleKept(path); });
+        row->addWidget(box, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        // Wrapped, so a narrow panel makes the row taller rather than
+        // pushing the size out of view.
+        texts->addWidget(wrapped(theme, FontRole::callout, Token::textPrimary, kind, content_));
+        texts->addWidget(new TwoLinePath(theme, FontRole::caption, Token::textTertiary,
+                                         verbatim(format::path(leftover.path, model.home())), content_));
+        row->addLayout(texts, 1);
+        row->addWidget(new ThemedLabel(theme, FontRole::numberSmall, Token::textSecondary, sizeOr(store.size(leftover.path)),
+                                       content_),
+                       0, Qt::AlignTop);
+        along->addLayout(row);
+    }
+    if (model.fullDiskAccess() == FullDiskAccessStatus::notGranted)
+        along->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
+                                 shown("App containers and shared containers are only visible with Full Disk Access."),
+                                 content_));
+    column_->addLayout(along);
+
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(6);
+    auto* uninstall = new StyledButton(theme, StyledButton::Style::primary, shown("Uninstall…"), content_);
+    uninstall->setEnabled(!model.runner().planWorking());
+    connect(uninstall, &QAbstractButton::clicked, this, [&store, entry] { store.uninstall(entry); });
+    actions->addWidget(uninstall, 0, Qt::AlignLeft);
+    actions->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
+                               shown("Everything goes to the Trash and can be put back from History."), content_));
+    auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
+    connect(reveal, &QAbstractButton::clicked, this, [this, path = entry.app.path] { context_.workspace.reveal(path); });
+    actions->addWidget(reveal, 0, Qt::AlignLeft);
+    column_->addLayout(actions);
+}
+
+}  // namespace kelvo::app

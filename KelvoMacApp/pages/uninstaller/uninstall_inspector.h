@@ -1,0 +1,39 @@
+#pragma once
+// The inspector of one app of the uninstaller: what an uninstall would move
+// (the bundle and each leftover with its size, the "≤" total), the check
+// boxes that keep a leftover, the data warning, "Uninstall…" and "Reveal in
+// Finder". Looks the app up again on every refresh and shows the placeholder
+// once it is gone; loads the app's leftovers when the shown path changes.
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/model/app_entry.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+class QVBoxLayout;
+
+namespace kelvo::app {
+
+class UninstallInspector : public QWidget {
+public:
+    UninstallInspector(AppContext& context, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    void clear();
+    void showEntry(const AppEntry& entry);
+    void showMissing();
+
+    AppContext& context_;
+    Observer observer_;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    // The path whose leftovers were last asked for.
+    std::optional<std::string> loadedFor_;
+};
+
+}  // namespace kelvo::app

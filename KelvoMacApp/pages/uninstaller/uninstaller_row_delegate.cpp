@@ -1,0 +1,98 @@
+#include "KelvoMacApp/pages/uninstaller/uninstaller_row_delegate.h"
+
+#include <QPainter>
+
+#include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr int kAppRowHeight = 44;
+constexpr int kOrphanRowHeight = 40;
+constexpr int kInset = 24;
+
+void text(QPainter& painter, const QRectF& box, const QString& value, FontRole font, QColor colour,
+          Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
+    QFont chosen = themeFont(font);
+    painter.setFont(chosen);
+    painter.setPen(colour);
+    painter.drawText(box, align | Qt::AlignVCenter, QFontMetrics(chosen).elidedText(value, elide, int(box.width())));
+}
+
+void hairlineUnder(QPainter& painter, const QRect& rect, double from, const ThemeStore& theme) {
+    double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    double thickness = hairlineThickness(scale);
+    QRectF bottom(rect.left() + from, rect.bottom() + 1 - thickness, rect.width() - from, thickness);
+    paintHairline(painter, bottom, Qt::Horizontal, theme.color(Token::separator), scale);
+}
+
+// Two lines, 1 pt apart, centred in the row between `left` and `right`.
+void twoLines(QPainter& painter, const QRect& rect, double left, double right, const QString& first,
+              const QString& second, const ThemeStore& theme) {
+    const double firstHeight = QFontMetricsF(themeFont(FontRole::body)).height();
+    const double secondHeight = QFontMetricsF(themeFont(FontRole::caption)).height();
+    const double top = rect.top() + (rect.height() - firstHeight - 1 - secondHeight) / 2;
+    text(painter, QRectF(left, top, right - left, firstHeight), first, FontRole::body, theme.color(Token::textPrimary),
+         Qt::AlignLeft);
+    text(painter, QRectF(left, top + firstHeight + 1, right - left, secondHeight), second, FontRole::caption,
+         theme.color(Token::textTertiary), Qt::AlignLeft);
+}
+}  // namespace
+
+QRectF orphanCheckBoxRect(const QRect& row) { return QRectF(row.left() + kInset, row.top(), 14, row.height()); }
+
+AppRowDelegate::AppRowDelegate(const ThemeStore& theme, const AppRows& rows, QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+
+QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {600, kAppRowHeight}; }
+
+void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const AppRow& row = rows_.row(index.row());
+    const QRect& rect = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintRowBackground(*painter, QRectF(rect), row.inspected, option.state & QStyle::State_MouseOver, theme_);
+
+    const QRectF icon(rect.left() + kInset, rect.center().y() - 11, 24, 24);
+    rows_.icon(row.path).paint(painter, icon.toRect());
+
+    const double right = rect.right() - kInset;
+    const QRectF size(right - 76, rect.top(), 76, rect.height());
+    text(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
+    const QRectF bar(size.left() - 12 - 72, rect.center().y() - 3, 72, 6);
+    paintShareBar(*painter, bar, row.bytes, row.largest, theme_);
+    const QRectF lastUse(bar.left() - 12 - 150, rect.top(), 150, rect.height());
+    text(*painter, lastUse, row.lastUse, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
+
+    twoLines(*painter, rect, icon.right() + 12, lastUse.left() - 12, row.name, row.detail, theme_);
+    hairlineUnder(*painter, rect, 60, theme_);
+    painter->restore();
+}
+
+OrphanRowDelegate::OrphanRowDelegate(const ThemeStore& theme, const OrphanRows& rows, QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+
+QSize OrphanRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {600, kOrphanRowHeight};
+}
+
+void OrphanRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const OrphanRow& row = rows_.row(index.row());
+    const QRect& rect = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintRowBackground(*painter, QRectF(rect), false, option.state & QStyle::State_MouseOver, theme_);
+    const QRectF box = orphanCheckBoxRect(rect);
+    paintCheckBox(*painter, box, row.ticked ? CheckState::on : CheckState::off, false, theme_);
+    const double right = rect.right() - kInset;
+    const QRectF size(right - 76, rect.top(), 76, rect.height());
+    text(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
+    twoLines(*painter, rect, box.right() + 8, size.left() - 8, row.owner, row.detail, theme_);
+    hairlineUnder(*painter, rect, kInset, theme_);
+    painter->restore();
+}
+
+}  // namespace kelvo::app

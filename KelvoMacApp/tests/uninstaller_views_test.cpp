@@ -1,0 +1,228 @@
+// The uninstaller's page and inspector: the derived texts and orders, the
+// rows as the store fills, ticking leftovers into the plan, keeping a
+// leftover out of an uninstall, and the badge.
+#include <QAccessible>
+#include <QComboBox>
+#include <QListView>
+
+#include <gtest/gtest.h>
+
+#include "KelvoMacApp/app/register_pages.h"
+#include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
+#include "KelvoMacApp/pages/uninstaller/uninstall_inspector.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_texts.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/components/check_box.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/tests/uninstall_fixture.h"
+#include "platform/desktop/fakes/fixed_appearance.h"
+#include "platform/desktop/fakes/recording_workspace.h"
+
+namespace kelvo::app {
+namespace {
+
+using testing::drainEvents;
+using testing::waitUntil;
+using Clock = std::chrono::system_clock;
+
+AppEntry entry(std::string name, std::optional<Clock::time_point> last = std::nullopt, bool estimated = false,
+               std::optional<std::string> version = std::nullopt) {
+    return {{"/opt/" + name + ".app", name, std::nullopt, std::move(version), std::nullopt}, last, estimated, std::nullopt};
+}
+
+std::vector<std::string> names(const std::vector<AppEntry>& entries) {
+    std::vector<std::string> result;
+    for (const auto& e : entries) result.push_back(e.app.name);
+    return result;
+}
+
+TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
+    EXPECT_EQ(uninstallerMeta({}, {}, {}, ScanState::idle()), "0 apps · 0 KB · 0 leftovers from removed apps (0 KB)");
+    EXPECT_EQ(uninstallerMeta({}, {}, {}, ScanState::scanning("Looking at your apps…")), "Looking at your apps…");
+    const std::vector<AppEntry> one = {entry("A")};
+    const std::vector<Leftover> orphans = {{"/h/x", Leftover::Kind::caches, "x"}};
+    EXPECT_EQ(uninstallerMeta(one, orphans, {{"/opt/A.app", 2'000'000}, {"/h/x", 4096}}, ScanState::idle()),
+              "1 app · 2 MB · 1 leftover from removed apps (≤4 KB)");
+
+    EXPECT_EQ(appDetail({"/home/me/Applications/Foo.app", "Foo", {}, "2.1", {}}, "/home/me"),
+              "Version 2.1 · In your Applications");
+    EXPECT_EQ(appDetail({"/opt/Foo.app", "Foo", {}, "2.1", {}}, "/home/me"), "Version 2.1");
+    EXPECT_EQ(appDetail({"/opt/Foo.app", "Foo", {}, {}, {}}, "/home/me"), "");
+
+    const auto now = Clock::time_point(std::chrono::seconds(1'800'000'000));
+    EXPECT_EQ(lastUseText(entry("A", now - std::chrono::hours(30), true), now), "Used about yesterday");
+    EXPECT_EQ(lastUseText(entry("A", now, false), now), "Opened today");
+    EXPECT_EQ(lastUseText(entry("A"), now), "Last use unknown");
+
+    const std::vector<AppEntry> apps = {entry("beta", now), entry("Alpha"), entry("alpha", now - std::chrono::hours(1)),
+                                        entry("Gamma", now, true)};
+    const Sizes sizes = {{"/opt/Gamma.app", 10}, {"/opt/alpha.app", 10}, {"/opt/beta.app", 30}};
+    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::size)), (std::vector<std::string>{"beta", "alpha", "Gamma", "Alpha"}));
+    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::lastOpened)),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::name)), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    EXPECT_EQ(largestAppSize(apps, sizes), 30u);
+
+    const std::vector<Leftover> split = {{"/h/1", Leftover::Kind::support, "org.b.Tool"},
+                                         {"/h/2", Leftover::Kind::support, "com.a.thing"},
+                                         {"/h/3", Leftover::Kind::caches, "org.b.tool"},
+                                         {"/h/4", Leftover::Kind::caches, "org.b.Tool"}};
+    const std::vector<Leftover> grouped = groupedOrphans(split);
+    ASSERT_EQ(grouped.size(), 4u);
+    EXPECT_EQ(grouped[0].path, "/h/2");
+    // The two runs that differ in letter case stay apart, each whole.
+    EXPECT_TRUE((grouped[1].path == "/h/1" && grouped[2].path == "/h/4" && grouped[3].path == "/h/3") ||
+                (grouped[1].path == "/h/3" && grouped[2].path == "/h/1" && grouped[3].path == "/h/4"));
+}
+
+struct ViewFixture : testing::UninstallFixture {
+    platform::FixedAppearance desktop;
+    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
+    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
+    platform::RecordingWorkspace workspace;
+    Registry registry;
+    std::unique_ptr<AppContext> context;
+
+    AppContext& build() {
+        installAccessibility();
+        registerPages(registry);
+        registerUninstallerViews(registry);
+        makeModel();
+        context = std::make_unique<AppContext>(AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
+        return *context;
+    }
+};
+
+TEST(UninstallerPage, LoadsOnFirstShowListsBySizeSwitchesOrderAndTicksLeftoversIntoThePlan) {
+    ViewFixture f;
+    const std::string small = f.makeBundle("Small", "com.example.small", "1.0");
+    const std::string large = f.makeBundle("Large", "com.example.large");
+    const std::string orphan = f.make(".local/share/net.oldvendor.departed/");
+    f.engine->sizes = {{small, 1000}, {large, 5000}};
+    AppContext& context = f.build();
+    UninstallerPage page(context);
+    EXPECT_EQ(page.header()->meta(), "0 apps · 0 KB · 0 leftovers from removed apps (0 KB)");
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+    drainEvents();
+
+    ASSERT_EQ(page.appRows().rowCount(), 2);
+    EXPECT_EQ(page.appRows().row(0).name, "Large");
+    EXPECT_EQ(page.appRows().row(1).detail, "Version 1.0 · In your Applications");
+    EXPECT_EQ(page.appRows().row(1).lastUse, "Last use unknown");
+    const QModelIndex first = page.appRows().index(0);
+    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), "Large, In your Applications, Last use unknown, 5 KB");
+    page.setSort(AppSort::name);
+    drainEvents();
+    EXPECT_EQ(page.appRows().row(0).name, "Large");
+    EXPECT_EQ(page.appRows().row(1).name, "Small");
+    page.clickApp(page.appRows().index(1));
+    drainEvents();
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{small}});
+    EXPECT_TRUE(page.appRows().row(1).inspected);
+    EXPECT_TRUE(f.registry.badge(Page::apps));
+    EXPECT_EQ((*f.registry.badge(Page::apps))(*f.model), "2");
+
+    page.setTab(1);
+    drainEvents();
+    EXPECT_FALSE(page.sortPicker()->isVisibleTo(&page));
+    ASSERT_EQ(page.orphanRows().rowCount(), 1);
+    const QModelIndex row = page.orphanRows().index(0);
+    EXPECT_TRUE(row.flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(row.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // The unreadable orphan measured 0: ticked as a plan entry of 0 bytes.
+    page.clickOrphan(row, page.orphansList()->visualRect(row).topLeft() + QPoint(26, 20));
+    drainEvents();
+    ASSERT_TRUE(f.model->basket().contains(orphan));
+    EXPECT_EQ(f.model->basket().selection().at(orphan), (client::PlanEntry{orphan, 0, std::string("orphan")}));
+    EXPECT_EQ(page.orphanRows().index(0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    // Clearing the plan unticks it; a click beside the box does nothing.
+    f.model->basket().clear();
+    drainEvents();
+    EXPECT_EQ(page.orphanRows().index(0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    page.clickOrphan(row, page.orphansList()->visualRect(row).center());
+    drainEvents();
+    EXPECT_FALSE(f.model->basket().contains(orphan));
+
+    // The screen reader sees a checkable item named from the roles.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page.orphansList());
+    ASSERT_TRUE(list);
+    QAccessibleInterface* item = nullptr;
+    for (int at = 0; at < list->childCount(); ++at)
+        if (list->child(at) && list->child(at)->role() == QAccessible::ListItem) item = list->child(at);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_TRUE(item->text(QAccessible::Name).startsWith("net.oldvendor.departed, Application data · ~/.local/share"));
+}
+
+TEST(UninstallerPage, ALoadThatFoundNothingLeavesTheAppsTabBlankAndLoadsAgainOnTheNextVisit) {
+    ViewFixture f;
+    AppContext& context = f.build();
+    {
+        UninstallerPage page(context);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+        drainEvents();
+        EXPECT_EQ(page.appRows().rowCount(), 0);
+        EXPECT_TRUE(page.header()->meta().startsWith("0 apps"));
+        page.setTab(1);
+        drainEvents();
+    }
+    f.makeBundle("Later", "com.example.later");
+    UninstallerPage again(context);
+    again.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().installedApps().size() == 1; }));
+}
+
+TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhenTheAppIsGone) {
+    ViewFixture f;
+    const std::string bundle = f.makeBundle("Foo", "com.example.foo", "2.1");
+    const std::string data = f.make(".local/share/com.example.foo/");
+    const std::string cache = f.make(".cache/com.example.foo/");
+    const std::string bare = f.makeBundle("Bare", "com.example.bare");
+    f.engine->sizes = {{bundle, 12'000'000}, {data, 2'000'000}, {cache, 1'000'000}};
+    AppContext& context = f.build();
+    f.loadAndWait();
+    f.model->inspect(Inspected{Inspected::App{bundle}});
+    UninstallInspector inspector(context);
+    inspector.resize(320, 800);
+    inspector.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().size(cache).has_value(); }));
+    drainEvents();
+
+    auto texts = [&] {
+        QStringList all;
+        for (auto* label : inspector.findChildren<QLabel*>()) all << label->text();
+        return all;
+    };
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("≤15 MB")));
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("App 12 MB · 2 leftovers")));
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("Application data · may hold your data")));
+    EXPECT_TRUE(texts().contains("Caches"));
+    auto boxes = testing::descendants<CheckBox>(inspector);
+    ASSERT_EQ(boxes.size(), 2u);
+    CheckBox* caches = boxes[0]->accessibleName() == "Caches" ? boxes[0] : boxes[1];
+    caches->click();
+    drainEvents();
+    EXPECT_TRUE(f.model->uninstall().keptLeftovers().contains(cache));
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("≤14 MB")));
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("App 12 MB · 2 leftovers")));
+
+    f.model->inspect(Inspected{Inspected::App{bare}});
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().leftoverCache().contains(bare); }));
+    drainEvents();
+    EXPECT_TRUE(texts().contains("Nothing else found in your app data."));
+
+    f.model->dropMoved({bare});
+    drainEvents();
+    EXPECT_FALSE(texts().contains("Nothing else found in your app data."));
+    EXPECT_TRUE(testing::descendants<StyledButton>(inspector).empty());
+}
+
+}  // namespace
+}  // namespace kelvo::app
