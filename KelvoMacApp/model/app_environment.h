@@ -35,7 +35,7 @@ struct AppEnvironment {
     std::optional<std::string> dataDir;  // none when no data folder can be named
     security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
-    UninstallEnvironment uninstall;
+    UninstallEnvironment uninstall{};
 };
 
 }  // namespace kelvo::app

@@ -47,7 +47,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, security, securityScan});
+        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan});
     }
 };
 

@@ -149,13 +149,13 @@ TEST(SecurityRowsTest, SectionsByModeWithCountsSkippedLineAndFootnote) {
     EXPECT_EQ(rowTexts(securityRows(mixed, false, std::nullopt)),
               (QStringList{"Runs at login | 1 to review \u00B7 2 checked", "Title of login.bad",
                            "Apps | 1 to review \u00B7 1 checked", "Title of apps.look", "Privacy permissions | 0 checked",
-                           "Needs Full Disk Access.", kFootnote}))
+                           "Needs file access.", kFootnote}))
         << "an area of only fine findings is absent; a skipped one shows with its line";
     EXPECT_EQ(rowTexts(securityRows(mixed, true, std::nullopt)),
               (QStringList{"Computer settings | 2 checked", "Title of settings.info", "Title of settings.ok",
                            "Runs at login | 1 to review \u00B7 2 checked", "Title of login.bad", "Title of login.fine",
                            "Apps | 1 to review \u00B7 1 checked", "Title of apps.look", "Privacy permissions | 0 checked",
-                           "Needs Full Disk Access.", kFootnote}))
+                           "Needs file access.", kFootnote}))
         << "everything, most serious first, with the same counts";
     auto row = securityRows(mixed, false, std::nullopt)[1];
     EXPECT_EQ(row.fact, "/h/bin/tool") << "the first fact only";
@@ -165,7 +165,7 @@ TEST(SecurityRowsTest, SectionsByModeWithCountsSkippedLineAndFootnote) {
     auto calm = report(seven, {{Area::privacy, "Needs Full Disk Access."}});
     EXPECT_EQ(rowTexts(securityRows(calm, false, std::nullopt)),
               (QStringList{"Nothing to review. Switch to Everything to see all 7 checks.",
-                           "Privacy permissions | 0 checked", "Needs Full Disk Access.", kFootnote}));
+                           "Privacy permissions | 0 checked", "Needs file access.", kFootnote}));
     EXPECT_FALSE(rowTexts(securityRows(calm, true, std::nullopt)).front().startsWith("Nothing to review"))
         << "Everything never shows the all-clear line";
 }
@@ -286,7 +286,7 @@ TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     EXPECT_FALSE(page.findingMenu(0)) << "a header has no menu";
 
     // The skipped line's button opens the Full Disk Access settings.
-    int skipped = int(rowTexts(page.rows()).indexOf("Needs Full Disk Access."));
+    int skipped = int(rowTexts(page.rows()).indexOf("Needs file access."));
     QRect line = page.list()->visualRect(page.rows().index(skipped));
     page.clicked(skipped, QPoint(line.right() - 40, line.center().y()));
     ASSERT_FALSE(f.workspace.opened.empty());

@@ -141,7 +141,7 @@ struct UninstallFixture {
         EngineOpener opener = [this](const std::string&, const std::string&)
             -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> { return engine; };
         model = std::make_unique<AppModel>(
-            AppEnvironment{defaults, clock, probes, opener, home.str(), at("data/Kelvo"), std::move(environment)});
+            AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home.str(), .dataDir = at("data/Kelvo"), .uninstall = std::move(environment)});
         return *model;
     }
 

@@ -93,7 +93,7 @@ struct RealHomeFixture : testing::WidgetFixture {
             return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
         };
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/words-Kelvo";
-        realModel = std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home.string(), data});
+        realModel = std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home.string(), .dataDir = data});
         realContext = std::make_unique<AppContext>(
             AppContext{*realModel, *theme, *themeSettings, workspace, alerts, clock, registry});
     }

@@ -91,9 +91,14 @@ struct App {
         registerSecurityViews(registry);
         EngineOpener opener = [this](const std::string&, const std::string&)
             -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> { return engine; };
-        model = std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, std::getenv("HOME"),
-                                                          std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo",
-                                                          security, security::SecurityScanner::run});
+        model = std::make_unique<AppModel>(AppEnvironment{.defaults = defaults,
+                                                          .clock = clock,
+                                                          .probes = probes,
+                                                          .openEngine = opener,
+                                                          .home = std::getenv("HOME"),
+                                                          .dataDir = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo",
+                                                          .security = security,
+                                                          .runSecurityScan = security::SecurityScanner::run});
         context = std::make_unique<AppContext>(
             AppContext{*model, theme, themeSettings, workspace, alerts, clock, registry});
     }

@@ -210,7 +210,7 @@ struct RealTree : testing::WidgetFixture {
         };
         std::string home = std::getenv("HOME");
         model = std::make_unique<AppModel>(
-            AppEnvironment{defaults, clock, probes, opener, home, std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo"});
+            AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo"});
         context = std::make_unique<AppContext>(
             AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
         model->storageMap().scanMap(root);

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         if (!engine) return std::unexpected(engine.error());
         return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
     };
-    AppModel model(AppEnvironment{defaults, clock, probes, opener, home, data, environment});
+    AppModel model(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .uninstall = environment});
     platform::FixedAppearance desktop;
     ThemeStore theme(defaults);
     ThemeSettings themeSettings(defaults, theme, desktop);

@@ -81,7 +81,7 @@ def walk():
     check(f'"To review" lists "{TITLE}"', bool(finding), names)
     check('tagged "Needs attention"', bool(finding) and finding[0][2].startswith("Needs attention"), finding)
     check('under "Runs at login"', "Runs at login" in names and bool(finding), names)
-    skipped = [n for n in rows if "Full Disk Access" in n[1]]
+    skipped = [n for n in rows if "file access" in n[1]]
     check("the privacy skipped line shows", bool(skipped), names)
     time.sleep(0.5)
     screenshot("security-to-review.png")
