@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/system_probes.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
@@ -26,6 +27,7 @@ struct AppEnvironment {
     EngineOpener openEngine;
     std::string home;
     std::optional<std::string> dataDir;  // none when no data folder can be named
+    PhotosEnvironment photos{};
 };
 
 }  // namespace kelvo::app

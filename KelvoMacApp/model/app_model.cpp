@@ -35,7 +35,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
       sidekick_(environment_.defaults),
-      photos_(environment_.dataDir) {
+      photos_(*this, registrar_, environment_.dataDir, environment_.photos) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
     } else {

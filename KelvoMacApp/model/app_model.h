@@ -58,6 +58,7 @@ public:
     const StorageMapStore& storageMap() const { return storageMap_; }
     Sidekick& sidekick() { return sidekick_; }
     PhotosModel& photos() { return photos_; }
+    const PhotosModel& photos() const { return photos_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }

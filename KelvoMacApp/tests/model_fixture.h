@@ -30,6 +30,7 @@ struct ModelFixture {
     ScriptedProbes probes;
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
     bool engineFails = false;
+    PhotosEnvironment photos;
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
@@ -39,7 +40,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data});
+        return std::make_unique<AppModel>(AppEnvironment{defaults, clock, probes, opener, home, data, photos});
     }
 };
 
