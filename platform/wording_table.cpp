@@ -18,6 +18,9 @@ struct Rewording {
 constexpr std::array kRewordings{
     Rewording{"Apple's on-device model", "the on-device model", Boundary::word},
     Rewording{"Apple Intelligence", "the on-device model", Boundary::word},
+    Rewording{"macOS asks you once more", "Kelvo asks you once more", Boundary::word},
+    Rewording{"iCloud copies", "cloud copies", Boundary::word},
+    Rewording{"iCloud", "the cloud", Boundary::word},
     Rewording{"System Settings", "Settings", Boundary::word},
     Rewording{"this Mac", "this computer", Boundary::word},
     Rewording{"This Mac", "This computer", Boundary::word},

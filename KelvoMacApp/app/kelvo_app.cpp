@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KelvoMacApp/app/alert_prompter.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -20,6 +21,8 @@
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+#include "KelvoMacApp/pages/photos/register_photos.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/settings/settings_views.h"
@@ -37,6 +40,7 @@
 #include "platform/desktop/qt/portal_appearance.h"
 #include "platform/desktop/qt/settings_defaults.h"
 #include "platform/desktop/system_clock.h"
+#include "platform/photos/standard_prompter.h"
 
 namespace kelvo::app {
 
@@ -70,8 +74,13 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
+    // KELVO_PHOTOS_PROMPT=allow|deny answers deletions without a window, as for kelvo-photos.
+    auto photoLibrary = openPhotoLibrary(std::getenv("KELVO_PHOTOS_PROMPT") ? platform::standard_prompter()
+                                                                            : alertPrompter(alerts, &application));
     AppModel model(AppEnvironment{defaults, clock, probes, openEngine, QDir::homePath().toStdString(),
-                                  platform::kelvo_data_dir()});
+                                  platform::kelvo_data_dir(),
+                                  PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()}});
+    PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -82,6 +91,7 @@ int run(int argc, char** argv) {
     registerStorageViews(registry);
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
+    registerPhotosViews(registry, thumbnails);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
 

@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 46> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"internaldrive", u'\u26C1'},
@@ -47,6 +47,12 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 40> kGlyphs{{
     {"icloud", u'\u2601'},
     {"externaldrive", u'\u26C1'},
     {"xmark", u'\u2715'},
+    {"photo", u'\u25A3'},
+    {"video", u'\u25B6'},
+    {"trash.fill", u'\u2327'},
+    {"checkmark.seal.fill", u'\u2714'},
+    {"checkmark.circle.fill", u'\u2714'},
+    {"heart.fill", u'\u2665'},
     {"gearshape", u'\u2699'},
     {"info.circle", u'\u2139'},
 }};
