@@ -16,6 +16,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 from drive_app import (APP, check, finish, key, launch, make_home, named, nodes, press, screenshot, stop, wait_for,
                        find_app)
@@ -61,9 +62,11 @@ class Announcements:
 
     def pump(self, seconds):
         deadline = time.time() + seconds
+        context = GLib.MainContext.default()
         while time.time() < deadline:
-            pyatspi.Registry.pumpQueuedEvents()
-            time.sleep(0.05)
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
 
     def close(self):
         pyatspi.Registry.deregisterEventListener(self.listener, "object:property-change:accessible-name",
@@ -86,7 +89,7 @@ def scan(app):
         seen.update(meta_texts(app))
         # The walk lists children last first.
         tabs = [n for n in reversed(nodes(app)) if n[0] == "page tab" and n[1] in TABS]
-        if len(tabs) == 5:
+        if len(tabs) == 5 and all(t[2] for t in tabs):
             break
     heard.close()
     texts = list(seen) + heard.seen
