@@ -83,7 +83,6 @@ public:
     const std::optional<LastDeleted>& lastDeleted() const { return lastDeleted_.get(); }
     const std::optional<std::string>& errorMessage() const { return errorMessage_.get(); }
     const std::optional<Proposal>& proposal() const { return proposal_.get(); }
-    bool hasStore() const { return store_ != nullptr; }
 
     // The photos of a category in display order: every member of every group
     // (best shots included), group after group, or the category's list.

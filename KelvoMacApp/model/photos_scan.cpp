@@ -1,8 +1,12 @@
 // The photos model's scan: index, analyse what has no signals yet, group.
 
 #include <QLocale>
+#include <QPromise>
 #include <QPointer>
 #include <qcoro/qcorofuture.h>
+
+#include <deque>
+#include <mutex>
 
 #include "KelvoKit/KelvoAnalysis/smart_clean_builder.h"
 #include "KelvoMacApp/foundation/background.h"
@@ -31,13 +35,50 @@ QFuture<std::unordered_set<std::string>> albumWalkOffMain(QThreadPool& pool, con
     return offMain(pool, [&library] { return library.idsInUserAlbums(); });
 }
 
-QFuture<Analysis> analysisOffMain(QThreadPool& pool, const PhotoAnalysis& analyze, std::string id) {
-    return offMain(pool, [&analyze, id = std::move(id)]() -> Analysis {
-        try {
-            return analyze(id);
-        } catch (...) {
-            return std::nullopt;
+// Finished analyses, handed to the scan one at a time in the order they
+// finish. Workers put; the scan waits for one to be ready, then takes it.
+class AnalysisResults {
+public:
+    void put(Analysis result) {
+        std::shared_ptr<QPromise<void>> wake;
+        {
+            std::lock_guard lock(mutex_);
+            finished_.push_back(std::move(result));
+            wake = std::exchange(waiting_, nullptr);
         }
+        if (wake) wake->finish();
+    }
+    // Finishes once a result is waiting.
+    QFuture<void> ready() {
+        std::lock_guard lock(mutex_);
+        if (!finished_.empty()) return QtFuture::makeReadyFuture();
+        waiting_ = std::make_shared<QPromise<void>>();
+        waiting_->start();
+        return waiting_->future();
+    }
+    Analysis take() {
+        std::lock_guard lock(mutex_);
+        Analysis result = std::move(finished_.front());
+        finished_.pop_front();
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<Analysis> finished_;
+    std::shared_ptr<QPromise<void>> waiting_;
+};
+
+void analyzeOffMain(QThreadPool& pool, const PhotoAnalysis& analyze, std::string id,
+                    std::shared_ptr<AnalysisResults> results) {
+    (void)offMain(pool, [&analyze, id = std::move(id), results] {
+        Analysis result;
+        try {
+            result = analyze(id);
+        } catch (...) {
+            result.reset();  // counted as not on this computer
+        }
+        results->put(std::move(result));
     });
 }
 
@@ -57,9 +98,6 @@ QFuture<kit::SmartCleanReport> buildOffMain(QThreadPool& pool, std::vector<kit::
     });
 }
 
-QFuture<QtFuture::WhenAnyResult<Analysis>> firstFinished(std::vector<QFuture<Analysis>> running) {
-    return QtFuture::whenAny(running.begin(), running.end());
-}
 
 std::string grouped(std::int64_t n) { return QLocale::system().toString(static_cast<qlonglong>(n)).toStdString(); }
 
@@ -122,17 +160,18 @@ QCoro::Task<> PhotosModel::scan() {
     notOnThisMac_.set(0);
 
     if (!todo.empty()) {
-        std::vector<QFuture<Analysis>> inFlight;
+        auto results = std::make_shared<AnalysisResults>();
+        std::size_t inFlight = 0;
         std::vector<kit::ImageSignals> pending;
         std::size_t next = 0;
-        while (next < todo.size() && inFlight.size() < kAnalysesAtOnce)
-            inFlight.push_back(analysisOffMain(pool, analyze_, todo[next++]));
-        while (!inFlight.empty()) {
-            QFuture<QtFuture::WhenAnyResult<Analysis>> first = firstFinished(inFlight);
-            QtFuture::WhenAnyResult<Analysis> finished = co_await first;
+        for (; next < todo.size() && inFlight < kAnalysesAtOnce; ++next, ++inFlight)
+            analyzeOffMain(pool, analyze_, todo[next], results);
+        while (inFlight > 0) {
+            QFuture<void> ready = results->ready();
+            co_await ready;
             if (!self) co_return;
-            Analysis result = finished.future.result();
-            inFlight.erase(inFlight.begin() + finished.index);
+            Analysis result = results->take();
+            --inFlight;
             if (result) {
                 signals.insert_or_assign(result->assetID, *result);
                 pending.push_back(std::move(*result));
@@ -148,7 +187,10 @@ QCoro::Task<> PhotosModel::scan() {
                 co_await saving;
                 if (!self) co_return;
             }
-            if (next < todo.size()) inFlight.push_back(analysisOffMain(pool, analyze_, todo[next++]));
+            if (next < todo.size()) {
+                analyzeOffMain(pool, analyze_, todo[next++], results);
+                ++inFlight;
+            }
         }
         if (!pending.empty()) {
             QFuture<kit::StoreResult<void>> saving = waitForStore(pool, store_->saveSignals(std::exchange(pending, {})));

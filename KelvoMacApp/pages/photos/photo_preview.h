@@ -25,9 +25,6 @@ public:
 
     PhotoPreview(const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails& thumbnails, QWidget* parent);
 
-    const std::optional<QImage>& image() const { return image_; }
-    const std::string& shown() const { return shown_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

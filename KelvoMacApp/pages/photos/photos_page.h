@@ -44,7 +44,6 @@ public:
     bool handleKey(int key, const QString& text, bool autoRepeat);
     PhotoPreview* preview() const { return preview_; }
     QWidget* shownForm() const;
-    QWidget* reportArea() const { return area_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
