@@ -10,6 +10,7 @@
 
 #include "KelvoMacApp/app/gui_lateness_trace.h"
 #include "KelvoMacApp/app/instance_handover.h"
+#include "KelvoMacApp/app/alert_prompter.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -26,6 +27,8 @@
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/pages/security/register_security.h"
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+#include "KelvoMacApp/pages/photos/register_photos.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
@@ -47,6 +50,7 @@
 #include "platform/desktop/qt/qt_timers.h"
 #include "KelvoMacApp/app/uninstall_services.h"
 #include "platform/desktop/system_clock.h"
+#include "platform/photos/standard_prompter.h"
 
 namespace kelvo::app {
 
@@ -83,6 +87,9 @@ int run(int argc, char** argv) {
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);
 
+    // KELVO_PHOTOS_PROMPT=allow|deny answers deletions without a window, as for kelvo-photos.
+    auto photoLibrary = openPhotoLibrary(std::getenv("KELVO_PHOTOS_PROMPT") ? platform::standard_prompter()
+                                                                            : alertPrompter(alerts, &application));
     platform::ProcRunningApps runningApps;
     platform::QtTimers timers;
     AppModel model(AppEnvironment{.defaults = defaults,
@@ -92,7 +99,9 @@ int run(int argc, char** argv) {
                                   .home = QDir::homePath().toStdString(),
                                   .dataDir = platform::kelvo_data_dir(),
                                   .security = security::liveEnvironment({}),
-                                  .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers)});
+                                  .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers),
+                                  .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()}});
+    PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -105,6 +114,7 @@ int run(int argc, char** argv) {
     registerHistoryViews(registry);
     registerSecurityViews(registry);
     registerUninstallerViews(registry);
+    registerPhotosViews(registry, thumbnails);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     ApplicationAttention attention;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/system_probes.h"
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
@@ -36,6 +37,7 @@ struct AppEnvironment {
     security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
     UninstallEnvironment uninstall{};
+    PhotosEnvironment photos{};
 };
 
 }  // namespace kelvo::app

@@ -35,7 +35,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
       sidekick_(environment_.defaults),
-      photos_(environment_.dataDir),
+      photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
       agents_(*this, registrar_, environment_.defaults) {

@@ -62,6 +62,7 @@ public:
     const StorageMapStore& storageMap() const { return storageMap_; }
     Sidekick& sidekick() { return sidekick_; }
     PhotosModel& photos() { return photos_; }
+    const PhotosModel& photos() const { return photos_; }
     AgentsStore& agents() { return agents_; }
     const AgentsStore& agents() const { return agents_; }
     SecurityStore& security() { return security_; }

@@ -38,6 +38,7 @@ struct ModelFixture {
         for (security::Area area : security::kAllAreas) progress(area);
         return security::SecurityReport{};
     };
+    PhotosEnvironment photos;
 
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
@@ -47,7 +48,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan});
+        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan, .photos = photos});
     }
 };
 

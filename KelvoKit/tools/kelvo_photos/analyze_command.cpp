@@ -13,8 +13,8 @@
 #include <tbb/parallel_for_each.h>
 #include <tbb/task_arena.h>
 
+#include "KelvoKit/KelvoAnalysis/analysis_rendition.h"
 #include "KelvoKit/KelvoAnalysis/image_analyzer.h"
-#include "KelvoKit/tools/kelvo_photos/analysis_rendition.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
@@ -101,7 +101,7 @@ int analyze_command(const Invocation& invocation) {
     arena.execute([&] {
         tbb::parallel_for_each(todo->begin(), todo->end(), [&](const std::string& id) {
             try {
-                auto picture = analysis_rendition(**library, id);
+                auto picture = kit::analysis_rendition(**library, id);
                 if (!picture) {
                     ++notAnalyzed;
                     return;

@@ -1,9 +1,9 @@
-#include "KelvoKit/tools/kelvo_photos/analysis_rendition.h"
+#include "KelvoKit/KelvoAnalysis/analysis_rendition.h"
 
 #include <cstring>
 #include <future>
 
-namespace kelvo::photos_tool {
+namespace kelvo::kit {
 
 std::optional<cv::Mat> analysis_rendition(platform::PhotoPlatform& library, const std::string& id) {
     const auto assets = library.fetchAssetsWithLocalIdentifiers({id}, std::nullopt);
@@ -26,4 +26,4 @@ std::optional<cv::Mat> analysis_rendition(platform::PhotoPlatform& library, cons
     return bgr;
 }
 
-}  // namespace kelvo::photos_tool
+}  // namespace kelvo::kit

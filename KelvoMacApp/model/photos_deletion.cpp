@@ -1,0 +1,157 @@
+// The photos model's keep and delete: decisions and receipts in the photo
+// store, the report trimmed after.
+
+#include <QPointer>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
+#include <chrono>
+
+#include "KelvoKit/KelvoCore/uuid.h"
+#include "KelvoMacApp/foundation/background.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/photos_model.h"
+#include "KelvoMacApp/model/photos_report_edits.h"
+#include "KelvoMacApp/model/photos_store_wait.h"
+
+namespace kelvo::app {
+
+struct PhotosModel::Waiter {
+    QPromise<void> turn;
+};
+
+PhotosModel::~PhotosModel() = default;
+
+namespace {
+kit::Date dateOf(std::chrono::system_clock::time_point at) {
+    return kit::Date{std::chrono::duration<double>(at.time_since_epoch()).count()};
+}
+
+QFuture<std::vector<kit::AssetRecord>> heldOffMain(QThreadPool& pool, const kit::PhotoLibrary& library,
+                                                   std::vector<std::string> ids) {
+    return offMain(pool, [&library, ids = std::move(ids)] { return library.records(ids); });
+}
+
+QFuture<kit::PhotoResult<void>> deleteOffMain(QThreadPool& pool, const kit::PhotoLibrary& library,
+                                             std::vector<std::string> ids) {
+    return offMain(pool, [&library, ids = std::move(ids)] { return library.deleteAssets(ids); });
+}
+
+bool isCancel(const kit::PhotoResult<void>& result) {
+    const auto* own = std::get_if<kit::PhotoLibraryError>(&result.error());
+    return own && *own == kit::PhotoLibraryError::cancelled;
+}
+}  // namespace
+
+QCoro::Task<> PhotosModel::keepAll(kit::SmartGroup group) {
+    selection_.edit([&](Selection& selection) {
+        for (const auto& id : group.members) selection.erase(id);
+    });
+    QPointer<AppModel> self(&model_);
+    const kit::Date now = dateOf(model_.clock().now());
+    for (const auto& id : group.members) {
+        if (!store_) break;
+        QFuture<kit::StoreResult<void>> deciding =
+            waitForStore(model_.pool(), store_->setDecision(kit::DecisionRecord(id, kit::Decision::keep, now, std::nullopt)));
+        co_await deciding;
+        if (!self) co_return;
+    }
+    if (report_.peek()) {
+        kit::SmartCleanReport kept = withoutGroup(*report_.peek(), group.id);
+        report_.edit([&](auto& report) { report = std::move(kept); });
+    }
+}
+
+QCoro::Task<> PhotosModel::deleteSelection() {
+    QPointer<AppModel> self(&model_);
+    if (deleting_) {
+        // One deletion at a time: the next reads the selection the last one left.
+        auto waiter = std::make_shared<Waiter>();
+        waiter->turn.start();
+        waiting_.push_back(waiter);
+        QFuture<void> turn = waiter->turn.future();
+        co_await turn;
+        if (!self) co_return;
+    }
+    deleting_ = true;
+    co_await deleteNow();
+    if (!self) co_return;
+    finishDeletion();
+}
+
+void PhotosModel::finishDeletion() {
+    if (waiting_.empty()) {
+        deleting_ = false;
+        return;
+    }
+    auto next = waiting_.front();
+    waiting_.pop_front();
+    next->turn.finish();
+}
+
+QCoro::Task<> PhotosModel::deleteNow() {
+    const std::vector<std::string> ids(selection_.peek().begin(), selection_.peek().end());
+    if (ids.empty()) co_return;
+    QPointer<AppModel> self(&model_);
+    QThreadPool& pool = model_.pool();
+
+    // Only what the library still holds is asked about and receipted: ids
+    // deleted meanwhile (elsewhere, or by an earlier run) were never moved now.
+    QFuture<std::vector<kit::AssetRecord>> asking = heldOffMain(pool, library_, ids);
+    std::vector<kit::AssetRecord> held = co_await asking;
+    if (!self) co_return;
+    std::vector<std::string> heldIDs;
+    for (const auto& record : held) heldIDs.push_back(record.id);
+    if (heldIDs.empty()) {
+        if (store_) {
+            QFuture<kit::StoreResult<void>> removing = waitForStore(pool, store_->removeAssets(ids));
+            co_await removing;
+            if (!self) co_return;
+        }
+        applyDeletion(ids);
+        co_return;
+    }
+
+    const std::int64_t bytes = this->bytes(heldIDs);
+    const auto& records = records_.peek();
+    const bool exact = std::all_of(heldIDs.begin(), heldIDs.end(), [&](const std::string& id) {
+        auto found = records.find(id);
+        return found != records.end() && found->second.fileSizeIsExact;
+    });
+
+    QFuture<kit::PhotoResult<void>> deleting = deleteOffMain(pool, library_, heldIDs);
+    kit::PhotoResult<void> deleted = co_await deleting;
+    if (!self) co_return;
+    if (!deleted) {
+        if (!isCancel(deleted)) errorMessage_.set("Photos couldn't delete them: " + kit::describe(deleted.error()));
+        co_return;
+    }
+    if (store_) {
+        kit::DeletionReceipt receipt(kit::UUID::random(), dateOf(model_.clock().now()),
+                                     static_cast<std::int64_t>(heldIDs.size()), bytes, exact);
+        QFuture<kit::StoreResult<void>> receipting = waitForStore(pool, store_->addReceipt(std::move(receipt)));
+        co_await receipting;
+        if (!self) co_return;
+    }
+    if (store_) {
+        QFuture<kit::StoreResult<void>> removing = waitForStore(pool, store_->removeAssets(ids));
+        co_await removing;
+        if (!self) co_return;
+    }
+    applyDeletion(ids);
+    lastDeleted_.edit([&](auto& last) { last = LastDeleted{static_cast<std::int64_t>(heldIDs.size()), bytes}; });
+}
+
+void PhotosModel::applyDeletion(const std::vector<std::string>& ids) {
+    for (const auto& id : ids) {
+        if (records_.peek().contains(id)) records_.edit([&](Records& records) { records.erase(id); });
+    }
+    if (report_.peek()) {
+        kit::SmartCleanReport trimmed = withoutPhotos(*report_.peek(), {ids.begin(), ids.end()});
+        report_.edit([&](auto& report) { report = std::move(trimmed); });
+    }
+    selection_.set({});
+    proposal_.edit([](auto& proposal) { proposal.reset(); });
+}
+
+}  // namespace kelvo::app

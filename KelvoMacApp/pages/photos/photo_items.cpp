@@ -1,0 +1,112 @@
+#include "KelvoMacApp/pages/photos/photo_items.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "KelvoMacApp/pages/photos/photos_texts.h"
+
+namespace kelvo::app {
+
+PhotoItems::PhotoItems(PhotosModel& photos, PhotoThumbnails& thumbnails, QObject* parent)
+    : QAbstractListModel(parent), photos_(photos), thumbnails_(thumbnails) {}
+
+void PhotoItems::setItems(std::vector<PhotoItem> items) {
+    if (items == items_) return;
+    // A deletion or a kept group only takes rows away: send those as removals.
+    std::vector<PhotoItem> kept;
+    for (const auto& item : items_)
+        if (std::find(items.begin(), items.end(), item) != items.end()) kept.push_back(item);
+    if (kept == items) {
+        for (int row = static_cast<int>(items_.size()) - 1; row >= 0; --row) {
+            if (std::find(items.begin(), items.end(), items_[row]) != items.end()) continue;
+            beginRemoveRows({}, row, row);
+            items_.erase(items_.begin() + row);
+            endRemoveRows();
+        }
+        if (items_ == items) return;
+    }
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+void PhotoItems::refreshRows() {
+    if (!items_.empty()) emit dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+}
+
+int PhotoItems::rowOf(const std::string& id) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int PhotoItems::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+Qt::ItemFlags PhotoItems::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+}
+
+QString PhotoItems::badges(const PhotosModel& photos, const PhotoItem& item) {
+    QStringList parts;
+    const bool marked = photos.isMarked(item.id);
+    if (item.role == CardRole::keeper && !marked) parts << "Keep";
+    if (marked) parts << "Delete";
+    const auto& records = photos.records();
+    if (auto found = records.find(item.id); found != records.end() && found->second.kind == kit::MediaKind::video)
+        parts << QString::fromStdString(photos_texts::duration(found->second.duration));
+    return parts.join(", ");
+}
+
+QVariant PhotoItems::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const PhotoItem& item = items_[static_cast<std::size_t>(index.row())];
+    const auto& records = photos_.records();
+    const auto found = records.find(item.id);
+    const kit::AssetRecord* record = found == records.end() ? nullptr : &found->second;
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: return QString::fromStdString(photos_texts::cardDate(record));
+        case Qt::AccessibleDescriptionRole: return badges(photos_, item);
+        case Qt::CheckStateRole: return photos_.isMarked(item.id) ? Qt::Checked : Qt::Unchecked;
+        case Qt::ToolTipRole:
+            if (!photos_.marksAllowed()) return {};
+            return item.role == CardRole::keeper
+                       ? QStringLiteral("Kelvo's pick to keep. Click to mark it for deletion anyway.")
+                       : QStringLiteral("Click to mark or unmark. Double-click or Space to look closer.");
+        case Qt::DecorationRole: {
+            if (auto picture = thumbnails_.cached(item.id, kCardSide, false)) return *picture;
+            load(item.id);
+            return {};
+        }
+        case IdRole: return QString::fromStdString(item.id);
+        case CardRoleRole: return static_cast<int>(item.role);
+        case MarkedRole: return photos_.isMarked(item.id);
+        case FocusedRole: return photos_.focused() == item.id;
+        case RecordKindRole: return record ? static_cast<int>(record->kind) : -1;
+        case SizeRole: return record ? QString::fromStdString(photos_texts::cardSize(*record)) : QString();
+        case DurationRole:
+            return record && record->kind == kit::MediaKind::video
+                       ? QString::fromStdString(photos_texts::duration(record->duration))
+                       : QString();
+    }
+    return {};
+}
+
+void PhotoItems::load(const std::string& id) const {
+    if (!loading_.insert(id).second) return;
+    auto* self = const_cast<PhotoItems*>(this);
+    QPointer<PhotoItems> alive(self);
+    thumbnails_.image(id, kCardSide, false).then([alive, id](std::optional<QImage> picture) {
+        if (!alive) return;
+        // A miss is not asked again by this list: its card keeps the symbol.
+        if (!picture) return;
+        alive->loading_.erase(id);
+        const int row = alive->rowOf(id);
+        if (row >= 0) emit alive->dataChanged(alive->index(row), alive->index(row), {Qt::DecorationRole});
+    });
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,58 @@
+#pragma once
+// The photos of one grid or strip as an item model: each row a photo id with
+// its card role. Its roles give the card's caption (screen readers read it
+// as the name), its badges (the description), the mark as the check state
+// and the thumbnail, asked for only when a view paints the row. A list that
+// lost rows sends row removals; marks and focus send changed rows.
+
+#include <QAbstractListModel>
+#include <QImage>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KelvoMacApp/model/photos_model.h"
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+
+namespace kelvo::app {
+
+enum class CardRole { keeper, member, single };
+
+struct PhotoItem {
+    std::string id;
+    CardRole role = CardRole::single;
+    bool operator==(const PhotoItem&) const = default;
+};
+
+class PhotoItems : public QAbstractListModel {
+public:
+    enum Roles { IdRole = Qt::UserRole + 1, CardRoleRole, MarkedRole, FocusedRole, RecordKindRole, SizeRole, DurationRole };
+    static constexpr double kCardSide = 220;
+
+    PhotoItems(PhotosModel& photos, PhotoThumbnails& thumbnails, QObject* parent = nullptr);
+
+    // The rows to show: removals when only rows left, else the new list.
+    void setItems(std::vector<PhotoItem> items);
+    // Marks, focus or records changed: every row is sent as changed.
+    void refreshRows();
+    const std::vector<PhotoItem>& items() const { return items_; }
+    int rowOf(const std::string& id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The badges a card shows, in order: "Keep", "Delete", the duration.
+    static QString badges(const PhotosModel& photos, const PhotoItem& item);
+
+private:
+    void load(const std::string& id) const;
+
+    PhotosModel& photos_;
+    PhotoThumbnails& thumbnails_;
+    std::vector<PhotoItem> items_;
+    mutable std::set<std::string> loading_;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,55 @@
+#pragma once
+// The pictures the photos views show, at the size each asks for (points;
+// pixels are points times the screen scale), decoded on a pool and cached on
+// the GUI thread by id, side and network flag. The cache costs width x
+// height x 4 bytes within 256 MiB, least recently used out first; a picture
+// bigger than that, and a miss, are not cached. One instance serves every
+// view; it belongs to the GUI thread.
+
+#include <QCache>
+#include <QImage>
+#include <QString>
+#include <QThreadPool>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/photos/photo_platform.h"
+
+namespace kelvo::app {
+
+class PhotoThumbnails {
+public:
+    static constexpr qint64 kCacheBytes = 256LL * 1024 * 1024;
+
+    // `library` and `pool` outlive this object; `scale` turns points into pixels.
+    PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale);
+
+    // The primary screen's device pixel ratio, or 2.0 without a screen.
+    static double screenScale();
+    // "id#side#network", the side truncated to whole points.
+    static QString key(const std::string& id, double side, bool network);
+
+    // The cached picture, without asking the library.
+    std::optional<QImage> cached(const std::string& id, double side, bool network);
+    // The picture, from the cache or the library; none when there is none.
+    QCoro::Task<std::optional<QImage>> image(std::string id, double side, bool network);
+
+    qint64 cacheCost() const { return cache_.totalCost(); }
+    int requests() const { return requests_; }
+
+private:
+    platform::PhotoPlatform& library_;
+    QThreadPool& pool_;
+    double scale_;
+    QCache<QString, QImage> cache_;
+    int requests_ = 0;
+};
+
+// The library's picture of `id` filling a square of `pixels` (aspect fill),
+// as an image that owns its pixels; none when there is none. Any thread.
+std::optional<QImage> decodeThumbnail(platform::PhotoPlatform& library, const std::string& id, int pixels,
+                                      bool network);
+
+}  // namespace kelvo::app

@@ -1,0 +1,460 @@
+#include "KelvoMacApp/pages/photos/photos_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "KelvoKit/KelvoAnalysis/smart_category.h"
+#include "KelvoMacApp/pages/photos/group_row.h"
+#include "KelvoMacApp/pages/photos/photo_items.h"
+#include "KelvoMacApp/pages/photos/photo_list_view.h"
+#include "KelvoMacApp/pages/photos/photo_preview.h"
+#include "KelvoMacApp/pages/photos/photos_keys.h"
+#include "KelvoMacApp/pages/photos/photos_texts.h"
+#include "KelvoMacApp/pages/photos/stage_widgets.h"
+#include "KelvoMacApp/shell/components/empty_state.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/painted_button.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
+#include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/theme/stage_colors.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
+#include "platform/wording_table.h"
+
+namespace kelvo::app {
+
+namespace {
+QString text(const std::string& s) { return QString::fromStdString(s); }
+QString shown(const std::string& s) { return QString::fromStdString(platform::shown_text(s)); }
+
+bool isGroupCategory(kit::SmartCategory category) {
+    return category == kit::SmartCategory::similar || category == kit::SmartCategory::duplicates;
+}
+
+// A widget that fills itself with the stage colour.
+class Stage : public QWidget {
+public:
+    Stage(const ThemeStore& theme, QWidget* parent) : QWidget(parent), theme_(theme) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), stageColor(theme_)); }
+
+private:
+    const ThemeStore& theme_;
+};
+}  // namespace
+
+// A category tab: its title and count, on the accent's soft fill when shown.
+// Screen readers read it as a page tab named by its title, its count as the
+// description.
+class CategoryTab : public PaintedButton {
+public:
+    CategoryTab(const ThemeStore& theme, kit::SmartCategory category, QWidget* parent)
+        : PaintedButton(theme, parent), category_(category) {
+        setText(QString::fromStdString(kit::smart_category::title(category)));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
+    kit::SmartCategory category() const { return category_; }
+    void show(const QString& count, bool selected) {
+        if (count == count_ && selected == selected_) return;
+        count_ = count;
+        selected_ = selected;
+        setAccessibleDescription(count);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override {
+        return {24 + QFontMetrics(themeFont(FontRole::bodyEmphasis)).horizontalAdvance(text()) + 6 +
+                    QFontMetrics(themeFont(FontRole::caption)).horizontalAdvance(count_),
+                28};
+    }
+
+protected:
+    void paint(QPainter& painter) override {
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (selected_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme().color(Token::accentSubtle));
+            painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+        const QFont title = themeFont(FontRole::bodyEmphasis);
+        const QFont caption = themeFont(FontRole::caption);
+        const QRect inner = rect().adjusted(12, 0, -12, 0);
+        const int countWidth = QFontMetrics(caption).horizontalAdvance(count_);
+        const QString shownTitle =
+            QFontMetrics(title).elidedText(text(), Qt::ElideRight, std::max(0, inner.width() - countWidth - 6));
+        painter.setFont(title);
+        painter.setPen(theme().color(selected_ ? Token::textPrimary : Token::textSecondary));
+        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
+        const int titleWidth = QFontMetrics(title).horizontalAdvance(shownTitle);
+        painter.setFont(caption);
+        painter.setPen(theme().color(Token::textTertiary));
+        painter.drawText(inner.adjusted(titleWidth + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, count_);
+    }
+
+private:
+    kit::SmartCategory category_;
+    QString count_;
+    bool selected_ = false;
+};
+
+PhotosPage::PhotosPage(AppContext& context, PhotoThumbnails& thumbnails, QWidget* parent)
+    : QWidget(parent), context_(context), thumbnails_(thumbnails), observer_([this] { refresh(); }, this) {
+    const ThemeStore& theme = context.theme;
+    auto& photos = context.model.photos();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    scanButton_ = new StyledButton(theme, StyledButton::Style::secondary, "Scan library", this);
+    connect(scanButton_, &QAbstractButton::clicked, this, [&photos] { photos.scan(); });
+    header_ = new PageHeader(theme, "Photos", QString("Your Photos library"), scanButton_, this);
+    column->addWidget(header_);
+
+    forms_ = new QStackedWidget(this);
+    column->addWidget(forms_, 1);
+    const auto placeholder = [&](std::string_view symbol, const std::string& title, const std::string& message,
+                                 QWidget* action) {
+        auto* form = new QWidget(forms_);
+        auto* layout = new QVBoxLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, form));
+        action->setParent(form);
+        layout->addWidget(new EmptyState(theme, symbol, shown(title), shown(message), action, form), 1);
+        forms_->addWidget(form);
+        return form;
+    };
+    auto* allow = new StyledButton(theme, StyledButton::Style::primary, "Allow access to Photos");
+    connect(allow, &QAbstractButton::clicked, this, [&photos] { photos.requestAccess(); });
+    accessForm_ = placeholder("photo.on.rectangle", "Clean up your Photos library",
+                              "Kelvo finds duplicates, similar shots, screenshots, blurry photos and large videos, "
+                              "and picks the best of each group. Everything is analyzed on this Mac; nothing is "
+                              "uploaded.",
+                              allow);
+    auto* openSettings = new StyledButton(theme, StyledButton::Style::primary, "Open Settings");
+    connect(openSettings, &QAbstractButton::clicked, this,
+            [this] { context_.workspace.openAddress(PhotosModel::kPrivacySettingsAddress); });
+    deniedForm_ = placeholder("lock", "Kelvo can't see your photos",
+                              "Turn on Kelvo in System Settings › Privacy & Security › Photos, then come back.",
+                              openSettings);
+    auto* firstScan = new StyledButton(theme, StyledButton::Style::primary, "Scan library");
+    connect(firstScan, &QAbstractButton::clicked, this, [&photos] { photos.scan(); });
+    firstScanForm_ = placeholder("photo.on.rectangle", "Scan your library",
+                                 "The first scan analyzes every photo on this Mac. Later scans only look at new ones.",
+                                 firstScan);
+
+    progressForm_ = new QWidget(forms_);
+    auto* progressLayout = new QVBoxLayout(progressForm_);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, progressForm_));
+    progressLayout->addStretch(1);
+    progress_ = new ScanProgressLine(theme, {}, progressForm_);
+    progressLayout->addWidget(progress_, 0, Qt::AlignCenter);
+    progressLayout->addStretch(1);
+    forms_->addWidget(progressForm_);
+
+    reportForm_ = buildReport();
+    forms_->addWidget(reportForm_);
+    refresh();
+}
+
+QWidget* PhotosPage::buildReport() {
+    const ThemeStore& theme = context_.theme;
+    auto& photos = context_.model.photos();
+    auto* form = new QWidget(forms_);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(16, 0, 16, 6);
+    tabRow->setSpacing(4);
+    for (auto category : kit::smart_category::shown) {
+        auto* tab = new CategoryTab(theme, category, form);
+        connect(tab, &QAbstractButton::clicked, this, [&photos, category] { photos.setCategory(category); });
+        tabs_.push_back(tab);
+        tabRow->addWidget(tab);
+    }
+    tabRow->addStretch(1);
+    layout->addLayout(tabRow);
+    layout->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, form));
+
+    area_ = new Stage(theme, form);
+    area_->setFocusPolicy(Qt::StrongFocus);
+    area_->installEventFilter(this);
+    area_->setAccessibleName("Photos");
+    auto* areaLayout = new QVBoxLayout(area_);
+    areaLayout->setContentsMargins(24, 24, 24, 0);
+    areaLayout->setSpacing(16);
+    banner_ = new QLabel(area_);
+    banner_->setTextFormat(Qt::PlainText);
+    banner_->setFont(themeFont(FontRole::callout));
+    banner_->setAutoFillBackground(true);
+    banner_->setContentsMargins(12, 6, 12, 6);
+    areaLayout->addWidget(banner_, 0, Qt::AlignLeft);
+    explanation_ = stageLabel({}, FontRole::callout, onStageSecondary(), area_);
+    explanation_->setWordWrap(true);
+    areaLayout->addWidget(explanation_);
+    selectAll_ = new StageButton(theme, {}, onStage(), area_);
+    connect(selectAll_, &QAbstractButton::clicked, this, [this] { context_.model.photos().selectAll(selectAllIDs_); });
+    areaLayout->addWidget(selectAll_, 0, Qt::AlignLeft);
+    nothing_ = stageLabel("Nothing here. Nice.", FontRole::body, onStageSecondary(), area_);
+    nothing_->setContentsMargins(0, 32, 0, 32);
+    areaLayout->addWidget(nothing_, 0, Qt::AlignLeft);
+
+    groupsScroll_ = new QScrollArea(area_);
+    groupsScroll_->setFrameShape(QFrame::NoFrame);
+    groupsScroll_->setWidgetResizable(true);
+    groupsScroll_->setFocusPolicy(Qt::NoFocus);
+    groupsScroll_->viewport()->setAutoFillBackground(false);
+    auto* groupsContent = new QWidget;
+    groupsContent->setAutoFillBackground(false);
+    groupsColumn_ = new QVBoxLayout(groupsContent);
+    groupsColumn_->setContentsMargins(0, 0, 0, 24);
+    groupsColumn_->setSpacing(16);
+    groupsColumn_->addStretch(1);
+    groupsScroll_->setWidget(groupsContent);
+    groupsContent->setAutoFillBackground(false);  // setWidget turns it on: the stage shows through
+    areaLayout->addWidget(groupsScroll_, 1);
+
+    gridItems_ = new PhotoItems(photos, thumbnails_, this);
+    grid_ = new PhotoListView(PhotoListView::Shape::grid, theme, photos, area_);
+    grid_->setModel(gridItems_);
+    areaLayout->addWidget(grid_, 1);
+    areaLayout->addStretch(0);  // takes the room when the category shows nothing
+    layout->addWidget(area_, 1);
+
+    deleteBar_ = buildDeleteBar();
+    deleteBar_->setParent(form);
+    layout->addWidget(deleteBar_);
+    return form;
+}
+
+QWidget* PhotosPage::buildDeleteBar() {
+    const ThemeStore& theme = context_.theme;
+    auto& photos = context_.model.photos();
+    auto* bar = new QWidget;
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, bar));
+    auto* forms = new QStackedWidget(bar);
+    forms->setFixedHeight(52);
+    column->addWidget(forms);
+
+    selectionForm_ = new QWidget(forms);
+    auto* row = new QHBoxLayout(selectionForm_);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(12);
+    selectionCount_ = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, {}, selectionForm_);
+    selectionBytes_ = new ThemedLabel(theme, FontRole::body, Token::textSecondary, {}, selectionForm_);
+    auto* clear = new StyledButton(theme, StyledButton::Style::quiet, "Clear", selectionForm_, Token::textSecondary);
+    connect(clear, &QAbstractButton::clicked, this, [&photos] { photos.clearSelection(); });
+    auto* move = new StyledButton(theme, StyledButton::Style::primary, "Move to Recently Deleted", selectionForm_);
+    connect(move, &QAbstractButton::clicked, this, [&photos] { photos.deleteSelection(); });
+    row->addWidget(selectionCount_);
+    row->addWidget(selectionBytes_);
+    row->addStretch(1);
+    row->addWidget(clear);
+    row->addWidget(move);
+    forms->addWidget(selectionForm_);
+
+    lastForm_ = new QWidget(forms);
+    auto* last = new QHBoxLayout(lastForm_);
+    last->setContentsMargins(24, 0, 24, 0);
+    last->setSpacing(12);
+    last->addWidget(new ThemedLabel(theme, FontRole::body, Token::success, symbolGlyph("checkmark.circle.fill"), lastForm_));
+    lastText_ = new ThemedLabel(theme, FontRole::body, Token::textPrimary, {}, lastForm_);
+    last->addWidget(lastText_);
+    last->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, "Photos keeps them for 30 days.",
+                                    lastForm_));
+    last->addStretch(1);
+    auto* close = new StyledButton(theme, StyledButton::Style::quiet, symbolGlyph("xmark"), lastForm_,
+                                   Token::textTertiary);
+    close->setAccessibleName("Close");
+    connect(close, &QAbstractButton::clicked, this, [&photos] { photos.dismissLastDeleted(); });
+    last->addWidget(close);
+    forms->addWidget(lastForm_);
+    return bar;
+}
+
+QWidget* PhotosPage::shownForm() const { return forms_->currentWidget(); }
+
+void PhotosPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Each time the page is shown: the permission again, and a first scan.
+    auto& photos = context_.model.photos();
+    photos.refreshAccess();
+    if (photos.access() == PhotosModel::Access::granted && !photos.report() && !photos.state().isScanning())
+        photos.scan();
+    if (forms_->currentWidget() == reportForm_) area_->setFocus();
+}
+
+void PhotosPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (preview_) preview_->setGeometry(rect());
+}
+
+void PhotosPage::refresh() {
+    observer_.track([&] {
+        auto& photos = context_.model.photos();
+        header_->setMeta(text(photos_texts::meta(photos)));
+        const auto access = photos.access();
+        const auto& state = photos.state();
+        const auto& report = photos.report();
+        scanButton_->setVisible(access == PhotosModel::Access::granted);
+        scanButton_->setText(report ? "Scan again" : "Scan library");
+        scanButton_->setEnabled(!state.isScanning());
+
+        QWidget* form = access == PhotosModel::Access::notDetermined ? accessForm_
+                        : access == PhotosModel::Access::denied      ? deniedForm_
+                        : report                                     ? reportForm_
+                        : state.isScanning()                         ? progressForm_
+                                                                     : firstScanForm_;
+        if (form == progressForm_) progress_->setText(text(state.text()));
+        if (forms_->currentWidget() != form) {
+            forms_->setCurrentWidget(form);
+            if (form == reportForm_) area_->setFocus();
+        }
+        if (form == reportForm_) showCategory();
+
+        const bool previewing = photos.preview().has_value();
+        if (previewing && !preview_) {
+            preview_ = new PhotoPreview(context_.theme, photos, thumbnails_, this);
+            preview_->setGeometry(rect());
+            preview_->show();
+            preview_->raise();
+            preview_->setFocus();
+        } else if (!previewing && preview_) {
+            preview_->deleteLater();
+            preview_ = nullptr;
+            if (forms_->currentWidget() == reportForm_) area_->setFocus();
+        }
+    });
+}
+
+void PhotosPage::showCategory() {
+    auto& photos = context_.model.photos();
+    const auto& report = *photos.report();
+    const auto category = photos.category();
+    for (auto* tab : tabs_) tab->show(text(photos_texts::tabCount(photos, tab->category())), tab->category() == category);
+
+    const auto& proposal = photos.proposal();
+    banner_->setVisible(proposal.has_value());
+    if (proposal) {
+        banner_->setText(symbolGlyph("sparkles") + " " + text(photos_texts::proposalBanner(*proposal)));
+        QPalette palette = banner_->palette();
+        palette.setColor(QPalette::Window, context_.theme.color(Token::aiSoft));
+        palette.setColor(QPalette::WindowText, context_.theme.color(Token::ai));
+        banner_->setPalette(palette);
+    }
+    explanation_->setText(text(kit::smart_category::explanation(category)));
+
+    const bool empty = report.count(category) == 0;
+    const bool groups = isGroupCategory(category);
+    nothing_->setVisible(empty);
+    groupsScroll_->setVisible(!empty && groups);
+    grid_->setVisible(!empty && !groups);
+    auto* areaLayout = static_cast<QBoxLayout*>(area_->layout());
+    areaLayout->setStretch(areaLayout->count() - 1, empty ? 1 : 0);
+    // Live Photos are turned into stills, never marked: no select button.
+    selectAll_->setVisible(!empty && !groups && photos.marksAllowed());
+
+    if (groups) {
+        const auto& list = category == kit::SmartCategory::similar ? report.similar : report.duplicates;
+        std::vector<std::string> ids;
+        for (const auto& group : list) ids.push_back(group.id);
+        if (ids != groupIDs_) {
+            // Rows whose group left are dropped; a new report builds its rows anew.
+            for (auto* row : groups_) row->deleteLater();
+            groups_.clear();
+            for (const auto& group : list) {
+                auto* row = new GroupRow(context_.theme, photos, thumbnails_, group);
+                groupsColumn_->insertWidget(groupsColumn_->count() - 1, row);
+                groups_.push_back(row);
+            }
+            groupIDs_ = std::move(ids);
+        }
+        for (auto* row : groups_) row->items()->refreshRows();
+    } else {
+        groupIDs_.clear();
+        for (auto* row : groups_) row->deleteLater();
+        groups_.clear();
+        const auto ids = photos.ids(category);
+        std::vector<PhotoItem> items;
+        for (const auto& id : ids) items.push_back({id, CardRole::single});
+        gridItems_->setItems(std::move(items));
+        gridItems_->refreshRows();
+        selectAllIDs_ = ids;
+        selectAll_->setText(text(photos_texts::selectAllLabel(photos, ids)));
+        selectAll_->updateGeometry();
+    }
+
+    const auto& selection = photos.selection();
+    const auto& last = photos.lastDeleted();
+    deleteBar_->setVisible(!selection.empty() || last.has_value());
+    if (!selection.empty()) {
+        static_cast<QStackedWidget*>(selectionForm_->parentWidget())->setCurrentWidget(selectionForm_);
+        selectionCount_->setText(text(photos_texts::selectionCount(static_cast<std::int64_t>(selection.size()))));
+        selectionBytes_->setText(text(photos_texts::selectionBytes(photos.bytes(selection))));
+    } else if (last) {
+        static_cast<QStackedWidget*>(lastForm_->parentWidget())->setCurrentWidget(lastForm_);
+        lastText_->setText(text(photos_texts::lastDeleted(*last)));
+    }
+}
+
+bool PhotosPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key->key(), key->text(), key->isAutoRepeat())) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PhotosPage::handleKey(int key, const QString& typed, bool autoRepeat) {
+    auto& photos = context_.model.photos();
+    std::string keyText;
+    switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Down: keyText = "j"; break;
+        case Qt::Key_Left:
+        case Qt::Key_Up: keyText = "k"; break;
+        case Qt::Key_Space: keyText = " "; break;
+        default:
+            // Lower case only, and once per press.
+            if (typed != "j" && typed != "k" && typed != "x") return false;
+            if (autoRepeat) return true;
+            keyText = typed.toStdString();
+    }
+    if (!handlePhotosKey(photos, keyText)) return false;
+    scrollToFocused();
+    return true;
+}
+
+void PhotosPage::scrollToFocused() {
+    const auto& focused = context_.model.photos().focused();
+    if (!focused) return;
+    if (const int row = gridItems_->rowOf(*focused); row >= 0 && grid_->isVisible())
+        grid_->scrollTo(gridItems_->index(row));
+    for (auto* group : groups_) {
+        const int row = group->items()->rowOf(*focused);
+        if (row < 0) continue;
+        groupsScroll_->ensureWidgetVisible(group, 0, 0);
+        group->strip()->scrollTo(group->items()->index(row));
+        break;
+    }
+}
+
+}  // namespace kelvo::app

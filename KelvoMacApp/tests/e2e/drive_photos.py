@@ -1,0 +1,204 @@
+"""Photos cleanup as a new user meets it: a generated photo library, Ctrl+5,
+the library read, analysed and grouped, five category tabs with counts and
+sizes, the keys on the cards and in the preview, the inspector following,
+then "Move to Recently Deleted": Cancel changes nothing, Delete moves the
+photos to the library's Recently Deleted with one receipt.
+
+drive_photos.py <Kelvo executable> <screenshot folder> <work folder>
+"""
+
+import glob
+import json
+import os
+import re
+import sqlite3
+import subprocess
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+from drive_app import (APP, check, finish, key, launch, make_home, named, nodes, press, screenshot, stop, wait_for,
+                       find_app)
+
+TOOL = os.path.join(os.path.dirname(APP), "kelvo-photos")
+TABS = ["Duplicates", "Similar shots", "Screenshots and documents", "Blurry photos", "Large videos"]
+
+
+def tool(home, *args):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+    env.pop("KELVO_PHOTOS_LIBRARY", None)
+    out = subprocess.run([TOOL, *args], env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL)
+    return out.returncode, out.stdout
+
+
+def photos_home():
+    home = make_home("photos", junk=False)
+    os.makedirs(os.path.join(home, "Pictures"), exist_ok=True)
+    library = os.path.join(home, "Pictures", "Photos Library.photoslibrary")
+    code, _ = tool(home, "generate", library, "--seed", "11", "--scenes", "40")
+    check("kelvo-photos generates a library", code == 0)
+    return home, library
+
+
+class Announcements:
+    """Texts the app announces or names while the scan runs, heard through
+    AT-SPI events so that short-lived progress texts are not missed."""
+
+    def __init__(self):
+        self.seen = []
+        self.listener = lambda event: self.hear(event)
+        pyatspi.Registry.registerEventListener(self.listener, "object:property-change:accessible-name",
+                                               "object:text-changed:insert")
+
+    def hear(self, event):
+        try:
+            for text in (event.source.name or "", str(event.any_data or "")):
+                if text and text not in self.seen:
+                    self.seen.append(text)
+        except Exception:
+            pass
+
+    def pump(self, seconds):
+        deadline = time.time() + seconds
+        context = GLib.MainContext.default()
+        while time.time() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self.listener, "object:property-change:accessible-name",
+                                                 "object:text-changed:insert")
+
+
+def meta_texts(app):
+    return [n[1] for n in nodes(app) if n[0] == "label" and ("photos ·" in n[1] or "Reading your library" in n[1]
+                                                              or "Analyzing" in n[1] or "Grouping" in n[1])]
+
+
+def scan(app):
+    heard = Announcements()
+    key("Overview", "ctrl+5")
+    seen = set()
+    deadline = time.time() + 120
+    tabs = []
+    while time.time() < deadline:
+        heard.pump(0.2)
+        seen.update(meta_texts(app))
+        # The walk lists children last first.
+        tabs = [n for n in reversed(nodes(app)) if n[0] == "page tab" and n[1] in TABS]
+        if len(tabs) == 5 and all(t[2] for t in tabs):
+            break
+    heard.close()
+    texts = list(seen) + heard.seen
+    check('the page reads "Reading your library…"', any("Reading your library…" in t for t in texts), texts[:12])
+    check('then "Analyzing 25 of N photos…"', any(re.search(r"Analyzing 25 of [\d,]+ photos…", t) for t in texts),
+          [t for t in texts if "Analyzing" in t][:5])
+    check('then "Grouping…"', any("Grouping…" in t for t in texts))
+    names = [t[1] for t in tabs]
+    check("five tabs in order", names == TABS, names)
+    counts = [t[2] for t in tabs]
+    check("each tab has its count (and size)", all(c == "0" or " · " in c for c in counts) and len(counts) == 5,
+          counts)
+    time.sleep(1.5)
+    screenshot("photos-report.png")
+    return bool(tabs)
+
+
+def cards(app):
+    return [n for n in nodes(app) if n[0] == "list item"]
+
+
+def keys_and_preview(app):
+    key("Photos", "j")
+    time.sleep(0.5)
+    focused_date = [n for n in nodes(app) if n[0] == "label" and re.search(r"\d{4}, ", n[1])]
+    check("j focuses a photo and the inspector follows it", bool(focused_date), focused_date[:2])
+    key("Photos", "k")
+    key("Photos", "x")
+    time.sleep(0.4)
+    key("Photos", "x")
+    key("Photos", "space")
+    time.sleep(1.5)
+    preview = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
+    check("Space opens the preview", bool(preview), preview[:2])
+    before = preview[0][1] if preview else None
+    key("Photos", "Right")
+    time.sleep(1.0)
+    after = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
+    screenshot("photos-preview.png")
+    check("the right arrow steps to another photo", bool(after) and after[0][1] != before or len(cards(app)) < 2)
+    key("Photos", "Escape")
+    time.sleep(0.6)
+    gone = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
+    check("Escape closes the preview", not gone)
+
+
+def receipts(home):
+    path = os.path.join(home, ".local", "share", "Kelvo", "photos.sqlite")
+    if not os.path.exists(path):
+        return []
+    with sqlite3.connect(path) as db:
+        return db.execute("SELECT count, bytes FROM receipts").fetchall()
+
+
+def delete(app, home, library):
+    move = named(app, "push button", "Move to Recently Deleted", timeout=10)
+    check("the delete bar offers Move to Recently Deleted", move is not None)
+    if move is None:
+        return
+    counted = [n[1] for n in nodes(app) if n[0] == "label" and re.fullmatch(r"[\d,]+ items?", n[1])]
+    count = int(counted[0].split()[0].replace(",", "")) if counted else 0
+    check("the bar counts the selection", count > 0, counted)
+    screenshot("photos-bar.png")
+    press(move)
+    cancel = named(app, "push button", "Cancel", timeout=10)
+    check('the question offers "Cancel"', cancel is not None)
+    if cancel is None:
+        return
+    time.sleep(0.5)
+    screenshot("photos-question.png")
+    press(cancel)
+    time.sleep(1.0)
+    check('"Cancel" changes nothing', receipts(home) == [] and named(app, "push button", "Move to Recently Deleted",
+                                                                   timeout=5) is not None)
+    press(named(app, "push button", "Move to Recently Deleted"))
+    yes = named(app, "push button", "Delete", timeout=10)
+    check('the question offers "Delete"', yes is not None)
+    if yes is None:
+        return
+    press(yes)
+    moved = wait_for(app, lambda n: n[1].startswith("Moved ") and "to Recently Deleted in Photos · " in n[1], timeout=20)
+    check('"Moved N items to Recently Deleted in Photos · ≤…"', bool(moved) and f"Moved {count:,} item" in moved[0][1],
+          moved[:1])
+    time.sleep(0.8)
+    screenshot("photos-moved.png")
+    rows = receipts(home)
+    check("one receipt with that count", len(rows) == 1 and rows[0][0] == count, rows)
+    trashed = glob.glob(os.path.join(glob.escape(library), "Recently Deleted", "**", "*"), recursive=True)
+    check("the files are under the library's Recently Deleted",
+          len([p for p in trashed if os.path.isfile(p)]) >= count, len(trashed))
+    code, out = tool(home, "index")
+    check("the next index leaves them out", code == 0, out[:200])
+
+
+def main():
+    home, library = photos_home()
+    process = launch(home)
+    app = find_app()
+    check("the app appears", app is not None)
+    if app is None:
+        stop(process)
+        finish()
+    wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
+    if scan(app):
+        keys_and_preview(app)
+        delete(app, home, library)
+    stop(process)
+    finish()
+
+
+if __name__ == "__main__":
+    main()

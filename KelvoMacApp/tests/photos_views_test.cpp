@@ -1,0 +1,243 @@
+// The photos views: the page's forms, meta line and keys, the preview's
+// steps, the texts of cards and bars, the thumbnail cache, the badge and the
+// deletion question asked from the deleting thread.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <future>
+#include <thread>
+
+#include "KelvoMacApp/app/alert_prompter.h"
+#include "KelvoMacApp/pages/photos/photo_preview.h"
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+#include "KelvoMacApp/pages/photos/photos_keys.h"
+#include "KelvoMacApp/pages/photos/photos_page.h"
+#include "KelvoMacApp/pages/photos/photos_texts.h"
+#include "KelvoMacApp/pages/photos/register_photos.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/photos_fixture.h"
+#include "KelvoMacCore/format.h"
+#include "platform/desktop/fakes/fixed_appearance.h"
+#include "platform/desktop/fakes/recording_alerts.h"
+#include "platform/desktop/fakes/recording_workspace.h"
+
+namespace kelvo::app {
+namespace {
+
+using testing::waitUntil;
+namespace values = platform::photo_values;
+
+const std::vector<float> kTwin = [] {
+    std::vector<float> print(64, 0.0f);
+    print[7] = 1.0f;
+    return print;
+}();
+
+// The photos views on fakes: twins a1, a2 and a3 (one group), b1 and b2 (a
+// second group) and a screenshot.
+struct PhotosViews : testing::PhotosFixture {
+    platform::FixedAppearance desktop;
+    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
+    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
+    platform::RecordingWorkspace workspace;
+    platform::RecordingAlerts alerts;
+    Registry registry;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<PhotoThumbnails> thumbnails;
+
+    PhotosViews() {
+        installAccessibility();
+        for (auto [id, at] : {std::pair{"a1", 0.0}, {"a2", 1.0}, {"a3", 1.5}, {"b1", 9000.0}, {"b2", 9001.0}})
+            add(id, at, 2'000'000);
+        add("shot", 20000, 500'000, values::kMediaTypeImage, values::kSubtypeScreenshot);
+        std::vector<float> other(64, 0.0f);
+        other[33] = 1.0f;
+        analysis.prints = {{"a1", kTwin}, {"a2", kTwin}, {"a3", kTwin}, {"b1", other}, {"b2", other}};
+        analysis.everyPhoto = true;
+    }
+    PhotosModel& photos() { return model->photos(); }
+    AppContext& build() {
+        model = makePhotos();
+        thumbnails = std::make_unique<PhotoThumbnails>(library, model->pool(), 2.0);
+        context = std::make_unique<AppContext>(
+            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
+        return *context;
+    }
+    void scan() {
+        photos().scan();
+        ASSERT_TRUE(waitUntil([&] { return photos().state().isDone(); }));
+        testing::drainEvents();
+    }
+};
+
+TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
+    struct Case {
+        int status;
+        const char* title;
+    };
+    for (Case c : {Case{values::kStatusNotDetermined, "Clean up your Photos library"},
+                   Case{values::kStatusRestricted, "Kelvo can't see your photos"},
+                   Case{values::kStatusLimited, nullptr}}) {
+        PhotosViews f;
+        f.library.status = c.status;
+        f.storeOpens = false;  // no scan runs: the first-scan placeholder stays
+        auto& context = f.build();
+        PhotosPage page(context, *f.thumbnails);
+        page.show();
+        testing::drainEvents();
+        EXPECT_EQ(page.findChild<PageHeader*>()->meta(), "Your Photos library");
+        bool found = false;
+        for (auto* label : page.shownForm()->findChildren<QLabel*>())
+            found |= label->text() == (c.title ? c.title : "Scan your library");
+        EXPECT_TRUE(found) << c.status;
+    }
+}
+
+TEST(PhotosPageForms, DeniedOpensTheSettingsAddressWhichStartsNothing) {
+    PhotosViews f;
+    f.library.status = values::kStatusDenied;
+    auto& context = f.build();
+    PhotosPage page(context, *f.thumbnails);
+    page.show();
+    testing::drainEvents();
+    for (auto* button : page.shownForm()->findChildren<QAbstractButton*>())
+        if (button->text() == "Open Settings") button->click();
+    EXPECT_EQ(f.workspace.opened, std::vector<std::string>{PhotosModel::kPrivacySettingsAddress});
+}
+
+TEST(PhotosPageMeta, CountsWithoutSingularsAndLeavesLivePhotoBytesOut) {
+    PhotosViews f;
+    f.add("movie", 30000, 5'000'000, values::kMediaTypeVideo);
+    f.build();
+    f.scan();
+    const std::string meta = photos_texts::meta(f.photos());
+    EXPECT_EQ(meta.substr(0, meta.find(" · ≤")), "6 photos · 1 videos");
+    EXPECT_EQ(photos_texts::tabCount(f.photos(), kit::SmartCategory::blurry), "0");
+    EXPECT_EQ(photos_texts::tabCount(f.photos(), kit::SmartCategory::duplicates).substr(0, 5), "3 · ")
+        << "a group category counts its suggested photos";
+    EXPECT_EQ(photosBadge(f.photos()), format::bytes(static_cast<std::uint64_t>(f.photos().report()->totalReclaimable())));
+}
+
+TEST(PhotosTexts, DurationsSizesAndBanner) {
+    EXPECT_EQ(photos_texts::duration(3599), "59:59");
+    EXPECT_EQ(photos_texts::duration(3600), "1:00:00");
+    kit::AssetRecord estimated("e", kit::MediaKind::photo, std::nullopt, 10, 20, 0, -5, false, true, true, false,
+                               std::nullopt);
+    EXPECT_EQ(photos_texts::cardSize(estimated), "~0 KB");
+    EXPECT_EQ(photos_texts::facts(estimated), "Screenshot · 10 × 20 · about 0 KB");
+    EXPECT_EQ(photos_texts::cardDate(&estimated), "—");
+    EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = std::nullopt}),
+              "Claude selected these for you. Review, then decide.");
+    EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = "old"}),
+              "Claude selected these for you: “old”. Review, then decide.");
+}
+
+TEST(PhotosKeys, MoveStopAtTheEndsAndMarkOnlyWhatIsFocused) {
+    PhotosViews f;
+    auto& context = f.build();
+    f.scan();
+    auto& photos = f.photos();
+    const auto ids = photos.ids(photos.category());
+    ASSERT_EQ(ids.size(), 5u);
+    EXPECT_FALSE(handlePhotosKey(photos, "x")) << "nothing focused";
+    EXPECT_TRUE(handlePhotosKey(photos, "k"));
+    EXPECT_EQ(photos.focused(), ids.back()) << "k with nothing focused takes the last";
+    EXPECT_TRUE(handlePhotosKey(photos, "j"));
+    EXPECT_EQ(photos.focused(), ids.back()) << "j stops at the end";
+
+    PhotosPage page(context, *f.thumbnails);
+    page.show();
+    testing::drainEvents();
+    const auto before = photos.selection();
+    EXPECT_FALSE(page.handleKey(Qt::Key_X, "X", false)) << "upper case does nothing";
+    EXPECT_TRUE(page.handleKey(Qt::Key_X, "x", false));
+    EXPECT_TRUE(page.handleKey(Qt::Key_X, "x", true)) << "a held x is taken but marks once";
+    EXPECT_NE(photos.selection(), before);
+    EXPECT_TRUE(page.handleKey(Qt::Key_Left, {}, true)) << "arrows repeat";
+    EXPECT_EQ(photos.focused(), ids[ids.size() - 2]);
+    EXPECT_TRUE(page.handleKey(Qt::Key_Space, " ", false));
+    EXPECT_EQ(photos.preview(), photos.focused());
+    testing::drainEvents();
+    EXPECT_NE(page.preview(), nullptr) << "the preview lies over the page";
+}
+
+TEST(PhotosPreview, StepsInMembersOrderAndStopsAtTheEnds) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    auto& photos = f.photos();
+    const auto ids = photos.ids(photos.category());
+    photos.setPreview(ids.front());
+    EXPECT_FALSE(stepPreview(photos, -1));
+    EXPECT_EQ(photos.preview(), ids.front());
+    EXPECT_EQ(photos.focused(), ids.front()) << "the focus follows even at the end";
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        EXPECT_TRUE(stepPreview(photos, 1));
+        EXPECT_EQ(photos.preview(), ids[i]);
+    }
+    EXPECT_FALSE(stepPreview(photos, 1));
+    photos.setPreview("shot");  // not in this category: the arrows do nothing
+    EXPECT_FALSE(stepPreview(photos, 1));
+    EXPECT_EQ(photos.preview(), "shot");
+}
+
+TEST(PhotosLivePhotos, NoMarksFromKeysOrPreview) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    auto& photos = f.photos();
+    photos.clearSelection();
+    photos.propose({}, kit::SmartCategory::livePhotos, {.client = "agent", .reason = std::nullopt});
+    photos.setFocused("a1");
+    handlePhotosKey(photos, "x");
+    EXPECT_TRUE(photos.selection().empty());
+}
+
+TEST(PhotoThumbnailsCache, KeysByWholePointsAndNeverKeepsAMiss) {
+    PhotosViews f;
+    f.build();
+    f.library.images["a1"] = platform::PhotoImage{4, 4, std::vector<std::uint8_t>(48, 200)};
+    auto& thumbnails = *f.thumbnails;
+    EXPECT_EQ(PhotoThumbnails::key("X", 220.9, false), "X#220#false");
+    const auto ask = [&](const std::string& id, double side, bool network) {
+        std::optional<std::optional<QImage>> answer;
+        thumbnails.image(id, side, network).then([&](std::optional<QImage> image) { answer = image; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    };
+    EXPECT_TRUE(ask("a1", 220, false));
+    EXPECT_TRUE(ask("a1", 220.9, false));
+    EXPECT_EQ(thumbnails.requests(), 1) << "220.9 is 220";
+    EXPECT_TRUE(ask("a1", 220, true));
+    EXPECT_EQ(thumbnails.requests(), 2) << "the network flag is its own entry";
+    EXPECT_FALSE(ask("a2", 220, false));
+    EXPECT_FALSE(ask("a2", 220, false));
+    EXPECT_EQ(thumbnails.requests(), 4) << "misses are not cached";
+    EXPECT_EQ(thumbnails.cacheCost(), 2 * 4 * 4 * 4);
+}
+
+TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {
+    platform::RecordingAlerts alerts;
+    QObject gui;
+    auto prompter = alertPrompter(alerts, &gui);
+    EXPECT_FALSE(prompter("on the GUI thread")) << "never waits on the thread that must answer";
+    for (auto [button, expected] : {std::pair{"Cancel", false}, std::pair{"Delete", true}}) {
+        auto answer = std::async(std::launch::async, [&] { return prompter("Delete 3 items from the photo library?"); });
+        ASSERT_TRUE(waitUntil([&] { return alerts.isAsking(); }));
+        EXPECT_EQ(alerts.question.buttons, (std::vector<std::string>{"Delete", "Cancel"}));
+        EXPECT_EQ(alerts.question.buttons[alerts.question.defaultButton], "Cancel");
+        EXPECT_EQ(alerts.question.cancelButton, alerts.question.defaultButton);
+        alerts.press(button);
+        EXPECT_EQ(answer.get(), expected) << button;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::app

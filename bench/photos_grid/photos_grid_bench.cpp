@@ -1,0 +1,124 @@
+// 5,000 screenshots in one photo grid (1000 x 700), their thumbnails in the
+// cache: one screen painted, one screen scrolled (back to the top at the
+// end), and the same over a plain QListView in IconMode with the same images.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QStandardItemModel>
+
+#include "KelvoMacApp/pages/photos/photo_items.h"
+#include "KelvoMacApp/pages/photos/photo_list_view.h"
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/photos_fixture.h"
+#include "KelvoMacApp/theme/theme_store.h"
+
+namespace {
+
+using namespace kelvo;
+using namespace kelvo::app;
+
+constexpr int kCards = 5'000;
+constexpr int kSide = 96;  // pixels of each scripted picture
+
+struct Grid : app::testing::PhotosFixture {
+    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<PhotoThumbnails> thumbnails;
+    std::unique_ptr<PhotoItems> items;
+    std::unique_ptr<PhotoListView> view;
+    std::vector<QImage> pictures;
+
+    Grid() {
+        for (int i = 0; i < kCards; ++i) {
+            const std::string id = "s" + std::to_string(i);
+            add(id, i * 1000.0, 300'000, platform::photo_values::kMediaTypeImage,
+                platform::photo_values::kSubtypeScreenshot);
+            std::vector<std::uint8_t> bgr(kSide * kSide * 3, static_cast<std::uint8_t>(i * 37));
+            library.images[id] = platform::PhotoImage{kSide, kSide, bgr};
+        }
+        analysis.everyPhoto = true;
+        model = makePhotos();
+        model->photos().scan();
+        app::testing::waitUntil([&] { return model->photos().state().isDone(); }, 120'000);
+        thumbnails = std::make_unique<PhotoThumbnails>(library, model->pool(), 1.0);
+        std::vector<PhotoItem> rows;
+        for (const auto& id : model->photos().ids(kit::SmartCategory::screenshots)) {
+            rows.push_back({id, CardRole::single});
+            int done = 0;
+            thumbnails->image(id, PhotoItems::kCardSide, false).then([&](std::optional<QImage> image) {
+                if (image) pictures.push_back(*image);
+                done = 1;
+            });
+            app::testing::waitUntil([&] { return done == 1; });
+        }
+        items = std::make_unique<PhotoItems>(model->photos(), *thumbnails);
+        items->setItems(std::move(rows));
+        view = std::make_unique<PhotoListView>(PhotoListView::Shape::grid, *theme, model->photos());
+        view->setModel(items.get());
+        view->resize(1000, 700);
+        view->show();
+        app::testing::drainEvents();
+    }
+};
+
+Grid& grid() {
+    static Grid made;
+    return made;
+}
+
+void scrollAndPaint(benchmark::State& state, QAbstractScrollArea& view) {
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + view.viewport()->height();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
+void BM_GridScreen(benchmark::State& state) {
+    Grid& g = grid();
+    QImage frame(g.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) g.view->viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    state.counters["cards"] = kCards;
+    state.counters["cacheMiB"] = double(g.thumbnails->cacheCost()) / (1024 * 1024);
+}
+
+void BM_GridScrollOneScreen(benchmark::State& state) { scrollAndPaint(state, *grid().view); }
+
+void BM_PlainIconViewScrollOneScreen(benchmark::State& state) {
+    Grid& g = grid();
+    QStandardItemModel model;
+    for (const QImage& picture : g.pictures) {
+        auto* item = new QStandardItem(QString("Jan 1, 2024, 1:00 AM"));
+        item->setData(QPixmap::fromImage(picture.scaled(170, 170)), Qt::DecorationRole);
+        model.appendRow(item);
+    }
+    QListView plain;
+    plain.setViewMode(QListView::IconMode);
+    plain.setUniformItemSizes(true);
+    plain.setIconSize(QSize(170, 170));
+    plain.setGridSize(QSize(178, 200));
+    plain.setModel(&model);
+    plain.resize(1000, 700);
+    plain.show();
+    app::testing::drainEvents();
+    scrollAndPaint(state, plain);
+}
+
+BENCHMARK(BM_GridScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollOneScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainIconViewScrollOneScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
