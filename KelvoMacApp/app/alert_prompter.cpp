@@ -50,10 +50,10 @@ std::unique_ptr<platform::PhotoPlatform> openPhotoLibrary(platform::Prompter pro
     return std::move(*opened);
 }
 
-std::optional<int> forcedPhotosAccess() {
+std::optional<platform::Authorization> forcedPhotosAccess() {
     const char* forced = std::getenv("KELVO_PHOTOS_ACCESS");
     if (!forced || forced[0] < '0' || forced[0] > '4' || forced[1] != '\0') return std::nullopt;
-    return forced[0] - '0';
+    return static_cast<platform::Authorization>(forced[0] - '0');
 }
 
 }  // namespace kelvo::app

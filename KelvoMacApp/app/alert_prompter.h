@@ -22,6 +22,6 @@ platform::Prompter alertPrompter(platform::Alerts& alerts, QObject* gui);
 std::unique_ptr<platform::PhotoPlatform> openPhotoLibrary(platform::Prompter prompter);
 
 // KELVO_PHOTOS_ACCESS=0..4: the permission status to use instead of the library's.
-std::optional<int> forcedPhotosAccess();
+std::optional<platform::Authorization> forcedPhotosAccess();
 
 }  // namespace kelvo::app

@@ -24,11 +24,11 @@ struct PhotosEnvironment {
     // None: a library that holds nothing.
     platform::PhotoPlatform* library = nullptr;
     // The platform status to read instead of the library's (KELVO_PHOTOS_ACCESS).
-    std::optional<int> forcedStatus;
+    std::optional<platform::Authorization> forcedStatus;
     // None: the library's analysis rendition through ImageAnalyzer.
-    PhotoAnalysis analyze;
+    PhotoAnalysis analyze{};
     // None: KelvoKit's LibraryStore at the path.
-    PhotoStoreOpener openStore;
+    PhotoStoreOpener openStore{};
 };
 
 }  // namespace kelvo::app

@@ -24,10 +24,10 @@ std::unique_ptr<platform::PhotoPlatform> emptyLibrary(platform::PhotoPlatform* g
         platform::PhotoPlatformError{platform::kCocoaErrorDomain, 4, "No photo library is open."});
 }
 
-PhotosModel::Access accessFor(int status) {
-    using namespace platform::photo_values;
-    if (status == kStatusAuthorized || status == kStatusLimited) return PhotosModel::Access::granted;
-    if (status == kStatusNotDetermined) return PhotosModel::Access::notDetermined;
+PhotosModel::Access accessFor(platform::Authorization status) {
+    using platform::Authorization;
+    if (status == Authorization::authorized || status == Authorization::limited) return PhotosModel::Access::granted;
+    if (status == Authorization::notDetermined) return PhotosModel::Access::notDetermined;
     return PhotosModel::Access::denied;
 }
 }  // namespace
@@ -54,7 +54,9 @@ PhotosModel::PhotosModel(AppModel& model, ObservationRegistrar& registrar, const
       errorMessage_(registrar, "photos.errorMessage"),
       proposal_(registrar, "photos.proposal") {
     if (!analyze_) {
-        analyze_ = [library = &platform_](const std::string& id) { return analyze(*library, id); };
+        analyze_ = [library = &platform_, requests = &imageRequests_](const std::string& id) {
+            return analyze(*library, *requests, id);
+        };
     }
     if (dataDir) {
         std::error_code ignored;
@@ -65,11 +67,12 @@ PhotosModel::PhotosModel(AppModel& model, ObservationRegistrar& registrar, const
     refreshAccess();
 }
 
-std::optional<kit::ImageSignals> PhotosModel::analyze(platform::PhotoPlatform& library, const std::string& id) {
+std::optional<kit::ImageSignals> PhotosModel::analyze(platform::PhotoPlatform& library,
+                                                     const platform::ImageRequests& requests, const std::string& id) {
     try {
         auto picture = kit::analysis_rendition(library, id);
         if (!picture) return std::nullopt;
-        return kit::ImageAnalyzer().analyze(*picture, id);
+        return kit::ImageAnalyzer(requests).analyze(*picture, id);
     } catch (const std::exception&) {
         return std::nullopt;  // no signals: counted as not on this computer, tried again next scan
     }

@@ -28,6 +28,7 @@
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/scan_state.h"
+#include "platform/vision/opencv_image_requests.h"
 
 namespace kelvo::app {
 
@@ -126,7 +127,8 @@ public:
     QCoro::Task<> deleteSelection();
 
     // The signals of one photo on its analysis rendition; none when it has none.
-    static std::optional<kit::ImageSignals> analyze(platform::PhotoPlatform& library, const std::string& id);
+    static std::optional<kit::ImageSignals> analyze(platform::PhotoPlatform& library, const platform::ImageRequests& requests,
+                                                    const std::string& id);
 
 private:
     QCoro::Task<> deleteNow();
@@ -137,7 +139,8 @@ private:
     std::unique_ptr<platform::PhotoPlatform> ownLibrary_;  // when none was given
     platform::PhotoPlatform& platform_;
     kit::PhotoLibrary library_;
-    std::optional<int> forcedStatus_;
+    std::optional<platform::Authorization> forcedStatus_;
+    platform::OpenCvImageRequests imageRequests_;
     PhotoAnalysis analyze_;
     std::unique_ptr<PhotoStoreCalls> store_;
 

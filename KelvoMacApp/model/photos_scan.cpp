@@ -27,7 +27,7 @@ QFuture<std::vector<kit::AssetRecord>> indexOffMain(QThreadPool& pool, const kit
     return offMain(pool, [&library] { return library.indexAll([](std::int64_t, std::int64_t) {}); });
 }
 
-QFuture<int> requestOffMain(QThreadPool& pool, platform::PhotoPlatform& platform) {
+QFuture<platform::Authorization> requestOffMain(QThreadPool& pool, platform::PhotoPlatform& platform) {
     return offMain(pool, [&platform] { return kit::PhotoLibrary::requestAuthorization(platform); });
 }
 
@@ -117,9 +117,8 @@ PhotosModel::Selection suggestedInGroups(const kit::SmartCleanReport& report) {
 
 QCoro::Task<> PhotosModel::requestAccess() {
     QPointer<AppModel> self(&model_);
-    QFuture<int> asking = requestOffMain(model_.pool(), platform_);
-    int status = co_await asking;
-    (void)status;  // read again below: what counts is the permission now
+    QFuture<platform::Authorization> asking = requestOffMain(model_.pool(), platform_);
+    co_await asking;  // the permission is read again below: what counts is the one now
     if (!self) co_return;
     refreshAccess();
     if (access_.peek() == Access::granted) co_await scan();

@@ -32,7 +32,7 @@ std::optional<kit::ImageSignals> ScriptedAnalysis::operator()(const std::string&
     return result;
 }
 
-void PhotosFixture::add(const std::string& id, double seconds, std::int64_t bytes, int mediaType,
+void PhotosFixture::add(const std::string& id, double seconds, std::int64_t bytes, platform::MediaType mediaType,
                         std::uint32_t subtypes) {
     auto asset = kelvo::testing::fakeAsset(id, mediaType);
     asset.creationDate = 1'700'000'000.0 + seconds;
@@ -40,7 +40,7 @@ void PhotosFixture::add(const std::string& id, double seconds, std::int64_t byte
     asset.pixelWidth = 4000;
     asset.pixelHeight = 3000;
     library.library.push_back(asset);
-    const int type = mediaType == platform::photo_values::kMediaTypeVideo ? platform::photo_values::kResourceVideo
+    const int type = mediaType == platform::MediaType::video ? platform::photo_values::kResourceVideo
                                                                            : platform::photo_values::kResourcePhoto;
     library.resources[id] = {kelvo::testing::fakeResource(id, type, platform::PhotoKeyValue(bytes))};
 }

@@ -134,7 +134,7 @@ struct PhotosFixture : ModelFixture {
 
     // A photo (or video) in the library, `seconds` after a fixed moment, of `bytes`.
     void add(const std::string& id, double seconds = 0, std::int64_t bytes = 1'000'000,
-             int mediaType = platform::photo_values::kMediaTypeImage, std::uint32_t subtypes = 0);
+             platform::MediaType mediaType = platform::MediaType::image, std::uint32_t subtypes = 0);
     void storeSignals(const std::string& id);
 
     std::unique_ptr<AppModel> makePhotos();

@@ -70,7 +70,7 @@ TEST(PhotosScanProgress, CountsFromTheIndexPhotosWithSignalsAndNeverPassTheTotal
 TEST(PhotosScanBatches, SavesTwoHundredAtATimeThenTheRestOffTheMainThread) {
     PhotosFixture f;
     for (int i = 0; i < 450; ++i) f.add("p" + std::to_string(i), i * 1000.0);
-    f.add("video", 0, 5'000'000, values::kMediaTypeVideo);
+    f.add("video", 0, 5'000'000, platform::MediaType::video);
     f.analysis.everyPhoto = true;
     auto model = f.makePhotos();
     model->photos().scan();
@@ -100,7 +100,7 @@ TEST(PhotosScanLimits, AtMostFourAnalysesAndThreeWhileABatchIsSaved) {
 
 TEST(PhotosScanGuards, NoAccessNoStoreOrARunningScanChangeNothing) {
     PhotosFixture denied;
-    denied.library.status = values::kStatusDenied;
+    denied.library.status = platform::Authorization::denied;
     denied.add("p");
     auto model = denied.makePhotos();
     EXPECT_EQ(model->photos().access(), PhotosModel::Access::denied);
@@ -110,7 +110,7 @@ TEST(PhotosScanGuards, NoAccessNoStoreOrARunningScanChangeNothing) {
     EXPECT_EQ(denied.library.callCount("fetchAssets"), 0);
 
     PhotosFixture forced;
-    forced.photos.forcedStatus = values::kStatusNotDetermined;
+    forced.photos.forcedStatus = platform::Authorization::notDetermined;
     EXPECT_EQ(forced.makePhotos()->photos().access(), PhotosModel::Access::notDetermined);
 
     PhotosFixture noStore;
@@ -139,7 +139,7 @@ struct TwinLibrary : PhotosFixture {
         add("d1", 0, 2'000'000);
         add("d2", 1, 2'000'000);
         add("x", 5000, 3'000'000);
-        add("shot", 9000, 500'000, values::kMediaTypeImage, values::kSubtypeScreenshot);
+        add("shot", 9000, 500'000, platform::MediaType::image, values::kSubtypeScreenshot);
         analysis.prints = {{"d1", kTwinPrint}, {"d2", kTwinPrint}};
         analysis.everyPhoto = true;
     }
@@ -200,19 +200,19 @@ TEST(PhotosMarks, ToggleSelectAllAndNoMarksWhileLivePhotosAreShown) {
 TEST(PhotosDelete, OutcomesOfTheLibrarysAnswer) {
     struct Case {
         const char* name;
-        bool success;
+        platform::PhotoChangeEnd end;
         std::optional<platform::PhotoPlatformError> error;
         bool deleted;
         std::optional<std::string> message;
     };
     for (const Case& c :
-         {Case{"moved", true, std::nullopt, true, std::nullopt},
-          Case{"declined", false, platform::PhotoPlatformError{platform::kPhotosErrorDomain, 3072, "no"}, false,
-               std::nullopt},
-          Case{"failed", false, platform::PhotoPlatformError{platform::kPhotosErrorDomain, 3300, "The disk is full."},
-               false, "Photos couldn't delete them: The disk is full."}}) {
+         {Case{"moved", platform::PhotoChangeEnd::done, std::nullopt, true, std::nullopt},
+          Case{"declined", platform::PhotoChangeEnd::declined, std::nullopt, false, std::nullopt},
+          Case{"failed", platform::PhotoChangeEnd::failed,
+               platform::PhotoPlatformError{platform::kPhotosErrorDomain, 3300, "The disk is full."}, false,
+               "Photos couldn't delete them: The disk is full."}}) {
         TwinLibrary f;
-        f.library.completionSuccess = c.success;
+        f.library.completionEnd = c.end;
         f.library.completionError = c.error;
         auto model = f.scanned();
         auto& photos = model->photos();

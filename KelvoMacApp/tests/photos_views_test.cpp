@@ -56,7 +56,7 @@ struct PhotosViews : testing::PhotosFixture {
         installAccessibility();
         for (auto [id, at] : {std::pair{"a1", 0.0}, {"a2", 1.0}, {"a3", 1.5}, {"b1", 9000.0}, {"b2", 9001.0}})
             add(id, at, 2'000'000);
-        add("shot", 20000, 500'000, values::kMediaTypeImage, values::kSubtypeScreenshot);
+        add("shot", 20000, 500'000, platform::MediaType::image, values::kSubtypeScreenshot);
         std::vector<float> other(64, 0.0f);
         other[33] = 1.0f;
         analysis.prints = {{"a1", kTwin}, {"a2", kTwin}, {"a3", kTwin}, {"b1", other}, {"b2", other}};
@@ -79,12 +79,12 @@ struct PhotosViews : testing::PhotosFixture {
 
 TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
     struct Case {
-        int status;
+        platform::Authorization status;
         const char* title;
     };
-    for (Case c : {Case{values::kStatusNotDetermined, "Clean up your Photos library"},
-                   Case{values::kStatusRestricted, "Kelvo can't see your photos"},
-                   Case{values::kStatusLimited, nullptr}}) {
+    for (Case c : {Case{platform::Authorization::notDetermined, "Clean up your Photos library"},
+                   Case{platform::Authorization::restricted, "Kelvo can't see your photos"},
+                   Case{platform::Authorization::limited, nullptr}}) {
         PhotosViews f;
         f.library.status = c.status;
         f.storeOpens = false;  // no scan runs: the first-scan placeholder stays
@@ -96,13 +96,13 @@ TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
         bool found = false;
         for (auto* label : page.shownForm()->findChildren<QLabel*>())
             found |= label->text() == (c.title ? c.title : "Scan your library");
-        EXPECT_TRUE(found) << c.status;
+        EXPECT_TRUE(found) << static_cast<int>(c.status);
     }
 }
 
 TEST(PhotosPageForms, DeniedOpensTheSettingsAddressWhichStartsNothing) {
     PhotosViews f;
-    f.library.status = values::kStatusDenied;
+    f.library.status = platform::Authorization::denied;
     auto& context = f.build();
     PhotosPage page(context, *f.thumbnails);
     page.show();
@@ -114,7 +114,7 @@ TEST(PhotosPageForms, DeniedOpensTheSettingsAddressWhichStartsNothing) {
 
 TEST(PhotosPageMeta, CountsWithoutSingularsAndLeavesLivePhotoBytesOut) {
     PhotosViews f;
-    f.add("movie", 30000, 5'000'000, values::kMediaTypeVideo);
+    f.add("movie", 30000, 5'000'000, platform::MediaType::video);
     f.build();
     f.scan();
     const std::string meta = photos_texts::meta(f.photos());

@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 46> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 51> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"internaldrive", u'\u26C1'},
@@ -60,7 +60,6 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 46> kGlyphs{{
     {"puzzlepiece.extension", u'\u2756'},
     {"hand.raised", u'\u261D'},
     {"doc.badge.gearshape", u'\u2699'},
-    {"checkmark.circle.fill", u'\u2714'},
 }};
 }  // namespace
 

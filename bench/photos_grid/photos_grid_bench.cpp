@@ -34,7 +34,7 @@ struct Grid : app::testing::PhotosFixture {
     Grid() {
         for (int i = 0; i < kCards; ++i) {
             const std::string id = "s" + std::to_string(i);
-            add(id, i * 1000.0, 300'000, platform::photo_values::kMediaTypeImage,
+            add(id, i * 1000.0, 300'000, platform::MediaType::image,
                 platform::photo_values::kSubtypeScreenshot);
             std::vector<std::uint8_t> bgr(kSide * kSide * 3, static_cast<std::uint8_t>(i * 37));
             library.images[id] = platform::PhotoImage{kSide, kSide, bgr};
