@@ -12,6 +12,7 @@
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
 #include "KelvoMacApp/model/uninstall_environment.h"
+#include "KelvoMacApp/model/malware_environment.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
@@ -36,6 +37,7 @@ struct AppEnvironment {
     security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
     UninstallEnvironment uninstall{};
+    MalwareEnvironment malware{};
 };
 
 }  // namespace kelvo::app
