@@ -21,6 +21,7 @@ constexpr std::array kRewordings{
               "unattended-upgrades so security fixes install on their own", Boundary::none},
     Rewording{" (XProtect and Gatekeeper)", "", Boundary::none, true},
     Rewording{" and XProtect definitions", "", Boundary::none, true},
+    Rewording{" A second opinion on top of Apple's XProtect, not a replacement.", "", Boundary::none, true},
     Rewording{", the firewall and Gatekeeper", " and the firewall", Boundary::none},
     Rewording{"FileVault", "disk encryption", Boundary::word},
     Rewording{"Apple's on-device model", "the on-device model", Boundary::word},

@@ -61,6 +61,13 @@ client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> openEngine(co
     if (!engine) return std::unexpected(engine.error());
     return std::shared_ptr<client::KelvoEngineProtocol>(std::move(*engine));
 }
+// The rules the app folder ships, and the alerts that ask before a quarantine.
+MalwareEnvironment malwareEnvironment(platform::Alerts& alerts) {
+    platform::AppFolderBundle bundle;
+    std::string resources = bundle.resourcesDir();
+    return {.rulesDir = resources.empty() ? std::string{} : resources + "/rules", .alerts = &alerts};
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -100,7 +107,8 @@ int run(int argc, char** argv) {
                                   .dataDir = platform::kelvo_data_dir(),
                                   .security = security::liveEnvironment({}),
                                   .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers),
-                                  .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()}});
+                                  .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()},
+                                  .malware = malwareEnvironment(alerts)});
     PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.

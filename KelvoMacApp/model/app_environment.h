@@ -13,6 +13,7 @@
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
 #include "KelvoMacApp/model/uninstall_environment.h"
+#include "KelvoMacApp/model/malware_environment.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
@@ -38,6 +39,7 @@ struct AppEnvironment {
     SecurityScan runSecurityScan = security::SecurityScanner::run;
     UninstallEnvironment uninstall{};
     PhotosEnvironment photos{};
+    MalwareEnvironment malware{};
 };
 
 }  // namespace kelvo::app

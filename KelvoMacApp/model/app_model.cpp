@@ -38,6 +38,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
+      malware_(*this, registrar_, environment_.malware),
       agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));

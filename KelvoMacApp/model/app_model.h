@@ -24,6 +24,7 @@
 #include "KelvoMacApp/model/cleanup_store.h"
 #include "KelvoMacApp/model/disk_info.h"
 #include "KelvoMacApp/model/inspected.h"
+#include "KelvoMacApp/model/malware_store.h"
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/model/photos_model.h"
 #include "KelvoMacApp/model/plan_basket.h"
@@ -69,6 +70,8 @@ public:
     const SecurityStore& security() const { return security_; }
     UninstallStore& uninstall() { return uninstall_; }
     const UninstallStore& uninstall() const { return uninstall_; }
+    MalwareStore& malware() { return malware_; }
+    const MalwareStore& malware() const { return malware_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -117,6 +120,7 @@ private:
     friend class AgentTools;
     friend class SecurityStore;
     friend class UninstallStore;
+    friend class MalwareStore;
 
     QCoro::Task<> countSnapshots();
 
@@ -143,6 +147,7 @@ private:
     PhotosModel photos_;
     SecurityStore security_;
     UninstallStore uninstall_;
+    MalwareStore malware_;
     // After the stores its tools use: it goes first and stops its server.
     AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose

@@ -62,6 +62,7 @@ struct MapFixture : testing::WidgetFixture {
 class NoChooser : public FileChooser {
 public:
     std::optional<std::string> chooseFolder(QWidget*) override { return std::nullopt; }
+    std::vector<std::string> chooseFilesAndFolders(QWidget*) override { return {}; }
 };
 
 // Tooltips are rich text (so that a path is shown as it is); the description

@@ -54,11 +54,13 @@ client::EngineResult<client::TrashReport> FakeEngine::confirmAndExecute(const st
 }
 client::EngineResult<client::RulesInfo> FakeEngine::loadMalwareRules(const std::string&) {
     noteCall();
-    return std::unexpected(notScripted());
+    ++ruleLoads;
+    return rulesAnswer.value_or(std::unexpected(notScripted()));
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::quarantine(const std::string&, const std::string&) {
     noteCall();
-    return std::unexpected(notScripted());
+    ++quarantines;
+    return quarantineAnswer.value_or(std::unexpected(notScripted()));
 }
 client::EngineResult<client::RestoreResult> FakeEngine::restore(const std::string&) {
     noteCall();
@@ -66,12 +68,22 @@ client::EngineResult<client::RestoreResult> FakeEngine::restore(const std::strin
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::restoreQuarantined(const std::string&) {
     noteCall();
-    return std::unexpected(notScripted());
+    return resolveAnswer.value_or(std::unexpected(notScripted()));
 }
-client::EngineResult<client::MalwareScanResult> FakeEngine::scanMalware(const std::vector<std::string>&,
-                                                                        std::shared_ptr<client::ScanObserver>) {
+client::EngineResult<client::MalwareScanResult> FakeEngine::scanMalware(const std::vector<std::string>& roots,
+                                                                        std::shared_ptr<client::ScanObserver> observer) {
     noteCall();
-    return std::unexpected(notScripted());
+    ++malwareScans;
+    {
+        std::lock_guard guard(lock_);
+        lastObserver = observer;
+        lastMalwareRoots = roots;
+    }
+    for (auto [done, total] : sizingReports)
+        if (observer) observer->sized(done, total);
+    std::unique_lock guard(lock_);
+    opened_.wait(guard, [this] { return !closed_; });
+    return malwareAnswer.value_or(std::unexpected(notScripted()));
 }
 client::EngineResult<client::MapSummary> FakeEngine::scanStorage(const std::string&,
                                                                  std::shared_ptr<client::ScanObserver>) {
@@ -80,7 +92,7 @@ client::EngineResult<client::MapSummary> FakeEngine::scanStorage(const std::stri
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::trashQuarantined(const std::string&) {
     noteCall();
-    return std::unexpected(notScripted());
+    return resolveAnswer.value_or(std::unexpected(notScripted()));
 }
 
 client::JunkItem junkItem(std::string path, std::uint64_t bytes, bool selected) {

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,12 @@ public:
         return std::nullopt;
     }
     client::EngineResult<client::QuarantinedItem> quarantine(const std::string&, const std::string&) override;
-    std::vector<client::QuarantinedItem> quarantinedItems() override { return {}; }
+    std::vector<client::QuarantinedItem> quarantinedItems() override {
+        noteCall();
+        ++quarantineReads;
+        std::lock_guard guard(lock_);
+        return quarantinedList;
+    }
     std::optional<std::string> refusal(const std::string& path) override {
         noteCall();
         if (auto found = refusals.find(path); found != refusals.end()) return found->second;
@@ -85,6 +91,20 @@ public:
     std::map<std::string, std::uint64_t> sizes;
     // Sizing reports the scan sends before it answers.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> sizingReports;
+
+    // The malware scan: the rules' answer, the scan's answer (held by the
+    // gate like a junk scan), the answers of quarantine, put back and move to
+    // the Trash, and the quarantine list. Unscripted answers fail.
+    std::optional<client::EngineResult<client::RulesInfo>> rulesAnswer;
+    std::optional<client::EngineResult<client::MalwareScanResult>> malwareAnswer;
+    std::optional<client::EngineResult<client::QuarantinedItem>> quarantineAnswer;
+    std::optional<client::EngineResult<client::QuarantinedItem>> resolveAnswer;
+    std::vector<client::QuarantinedItem> quarantinedList;
+    std::atomic<int> ruleLoads{0};
+    std::atomic<int> malwareScans{0};
+    std::atomic<int> quarantines{0};
+    std::atomic<int> quarantineReads{0};
+    std::vector<std::string> lastMalwareRoots;
 
     // Guards ignoredPaths: the model reads and writes it off the main thread.
     std::mutex ignoredLock;

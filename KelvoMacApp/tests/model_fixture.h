@@ -40,6 +40,9 @@ struct ModelFixture {
     };
     PhotosEnvironment photos;
 
+    // The malware scan: no rules folder and no alerts unless a test gives them.
+    MalwareEnvironment malware;
+
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
             -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> {
@@ -48,7 +51,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan, .photos = photos});
+        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan, .photos = photos, .malware = malware});
     }
 };
 

@@ -364,6 +364,7 @@ TEST(MapNodes, UpdatesGoOutAsChangedRowsAndRowInsertsNeverAReset) {
 class ScriptedChooser : public FileChooser {
 public:
     std::optional<std::string> chooseFolder(QWidget*) override { return answer; }
+    std::vector<std::string> chooseFilesAndFolders(QWidget*) override { return {}; }
     std::optional<std::string> answer;
 };
 

@@ -8,9 +8,10 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 51> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 52> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
+    {"ladybug", u'\u2B58'},
     {"internaldrive", u'\u26C1'},
     {"hammer", u'\u2692'},
     {"photo.on.rectangle", u'\u25A3'},

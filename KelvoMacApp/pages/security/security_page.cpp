@@ -1,5 +1,8 @@
 #include "KelvoMacApp/pages/security/security_page.h"
 
+#include "KelvoMacApp/pages/security/malware_section.h"
+#include "KelvoMacApp/pages/storage/file_chooser.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -38,6 +41,9 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     frame_ = new ScanPageFrame(context.theme, nullptr, this);
     column->addWidget(frame_);
+    frame_->addAboveForms(new MalwareSection(context, [](QWidget* parent) {
+        return DialogFileChooser().chooseFilesAndFolders(parent);
+    }, this));
 
     auto* trailing = new QWidget(this);
     auto* controls = new QHBoxLayout(trailing);

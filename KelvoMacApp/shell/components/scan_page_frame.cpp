@@ -41,6 +41,8 @@ QWidget* ScanPageFrame::forms() const { return stack_; }
 
 void ScanPageFrame::addForm(QWidget* form) { stack_->addWidget(form); }
 
+void ScanPageFrame::addAboveForms(QWidget* block) { column_->insertWidget(column_->indexOf(stack_), block); }
+
 void ScanPageFrame::removeForm(QWidget* form) { stack_->removeWidget(form); }
 
 void ScanPageFrame::showForm(QWidget* form) { stack_->setCurrentWidget(form); }

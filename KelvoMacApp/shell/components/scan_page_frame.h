@@ -25,6 +25,8 @@ public:
     // Where the page's forms are made and shown.
     QWidget* forms() const;
     void addForm(QWidget* form);
+    // A block shown under the header, above whichever form is shown.
+    void addAboveForms(QWidget* block);
     void removeForm(QWidget* form);
     void showForm(QWidget* form);
     void showProgress(const QString& text);
