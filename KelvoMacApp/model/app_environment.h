@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KelvoMacApp/model/system_probes.h"
+#include "KelvoMacApp/model/host_lookup.h"
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
 #include "KelvoMacApp/model/uninstall_environment.h"
@@ -36,6 +37,7 @@ struct AppEnvironment {
     security::SecurityEnvironment security{};  // what the security check reads of this machine
     SecurityScan runSecurityScan = security::SecurityScanner::run;
     UninstallEnvironment uninstall{};
+    HostLookup lookUpHost = reverseLookup;  // the network page's host names
 };
 
 }  // namespace kelvo::app
