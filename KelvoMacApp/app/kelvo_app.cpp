@@ -26,6 +26,7 @@
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
 #include "KelvoMacApp/pages/security/register_security.h"
+#include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
@@ -104,6 +105,7 @@ int run(int argc, char** argv) {
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
     registerSecurityViews(registry);
+    registerNetworkViews(registry);
     registerUninstallerViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
