@@ -105,7 +105,7 @@ int run(int argc, char** argv) {
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
     registerSecurityViews(registry);
-    registerNetworkViews(registry);
+    registerNetworkViews(registry, timers);
     registerUninstallerViews(registry);
     registerPlanViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());

@@ -65,6 +65,8 @@ public:
     // Whether the host-name preference reads true (absent: false).
     bool showsHostNames() const;
     void setShowsHostNames(bool shows);
+    // This app's own bundle, never flagged as worth a look.
+    const std::string& ownBundlePath() const;
 
     // What the scanner is told before each area: it hands the area to the
     // main thread, where it becomes the progress text only while a check

@@ -52,6 +52,8 @@ void SecurityStore::setShowsHostNames(bool shows) {
     model_.environment_.defaults.setString(kShowHostNames, shows ? "true" : "false");
 }
 
+const std::string& SecurityStore::ownBundlePath() const { return model_.environment_.uninstall.ownBundlePath; }
+
 QCoro::Task<> SecurityStore::refreshNetwork() {
     QPointer<AppModel> self(&model_);
     QFuture<SignedSnapshot> taking = takeSignedSnapshot(model_.pool(), environment_, signatureCache_);

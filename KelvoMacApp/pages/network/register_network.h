@@ -2,10 +2,11 @@
 // The network activity feature's registrations.
 
 #include "KelvoMacApp/shell/registry.h"
+#include "platform/desktop/timers.h"
 
 namespace kelvo::app {
 
-// The sidebar badge of Network activity.
-void registerNetworkViews(Registry& registry);
+// The Network activity page (its refresh pauses on `timers`) and its sidebar badge.
+void registerNetworkViews(Registry& registry, platform::Timers& timers);
 
 }  // namespace kelvo::app
