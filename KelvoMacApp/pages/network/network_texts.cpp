@@ -10,9 +10,9 @@
 namespace kelvo::app {
 
 namespace {
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string text;
-    for (const std::string& piece : pieces) text += (text.empty() ? "" : std::string(separator)) + piece;
+    for (const std::string& each : texts) text += (text.empty() ? "" : std::string(separator)) + each;
     return text;
 }
 
@@ -47,20 +47,20 @@ std::string networkMeta(const std::vector<security::AppNetwork>& apps,
                         const std::string& ownBundlePath) {
     auto connected = std::ranges::count_if(apps, connectedNow);
     auto flagged = std::ranges::count_if(apps, [&](const auto& app) { return needsALook(app, ownBundlePath); });
-    std::vector<std::string> pieces{format::count(connected, "app", "apps") + " connected now"};
-    if (flagged > 0) pieces.push_back(std::to_string(flagged) + " worth a look");
+    std::vector<std::string> shownParts{format::count(connected, "app", "apps") + " connected now"};
+    if (flagged > 0) shownParts.push_back(std::to_string(flagged) + " worth a look");
     if (updated) {
         auto seconds = std::chrono::duration_cast<std::chrono::seconds>(updated->time_since_epoch()).count();
-        pieces.push_back("updated " + maccore::localeTimeOfDay(seconds, maccore::TimeStyle::mediumTime));
+        shownParts.push_back("updated " + maccore::localeTimeOfDay(seconds, maccore::TimeStyle::mediumTime));
     }
-    return joined(pieces, " · ");
+    return joined(shownParts, " · ");
 }
 
 std::string listeningSubtitle(const security::AppNetwork& app) {
     std::set<std::string> ports;  // distinct, in plain character order ("10000" before "443")
     for (const security::NetConnection& connection : app.listening()) {
         if (!connection.listensBeyondThisMac()) continue;
-        // The last non-empty piece between colons ("[::]:443" gives "443").
+        // The last non-empty run between colons ("[::]:443" gives "443").
         std::string_view local = connection.local;
         while (local.ends_with(':')) local.remove_suffix(1);
         std::size_t colon = local.find_last_of(':');
@@ -72,9 +72,9 @@ std::string listeningSubtitle(const security::AppNetwork& app) {
 }
 
 std::string usingSubtitle(const security::AppNetwork& app, const std::map<std::string, std::string>& hostNames) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> shownParts;
     if (std::size_t established = app.established().size(); established > 0)
-        pieces.push_back(format::count(std::int64_t(established), "connection", "connections"));
+        shownParts.push_back(format::count(std::int64_t(established), "connection", "connections"));
     std::vector<std::string> hosts = app.remoteHosts();
     if (!hosts.empty()) {
         std::vector<std::string> shown;
@@ -84,10 +84,10 @@ std::string usingSubtitle(const security::AppNetwork& app, const std::map<std::s
         }
         std::string text = joined(shown, ", ");
         if (hosts.size() > 3) text += " +" + std::to_string(hosts.size() - 3);
-        pieces.push_back(std::move(text));
+        shownParts.push_back(std::move(text));
     }
-    if (pieces.empty()) return app.isSystem ? "System service" : "No open connections right now";
-    return joined(pieces, " · ");
+    if (shownParts.empty()) return app.isSystem ? "System service" : "No open connections right now";
+    return joined(shownParts, " · ");
 }
 
 std::optional<std::string> networkBadge(const std::vector<security::AppNetwork>& apps) {
