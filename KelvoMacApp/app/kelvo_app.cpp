@@ -29,6 +29,7 @@
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/register_photos.h"
+#include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
@@ -121,6 +122,7 @@ int run(int argc, char** argv) {
     registerLargeFilesViews(registry);
     registerHistoryViews(registry);
     registerSecurityViews(registry);
+    registerNetworkViews(registry, timers);
     registerUninstallerViews(registry);
     registerPhotosViews(registry, thumbnails);
     registerPlanViews(registry);

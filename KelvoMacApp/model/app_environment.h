@@ -10,6 +10,7 @@
 
 #include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/system_probes.h"
+#include "KelvoMacApp/model/host_lookup.h"
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_scanner.h"
 #include "KelvoMacApp/model/uninstall_environment.h"
@@ -40,6 +41,7 @@ struct AppEnvironment {
     UninstallEnvironment uninstall{};
     PhotosEnvironment photos{};
     MalwareEnvironment malware{};
+    HostLookup lookUpHost = reverseLookup;  // the network page's host names
 };
 
 }  // namespace kelvo::app

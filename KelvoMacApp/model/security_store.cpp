@@ -42,7 +42,9 @@ SecurityStore::SecurityStore(AppModel& model, ObservationRegistrar& registrar,
       scan_(std::move(scan)),
       securityReport_(registrar, "securityReport"),
       securityState_(registrar, "securityState"),
-      networkApps_(registrar, "networkApps") {}
+      networkApps_(registrar, "networkApps"),
+      networkUpdated_(registrar, "networkUpdated"),
+      hostNames_(registrar, "hostNames") {}
 
 std::function<void(security::Area)> SecurityStore::progressReporter() {
     QPointer<AppModel> self(&model_);

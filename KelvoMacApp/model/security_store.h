@@ -6,6 +6,8 @@
 // `addToPlan`, which asks the engine off the main thread.
 
 #include <QFuture>
+
+#include <chrono>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -41,6 +43,10 @@ public:
     const std::vector<security::AppNetwork>& networkApps() const { return networkApps_.get(); }
     // Signatures read so far, by path; bookkeeping nobody observes.
     std::map<std::string, security::SignatureKind>& signatureCache() { return signatureCache_; }
+    // When the last network refresh published its entries; none before the first.
+    const std::optional<std::chrono::system_clock::time_point>& networkUpdated() const { return networkUpdated_.get(); }
+    // Remote host -> its name, or the host itself when it has none; only grows.
+    const std::map<std::string, std::string>& hostNames() const { return hostNames_.get(); }
 
     // Runs one whole check unless one is running; returns once its report is
     // published (at once when a check was already running).
@@ -48,6 +54,19 @@ public:
     // Puts `path` into the plan with `category`, sized by the engine; nothing
     // when it is already planned or the engine refuses it.
     QCoro::Task<> addToPlan(std::string path, std::string category);
+    // Takes a network snapshot, signs each entry from the cache (inspecting
+    // only paths it lacks), publishes the entries, the cache and the time,
+    // then resolves host names when "Kelvo.Network.ShowHostNames" is on.
+    // Returns once all of that is stored.
+    QCoro::Task<> refreshNetwork();
+    // Looks up, one at a time off the main thread, at most 40 remote hosts of
+    // `networkApps` that have no name yet; each lands as its own change.
+    QCoro::Task<> resolveHosts();
+    // Whether the host-name preference reads true (absent: false).
+    bool showsHostNames() const;
+    void setShowsHostNames(bool shows);
+    // This app's own bundle, never flagged as worth a look.
+    const std::string& ownBundlePath() const;
 
     // What the scanner is told before each area: it hands the area to the
     // main thread, where it becomes the progress text only while a check
@@ -64,6 +83,8 @@ private:
     Tracked<ScanState> securityState_;
     Tracked<std::vector<security::AppNetwork>> networkApps_;
     std::map<std::string, security::SignatureKind> signatureCache_;
+    Tracked<std::optional<std::chrono::system_clock::time_point>> networkUpdated_;
+    Tracked<std::map<std::string, std::string>> hostNames_;
 };
 
 }  // namespace kelvo::app

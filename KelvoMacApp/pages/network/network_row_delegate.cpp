@@ -1,0 +1,119 @@
+#include "KelvoMacApp/pages/network/network_row_delegate.h"
+
+#include <QAbstractItemView>
+#include <QFileIconProvider>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+using Kind = NetworkRow::Kind;
+
+constexpr double kInset = 24;
+constexpr double kIcon = 22;
+constexpr double kByteColumn = 90;
+
+double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
+double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
+
+void text(QPainter& painter, const QRectF& box, const QString& content, FontRole role, QColor colour,
+          Qt::Alignment align) {
+    QFont font = themeFont(role);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(box, align | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(content, Qt::ElideRight, std::max(0.0, box.width())));
+}
+
+QIcon fileIcon(const std::string& path) {
+    static const QFileIconProvider provider;
+    return provider.icon(QFileInfo(verbatim(path)));
+}
+
+int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    int width = view ? view->viewport()->width() : 600;
+    QRectF bounds = QFontMetricsF(themeFont(FontRole::caption))
+                        .boundingRect(QRectF(0, 0, std::max(100.0, width - 2 * kInset), 10000), Qt::TextWordWrap, footnote);
+    return int(48 + std::ceil(bounds.height()));
+}
+}  // namespace
+
+NetworkRowDelegate::NetworkRowDelegate(const ThemeStore& theme, const NetworkRows& rows, QObject* parent)
+    : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+
+QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const NetworkRow& row = rows_.row(index.row());
+    switch (row.kind) {
+    case Kind::section: return {600, int(22 + lineHeight(FontRole::headline) + lineHeight(FontRole::caption))};
+    case Kind::app: return {600, int(std::max(kIcon, lineHeight(FontRole::body) + 1 + lineHeight(FontRole::caption)) + 12)};
+    case Kind::footnote: return {600, footnoteHeight(option, row.text)};
+    }
+    return {600, 36};
+}
+
+void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const NetworkRow& row = rows_.row(index.row());
+    const QRect& rect = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (row.kind) {
+    case Kind::section: {
+        double top = rect.top() + 16;
+        double width = rect.width() - 2 * kInset;
+        text(*painter, QRectF(rect.left() + kInset, top, width, lineHeight(FontRole::headline)), row.text,
+             FontRole::headline, theme_.color(Token::textPrimary), Qt::AlignLeft);
+        text(*painter, QRectF(rect.left() + kInset, top + lineHeight(FontRole::headline), width, lineHeight(FontRole::caption)),
+             row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
+        break;
+    }
+    case Kind::app:
+        paintRowBackground(*painter, QRectF(rect), row.selected, option.state & QStyle::State_MouseOver, theme_);
+        paintApp(*painter, row, rect);
+        break;
+    case Kind::footnote: {
+        QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
+        painter->setFont(themeFont(FontRole::caption));
+        painter->setPen(theme_.color(Token::textTertiary));
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
+        break;
+    }
+    }
+    painter->restore();
+}
+
+void NetworkRowDelegate::paintApp(QPainter& painter, const NetworkRow& row, const QRect& rect) const {
+    QRectF line(rect.left() + kInset, rect.top() + 6, rect.width() - 2 * kInset, rect.height() - 12);
+    QRectF icon(line.left(), line.center().y() - kIcon / 2, kIcon, kIcon);
+    if (row.iconPath) fileIcon(*row.iconPath).paint(&painter, icon.toRect());
+    else paintSymbol(painter, icon, "gearshape", 15, theme_.color(Token::textSecondary));
+
+    double right = line.right();
+    for (const QString& bytes : {row.bytesOut, row.bytesIn}) {
+        text(painter, QRectF(right - kByteColumn, line.top(), kByteColumn, line.height()), bytes, FontRole::numberSmall,
+             theme_.color(Token::textSecondary), Qt::AlignRight);
+        right -= kByteColumn;
+    }
+    double left = icon.right() + 12;
+    right -= 12;
+    double titleHeight = lineHeight(FontRole::body);
+    double tag = row.flagged ? severityTagWidth(security::Severity::review) : 0;
+    double nameWidth = std::clamp(textWidth(row.text, FontRole::body) + 2, 0.0, std::max(0.0, right - left - (tag ? tag + 6 : 0)));
+    text(painter, QRectF(left, line.top(), nameWidth, titleHeight), row.text, FontRole::body,
+         theme_.color(Token::textPrimary), Qt::AlignLeft);
+    if (row.flagged)
+        paintSeverityTag(painter, QRectF(left + nameWidth + 6, line.top(), tag, titleHeight), security::Severity::review, theme_);
+    text(painter, QRectF(left, line.top() + titleHeight + 1, std::max(0.0, right - left), line.height() - titleHeight - 1),
+         row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
+}
+
+}  // namespace kelvo::app

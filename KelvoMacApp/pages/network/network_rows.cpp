@@ -1,0 +1,97 @@
+#include "KelvoMacApp/pages/network/network_rows.h"
+
+#include <QStringList>
+
+#include "KelvoMacApp/model/needs_a_look.h"
+#include "KelvoMacApp/pages/network/network_texts.h"
+#include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacCore/format.h"
+#include "KelvoSecurity/severity.h"
+
+namespace kelvo::app {
+
+namespace {
+NetworkRow section(std::string_view title, std::string_view subtitle) {
+    return {.kind = NetworkRow::Kind::section, .text = shown(title), .detail = shown(subtitle)};
+}
+
+NetworkRow appRow(const security::AppNetwork& app, bool listening, const NetworkRowsInput& input) {
+    std::string id = app.id();
+    return {.kind = NetworkRow::Kind::app,
+            .text = verbatim(app.name),
+            .detail = listening ? shown(listeningSubtitle(app)) : verbatim(usingSubtitle(app, input.hostNames)),
+            .id = id,
+            .listening = listening,
+            .flagged = needsALook(app, input.ownBundlePath),
+            .bytesIn = "↓ " + QString::fromStdString(format::bytes(app.bytesIn)),
+            .bytesOut = "↑ " + QString::fromStdString(format::bytes(app.bytesOut)),
+            .iconPath = app.appPath ? app.appPath : app.executable,
+            .selected = input.inspectedId == id};
+}
+
+// Same kinds and keys in the same places.
+bool sameShape(const std::vector<NetworkRow>& a, const std::vector<NetworkRow>& b) {
+    return std::ranges::equal(a, b, [](const NetworkRow& x, const NetworkRow& y) {
+        return x.kind == y.kind && x.id == y.id && x.listening == y.listening && x.text == y.text;
+    });
+}
+}  // namespace
+
+std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
+    std::vector<NetworkRow> rows;
+    std::vector<security::AppNetwork> listening = listeningApps(input.apps);
+    if (!listening.empty()) {
+        rows.push_back(section("Accepting connections from your network",
+                               "Apps listening on all interfaces. Fine for sharing and dev servers you started; "
+                               "otherwise worth a look."));
+        for (const security::AppNetwork& app : listening) rows.push_back(appRow(app, true, input));
+    }
+    rows.push_back(section("Apps using the network",
+                           "Data since each process started. Connections are shown for your own apps; macOS hides "
+                           "other users' and the system's."));
+    for (const security::AppNetwork& app : visibleApps(input.apps, input.includeSystem, input.ownBundlePath))
+        rows.push_back(appRow(app, false, input));
+    rows.push_back({.kind = NetworkRow::Kind::footnote,
+                    .text = shown("Kelvo watches; it doesn't block. Blocking connections needs a firewall extension, "
+                                  "which may come later.")});
+    return rows;
+}
+
+void NetworkRows::update(std::vector<NetworkRow> rows) {
+    if (!sameShape(rows_, rows)) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+        return;
+    }
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        if (rows_[at] == rows[at]) continue;
+        rows_[at] = std::move(rows[at]);
+        emit dataChanged(index(int(at)), index(int(at)));
+    }
+}
+
+int NetworkRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant NetworkRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const NetworkRow& row = rows_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return row.text;
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts;
+        if (row.flagged) parts << shown(security::label(security::Severity::review));
+        if (!row.detail.isEmpty()) parts << row.detail;
+        if (row.kind == NetworkRow::Kind::app) parts << row.bytesIn << row.bytesOut;
+        return parts.join(", ");
+    }
+    case kindRole:
+        return int(row.kind);
+    default:
+        return {};
+    }
+}
+
+}  // namespace kelvo::app

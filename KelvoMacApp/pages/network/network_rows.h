@@ -1,0 +1,61 @@
+#pragma once
+// The network page's list as flat rows: the listening section (only when an
+// app listens beyond this computer), the "Apps using the network" section and
+// the footnote. Rows are keyed by section and entry id; `NetworkRows` sends a
+// changed row as dataChanged and keeps the rows when the keys stay, so the
+// selection and the scroll survive each refresh; a changed set of keys resets.
+
+#include <QAbstractListModel>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KelvoSecurity/app_network.h"
+
+namespace kelvo::app {
+
+struct NetworkRow {
+    enum class Kind { section, app, footnote };
+    Kind kind = Kind::footnote;
+    QString text{};    // section title, app name or footnote
+    QString detail{};  // section subtitle or the app's second line
+    std::string id{};  // the entry's id (apps)
+    bool listening = false;  // a row of the listening section
+    bool flagged = false;    // worth a look: shows the review tag
+    QString bytesIn{};   // "↓ 1.2 MB"
+    QString bytesOut{};  // "↑ 3 KB"
+    std::optional<std::string> iconPath{};  // appPath, else executable
+    bool selected = false;  // the inspector shows this entry
+
+    bool operator==(const NetworkRow&) const = default;
+};
+
+struct NetworkRowsInput {
+    const std::vector<security::AppNetwork>& apps;
+    const std::map<std::string, std::string>& hostNames;
+    bool includeSystem = false;
+    std::string ownBundlePath{};
+    std::optional<std::string> inspectedId{};
+};
+
+std::vector<NetworkRow> networkRows(const NetworkRowsInput& input);
+
+class NetworkRows : public QAbstractListModel {
+public:
+    enum Role { kindRole = Qt::UserRole + 1 };
+    using QAbstractListModel::QAbstractListModel;
+    void update(std::vector<NetworkRow> rows);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // The text as display and accessible name; the second line, the review
+    // tag's word and the byte counts as the description.
+    QVariant data(const QModelIndex& index, int role) const override;
+    const NetworkRow& row(int at) const { return rows_[std::size_t(at)]; }
+
+private:
+    std::vector<NetworkRow> rows_;
+};
+
+}  // namespace kelvo::app

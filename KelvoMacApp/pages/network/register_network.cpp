@@ -1,0 +1,16 @@
+#include "KelvoMacApp/pages/network/register_network.h"
+
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/pages/network/network_page.h"
+#include "KelvoMacApp/pages/network/network_texts.h"
+
+namespace kelvo::app {
+
+void registerNetworkViews(Registry& registry, platform::Timers& timers) {
+    registry.registerPageView({Page::network}, [&timers](AppContext& context, QWidget* parent) {
+        return new NetworkPage(context, timers, parent);
+    });
+    registry.registerBadge(Page::network, [](AppModel& model) { return networkBadge(model.security().networkApps()); });
+}
+
+}  // namespace kelvo::app

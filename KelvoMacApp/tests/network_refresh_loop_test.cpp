@@ -1,0 +1,83 @@
+// The network page's refresh loop on hand-fired timers: the first refresh at
+// once, the next one 3 s after the previous one has ended, and none once the
+// loop is stopped, also when it stops during a refresh.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "KelvoMacApp/pages/network/network_refresh_loop.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/model_fixture.h"
+#include "platform/desktop/fakes/manual_timers.h"
+
+namespace kelvo::app {
+namespace {
+
+using testing::drainEvents;
+using testing::waitUntil;
+
+// A machine with no sockets that counts how often it is asked.
+struct LoopFixture : testing::ModelFixture {
+    std::shared_ptr<std::atomic<int>> snapshots = std::make_shared<std::atomic<int>>(0);
+    platform::ManualTimers timers;
+
+    LoopFixture() {
+        security.network.sockets = [snapshots = snapshots] {
+            ++*snapshots;
+            return std::vector<security::ProcessSockets>{};
+        };
+        security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
+        security.processes.executable = [](std::int32_t) { return std::nullopt; };
+        security.processes.realUid = [](std::int32_t) { return std::nullopt; };
+    }
+};
+
+TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAfterStopping) {
+    LoopFixture f;
+    auto model = f.make();
+    NetworkRefreshLoop loop(model->security(), f.timers);
+
+    loop.start();
+    loop.start();  // already running: no second loop
+    // The pause is only set once the refresh has ended.
+    EXPECT_TRUE(f.timers.pending.empty());
+    ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
+    EXPECT_EQ(*f.snapshots, 1);
+    EXPECT_TRUE(model->security().networkUpdated());
+    EXPECT_EQ(f.timers.pending[0].first, std::chrono::milliseconds(3000));
+
+    f.timers.fireAll();
+    ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
+    EXPECT_EQ(*f.snapshots, 2);
+
+    // Stopped while paused: the pending pause starts nothing.
+    loop.stop();
+    f.timers.fireAll();
+    drainEvents();
+    EXPECT_EQ(*f.snapshots, 2);
+    EXPECT_TRUE(f.timers.pending.empty());
+
+    // Stopped during a refresh: it ends in the store, and nothing follows.
+    loop.start();
+    loop.stop();
+    ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 3; }));
+    drainEvents();
+    EXPECT_TRUE(f.timers.pending.empty());
+    EXPECT_EQ(*f.snapshots, 3);
+}
+
+TEST(NetworkRefreshLoop, ADestroyedLoopStartsNothing) {
+    LoopFixture f;
+    auto model = f.make();
+    {
+        NetworkRefreshLoop loop(model->security(), f.timers);
+        loop.start();
+        ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
+    }
+    f.timers.fireAll();
+    drainEvents();
+    EXPECT_EQ(*f.snapshots, 1);
+}
+
+}  // namespace
+}  // namespace kelvo::app
