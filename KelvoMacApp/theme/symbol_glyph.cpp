@@ -11,7 +11,7 @@ namespace {
 constexpr std::array<std::pair<std::string_view, char16_t>, 52> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
-    {"ladybug", u'\u2B58'},
+    {"ladybug", u'\u2731'},
     {"internaldrive", u'\u26C1'},
     {"hammer", u'\u2692'},
     {"photo.on.rectangle", u'\u25A3'},
@@ -32,7 +32,7 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 52> kGlyphs{{
     {"curlybraces", u'\u2774'},
     {"smartphone", u'\u25AF'},
     {"server.rack", u'\u2630'},
-    {"cpu", u'\u2317'},
+    {"cpu", u'\u25A9'},
     {"folder.badge.gearshape", u'\u2699'},
     {"folder", u'\u25B1'},
     {"exclamationmark.triangle", u'\u26A0'},
