@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qcoro-qt6-dev libcurl4-openssl-dev
   libopencv-dev opencv-data libexiv2-dev uuid-dev libssl-dev
   libheif-dev libpng-dev
+  # the assistant's replies (md4c-html: the Markdown benchmark's floor)
+  libmd4c-dev libmd4c-html0-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the app's end-to-end run: a virtual display, a session bus, accessibility

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "KelvoMacApp/pages/network/network_refresh_loop.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -16,14 +17,18 @@ namespace {
 using testing::drainEvents;
 using testing::waitUntil;
 
-// A machine with no sockets that counts how often it is asked.
+// A machine with no sockets that counts how often it is asked. While `held`
+// is set a snapshot waits, so a test can act during a refresh (else a fast
+// worker may end it before the loop's next step).
 struct LoopFixture : testing::ModelFixture {
     std::shared_ptr<std::atomic<int>> snapshots = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
     platform::ManualTimers timers;
 
     LoopFixture() {
-        security.network.sockets = [snapshots = snapshots] {
+        security.network.sockets = [snapshots = snapshots, held = held] {
             ++*snapshots;
+            while (*held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return std::vector<security::ProcessSockets>{};
         };
         security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
@@ -37,10 +42,13 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     auto model = f.make();
     NetworkRefreshLoop loop(model->security(), f.timers);
 
+    *f.held = true;
     loop.start();
     loop.start();  // already running: no second loop
     // The pause is only set once the refresh has ended.
+    ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 1; }));
     EXPECT_TRUE(f.timers.pending.empty());
+    *f.held = false;
     ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
     EXPECT_EQ(*f.snapshots, 1);
     EXPECT_TRUE(model->security().networkUpdated());
@@ -58,9 +66,14 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     EXPECT_TRUE(f.timers.pending.empty());
 
     // Stopped during a refresh: it ends in the store, and nothing follows.
+    f.clock.advance(std::chrono::seconds(1));
+    auto updated = model->security().networkUpdated();
+    *f.held = true;
     loop.start();
-    loop.stop();
     ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 3; }));
+    loop.stop();
+    *f.held = false;
+    ASSERT_TRUE(waitUntil([&] { return model->security().networkUpdated() != updated; }));
     drainEvents();
     EXPECT_TRUE(f.timers.pending.empty());
     EXPECT_EQ(*f.snapshots, 3);

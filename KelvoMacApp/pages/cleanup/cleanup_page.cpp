@@ -12,7 +12,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_meta.h"
 #include "KelvoMacApp/pages/cleanup/junk_keyboard.h"
-#include "KelvoMacApp/pages/cleanup/junk_list_view.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
@@ -72,7 +72,7 @@ CleanupPage::CleanupPage(AppContext& context, QWidget* parent)
     systemRows_ = new JunkPageRows(*rows_, Page::system, this);
     developerRows_ = new JunkPageRows(*rows_, Page::developer, this);
     shownRows_ = context.model.page() == Page::developer ? developerRows_ : systemRows_;
-    list_ = new JunkListView(frame_->forms());
+    list_ = new AccessibleListView(frame_->forms());
     list_->setFrameShape(QFrame::NoFrame);
     list_->setModel(shownRows_);
     list_->setItemDelegate(new JunkRowDelegate(context.theme, context.clock, *rows_, list_));

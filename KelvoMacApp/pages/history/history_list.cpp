@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -19,61 +18,6 @@
 namespace kelvo::app {
 
 namespace {
-class RowAccessible : public QAccessibleInterface {
-public:
-    RowAccessible(HistoryList* list, int row) : list_(list), row_(row) {}
-
-    bool isValid() const override { return list_ && row_ < list_->rows().rowCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
-        return {};
-    }
-    QString text(QAccessible::Text kind) const override {
-        if (!isValid()) return {};
-        if (kind == QAccessible::Name) return index().data(Qt::AccessibleTextRole).toString();
-        if (kind == QAccessible::Description) return index().data(Qt::AccessibleDescriptionRole).toString();
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid()) return {};
-        QRect area = list_->visualRect(index());
-        return QRect(list_->viewport()->mapToGlobal(area.topLeft()), area.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.focused = list_->hasFocus() && list_->currentIndex() == index();
-        state.invisible = !list_->visualRect(index()).intersects(list_->viewport()->rect());
-        if (HistoryRows::Kind(index().data(HistoryRows::kindRole).toInt()) == HistoryRows::Kind::batch) {
-            state.expandable = true;
-            state.expanded = index().data(HistoryRows::openRole).toBool();
-            state.collapsed = !state.expanded;
-        }
-        return state;
-    }
-
-private:
-    QModelIndex index() const { return list_->rows().index(row_); }
-
-    QPointer<HistoryList> list_;
-    int row_;
-};
-
 // The list's children: its rows in view, then the live row widgets.
 class ListAccessible : public QAccessibleWidget {
 public:
@@ -105,22 +49,13 @@ private:
     HistoryList* list() const { return static_cast<HistoryList*>(widget()); }
 };
 
-QAccessibleInterface* factory(const QString&, QObject* object) {
-    if (auto* list = dynamic_cast<HistoryList*>(object)) return new ListAccessible(list);
-    return nullptr;
-}
 }  // namespace
 
 HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, QWidget* parent)
-    : QListView(parent),
+    : AccessibleListView(parent),
       context_(context),
       rows_(new HistoryRows(expanded, context.model.home(), this)),
       observer_([this] { reload(); }, this) {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        QAccessible::installFactory(factory);
-    }
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -134,12 +69,8 @@ HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, Q
     setItemDelegate(new HistoryRowDelegate(context.theme, this));
     setModel(rows_);
     verticalScrollBar()->setSingleStep(EntryRow::rowHeight());
-    connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] { forgetAccessibles(); });
-    connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] { forgetAccessibles(); });
     reload();
 }
-
-HistoryList::~HistoryList() { forgetAccessibles(); }
 
 void HistoryList::reload() {
     std::vector<client::HistoryBatch> history;
@@ -259,17 +190,13 @@ std::vector<int> HistoryList::rowsInView() const {
     return shown;
 }
 
-QAccessibleInterface* HistoryList::rowAccessible(int row) {
-    if (auto found = accessibles_.find(row); found != accessibles_.end())
-        return QAccessible::accessibleInterface(found->second);
-    auto* made = new RowAccessible(this, row);
-    accessibles_[row] = QAccessible::registerAccessibleInterface(made);
-    return made;
+void HistoryList::addRowState(const QModelIndex& index, QAccessible::State& state) const {
+    if (HistoryRows::Kind(index.data(HistoryRows::kindRole).toInt()) != HistoryRows::Kind::batch) return;
+    state.expandable = true;
+    state.expanded = index.data(HistoryRows::openRole).toBool();
+    state.collapsed = !state.expanded;
 }
 
-void HistoryList::forgetAccessibles() {
-    for (const auto& [row, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
-    accessibles_.clear();
-}
+QAccessibleInterface* HistoryList::makeListAccessible() { return new ListAccessible(this); }
 
 }  // namespace kelvo::app

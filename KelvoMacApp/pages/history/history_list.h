@@ -8,38 +8,35 @@
 // readers see the rows in view as list items read from the model's roles,
 // then the live widgets.
 
-#include <QAccessible>
-#include <QListView>
 #include <QPersistentModelIndex>
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 
 namespace kelvo::app {
 
 class HistoryRows;
 
-class HistoryList : public QListView {
+class HistoryList : public AccessibleListView {
 public:
     // `expanded` is the page's set of open batch ids; the list changes it
     // when a chevron is pressed.
     HistoryList(AppContext& context, std::set<std::string>& expanded, QWidget* parent = nullptr);
-    ~HistoryList() override;
 
     HistoryRows& rows() const { return *rows_; }
     // The live widget over a row, or null.
     QWidget* rowWidget(int row) const;
     // The live row widgets now (at most the current row's and the hovered one's).
     std::vector<QWidget*> liveWidgets() const;
-    // The batch and entry rows in view now, top to bottom.
-    std::vector<int> rowsInView() const;
-    // The screen reader's face of a row, made once and dropped when the rows change.
-    QAccessibleInterface* rowAccessible(int row);
+    // The batch and entry rows in view now, top to bottom (no hairlines).
+    std::vector<int> rowsInView() const override;
+    void addRowState(const QModelIndex& index, QAccessible::State& state) const override;
+    QAccessibleInterface* makeListAccessible() override;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -51,14 +48,12 @@ private:
     void reload();
     void placeWidgets();
     QWidget* make(int row);
-    void forgetAccessibles();
 
     AppContext& context_;
     HistoryRows* rows_;
     Observer observer_;
     QPersistentModelIndex hovered_;
     std::vector<QPersistentModelIndex> live_;
-    std::map<int, QAccessible::Id> accessibles_;
     bool placing_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/pages/cleanup/junk_list_view.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -6,9 +6,9 @@
 namespace kelvo::app {
 
 namespace {
-class RowAccessible : public QAccessibleInterface {
+class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    RowAccessible(JunkListView* list, int row) : list_(list), row_(row) {}
+    RowAccessible(AccessibleListView* list, int row) : list_(list), row_(row) {}
 
     bool isValid() const override { return list_ && list_->model() && row_ < list_->model()->rowCount(); }
     QObject* object() const override { return nullptr; }
@@ -36,34 +36,45 @@ public:
         QRect area = list_->visualRect(index());
         return QRect(list_->viewport()->mapToGlobal(area.topLeft()), area.size());
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return isValid() ? list_->rowRole(index()) : QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State state;
         if (!isValid()) {
             state.invalid = true;
             return state;
         }
-        int tick = index().data(Qt::CheckStateRole).toInt();
-        state.checkable = bool(index().flags() & Qt::ItemIsUserCheckable);
-        state.checked = tick == Qt::Checked;
-        state.checkStateMixed = tick == Qt::PartiallyChecked;
-        state.focusable = true;
-        state.focused = list_->hasFocus() && list_->currentIndex() == index();
-        state.invisible = !list_->visualRect(index()).intersects(list_->viewport()->rect());
+        QModelIndex row = index();
+        int tick = row.data(Qt::CheckStateRole).toInt();
+        state.checkable = bool(row.flags() & Qt::ItemIsUserCheckable);
+        state.checked = state.checkable && tick == Qt::Checked;
+        state.checkStateMixed = state.checkable && tick == Qt::PartiallyChecked;
+        state.focusable = list_->focusPolicy() != Qt::NoFocus;
+        state.focused = list_->hasFocus() && list_->currentIndex() == row;
+        state.invisible = !list_->visualRect(row).intersects(list_->viewport()->rect());
+        list_->addRowState(row, state);
         return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        bool acts = type == QAccessible::ActionInterface && list_ && list_->pressesRows();
+        return acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid()) list_->pressRow(row_);
     }
 
 private:
     QModelIndex index() const { return list_->model()->index(row_, 0); }
 
-    QPointer<JunkListView> list_;
+    QPointer<AccessibleListView> list_;
     int row_;
 };
 
-// The list shows its rows in view as its children (not its scroll bars).
 class ListAccessible : public QAccessibleWidget {
 public:
-    explicit ListAccessible(JunkListView* list) : QAccessibleWidget(list, QAccessible::List) {}
+    explicit ListAccessible(AccessibleListView* list) : QAccessibleWidget(list, QAccessible::List) {}
 
     int childCount() const override { return int(list()->rowsInView().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -83,16 +94,16 @@ public:
     }
 
 private:
-    JunkListView* list() const { return static_cast<JunkListView*>(widget()); }
+    AccessibleListView* list() const { return static_cast<AccessibleListView*>(widget()); }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
-    if (auto* list = dynamic_cast<JunkListView*>(object)) return new ListAccessible(list);
+    if (auto* list = dynamic_cast<AccessibleListView*>(object)) return list->makeListAccessible();
     return nullptr;
 }
 }  // namespace
 
-JunkListView::JunkListView(QWidget* parent) : QListView(parent) {
+AccessibleListView::AccessibleListView(QWidget* parent) : QListView(parent) {
     static bool installed = false;
     if (!installed) {
         installed = true;
@@ -100,22 +111,20 @@ JunkListView::JunkListView(QWidget* parent) : QListView(parent) {
     }
 }
 
-JunkListView::~JunkListView() { forgetAccessibles(); }
+AccessibleListView::~AccessibleListView() { forgetAccessibles(); }
 
-void JunkListView::setModel(QAbstractItemModel* model) {
+void AccessibleListView::setModel(QAbstractItemModel* model) {
     QListView::setModel(model);
-    // The faces name rows by position: any change of rows drops them, and so
-    // does another page's model.
     for (const auto& connection : modelConnections_) disconnect(connection);
     modelConnections_.clear();
     forgetAccessibles();
     if (!model) return;
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        modelConnections_.push_back(connect(model, change, this, [this] { forgetAccessibles(); }));
     modelConnections_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); }));
-    modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsInserted, this, [this] { forgetAccessibles(); }));
-    modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { forgetAccessibles(); }));
 }
 
-std::vector<int> JunkListView::rowsInView() const {
+std::vector<int> AccessibleListView::rowsInView() const {
     std::vector<int> shown;
     if (!model()) return shown;
     QRect area = viewport()->rect();
@@ -128,7 +137,7 @@ std::vector<int> JunkListView::rowsInView() const {
     return shown;
 }
 
-QAccessibleInterface* JunkListView::rowAccessible(int row) {
+QAccessibleInterface* AccessibleListView::rowAccessible(int row) {
     if (auto found = accessibles_.find(row); found != accessibles_.end())
         return QAccessible::accessibleInterface(found->second);
     auto* made = new RowAccessible(this, row);
@@ -136,7 +145,9 @@ QAccessibleInterface* JunkListView::rowAccessible(int row) {
     return made;
 }
 
-void JunkListView::forgetAccessibles() {
+QAccessibleInterface* AccessibleListView::makeListAccessible() { return new ListAccessible(this); }
+
+void AccessibleListView::forgetAccessibles() {
     for (const auto& [row, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
     accessibles_.clear();
 }
