@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QListView>
 
 #include <memory>
 
+#include "KelvoMacApp/pages/network/connection_list.h"
 #include "KelvoMacApp/pages/network/network_inspector.h"
 #include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
@@ -92,6 +94,11 @@ TEST(NetworkInspection, NoSocketsNoPathNoProcesses) {
 
 QStringList shownTexts(QWidget& root) {
     QStringList texts;
+    for (auto* list : root.findChildren<QListView*>())
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QModelIndex entry = list->model()->index(row, 0);
+            texts << entry.data(Qt::DisplayRole).toString() << entry.data(Qt::AccessibleDescriptionRole).toString();
+        }
     for (auto* label : root.findChildren<QLabel*>())
         if (!label->text().isEmpty()) texts << label->text();
     for (auto* button : root.findChildren<QAbstractButton*>()) texts << button->text();
@@ -123,6 +130,9 @@ TEST(NetworkInspectorView, FollowsTheSnapshotAndGivesWayWhenTheAppLeaves) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains("/srv/server"));
     EXPECT_TRUE(texts.contains("The program is missing"));
+    auto* sockets = inspector->findChild<ConnectionList*>();
+    ASSERT_NE(sockets, nullptr);
+    EXPECT_EQ(sockets->height(), 3 * ConnectionList::entryHeight()) << "as tall as its entries: the panel scrolls";
     QLabel* first = inspector->findChild<QLabel*>();
 
     f.refresh();

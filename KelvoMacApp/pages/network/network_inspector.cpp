@@ -7,8 +7,8 @@
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/needs_a_look.h"
+#include "KelvoMacApp/pages/network/connection_list.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
-#include "KelvoMacApp/shell/components/middle_elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
@@ -112,7 +112,7 @@ void NetworkInspector::refresh() {
     if (built_ == inspection) return;
     built_ = inspection;
     empty(*column_);
-    inspection ? show(*inspection) : showMissing();
+    inspection ? showInspection(*inspection) : showMissing();
     column_->addStretch(1);
 }
 
@@ -129,7 +129,7 @@ void NetworkInspector::showMissing() {
     column_->addWidget(placeholder);
 }
 
-void NetworkInspector::show(const NetworkInspection& inspection) {
+void NetworkInspector::showInspection(const NetworkInspection& inspection) {
     const ThemeStore& theme = context_.theme;
     auto* identity = block();
     identity->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, inspection.name, content_));
@@ -154,13 +154,13 @@ void NetworkInspector::show(const NetworkInspection& inspection) {
         none->setWordWrap(true);
         connections->addWidget(none);
     }
-    for (const NetworkInspection::Connection& connection : inspection.connections) {
-        auto* lines = new QVBoxLayout;
-        lines->setSpacing(1);
-        lines->addWidget(new MiddleElidedLabel(theme, FontRole::callout, Token::textPrimary, connection.first, content_));
-        lines->addWidget(
-            new MiddleElidedLabel(theme, FontRole::caption, Token::textTertiary, connection.second, content_));
-        connections->addLayout(lines);
+    if (!inspection.connections.empty()) {
+        std::vector<std::pair<QString, QString>> lines;
+        for (const NetworkInspection::Connection& connection : inspection.connections)
+            lines.emplace_back(connection.first, connection.second);
+        auto* list = new ConnectionList(theme, lines, content_);
+        list->setAccessibleName(shown("Connections now"));
+        connections->addWidget(list);
     }
 
     if (inspection.revealed) {

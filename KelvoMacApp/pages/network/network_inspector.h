@@ -59,7 +59,7 @@ public:
 private:
     void refresh();
     void clear();
-    void show(const NetworkInspection& inspection);
+    void showInspection(const NetworkInspection& inspection);
     void showMissing();
     QVBoxLayout* block();
 

@@ -172,7 +172,8 @@ def walk():
     if row is not None:
         click(row)
     filled = wait_for(app, lambda n: n[1] == "~/bin/netfixture", timeout=10)
-    texts = [n[1] for n in nodes(app) if n[1]]
+    # A socket's first line is its entry's name, the second its description.
+    texts = [t for n in nodes(app) for t in (n[1], n[2]) if t]
     check("a click fills the inspector with the program's path", bool(filled), texts)
     established = [t for t in texts if t.startswith("TCP · established · 127.0.0.1:")]
     expected = ["Not signed", f"Process {fixture.pid}", f"Listening on *:{port}", "TCP · listen",
