@@ -135,10 +135,16 @@ TEST(NetworkInspectorView, FollowsTheSnapshotAndGivesWayWhenTheAppLeaves) {
     EXPECT_EQ(sockets->height(), 3 * ConnectionList::entryHeight()) << "as tall as its entries: the panel scrolls";
     QLabel* first = inspector->findChild<QLabel*>();
 
+    EXPECT_EQ(first->text(), "↓ 0 KB · ↑ 0 KB since it started");
     f.refresh();
     EXPECT_EQ(inspector->findChild<QLabel*>(), first) << "an unchanged entry keeps its widgets (and a selection in them)";
+    f.traffic->push_back({.pid = 97, .bytesIn = 4096, .bytesOut = 2048});
+    f.refresh();
+    EXPECT_EQ(inspector->findChild<QLabel*>(), first) << "moved bytes alone change the traffic line in place";
+    EXPECT_EQ(first->text(), "↓ 4 KB · ↑ 2 KB since it started");
 
     f.sockets->erase(f.sockets->begin(), f.sockets->begin() + 3);
+    f.traffic->clear();
     f.refresh();
     texts = shownTexts(*inspector);
     EXPECT_TRUE(texts.contains(kPlaceholder)) << texts.join(" | ").toStdString();

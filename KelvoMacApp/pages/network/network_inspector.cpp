@@ -36,6 +36,11 @@ NetworkInspection::Connection connectionLines(const security::NetConnection& con
     return lines;
 }
 
+bool sameButTraffic(NetworkInspection a, const NetworkInspection& b) {
+    a.traffic = b.traffic;
+    return a == b;
+}
+
 // Removes every item of `layout`, nested layouts included; their widgets go later.
 void empty(QLayout& layout) {
     while (QLayoutItem* item = layout.takeAt(0)) {
@@ -108,9 +113,17 @@ void NetworkInspector::refresh() {
         if (auto app = networkEntryWithId(store.networkApps(), chosen->id))
             inspection = networkInspection(*app, store.hostNames(), store.ownBundlePath(), context_.model.home());
     });
-    // Each snapshot replaces the list; an entry that did not change keeps its widgets.
+    // Each snapshot replaces the list; an entry that did not change keeps its
+    // widgets (and a selection in its path), and one whose bytes alone moved
+    // gets its new traffic line.
     if (built_ == inspection) return;
+    if (traffic_ && built_ && *built_ && inspection && sameButTraffic(**built_, *inspection)) {
+        traffic_->setText(inspection->traffic);
+        built_ = inspection;
+        return;
+    }
     built_ = inspection;
+    traffic_ = nullptr;
     empty(*column_);
     inspection ? showInspection(*inspection) : showMissing();
     column_->addStretch(1);
@@ -133,7 +146,8 @@ void NetworkInspector::showInspection(const NetworkInspection& inspection) {
     const ThemeStore& theme = context_.theme;
     auto* identity = block();
     identity->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, inspection.name, content_));
-    identity->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, inspection.traffic, content_));
+    traffic_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, inspection.traffic, content_);
+    identity->addWidget(traffic_);
     if (inspection.signature) {
         auto* signature = new ThemedLabel(theme, FontRole::callout,
                                           inspection.flagged ? Token::warning : Token::textSecondary,

@@ -6,6 +6,7 @@
 // and shows the placeholder once the app has left the snapshot; host names
 // come only from what the store has already resolved.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoSecurity/app_network.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kelvo::app {
@@ -69,6 +71,7 @@ private:
     QVBoxLayout* column_ = nullptr;
     // What was built last: a refresh that shows the same builds nothing.
     std::optional<std::optional<NetworkInspection>> built_;
+    QPointer<QLabel> traffic_;
 };
 
 }  // namespace kelvo::app
