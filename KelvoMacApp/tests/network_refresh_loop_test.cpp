@@ -16,14 +16,17 @@ namespace {
 using testing::drainEvents;
 using testing::waitUntil;
 
-// A machine with no sockets that counts how often it is asked.
+// A machine with no sockets that counts how often it is asked and, while
+// `held`, keeps a snapshot from finishing.
 struct LoopFixture : testing::ModelFixture {
     std::shared_ptr<std::atomic<int>> snapshots = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
     platform::ManualTimers timers;
 
     LoopFixture() {
-        security.network.sockets = [snapshots = snapshots] {
+        security.network.sockets = [snapshots = snapshots, held = held] {
             ++*snapshots;
+            while (*held) QThread::msleep(1);
             return std::vector<security::ProcessSockets>{};
         };
         security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
@@ -57,10 +60,16 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     EXPECT_EQ(*f.snapshots, 2);
     EXPECT_TRUE(f.timers.pending.empty());
 
-    // Stopped during a refresh: it ends in the store, and nothing follows.
+    // Stopped during a refresh (held until then, so it cannot end first): it
+    // ends in the store, and nothing follows.
+    *f.held = true;
     loop.start();
-    loop.stop();
     ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 3; }));
+    loop.stop();
+    auto before = model->security().networkUpdated();
+    f.clock.advance(std::chrono::seconds(1));
+    *f.held = false;
+    ASSERT_TRUE(waitUntil([&] { return model->security().networkUpdated() != before; }));
     drainEvents();
     EXPECT_TRUE(f.timers.pending.empty());
     EXPECT_EQ(*f.snapshots, 3);
