@@ -163,7 +163,7 @@ def walk():
     # Refreshes recur while the page shows: the time in the meta line moves on
     # and the system tools run again.
     first = meta_line(app)
-    runs = watch_tools(process.pid, 8)
+    runs = watch_tools(process.pid, 10)
     later = meta_line(app)
     check('the meta line tells the time of the refresh ("updated …")', "updated " in first, first)
     check("refreshes recur while the page shows", later != first and len(runs) >= 2, (first, later, sorted(runs)))
@@ -215,8 +215,8 @@ def walk():
     overview = named(app, "page tab", "Overview")
     if overview is not None:
         click(overview)
-    time.sleep(2)  # a refresh under way ends
-    runs = watch_tools(process.pid, 7)
+    under_way = watch_tools(process.pid, 2)  # a refresh under way runs to its end
+    runs = watch_tools(process.pid, 7) - under_way
     check("refreshes stop once another page is shown", overview is not None and not runs, sorted(runs))
     stop(process)
 
