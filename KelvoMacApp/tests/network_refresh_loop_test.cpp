@@ -40,10 +40,14 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     auto model = f.make();
     NetworkRefreshLoop loop(model->security(), f.timers);
 
+    *f.held = true;
     loop.start();
     loop.start();  // already running: no second loop
     // The pause is only set once the refresh has ended.
+    ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 1; }));
+    drainEvents();
     EXPECT_TRUE(f.timers.pending.empty());
+    *f.held = false;
     ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
     EXPECT_EQ(*f.snapshots, 1);
     EXPECT_TRUE(model->security().networkUpdated());
