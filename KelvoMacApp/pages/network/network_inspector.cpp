@@ -77,11 +77,9 @@ NetworkInspection networkInspection(const security::AppNetwork& app,
     return shownApp;
 }
 
-std::optional<security::AppNetwork> networkEntryWithId(const std::vector<security::AppNetwork>& apps,
-                                                       const std::string& id) {
+const security::AppNetwork* networkEntryWithId(const std::vector<security::AppNetwork>& apps, const std::string& id) {
     auto found = std::ranges::find_if(apps, [&](const security::AppNetwork& app) { return app.id() == id; });
-    if (found == apps.end()) return std::nullopt;
-    return *found;
+    return found == apps.end() ? nullptr : &*found;
 }
 
 NetworkInspector::NetworkInspector(AppContext& context, QWidget* parent)
@@ -110,7 +108,7 @@ void NetworkInspector::refresh() {
         const auto* chosen = subject ? std::get_if<Inspected::Network>(&subject->value) : nullptr;
         if (!chosen) return;
         const SecurityStore& store = context_.model.security();
-        if (auto app = networkEntryWithId(store.networkApps(), chosen->id))
+        if (const security::AppNetwork* app = networkEntryWithId(store.networkApps(), chosen->id))
             inspection = networkInspection(*app, store.hostNames(), store.ownBundlePath(), context_.model.home());
     });
     // Each snapshot replaces the list; an entry that did not change keeps its

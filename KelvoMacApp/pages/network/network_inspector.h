@@ -50,8 +50,8 @@ NetworkInspection networkInspection(const security::AppNetwork& app,
                                     const std::map<std::string, std::string>& hostNames,
                                     const std::string& ownBundlePath, const std::string& home);
 
-// The first entry of `apps` with `id`, if any.
-std::optional<security::AppNetwork> networkEntryWithId(const std::vector<security::AppNetwork>& apps,
+// The first entry of `apps` with `id`, if any (pointing into `apps`).
+const security::AppNetwork* networkEntryWithId(const std::vector<security::AppNetwork>& apps,
                                                        const std::string& id);
 
 class NetworkInspector : public QWidget {
