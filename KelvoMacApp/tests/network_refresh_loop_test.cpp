@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 #include "KelvoMacApp/pages/network/network_refresh_loop.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -17,9 +16,8 @@ namespace {
 using testing::drainEvents;
 using testing::waitUntil;
 
-// A machine with no sockets that counts how often it is asked. While `held`
-// is set a snapshot waits, so a test can act during a refresh (else a fast
-// worker may end it before the loop's next step).
+// A machine with no sockets that counts how often it is asked and, while
+// `held`, keeps a snapshot from finishing.
 struct LoopFixture : testing::ModelFixture {
     std::shared_ptr<std::atomic<int>> snapshots = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
@@ -28,7 +26,7 @@ struct LoopFixture : testing::ModelFixture {
     LoopFixture() {
         security.network.sockets = [snapshots = snapshots, held = held] {
             ++*snapshots;
-            while (*held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (*held) QThread::msleep(1);
             return std::vector<security::ProcessSockets>{};
         };
         security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
@@ -47,6 +45,7 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     loop.start();  // already running: no second loop
     // The pause is only set once the refresh has ended.
     ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 1; }));
+    drainEvents();
     EXPECT_TRUE(f.timers.pending.empty());
     *f.held = false;
     ASSERT_TRUE(waitUntil([&] { return f.timers.pending.size() == 1; }));
@@ -65,15 +64,16 @@ TEST(NetworkRefreshLoop, RefreshesAtOnceThenThreeSecondsAfterEachEndsAndNeverAft
     EXPECT_EQ(*f.snapshots, 2);
     EXPECT_TRUE(f.timers.pending.empty());
 
-    // Stopped during a refresh: it ends in the store, and nothing follows.
-    f.clock.advance(std::chrono::seconds(1));
-    auto updated = model->security().networkUpdated();
+    // Stopped during a refresh (held until then, so it cannot end first): it
+    // ends in the store, and nothing follows.
     *f.held = true;
     loop.start();
     ASSERT_TRUE(waitUntil([&] { return *f.snapshots == 3; }));
     loop.stop();
+    auto before = model->security().networkUpdated();
+    f.clock.advance(std::chrono::seconds(1));
     *f.held = false;
-    ASSERT_TRUE(waitUntil([&] { return model->security().networkUpdated() != updated; }));
+    ASSERT_TRUE(waitUntil([&] { return model->security().networkUpdated() != before; }));
     drainEvents();
     EXPECT_TRUE(f.timers.pending.empty());
     EXPECT_EQ(*f.snapshots, 3);

@@ -1,5 +1,5 @@
 // The network page's rows: the sections present, the selection by entry id in
-// both sections, and a refresh of the same apps changing rows in place.
+// both sections, and each snapshot followed by row changes, never a reset.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -49,25 +49,75 @@ TEST(NetworkRows, AListenerShowsInBothSectionsSelectedInEachAndFlaggedForReview)
     EXPECT_EQ(kinds(networkRows({.apps = none, .hostNames = names})), (std::vector<K>{K::section, K::footnote}));
 }
 
-TEST(NetworkRows, ARefreshOfTheSameAppsChangesRowsInPlaceAndANewAppResets) {
+AppNetwork user(std::string name, std::uint64_t bytes) {
+    AppNetwork entry;
+    entry.name = name;
+    entry.executable = "/home/me/bin/" + name;
+    entry.connections = {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}};
+    entry.bytesIn = bytes;
+    return entry;
+}
+
+std::vector<std::string> ids(const NetworkRows& model) {
+    std::vector<std::string> result;
+    for (int at = 0; at < model.rowCount(); ++at)
+        result.push_back(model.row(at).kind == NetworkRow::Kind::app ? model.row(at).id : "-");
+    return result;
+}
+
+// Each snapshot in turn: the model ends up with exactly the rows the
+// snapshot gives, reached without a reset, and a row held by a persistent
+// index (the view's current row) is followed to wherever it goes.
+TEST(NetworkRows, ASnapshotIsFollowedByRowChangesNeverAReset) {
     std::map<std::string, std::string> names;
-    std::vector<AppNetwork> apps{server(1000)};
     NetworkRows model;
-    model.update(networkRows({.apps = apps, .hostNames = names}));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    auto show = [&](const std::vector<AppNetwork>& apps) {
+        std::vector<NetworkRow> rows = networkRows({.apps = apps, .hostNames = names});
+        model.update(rows);
+        std::vector<NetworkRow> held;
+        for (int at = 0; at < model.rowCount(); ++at) held.push_back(model.row(at));
+        EXPECT_TRUE(held == rows) << "the model holds the snapshot's rows";
+    };
+    auto counts = [&] {
+        auto result = std::vector<qsizetype>{changes.count(), inserts.count(), removals.count(), moves.count()};
+        for (QSignalSpy* spy : {&changes, &inserts, &removals, &moves}) spy->clear();
+        return result;
+    };
+    const std::string b = "/home/me/bin/b";
 
-    apps = {server(5000)};
-    model.update(networkRows({.apps = apps, .hostNames = names}));
+    show({user("a", 3000), user("b", 2000), user("c", 1000)});
+    counts();
+    QPersistentModelIndex current = model.index(2);  // b
+    ASSERT_EQ(model.row(2).id, b);
+
+    show({user("a", 4000), user("b", 2000), user("c", 1000)});
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{1, 0, 0, 0})) << "only a's bytes changed";
+
+    show({user("a", 4000), user("b", 5000), user("c", 1000)});
+    EXPECT_EQ(ids(model), (std::vector<std::string>{"-", b, "/home/me/bin/a", "/home/me/bin/c", "-"}));
+    EXPECT_EQ(counts()[3], 1) << "b moves up past a";
+    EXPECT_EQ(current.row(), 1);
+
+    show({user("b", 5000), user("c", 1000)});
+    EXPECT_EQ(counts(), (std::vector<qsizetype>{0, 0, 1, 0})) << "a leaves";
+    EXPECT_EQ(current.row(), 1);
+
+    show({user("new", 9000), user("b", 5000), user("c", 1000), server(10)});
+    EXPECT_GE(counts()[1], 1) << "the listening section and the new apps come in";
+    EXPECT_EQ(model.data(current, Qt::DisplayRole), "b");
+
+    AppNetwork twin = user("twin", 10);
+    twin.executable.reset();  // entries without a path may share an id
+    show({twin, twin, user("b", 5000)});
+    show({twin, user("b", 5000), twin});
+    show({user("b", 5000)});
+    EXPECT_EQ(model.data(current, Qt::DisplayRole), "b");
     EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(changes.count(), 2);  // the app in each section
-
-    AppNetwork other = server(10);
-    other.executable = "/home/me/bin/other";
-    apps.push_back(other);
-    model.update(networkRows({.apps = apps, .hostNames = names}));
-    EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(model.rowCount(), 7);
 }
 
 }  // namespace

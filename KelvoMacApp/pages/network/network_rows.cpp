@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "KelvoMacApp/model/needs_a_look.h"
 #include "KelvoMacApp/pages/network/network_texts.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -29,11 +33,20 @@ NetworkRow appRow(const security::AppNetwork& app, bool listening, const Network
             .selected = input.inspectedId == id};
 }
 
-// Same kinds and keys in the same places.
-bool sameShape(const std::vector<NetworkRow>& a, const std::vector<NetworkRow>& b) {
-    return std::ranges::equal(a, b, [](const NetworkRow& x, const NetworkRow& y) {
-        return x.kind == y.kind && x.id == y.id && x.listening == y.listening && x.text == y.text;
-    });
+// What follows a row from one snapshot to the next: a section by its title,
+// an app by its entry id within its section and, as entries without a path
+// may share an id, by how many came before it with that id.
+std::vector<std::string> keys(const std::vector<NetworkRow>& rows) {
+    std::vector<std::string> result;
+    std::unordered_map<std::string, int> seen;
+    for (const NetworkRow& row : rows) {
+        std::string key(1, char('0' + int(row.kind)));
+        key += row.kind == NetworkRow::Kind::app ? (row.listening ? "L" : "U") + row.id : row.text.toStdString();
+        int& before = seen[key];
+        key += "#" + std::to_string(before++);
+        result.push_back(std::move(key));
+    }
+    return result;
 }
 }  // namespace
 
@@ -57,16 +70,45 @@ std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
     return rows;
 }
 
-void NetworkRows::update(std::vector<NetworkRow> rows) {
-    if (!sameShape(rows_, rows)) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
+void NetworkRows::update(std::vector<NetworkRow> next) {
+    std::vector<std::string> nextKeys = keys(next);
+    std::unordered_set<std::string> wanted(nextKeys.begin(), nextKeys.end());
+    // Rows that left go first, each run of them at once, from the bottom up.
+    for (int at = int(rows_.size()) - 1; at >= 0; --at) {
+        if (wanted.contains(keys_[std::size_t(at)])) continue;
+        int last = at;
+        while (at > 0 && !wanted.contains(keys_[std::size_t(at - 1)])) --at;
+        beginRemoveRows({}, at, last);
+        rows_.erase(rows_.begin() + at, rows_.begin() + last + 1);
+        keys_.erase(keys_.begin() + at, keys_.begin() + last + 1);
+        endRemoveRows();
     }
-    for (std::size_t at = 0; at < rows.size(); ++at) {
-        if (rows_[at] == rows[at]) continue;
-        rows_[at] = std::move(rows[at]);
+    std::unordered_set<std::string> held(keys_.begin(), keys_.end());
+    // Then, place by place: the same row changes in place, a row further down
+    // moves up, and a run of new rows comes in at once.
+    for (std::size_t at = 0; at < next.size(); ++at) {
+        if (!held.contains(nextKeys[at])) {
+            std::size_t end = at + 1;
+            while (end < next.size() && !held.contains(nextKeys[end])) ++end;
+            auto first = std::ptrdiff_t(at), last = std::ptrdiff_t(end);
+            beginInsertRows({}, int(at), int(end) - 1);
+            rows_.insert(rows_.begin() + first, std::make_move_iterator(next.begin() + first),
+                         std::make_move_iterator(next.begin() + last));
+            keys_.insert(keys_.begin() + first, nextKeys.begin() + first, nextKeys.begin() + last);
+            endInsertRows();
+            at = end - 1;
+            continue;
+        }
+        if (keys_[at] != nextKeys[at]) {
+            auto from = std::ptrdiff_t(std::find(keys_.begin() + std::ptrdiff_t(at), keys_.end(), nextKeys[at]) - keys_.begin());
+            auto to = std::ptrdiff_t(at);
+            beginMoveRows({}, int(from), int(from), {}, int(at));
+            std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
+            std::rotate(keys_.begin() + to, keys_.begin() + from, keys_.begin() + from + 1);
+            endMoveRows();
+        }
+        if (rows_[at] == next[at]) continue;
+        rows_[at] = std::move(next[at]);
         emit dataChanged(index(int(at)), index(int(at)));
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The network page's list as flat rows: the listening section (only when an
 // app listens beyond this computer), the "Apps using the network" section and
-// the footnote. Rows are keyed by section and entry id; `NetworkRows` sends a
-// changed row as dataChanged and keeps the rows when the keys stay, so the
-// selection and the scroll survive each refresh; a changed set of keys resets.
+// the footnote. Rows are keyed by section and entry id; `NetworkRows` follows
+// each snapshot with row removals, moves, inserts and dataChanged (never a
+// reset), so the current row and the scroll survive each refresh.
 
 #include <QAbstractListModel>
 #include <QString>
@@ -56,6 +56,7 @@ public:
 
 private:
     std::vector<NetworkRow> rows_;
+    std::vector<std::string> keys_;  // each row's key, in row order
 };
 
 }  // namespace kelvo::app

@@ -1,6 +1,7 @@
 #include "KelvoMacApp/pages/network/register_network.h"
 
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/pages/network/network_inspector.h"
 #include "KelvoMacApp/pages/network/network_page.h"
 #include "KelvoMacApp/pages/network/network_texts.h"
 
@@ -9,6 +10,9 @@ namespace kelvo::app {
 void registerNetworkViews(Registry& registry, platform::Timers& timers) {
     registry.registerPageView({Page::network}, [&timers](AppContext& context, QWidget* parent) {
         return new NetworkPage(context, timers, parent);
+    });
+    registry.registerInspector(InspectorSubject::network, [](AppContext& context, QWidget* parent) {
+        return new NetworkInspector(context, parent);
     });
     registry.registerBadge(Page::network, [](AppModel& model) { return networkBadge(model.security().networkApps()); });
 }

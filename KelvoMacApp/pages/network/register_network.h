@@ -6,7 +6,8 @@
 
 namespace kelvo::app {
 
-// The Network activity page (its refresh pauses on `timers`) and its sidebar badge.
+// The Network activity page (its refresh pauses on `timers`), the app
+// inspector and the sidebar badge.
 void registerNetworkViews(Registry& registry, platform::Timers& timers);
 
 }  // namespace kelvo::app

@@ -1,0 +1,226 @@
+"""The network page as a new user meets it: a program of their own in ~/bin
+listens on all interfaces and holds a loopback connection to itself. Within
+one refresh it is listed as accepting connections (worth a look, not signed)
+and as using the network; "Host names" names the loopback address and is
+remembered; the inspector tells the program's path, process and sockets;
+refreshes recur while the page shows and stop once another page is shown;
+when the program ends the inspector gives way to its placeholder.
+
+drive_network.py <Kelvo executable> <screenshot folder> <work folder>
+(the fixture program comes from $KELVO_E2E_NETFIXTURE)
+"""
+
+import os
+import shutil
+import subprocess
+import time
+
+from drive_app import check, click, finish, make_home, named, nodes, screenshot, start_app, stop, wait_for
+
+LISTENING = "Accepting connections from your network"
+USING = "Apps using the network"
+PLACEHOLDER = "Select a row to see what it is"
+
+
+def network_home():
+    home = make_home("network", junk=False)
+    program = os.path.join(home, "bin", "netfixture")
+    os.makedirs(os.path.dirname(program))
+    shutil.copy(os.environ["KELVO_E2E_NETFIXTURE"], program)
+    os.chmod(program, 0o755)
+    return home, program
+
+
+def start_fixture(home, program):
+    """Runs the program from the home; answers the process and its port."""
+    env = dict(os.environ, HOME=home)
+    fixture = subprocess.Popen([program], cwd=home, env=env, stdout=subprocess.PIPE, text=True)
+    line = fixture.stdout.readline().strip()
+    return fixture, int(line) if line.isdigit() else None
+
+
+def list_rows(app):
+    """The network list's rows in order, as (name, description)."""
+    for node in _lists(app):
+        rows = []
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None and child.getRoleName() == "list item":
+                rows.append((child.name or "", child.description or ""))
+        if any(name == USING for name, _ in rows):
+            return rows
+    return []
+
+
+def _lists(app):
+    stack = [app]
+    while stack:
+        node = stack.pop()
+        try:
+            if node.getRoleName() == "list":
+                yield node
+            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+
+
+def row_node(app, name, description_part):
+    for node in _lists(app):
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None and child.name == name and description_part in (child.description or ""):
+                return child
+    return None
+
+
+def wait_rows(app, predicate, timeout=20):
+    deadline = time.time() + timeout
+    rows = []
+    while time.time() < deadline:
+        rows = list_rows(app)
+        if predicate(rows):
+            return rows, True
+        time.sleep(0.3)
+    return rows, False
+
+
+def meta_line(app):
+    found = [n[1] for n in nodes(app) if n[0] == "label" and " connected now" in n[1]]
+    return found[0] if found else ""
+
+
+def tool_children(pid):
+    """The pids of the app's lsof and ss runs now."""
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        comm = stat[stat.find("(") + 1:stat.rfind(")")]
+        fields = stat[stat.rfind(")") + 2:].split()
+        if comm in ("lsof", "ss") and int(fields[1]) == pid:
+            found.add(int(entry))
+    return found
+
+
+def watch_tools(pid, seconds):
+    seen = set()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        seen |= tool_children(pid)
+        time.sleep(0.01)
+    return seen
+
+
+def section_of(rows, index):
+    """The heading above rows[index]."""
+    for name, _ in reversed(rows[:index]):
+        if name in (LISTENING, USING):
+            return name
+    return None
+
+
+def walk():
+    home, program = network_home()
+    process, app = start_app(home)
+    if app is None:
+        return
+    # Started once the app is up: the program lives 60 seconds.
+    fixture, port = start_fixture(home, program)
+    check("the fixture program listens and prints its port", port is not None)
+    if port is None:
+        fixture.kill()
+        stop(process)
+        return
+    tab = named(app, "page tab", "Network activity")
+    check("the sidebar lists Network activity", tab is not None)
+    if tab is None:
+        stop(process)
+        fixture.kill()
+        return
+    click(tab)
+
+    listening = f"Listening on port {port}"
+    using = "2 connections · 127.0.0.1"
+    rows, listed = wait_rows(app, lambda rows: any(n == "netfixture" and listening in d for n, d in rows)
+                             and any(n == "netfixture" and using in d for n, d in rows), timeout=20)
+    check(f'within one refresh "netfixture" reads "{listening}" and "{using}"', listed, rows)
+    at_listening = [i for i, (n, d) in enumerate(rows) if n == "netfixture" and listening in d]
+    at_using = [i for i, (n, d) in enumerate(rows) if n == "netfixture" and using in d]
+    check(f'the listening row stands under "{LISTENING}"',
+          bool(at_listening) and section_of(rows, at_listening[0]) == LISTENING, rows)
+    check(f'the connected row stands under "{USING}"', bool(at_using) and section_of(rows, at_using[0]) == USING, rows)
+    check('both rows are tagged "Worth a look"',
+          bool(at_listening) and bool(at_using) and all(rows[i][1].startswith("Worth a look") for i in at_listening + at_using),
+          [rows[i] for i in at_listening + at_using])
+    time.sleep(0.5)
+    screenshot("network-page.png")
+
+    # Refreshes recur while the page shows: the time in the meta line moves on
+    # and the system tools run again.
+    first = meta_line(app)
+    runs = watch_tools(process.pid, 10)
+    later = meta_line(app)
+    check('the meta line tells the time of the refresh ("updated …")', "updated " in first, first)
+    check("refreshes recur while the page shows", later != first and len(runs) >= 2, (first, later, sorted(runs)))
+
+    row = row_node(app, "netfixture", using)
+    if row is not None:
+        click(row)
+    filled = wait_for(app, lambda n: n[1] == "~/bin/netfixture", timeout=10)
+    # A socket's first line is its entry's name, the second its description.
+    texts = [t for n in nodes(app) for t in (n[1], n[2]) if t]
+    check("a click fills the inspector with the program's path", bool(filled), texts)
+    established = [t for t in texts if t.startswith("TCP · established · 127.0.0.1:")]
+    expected = ["Not signed", f"Process {fixture.pid}", f"Listening on *:{port}", "TCP · listen",
+                f"TCP · established · 127.0.0.1:{port}"]
+    for text in expected:
+        check(f'the inspector shows "{text}"', text in texts)
+    check("the inspector lists both established ends", len(set(established)) == 2, established)
+    check('the inspector offers "Reveal in Files"', "Reveal in Files" in texts)
+    time.sleep(0.5)
+    screenshot("network-inspector.png")
+
+    names = named(app, "check box", "Host names")
+    check('the header offers "Host names"', names is not None)
+    if names is not None:
+        click(names)
+    named_row = "2 connections · localhost"
+    rows, shown = wait_rows(app, lambda rows: any(n == "netfixture" and named_row in d for n, d in rows), timeout=15)
+    check(f'ticking "Host names" shows "{named_row}"', shown, rows)
+    conf = os.path.join(home, ".config", "Kelvo", "Kelvo.conf")
+    stored = ""
+    deadline = time.time() + 5
+    while time.time() < deadline and "ShowHostNames=true" not in stored:
+        stored = open(conf).read() if os.path.exists(conf) else ""
+        time.sleep(0.2)
+    check("the preference is stored as true in Kelvo.conf", "Kelvo.Network.ShowHostNames=true" in stored, stored)
+    check("the inspector names the loopback host",
+          bool(wait_for(app, lambda n: n[1] == "localhost", timeout=10)))
+    time.sleep(0.5)
+    screenshot("network-host-names.png")
+
+    fixture.kill()
+    fixture.wait()
+    gone = wait_for(app, lambda n: n[1].startswith(PLACEHOLDER), timeout=15)
+    check("once the program ends the inspector shows its placeholder", bool(gone),
+          [n[1] for n in nodes(app) if n[1]][:40])
+    time.sleep(0.5)
+    screenshot("network-program-ended.png")
+
+    overview = named(app, "page tab", "Overview")
+    if overview is not None:
+        click(overview)
+    under_way = watch_tools(process.pid, 2)  # a refresh under way runs to its end
+    runs = watch_tools(process.pid, 7) - under_way
+    check("refreshes stop once another page is shown", overview is not None and not runs, sorted(runs))
+    stop(process)
+
+
+if __name__ == "__main__":
+    walk()
+    finish()

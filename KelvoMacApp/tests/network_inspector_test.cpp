@@ -1,0 +1,167 @@
+// The network inspector: what it shows of one entry (sorted pids, the first
+// 60 sockets, listening and connected lines, the texts for no sockets), and
+// the view following the store's snapshots: unchanged widgets over an
+// unchanged entry, the placeholder once the app leaves, back when it returns.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListView>
+
+#include <memory>
+
+#include "KelvoMacApp/pages/network/connection_list.h"
+#include "KelvoMacApp/pages/network/network_inspector.h"
+#include "KelvoMacApp/pages/network/register_network.h"
+#include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/network_machine.h"
+#include "platform/desktop/fakes/manual_timers.h"
+
+namespace kelvo::app {
+namespace {
+
+using security::AppNetwork;
+using security::NetConnection;
+using testing::drainEvents;
+using testing::waitUntil;
+
+const std::string kHome = "/home/me";
+using Lines = NetworkInspection::Connection;
+
+AppNetwork server() {
+    AppNetwork entry;
+    entry.name = "server";
+    entry.executable = kHome + "/bin/server";
+    entry.pids = {812, 97, 441};
+    entry.signature = security::SignatureKind::unsignedCode();
+    entry.connections = {{"TCP", "*:8080", std::nullopt, "LISTEN"},
+                         {"TCP", "127.0.0.1:8080", "127.0.0.1:50000", "ESTABLISHED"},
+                         {"UDP", "[::1]:5353", "[fe80::1]:53", std::nullopt}};
+    entry.bytesIn = 2048;
+    return entry;
+}
+
+TEST(NetworkInspection, IdentitySortedProcessesAndEachSocketsTwoLines) {
+    std::map<std::string, std::string> names{{"127.0.0.1", "localhost"}};
+    NetworkInspection shownApp = networkInspection(server(), names, "/opt/Kelvo.app", kHome);
+    EXPECT_EQ(shownApp.name, "server");
+    EXPECT_EQ(shownApp.traffic, "↓ 2 KB · ↑ 0 KB since it started");
+    EXPECT_EQ(shownApp.signature, "Not signed");
+    EXPECT_TRUE(shownApp.flagged) << "unsigned and listening";
+    EXPECT_EQ(shownApp.path, "~/bin/server");
+    EXPECT_EQ(shownApp.revealed, kHome + "/bin/server");
+    EXPECT_EQ(shownApp.processes, "Process 97, 441, 812") << "numbers in ascending order";
+    EXPECT_FALSE(shownApp.noConnections);
+    EXPECT_EQ(shownApp.connections,
+              (std::vector<Lines>{{"Listening on *:8080", "TCP · listen"},
+                                  {"localhost", "TCP · established · 127.0.0.1:50000"},
+                                  {"fe80::1", "UDP · [fe80::1]:53"}}));
+
+    AppNetwork trusted = server();
+    trusted.signature = security::SignatureKind::developerID("T", "Dev", true);
+    trusted.appPath = "/opt/Tool.app";
+    EXPECT_FALSE(networkInspection(trusted, names, "/opt/Kelvo.app", kHome).flagged);
+    EXPECT_EQ(networkInspection(trusted, names, "/opt/Kelvo.app", kHome).path, "/opt/Tool.app")
+        << "the bundle before the executable";
+}
+
+TEST(NetworkInspection, SeventyFiveSocketsShowTheFirstSixty) {
+    AppNetwork busy = server();
+    busy.connections.clear();
+    for (int at = 0; at < 75; ++at)
+        busy.connections.push_back({"TCP", "10.0.0.2:" + std::to_string(40000 + at), "1.2.3.4:443", "ESTABLISHED"});
+    busy.connections[59].remote = "5.6.7.8:443";
+    auto shownApp = networkInspection(busy, {}, "", kHome);
+    ASSERT_EQ(shownApp.connections.size(), 60u);
+    EXPECT_EQ(shownApp.connections.back().first, "5.6.7.8");
+}
+
+TEST(NetworkInspection, NoSocketsNoPathNoProcesses) {
+    AppNetwork service;
+    service.name = "daemon";
+    service.isSystem = true;
+    auto shownService = networkInspection(service, {}, "", kHome);
+    EXPECT_EQ(shownService.noConnections, "Linux doesn't show the system's connections to other apps.");
+    EXPECT_FALSE(shownService.path);
+    EXPECT_FALSE(shownService.revealed);
+    EXPECT_FALSE(shownService.signature);
+    EXPECT_EQ(shownService.processes, "Process ");
+    service.isSystem = false;
+    EXPECT_EQ(networkInspection(service, {}, "", kHome).noConnections, "None open right now.");
+}
+
+QStringList shownTexts(QWidget& root) {
+    QStringList texts;
+    for (auto* list : root.findChildren<QListView*>())
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QModelIndex entry = list->model()->index(row, 0);
+            texts << entry.data(Qt::DisplayRole).toString() << entry.data(Qt::AccessibleDescriptionRole).toString();
+        }
+    for (auto* label : root.findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+    for (auto* button : root.findChildren<QAbstractButton*>()) texts << button->text();
+    for (auto* text : testing::descendants<WrappingText>(root)) texts << text->text();
+    for (auto* eyebrow : testing::descendants<Eyebrow>(root)) texts << eyebrow->accessibleName();
+    return texts;
+}
+
+const QString kPlaceholder =
+    "Select a row to see what it is, how much space it takes and whether it's safe to remove.";
+
+TEST(NetworkInspectorView, FollowsTheSnapshotAndGivesWayWhenTheAppLeaves) {
+    testing::NetworkMachine f;
+    platform::ManualTimers timers;
+    registerNetworkViews(f.registry, timers);
+    const ViewFactory* make = f.registry.inspector(InspectorSubject::network);
+    ASSERT_NE(make, nullptr);
+    std::unique_ptr<QWidget> inspector((*make)(*f.context, nullptr));
+    f.run(812, "server", "/srv/server", {});
+    f.run(97, "server", "/srv/server", server().connections);
+    f.run(441, "server", "/srv/server", {});
+    f.run(5, "other", "/srv/other", {{"TCP", "10.0.0.2:1", "9.9.9.9:443", "ESTABLISHED"}});
+    f.refresh();
+    f.model->inspect(Inspected{.value = Inspected::Network{.id = "/srv/server"}});
+    drainEvents();
+    QStringList texts = shownTexts(*inspector);
+    for (const char* expected : {"server", "Process 97, 441, 812", "CONNECTIONS NOW", "Listening on *:8080", "TCP · listen",
+                                 "127.0.0.1", "TCP · established · 127.0.0.1:50000"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("/srv/server"));
+    EXPECT_TRUE(texts.contains("The program is missing"));
+    auto* sockets = inspector->findChild<ConnectionList*>();
+    ASSERT_NE(sockets, nullptr);
+    EXPECT_EQ(sockets->height(), 3 * ConnectionList::entryHeight()) << "as tall as its entries: the panel scrolls";
+    QLabel* first = inspector->findChild<QLabel*>();
+
+    EXPECT_EQ(first->text(), "↓ 0 KB · ↑ 0 KB since it started");
+    f.refresh();
+    EXPECT_EQ(inspector->findChild<QLabel*>(), first) << "an unchanged entry keeps its widgets (and a selection in them)";
+    f.traffic->push_back({.pid = 97, .bytesIn = 4096, .bytesOut = 2048});
+    f.refresh();
+    EXPECT_EQ(inspector->findChild<QLabel*>(), first) << "moved bytes alone change the traffic line in place";
+    EXPECT_EQ(first->text(), "↓ 4 KB · ↑ 2 KB since it started");
+
+    f.sockets->erase(f.sockets->begin(), f.sockets->begin() + 3);
+    f.traffic->clear();
+    f.refresh();
+    texts = shownTexts(*inspector);
+    EXPECT_TRUE(texts.contains(kPlaceholder)) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("Listening on *:8080"));
+
+    f.run(98, "server", "/srv/server", {});
+    f.refresh();
+    texts = shownTexts(*inspector);
+    EXPECT_FALSE(texts.contains(kPlaceholder)) << "the same id back in a later snapshot";
+    EXPECT_TRUE(texts.contains("None open right now."));
+    EXPECT_TRUE(texts.contains("Process 98"));
+    auto* reveal = inspector->findChild<QAbstractButton*>();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->text(), "Reveal in Files");
+    reveal->click();
+    EXPECT_EQ(f.workspace.revealed, (std::vector<std::string>{"/srv/server"}));
+}
+
+}  // namespace
+}  // namespace kelvo::app
