@@ -1,7 +1,9 @@
 #include "KelvoMacApp/model/uninstall_store.h"
 
 #include <QPointer>
+#include <QCoreApplication>
 #include <QPromise>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -28,6 +30,8 @@ using Date = std::chrono::system_clock::time_point;
 // The quit wait: this many passes, sleeping this long while any process runs.
 constexpr int kQuitPasses = 50;
 constexpr std::chrono::milliseconds kQuitPause{100};
+// How often a caller waiting for a running listing looks again.
+constexpr std::chrono::milliseconds kListingPause{200};
 
 // Bundles and AppImages of the folders, in name order.
 std::vector<InstalledApp> everyApp(const std::vector<std::string>& folders) {
@@ -186,12 +190,12 @@ std::vector<Leftover> UninstallStore::leftovers(const AppEntry& entry) {
     return found;
 }
 
-QCoro::Task<> UninstallStore::sizeAll(std::vector<std::string> paths) {
+QCoro::Task<> UninstallStore::sizeAll(std::vector<std::string> paths, bool again) {
     if (!model_.engine_) co_return;
     QPointer<AppModel> self(&model_);
     std::vector<QFuture<void>> sizing;
     for (const std::string& path : paths)
-        if (!sizes_.peek().contains(path)) sizing.push_back(measure(path, true));
+        if (again || !sizes_.peek().contains(path)) sizing.push_back(measure(path, true));
     for (QFuture<void>& measured : sizing) {
         co_await measured;
         if (!self) co_return;
@@ -232,12 +236,23 @@ QFuture<std::optional<std::size_t>> UninstallStore::askToQuit(const std::string&
     return answer;
 }
 
-QFuture<void> UninstallStore::sleep() const {
+QFuture<void> UninstallStore::sleep(std::chrono::milliseconds pause) const {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> slept = promise->future();
     promise->start();
-    environment_.timers->after(kQuitPause, [promise] { promise->finish(); });
+    auto wake = [promise] { promise->finish(); };
+    if (environment_.timers) environment_.timers->after(pause, wake);
+    else QTimer::singleShot(pause, QCoreApplication::instance(), wake);
     return slept;
+}
+
+QCoro::Task<> UninstallStore::waitForListing() {
+    QPointer<AppModel> self(&model_);
+    while (appsState_.peek().isScanning()) {
+        QFuture<void> sleeping = sleep(kListingPause);
+        co_await sleeping;
+        if (!self) co_return;
+    }
 }
 
 QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
@@ -254,7 +269,7 @@ QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
             for (auto& process : running) process->quit();
             for (int pass = 0; pass < kQuitPasses; ++pass) {
                 if (!anyRunning(running)) continue;
-                QFuture<void> sleeping = sleep();
+                QFuture<void> sleeping = sleep(kQuitPause);
                 co_await sleeping;
                 if (!self) co_return;
             }

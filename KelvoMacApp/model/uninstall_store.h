@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -48,8 +49,11 @@ public:
     // The app's leftovers, looked up once per app (the engine's refusals
     // left out); a first look-up also starts sizing them.
     std::vector<Leftover> leftovers(const AppEntry& entry);
-    // Measures the paths that have no size yet; an unreadable one gets 0.
-    QCoro::Task<> sizeAll(std::vector<std::string> paths);
+    // Measures the paths that have no size yet, or every path `again`; an
+    // unreadable one gets 0.
+    QCoro::Task<> sizeAll(std::vector<std::string> paths, bool again = false);
+    // Returns once no listing runs, looking every 0.2 s.
+    QCoro::Task<> waitForListing();
     // What an uninstall would move: the bundle and the leftovers not kept,
     // from the sizes known now.
     std::uint64_t uninstallBytes(const AppEntry& entry) const;
@@ -68,7 +72,7 @@ private:
     QFuture<std::vector<Leftover>> findOrphans(std::vector<std::string> skip) const;
     QFuture<void> measure(std::string path, bool unreadableAsZero);
     QFuture<std::optional<std::size_t>> askToQuit(const std::string& name) const;
-    QFuture<void> sleep() const;
+    QFuture<void> sleep(std::chrono::milliseconds pause) const;
     std::vector<std::string> skipList() const;
     std::uint64_t knownSize(const std::string& path) const;
     void sortAppsBySize();

@@ -63,6 +63,16 @@ public:
 // A tool's reply, or the sentence of its ToolError.
 using ToolOutcome = std::variant<mcp::JSON, std::string>;
 
+// Runs a tool's task on `model`'s thread to its reply or its failure.
+inline ToolOutcome runTool(AppModel& model, ModelTask task) {
+    ModelThreadGate gate(model);
+    try {
+        return gate.call(std::move(task));
+    } catch (const mcp::ToolError& error) {
+        return error.message;
+    }
+}
+
 struct AgentFixture : ModelFixture {
     std::shared_ptr<AgentEngine> agentEngine = std::make_shared<AgentEngine>();
     CountingAttention attention;
@@ -88,14 +98,15 @@ struct AgentFixture : ModelFixture {
 
     AgentTools& tools() { return model->agents().tools(); }
 
-    ToolOutcome run(ModelTask task) {
-        ModelThreadGate gate(*model);
-        try {
-            return gate.call(std::move(task));
-        } catch (const mcp::ToolError& error) {
-            return error.message;
-        }
+    // A new model on the fixture's environment as changed since (no junk scan).
+    void remake() {
+        model.reset();
+        model = make();
+        model->agents().setUp(AgentServerSetup{.attention = &attention});
+        drainEvents();
     }
+
+    ToolOutcome run(ModelTask task) { return runTool(*model, std::move(task)); }
 };
 
 inline const mcp::JSON& reply(const ToolOutcome& outcome) {

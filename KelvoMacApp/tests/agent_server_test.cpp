@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "KelvoMCP/mcp_discovery.h"
@@ -94,13 +96,30 @@ TEST(AgentToolTable, InstructionsAreSixLinesOf519Characters) {
     EXPECT_NE(text.find("Sizes are upper bounds (\"≤\") because APFS clones\n"), std::string::npos);
 }
 
-TEST(AgentServerTools, BindsTheRowsWithOperationsInTheTablesOrder) {
+TEST(AgentServerTools, BindsEveryRowInTheTablesOrder) {
     AgentFixture f;
     std::vector<std::string> names;
     for (const auto& tool : AgentServer::tools(*f.model)) names.push_back(tool.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"kelvo_status", "scan_junk", "list_junk_items", "map_folder",
-                                               "find_large_files", "propose_cleanup", "read_plan", "read_history",
-                                               "restore_batch"}));
+    std::vector<std::string> rows;
+    for (const auto& row : agentToolRows()) rows.push_back(row.name);
+    EXPECT_EQ(names, rows);
+    EXPECT_EQ(names.size(), 16u);
+}
+
+// What every agent reads of the tools, whole: names, titles, descriptions,
+// schemas and hints of the sixteen.
+TEST(AgentServerTools, ToolsListMatchesItsGolden) {
+    AgentFixture f;
+    AgentServer server(*f.model, "dev", {.firstPort = 0, .lastPort = 0, .http = {}});
+    auto listed = JSON::parse(*server.server().handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})", "me"));
+    const JSON* tools = listed->find({"result", "tools"});
+    std::ifstream file(KELVO_APP_TESTS_DIR "/golden/tools_list.json");
+    std::stringstream golden;
+    golden << file.rdbuf();
+    std::optional<JSON> expected = JSON::parse(golden.str());
+    ASSERT_TRUE(expected) << "the golden does not parse";
+    EXPECT_EQ(tools->text(), expected->text());
+    EXPECT_EQ(tools->array()->size(), 16u);
 }
 
 TEST(AgentServerTools, ToolsListAndInitializeThroughTheServer) {
@@ -108,7 +127,7 @@ TEST(AgentServerTools, ToolsListAndInitializeThroughTheServer) {
     AgentServer server(*f.model, "dev", {.firstPort = 0, .lastPort = 0, .http = {}});
     auto listed = JSON::parse(*server.server().handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})", "me"));
     const auto* tools = listed->find({"result", "tools"})->array();
-    ASSERT_EQ(tools->size(), 9u);
+    ASSERT_EQ(tools->size(), 16u);
     EXPECT_EQ(*(*tools)[0]["name"]->string(), "kelvo_status");
     EXPECT_EQ((*tools)[0]["inputSchema"]->text(), R"({"properties":{},"type":"object"})");
     EXPECT_EQ(*(*tools)[5].find({"annotations", "readOnlyHint"})->boolean(), false);

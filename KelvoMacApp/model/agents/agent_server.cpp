@@ -16,8 +16,7 @@ namespace {
 using mcp::JSON;
 using Operation = std::function<QCoro::Task<JSON>(AgentTools&, JSON, std::string)>;
 
-// The operation of each row that has one; the other rows join the list when
-// their operations are built.
+// The operation of each row of the table.
 const std::map<std::string, Operation, std::less<>>& operations() {
     static const std::map<std::string, Operation, std::less<>> bound{
         {"kelvo_status", [](AgentTools& t, JSON, std::string c) { return t.toolStatus(std::move(c)); }},
@@ -30,6 +29,18 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"propose_cleanup",
          [](AgentTools& t, JSON a, std::string c) { return t.toolPropose(std::move(a), std::move(c)); }},
         {"read_plan", [](AgentTools& t, JSON a, std::string c) { return t.toolReadPlan(std::move(a), std::move(c)); }},
+        {"security_check",
+         [](AgentTools& t, JSON a, std::string c) { return t.toolSecurity(std::move(a), std::move(c)); }},
+        {"scan_photos", [](AgentTools& t, JSON, std::string c) { return t.toolScanPhotos(std::move(c)); }},
+        {"propose_photo_cleanup",
+         [](AgentTools& t, JSON a, std::string c) { return t.toolProposePhotos(std::move(a), std::move(c)); }},
+        {"list_apps", [](AgentTools& t, JSON a, std::string c) { return t.toolListApps(std::move(a), std::move(c)); }},
+        {"propose_uninstall",
+         [](AgentTools& t, JSON a, std::string c) { return t.toolProposeUninstall(std::move(a), std::move(c)); }},
+        {"malware_scan",
+         [](AgentTools& t, JSON a, std::string c) { return t.toolMalwareScan(std::move(a), std::move(c)); }},
+        {"network_activity",
+         [](AgentTools& t, JSON a, std::string c) { return t.toolNetwork(std::move(a), std::move(c)); }},
         {"read_history", [](AgentTools& t, JSON, std::string c) { return t.toolHistory(std::move(c)); }},
         {"restore_batch",
          [](AgentTools& t, JSON a, std::string c) { return t.toolRestore(std::move(a), std::move(c)); }},

@@ -37,6 +37,13 @@ public:
     QCoro::Task<mcp::JSON> toolReadPlan(mcp::JSON arguments, std::string client);
     QCoro::Task<mcp::JSON> toolHistory(std::string client);
     QCoro::Task<mcp::JSON> toolRestore(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolSecurity(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolMalwareScan(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolNetwork(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolScanPhotos(std::string client);
+    QCoro::Task<mcp::JSON> toolProposePhotos(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolListApps(mcp::JSON arguments, std::string client);
+    QCoro::Task<mcp::JSON> toolProposeUninstall(mcp::JSON arguments, std::string client);
 
     // Fails with the protected location's sentence when `path` lies in a
     // location that needs Full Disk Access while the probe says it is not

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacCore/format.h"
 #include "KelvoMacCore/locale_date.h"
 #include "platform/wording_table.h"
@@ -56,8 +57,9 @@ std::string selectAllLabel(const PhotosModel& photos, const std::vector<std::str
 }
 
 std::string proposalBanner(const PhotosModel::Proposal& proposal) {
-    const std::string reason = proposal.reason ? ": “" + *proposal.reason + "”" : std::string();
-    return proposal.client + " selected these for you" + reason + ". Review, then decide.";
+    // An agent's words on one line, with nothing that could reorder the text.
+    const std::string reason = proposal.reason ? ": “" + shownAgentLine(*proposal.reason) + "”" : std::string();
+    return shownAgentLine(proposal.client) + " selected these for you" + reason + ". Review, then decide.";
 }
 
 std::string selectionCount(std::int64_t count) { return format::count(count, "item", "items"); }

@@ -4,13 +4,16 @@ bridge has started Kelvo in the background, and opening Kelvo hands over to
 that one), then
 allowed in Settings › Agents, then scanning, proposing a cleanup the person
 declines, another the person confirms, reading the history and putting the
-batch back, all through kelvo-mcp with the official MCP SDK.
+batch back; then a malware scan of Downloads (the test file), the apps with
+FakeApp's leftovers and its uninstall, and a generated photo library's
+categories and proposal, all through kelvo-mcp with the official MCP SDK.
 
 drive_agents.py <Kelvo executable> <screenshot folder> <work folder>
 KELVO_SDK_MODULES names the SDK's node_modules folder.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -22,6 +25,16 @@ APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 BRIDGE = os.path.join(os.path.dirname(APP), "kelvo-mcp")
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLIENT = "E2E Agent"
+PHOTOS_TOOL = os.path.join(os.path.dirname(APP), "kelvo-photos")
+# The antivirus test file, joined only in the fake home so that no file of
+# the repository holds it whole.
+EICAR = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$" + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*"
+PLIST = """<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>CFBundleIdentifier</key><string>com.example.fakeapp</string>
+<key>CFBundleShortVersionString</key><string>1.0</string>
+</dict></plist>
+"""
 
 
 def environment(home):
@@ -50,6 +63,35 @@ def trash_list(home):
     return subprocess.run(["trash-list"], env=environment(home), capture_output=True, text=True).stdout
 
 
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def furnish(home):
+    """The test file in Downloads, FakeApp with two leftovers, and a generated
+    photo library; answers the test file and the leftovers."""
+    eicar = os.path.join(home, "Downloads", "eicar.com")
+    write(eicar, EICAR.encode())
+    contents = os.path.join(home, "Applications", "FakeApp.app", "Contents")
+    write(os.path.join(contents, "Info.plist"), PLIST.encode())
+    program = os.path.join(contents, "MacOS", "FakeApp")
+    os.makedirs(os.path.dirname(program), exist_ok=True)
+    shutil.copy("/bin/true", program)
+    leftovers = [os.path.join(home, ".config", "com.example.fakeapp"), os.path.join(home, ".cache", "com.example.fakeapp")]
+    write(os.path.join(leftovers[0], "settings.ini"), b"[General]\n")
+    write(os.path.join(leftovers[1], "thumbs.bin"), os.urandom(200_000))
+    env = environment(home)
+    env.pop("KELVO_PHOTOS_LIBRARY", None)
+    library = os.path.join(home, "Pictures", "Photos Library.photoslibrary")
+    os.makedirs(os.path.dirname(library), exist_ok=True)
+    code = subprocess.run([PHOTOS_TOOL, "generate", library, "--seed", "11", "--scenes", "40"], env=env,
+                          capture_output=True, stdin=subprocess.DEVNULL).returncode
+    check("kelvo-photos generates a library", code == 0)
+    return eicar, leftovers
+
+
 def labels(app):
     return [name for role, name, _ in nodes(app) if role == "label"]
 
@@ -60,6 +102,7 @@ def sheet_button(app, name):
 
 def agents_road():
     home = make_home("agents")
+    eicar, leftovers = furnish(home)
     caches = [os.path.join(home, p) for p in ("Library/Caches/com.example.Browser/cache.bin",
                                               "Library/Caches/com.example.Editor/index.db",
                                               "Library/Caches/pip/wheels/pkg.whl")]
@@ -83,13 +126,13 @@ def agents_road():
         return
     pid = app.get_process_id()
     try:
-        allowed_road(home, app, caches)
+        allowed_road(home, app, caches, eicar, leftovers)
     finally:
         subprocess.run(["kill", str(pid)], check=False)
         time.sleep(1)
 
 
-def allowed_road(home, app, caches):
+def allowed_road(home, app, caches, eicar, leftovers):
     named(app, "label", "Overview", 20)
     key("Overview", "ctrl+comma")
     tab = named(app, "page tab", "Agents", 15)
@@ -164,11 +207,80 @@ def allowed_road(home, app, caches):
           bool(shown) and all(any(t.startswith(a) for t in texts) for a in ("Declined", "Moved to Trash", "Put back")),
           [t for t in texts if "·" in t][:10])
     screenshot("agents-activity.png")
+    key("Settings", "Escape")
+    malware_road(home, app, eicar)
+    apps_road(home, app, leftovers)
+    photos_road(home, app)
+    key("Photos", "ctrl+comma")
     toggle = named(app, "check box", "Allow AI agents to use Kelvo", 15)
     if toggle is not None:
         press(toggle)
     time.sleep(1)
     check("switching off removes mcp.json", discovery(home) is None)
+
+
+def malware_road(home, app, eicar):
+    check("the security page is not shown yet", named(app, "label", "Malware scan", 2) is None)
+    scanned = agent(home, "malware_scan", {"paths": ["~/Downloads"]})
+    result = scanned.get("result") or {}
+    page = named(app, "label", "Malware scan", 20)
+    check("malware_scan switches the window to the security page", page is not None)
+    matches = result.get("matches", [])
+    check("malware_scan names the test file and its rule",
+          any(m.get("path") == eicar and "EICAR" in m.get("rule", "") for m in matches), scanned)
+    check("the reply credits rule authors", "credited" in result.get("note", ""), result.get("note"))
+    time.sleep(0.5)
+    screenshot("agents-malware.png")
+
+
+def apps_road(home, app, leftovers):
+    listed = agent(home, "list_apps")
+    fake = [a for a in (listed.get("result") or {}).get("apps", []) if a.get("name") == "FakeApp"]
+    check("list_apps lists FakeApp with its two leftovers", bool(fake) and fake[0].get("leftovers") == 2, listed)
+    proposed = agent(home, "propose_uninstall", {"app": "FakeApp", "reason": "It is never used."})
+    result = proposed.get("result") or {}
+    check("propose_uninstall sends the app and both leftovers for review",
+          result.get("status") == "waiting_for_review" and result.get("items") == 3, proposed)
+    badge = wait_for(app, lambda n: n[0] == "label" and n[1] == f"Proposed by {CLIENT}")
+    items = [n[1] for n in nodes(app) if n[0] in ("list item", "table cell")]
+    shown = all(any(os.path.basename(p) in i for i in items) for p in ["FakeApp.app", *leftovers])
+    check('the sheet shows "Proposed by" with the app and every leftover', bool(badge) and shown, items)
+    time.sleep(0.5)
+    screenshot("agents-uninstall.png")
+    time.sleep(1.5)  # an agent's sheet takes no key for its first second
+    confirm = sheet_button(app, "Move to Trash")
+    if confirm is not None:
+        press(confirm)
+    bundle = os.path.join(home, "Applications", "FakeApp.app")
+    deadline = time.time() + 30
+    while time.time() < deadline and os.path.exists(bundle):
+        time.sleep(0.3)
+    trashed = trash_list(home)
+    check("once confirmed trash-list shows the app and both leftovers",
+          all(p in trashed for p in [bundle, *leftovers]), trashed)
+
+
+def photos_road(home, app):
+    scanned = {}
+    for _ in range(3):  # the first scan of a library may take a while
+        scanned = agent(home, "scan_photos")
+        if scanned.get("result"):
+            break
+    ids = [c.get("id") for c in (scanned.get("result") or {}).get("categories", [])]
+    check("scan_photos reports five categories", ids == ["duplicates", "similar", "screenshots", "blurry",
+                                                          "largeVideos"], scanned)
+    proposed = agent(home, "propose_photo_cleanup", {"categories": ["duplicates"], "reason": "Exact copies."})
+    items = (proposed.get("result") or {}).get("items", 0)
+    check("propose_photo_cleanup of duplicates selects some photos", items > 0, proposed)
+    banner = wait_for(app, lambda n: n[0] == "label" and f"{CLIENT} selected these for you: “Exact copies.”" in n[1])
+    counted = wait_for(app, lambda n: n[0] == "label" and n[1] == f"{items:,} item" + ("" if items == 1 else "s"))
+    check("the photos page shows the banner and the selection", bool(banner) and bool(counted),
+          [n[1] for n in nodes(app) if n[0] == "label"][:30])
+    time.sleep(0.5)
+    screenshot("agents-photos.png")
+    live = agent(home, "propose_photo_cleanup", {"categories": ["livePhotos"]})
+    check('["livePhotos"] fails with "Pass categories"', live.get("isError") is True and
+          (live.get("result") or {}).get("error", "").startswith("Pass categories"), live)
 
 
 if __name__ == "__main__":
