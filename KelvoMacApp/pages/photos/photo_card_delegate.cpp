@@ -1,7 +1,6 @@
 #include "KelvoMacApp/pages/photos/photo_card_delegate.h"
 
 #include <QPainter>
-#include <QStaticText>
 #include <QTimer>
 
 #include <cmath>
@@ -92,17 +91,19 @@ QImage PhotoCardDelegate::drawFace(const QImage& image, bool video, int pixels, 
     return drawn;
 }
 
-QStaticText PhotoCardDelegate::captionText(const QString& text, qreal width) const {
+PhotoCardDelegate::Caption PhotoCardDelegate::captionText(const QString& text, qreal width) const {
     const QString key = text + QChar(0x1f) + QString::number(static_cast<int>(width));
-    if (const QStaticText* kept = texts_.object(key)) return *kept;
-    // Laid out once: its size is the layout the paint then reuses.
-    QStaticText made(text);
-    made.setTextFormat(Qt::PlainText);
-    if (width >= 0 && made.size().width() > width) {
-        made = QStaticText(QFontMetricsF(captionFont_).elidedText(text, Qt::ElideRight, width));
-        made.setTextFormat(Qt::PlainText);
+    if (const Caption* kept = texts_.object(key)) return *kept;
+    const QFontMetricsF metrics(captionFont_);
+    Caption made;
+    made.width = metrics.horizontalAdvance(text);
+    QString shown = text;
+    if (width >= 0 && made.width > width) {
+        shown = metrics.elidedText(text, Qt::ElideRight, width);
+        made.width = metrics.horizontalAdvance(shown);
     }
-    texts_.insert(key, new QStaticText(made));
+    made.text = shown;
+    texts_.insert(key, new Caption(made));
     return made;
 }
 
@@ -193,13 +194,14 @@ void PhotoCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QRectF caption(square.left(), square.bottom() + 4, square.width(), kCaptionHeight);
     painter->setFont(captionFont_);
-    const QStaticText size = captionText(index.data(PhotoItems::SizeRole).toString(), -1);
-    const qreal sizeWidth = size.size().width();
-    const QStaticText date = captionText(index.data(Qt::DisplayRole).toString(), caption.width() - sizeWidth - 6);
+    const Caption size = captionText(index.data(PhotoItems::SizeRole).toString(), -1);
+    const Caption date = captionText(index.data(Qt::DisplayRole).toString(), caption.width() - size.width - 6);
+    const QFontMetricsF metrics(captionFont_);
+    const qreal baseline = caption.center().y() - metrics.height() / 2 + metrics.ascent();
     painter->setPen(onStageSecondary());
-    painter->drawStaticText(QPointF(caption.left(), caption.center().y() - date.size().height() / 2), date);
+    painter->drawText(QPointF(caption.left(), baseline), date.text);
     painter->setPen(onStageTertiary());
-    painter->drawStaticText(QPointF(caption.right() - sizeWidth, caption.center().y() - size.size().height() / 2), size);
+    painter->drawText(QPointF(caption.right() - size.width, baseline), size.text);
     painter->restore();
 }
 

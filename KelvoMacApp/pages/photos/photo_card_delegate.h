@@ -12,7 +12,6 @@
 #include <QCache>
 #include <QFont>
 #include <QPixmap>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <deque>
@@ -28,7 +27,7 @@ public:
     static constexpr int kCaptionHeight = 18;
     // The faces kept, width x height x 4 bytes: a few screens of cards.
     static constexpr qint64 kFaceBytes = 64LL * 1024 * 1024;
-    // Caption texts kept laid out: dates of a few thousand cards, and sizes.
+    // Caption texts kept measured and elided: dates of a few thousand cards, and sizes.
     static constexpr int kCaptionTexts = 4096;
 
     PhotoCardDelegate(const ThemeStore& theme, QObject* parent = nullptr);
@@ -61,8 +60,12 @@ private:
     QImage drawFace(const QImage& image, bool video, int pixels, qreal ratio, bool rough) const;
     // Opaque inside the square's rounded rectangle, clear outside.
     const QImage& cornerMask(int pixels, qreal ratio) const;
-    // `text` laid out in the caption font, elided to `width` unless negative.
-    QStaticText captionText(const QString& text, qreal width) const;
+    struct Caption {
+        QString text;
+        qreal width = 0;
+    };
+    // `text` for the caption font, elided to `width` unless negative.
+    Caption captionText(const QString& text, qreal width) const;
     void refineLater(const QString& key, const QImage& image, int pixels, qreal ratio) const;
     void refine() const;
 
@@ -72,7 +75,7 @@ private:
     QFont badgeFont_;
     mutable QCache<QString, Face> faces_;
     mutable QImage mask_;
-    mutable QCache<QString, QStaticText> texts_;
+    mutable QCache<QString, Caption> texts_;
     mutable std::deque<Pending> pending_;
     mutable std::set<QString> pendingKeys_;
     std::function<void()> refined_;
