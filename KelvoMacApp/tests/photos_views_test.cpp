@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "KelvoMacApp/app/alert_prompter.h"
+#include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/photo_preview.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/photos_keys.h"
@@ -20,6 +21,10 @@
 #include "KelvoMacApp/pages/photos/register_photos.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/painted_button.h"
+#include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/app/register_pages.h"
+#include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/photos_fixture.h"
 #include "KelvoMacCore/format.h"
@@ -110,6 +115,57 @@ TEST(PhotosPageForms, DeniedOpensTheSettingsAddressWhichStartsNothing) {
     for (auto* button : page.shownForm()->findChildren<QAbstractButton*>())
         if (button->text() == "Open Settings") button->click();
     EXPECT_EQ(f.workspace.opened, std::vector<std::string>{PhotosModel::kPrivacySettingsAddress});
+}
+
+// The tabs in a whole window: at 1240 points wide every title shows in full;
+// at 1000 x 650 titles may shorten, but every tab stays inside the row.
+TEST(PhotosPageTabs, TitlesShowInFullAtTheUsualWindowWidth) {
+    for (auto [width, height, full] : {std::tuple{1240, 800, true}, std::tuple{1000, 650, false}}) {
+        SCOPED_TRACE(width);
+        PhotosViews f;
+        // Counts as wide as a large library's: thousands of photos and gigabytes.
+        for (int i = 0; i < 1200; ++i)
+            f.add("s" + std::to_string(i), 30000.0 + i, 8'000'000'000 / 1200, platform::MediaType::image,
+                  values::kSubtypeScreenshot);
+        registerPages(f.registry);
+        AppContext& context = f.build();
+        registerPhotosViews(f.registry, *f.thumbnails);
+        f.model->setPage(Page::photos);
+        RootWindow window(context);
+        window.resize(width, height);
+        window.show();
+        f.scan();
+        auto* page = testing::descendant<PhotosPage>(window);
+        ASSERT_NE(page, nullptr);
+        int tabs = 0;
+        for (auto* tab : page->findChildren<QAbstractButton*>()) {
+            auto* painted = dynamic_cast<PaintedButton*>(tab);
+            if (!tab->isVisible() || !painted || painted->accessibleRole() != QAccessible::PageTab) continue;
+            ++tabs;
+            SCOPED_TRACE(tab->text().toStdString());
+            const int title = QFontMetrics(themeFont(FontRole::bodyEmphasis)).horizontalAdvance(tab->text());
+            if (full) EXPECT_GE(tab->width() - 24, title);
+            EXPECT_GT(tab->width(), 24 + 20);
+            EXPECT_LE(tab->mapTo(page, QPoint(tab->width(), 0)).x(), page->width() - 16);
+        }
+        EXPECT_EQ(tabs, 5);
+    }
+}
+
+// Counts give way before titles, widest count first; titles alone too wide
+// are cut to one width, the shorter ones kept whole.
+TEST(PhotosPageTabs, FitGivesWayCountsFirstThenLongestTitles) {
+    const std::vector<TabWidths> tabs = {{150, 110, 90}, {100, 90, 80}, {200, 130, 120}};
+    struct Case {
+        int room;
+        std::vector<int> widths;
+    };
+    for (const Case& c : {Case{450, {150, 100, 200}}, Case{400, {150, 100, 130}}, Case{350, {110, 100, 130}},
+                          Case{320, {90, 100, 130}}, Case{290, {90, 80, 120}}, Case{240, {80, 80, 80}},
+                          Case{260, {90, 80, 90}}}) {
+        SCOPED_TRACE(c.room);
+        EXPECT_EQ(fitTabs(tabs, c.room), c.widths);
+    }
 }
 
 TEST(PhotosPageMeta, CountsWithoutSingularsAndLeavesLivePhotoBytesOut) {

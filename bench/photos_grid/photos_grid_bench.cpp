@@ -1,9 +1,12 @@
 // 5,000 screenshots in one photo grid (1000 x 700), their thumbnails in the
 // cache: one screen painted, one screen scrolled (back to the top at the
 // end), and the same over a plain QListView in IconMode with the same images.
+// Then a grid over an empty thumbnail cache: each scrolled frame painted,
+// then the pictures that arrived delivered; the slowest frame is reported.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <QImage>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -65,8 +68,9 @@ struct Grid : app::testing::PhotosFixture {
 };
 
 Grid& grid() {
-    static Grid made;
-    return made;
+    // Never destroyed: the process ends with the application gone first.
+    static Grid* made = new Grid;
+    return *made;
 }
 
 void scrollAndPaint(benchmark::State& state, QAbstractScrollArea& view) {
@@ -109,9 +113,37 @@ void BM_PlainIconViewScrollOneScreen(benchmark::State& state) {
     scrollAndPaint(state, plain);
 }
 
+void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
+    Grid& g = grid();
+    PhotoThumbnails empty(g.library, g.model->pool(), 1.0);
+    PhotoItems items(g.model->photos(), empty);
+    items.setItems(g.items->items());
+    PhotoListView view(PhotoListView::Shape::grid, *g.theme, g.model->photos());
+    view.setModel(&items);
+    view.resize(1000, 700);
+    view.show();
+    app::testing::drainEvents();
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = view.verticalScrollBar();
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int next = bar->value() + view.viewport()->height();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        app::testing::drainEvents();
+        state.ResumeTiming();
+    }
+    state.counters["slowestFrameMs"] = slowest;
+    state.counters["decodes"] = empty.requests();
+}
+
 BENCHMARK(BM_GridScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridScrollOneScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainIconViewScrollOneScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyCacheScrollOneScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -68,7 +68,7 @@ QVariant PhotoItems::data(const QModelIndex& index, int role) const {
     const kit::AssetRecord* record = found == records.end() ? nullptr : &found->second;
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return QString::fromStdString(photos_texts::cardDate(record));
+        case Qt::AccessibleTextRole: return cardDate(record);
         case Qt::AccessibleDescriptionRole: return badges(photos_, item);
         case Qt::CheckStateRole: return photos_.isMarked(item.id) ? Qt::Checked : Qt::Unchecked;
         case Qt::ToolTipRole:
@@ -93,6 +93,14 @@ QVariant PhotoItems::data(const QModelIndex& index, int role) const {
                        : QString();
     }
     return {};
+}
+
+QString PhotoItems::cardDate(const kit::AssetRecord* record) const {
+    if (!record || !record->creationDate) return QString::fromStdString(photos_texts::cardDate(record));
+    const double when = record->creationDate->timeIntervalSince1970;
+    auto [found, made] = dates_.try_emplace(when);
+    if (made) found->second = QString::fromStdString(photos_texts::cardDate(record));
+    return found->second;
 }
 
 void PhotoItems::load(const std::string& id) const {

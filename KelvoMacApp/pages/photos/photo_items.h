@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "KelvoMacApp/model/photos_model.h"
@@ -48,11 +49,15 @@ public:
 
 private:
     void load(const std::string& id) const;
+    // The card's date, formatted once per moment: a locale formatter costs
+    // more than a whole card's paint.
+    QString cardDate(const kit::AssetRecord* record) const;
 
     PhotosModel& photos_;
     PhotoThumbnails& thumbnails_;
     std::vector<PhotoItem> items_;
     mutable std::set<std::string> loading_;
+    mutable std::unordered_map<double, QString> dates_;
 };
 
 }  // namespace kelvo::app

@@ -18,6 +18,7 @@ constexpr int kStripSide = 170;
 PhotoListView::PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, QWidget* parent)
     : QListView(parent), shape_(shape), photos_(photos), delegate_(new PhotoCardDelegate(theme, this)) {
     setItemDelegate(delegate_);
+    delegate_->onRefined([this] { viewport()->update(); });
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "KelvoKit/KelvoAnalysis/smart_category.h"
+#include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/group_row.h"
 #include "KelvoMacApp/pages/photos/photo_items.h"
 #include "KelvoMacApp/pages/photos/photo_list_view.h"
@@ -52,62 +53,6 @@ private:
     const ThemeStore& theme_;
 };
 }  // namespace
-
-// A category tab: its title and count, on the accent's soft fill when shown.
-// Screen readers read it as a page tab named by its title, its count as the
-// description.
-class CategoryTab : public PaintedButton {
-public:
-    CategoryTab(const ThemeStore& theme, kit::SmartCategory category, QWidget* parent)
-        : PaintedButton(theme, parent), category_(category) {
-        setText(QString::fromStdString(kit::smart_category::title(category)));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
-    kit::SmartCategory category() const { return category_; }
-    void show(const QString& count, bool selected) {
-        if (count == count_ && selected == selected_) return;
-        count_ = count;
-        selected_ = selected;
-        setAccessibleDescription(count);
-        updateGeometry();
-        update();
-    }
-    QSize sizeHint() const override {
-        return {24 + QFontMetrics(themeFont(FontRole::bodyEmphasis)).horizontalAdvance(text()) + 6 +
-                    QFontMetrics(themeFont(FontRole::caption)).horizontalAdvance(count_),
-                28};
-    }
-
-protected:
-    void paint(QPainter& painter) override {
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (selected_) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(theme().color(Token::accentSubtle));
-            painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        }
-        const QFont title = themeFont(FontRole::bodyEmphasis);
-        const QFont caption = themeFont(FontRole::caption);
-        const QRect inner = rect().adjusted(12, 0, -12, 0);
-        const int countWidth = QFontMetrics(caption).horizontalAdvance(count_);
-        const QString shownTitle =
-            QFontMetrics(title).elidedText(text(), Qt::ElideRight, std::max(0, inner.width() - countWidth - 6));
-        painter.setFont(title);
-        painter.setPen(theme().color(selected_ ? Token::textPrimary : Token::textSecondary));
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, shownTitle);
-        const int titleWidth = QFontMetrics(title).horizontalAdvance(shownTitle);
-        painter.setFont(caption);
-        painter.setPen(theme().color(Token::textTertiary));
-        painter.drawText(inner.adjusted(titleWidth + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, count_);
-    }
-
-private:
-    kit::SmartCategory category_;
-    QString count_;
-    bool selected_ = false;
-};
 
 PhotosPage::PhotosPage(AppContext& context, PhotoThumbnails& thumbnails, QWidget* parent)
     : QWidget(parent), context_(context), thumbnails_(thumbnails), observer_([this] { refresh(); }, this) {
@@ -178,17 +123,14 @@ QWidget* PhotosPage::buildReport() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(16, 0, 16, 6);
-    tabRow->setSpacing(4);
+    tabRow_ = new CategoryTabRow(form);
     for (auto category : kit::smart_category::shown) {
-        auto* tab = new CategoryTab(theme, category, form);
+        auto* tab = new CategoryTab(theme, category, tabRow_);
         connect(tab, &QAbstractButton::clicked, this, [&photos, category] { photos.setCategory(category); });
         tabs_.push_back(tab);
-        tabRow->addWidget(tab);
+        tabRow_->add(tab);
     }
-    tabRow->addStretch(1);
-    layout->addLayout(tabRow);
+    layout->addWidget(tabRow_);
     layout->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, form));
 
     area_ = new Stage(theme, form);
@@ -350,6 +292,7 @@ void PhotosPage::showCategory() {
     const auto& report = *photos.report();
     const auto category = photos.category();
     for (auto* tab : tabs_) tab->show(text(photos_texts::tabCount(photos, tab->category())), tab->category() == category);
+    tabRow_->relayout();
 
     const auto& proposal = photos.proposal();
     banner_->setVisible(proposal.has_value());

@@ -26,6 +26,7 @@ class QVBoxLayout;
 namespace kelvo::app {
 
 class CategoryTab;
+class CategoryTabRow;
 class GroupRow;
 class PageHeader;
 class PhotoItems;
@@ -70,6 +71,7 @@ private:
     QWidget* firstScanForm_;
     QWidget* reportForm_;
     std::vector<CategoryTab*> tabs_;
+    CategoryTabRow* tabRow_ = nullptr;
     QWidget* area_;
     QLabel* banner_;
     QLabel* explanation_;

@@ -144,6 +144,41 @@ def receipts(home):
         return db.execute("SELECT count, bytes FROM receipts").fetchall()
 
 
+def stored_ids(home):
+    """The ids in the app's photo store: what its scan indexed."""
+    path = os.path.join(home, ".local", "share", "Kelvo", "photos.sqlite")
+    with sqlite3.connect(path) as db:
+        return {row[0] for row in db.execute("SELECT id FROM assets")}
+
+
+def trashed(library):
+    """The library's trashed assets and the places their files were moved from."""
+    with sqlite3.connect(os.path.join(library, "database", "Photos.sqlite")) as db:
+        ids = {row[0] for row in db.execute("SELECT id FROM assets WHERE trashed IS NOT NULL")}
+        moved = [os.path.join(library, row[0]) for row in
+                 db.execute("SELECT trashed_from FROM resources WHERE trashed_from IS NOT NULL")]
+    return ids, moved
+
+
+def check_next_index(home, library, before, count):
+    """`kelvo-photos index` on the same library and data folder after the
+    deletion: the deleted ids and their files are gone from it."""
+    gone, moved = trashed(library)
+    check("the library holds the deleted items as trashed", len(gone) == count and gone <= before,
+          (len(gone), count))
+    check("their files left their places", bool(moved) and not any(os.path.exists(p) for p in moved), moved[:3])
+    code, out = tool(home, "index")
+    check("the next index runs", code == 0, out[:200])
+    try:
+        indexed = {asset["id"] for asset in json.loads(out)["assets"]}
+    except (ValueError, KeyError):
+        indexed = None
+    check("the next index leaves the deleted ids out", indexed is not None and not (indexed & gone),
+          sorted(indexed & gone)[:3] if indexed else out[:200])
+    check("and holds every other photo", indexed == before - gone,
+          (len(indexed or ()), len(before), len(gone)))
+
+
 def delete(app, home, library):
     move = named(app, "push button", "Move to Recently Deleted", timeout=10)
     check("the delete bar offers Move to Recently Deleted", move is not None)
@@ -164,6 +199,7 @@ def delete(app, home, library):
     time.sleep(1.0)
     check('"Cancel" changes nothing', receipts(home) == [] and named(app, "push button", "Move to Recently Deleted",
                                                                    timeout=5) is not None)
+    before = stored_ids(home)
     press(named(app, "push button", "Move to Recently Deleted"))
     yes = named(app, "push button", "Delete", timeout=10)
     check('the question offers "Delete"', yes is not None)
@@ -180,8 +216,7 @@ def delete(app, home, library):
     trashed = glob.glob(os.path.join(glob.escape(library), "Recently Deleted", "**", "*"), recursive=True)
     check("the files are under the library's Recently Deleted",
           len([p for p in trashed if os.path.isfile(p)]) >= count, len(trashed))
-    code, out = tool(home, "index")
-    check("the next index leaves them out", code == 0, out[:200])
+    check_next_index(home, library, before, count)
 
 
 def main():
