@@ -27,10 +27,12 @@ QString LineCappedLabel::shownAt(int width) const {
 }
 
 int LineCappedLabel::heightForWidth(int width) const {
+    if (measured_ && measured_->first == width) return measured_->second;
     const QMargins margins = contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    return fontMetrics().boundingRect(QRect(0, 0, inner, INT_MAX), Qt::AlignLeft, shownAt(inner)).height() +
-           margins.top() + margins.bottom();
+    measured_.emplace(width, fontMetrics().boundingRect(QRect(0, 0, inner, INT_MAX), Qt::AlignLeft, shownAt(inner)).height() +
+                                 margins.top() + margins.bottom());
+    return measured_->second;
 }
 
 QSize LineCappedLabel::sizeHint() const {
@@ -59,7 +61,9 @@ void LineCappedLabel::resizeEvent(QResizeEvent* event) {
 // Another font breaks the text elsewhere.
 void LineCappedLabel::changeEvent(QEvent* event) {
     ThemedLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) recut();
+    if (event->type() != QEvent::FontChange) return;
+    measured_.reset();
+    recut();
 }
 
 }  // namespace kelvo::app

@@ -3,6 +3,9 @@
 // `maxLines` lines, the last one cut with "…" when more would be needed. Its
 // accessible name stays the whole text.
 
+#include <optional>
+#include <utility>
+
 #include "KelvoMacApp/shell/components/themed_label.h"
 
 namespace kelvo::app {
@@ -29,6 +32,9 @@ private:
 
     QString full_;
     int maxLines_;
+    // The last width asked of heightForWidth and its answer: a layout pass
+    // asks the same width several times, and each answer lays the text out.
+    mutable std::optional<std::pair<int, int>> measured_;
 };
 
 }  // namespace kelvo::app
