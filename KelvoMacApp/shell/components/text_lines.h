@@ -7,7 +7,7 @@
 
 namespace kelvo::app {
 
-// The lines of `text` at `width` in `font`, each a piece of the text as it is
+// The lines of `text` at `width` in `font`, each a run of the text as it is
 // (joined, they give the text back). With `maxLines` above 0 and more lines
 // needed, only that many, the last one cut with "…". A width of 0 or less
 // gives the text as one line.
