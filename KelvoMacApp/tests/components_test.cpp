@@ -15,6 +15,7 @@
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
+#include "KelvoMacApp/shell/components/line_capped_label.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/scan_progress_line.h"
@@ -96,6 +97,32 @@ TEST(TextComponents, WordingAndPlainText) {
     EXPECT_EQ(Eyebrow::caption("What can be cleaned"), "WHAT CAN BE CLEANED");
     ThemedLabel label(*f.theme, FontRole::body, Token::textPrimary, "<b>x</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+TEST(LineCappedLabel, WrapsToItsLimitThenCutsTheLastLineAndKeepsTheWholeTextAccessible) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString longText = "A description that goes on and on · Rule by someone (signature-base, DRL 1.1) · "
+                             "~/a/very/long/path/without/any/spaces/that/never/ends/in/a/folder/eicar.com";
+    LineCappedLabel label(*f.theme, FontRole::caption, Token::textTertiary, longText, 2);
+    label.resize(160, label.heightForWidth(160));
+    label.show();
+    QCoreApplication::processEvents();
+    const QStringList lines = label.text().split('\n');
+    ASSERT_EQ(lines.size(), 2) << label.text().toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    const int line = label.fontMetrics().lineSpacing();
+    EXPECT_GT(label.heightForWidth(160), line);
+    EXPECT_LT(label.heightForWidth(160), 2 * line + line / 2) << "two lines high, not as many as the text needs";
+    EXPECT_EQ(label.accessibleName(), longText);
+    EXPECT_LT(label.minimumSizeHint().width(), 160) << "the row may make it narrower than its text";
+
+    LineCappedLabel shortLabel(*f.theme, FontRole::caption, Token::textTertiary, "Kelvo rule · /tmp/x", 2);
+    shortLabel.resize(400, shortLabel.heightForWidth(400));
+    shortLabel.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shortLabel.text(), "Kelvo rule · /tmp/x");
+    EXPECT_LT(shortLabel.heightForWidth(400), line + line / 2);
 }
 
 TEST(EmptyState, MessageGetsTheHeightOfAllItsLines) {

@@ -1,6 +1,10 @@
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "KelvoMacApp/shell/shown.h"
 
@@ -16,6 +20,22 @@ public:
         if (!selectedFiles().isEmpty()) done(QDialog::Accepted);
     }
 };
+
+// Qt names the accept button "Open" while a folder is typed or selected; a
+// folder is scanned here like a file, so the button keeps its own label.
+void keepAcceptLabel(QFileDialog& dialog) {
+    auto* box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    QPushButton* accept = box ? box->button(QDialogButtonBox::Open) : nullptr;
+    if (!accept) return;
+    // The label as set now: Qt reads it back from the button itself.
+    const auto relabel = [accept, label = dialog.labelText(QFileDialog::Accept)] { accept->setText(label); };
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+        QObject::connect(name, &QLineEdit::textChanged, accept, relabel, Qt::QueuedConnection);
+    for (auto* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->selectionModel())
+            QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, accept, relabel,
+                             Qt::QueuedConnection);
+}
 }  // namespace
 
 std::optional<std::string> DialogFileChooser::chooseFolder(QWidget* parent) {
@@ -37,6 +57,9 @@ std::vector<std::string> DialogFileChooser::chooseFilesAndFolders(QWidget* paren
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setLabelText(QFileDialog::Accept, shown("Scan"));
+    // No title of its own: an empty one would read the app's name, so a blank.
+    dialog.setWindowTitle(" ");
+    keepAcceptLabel(dialog);
     std::vector<std::string> chosen;
     if (dialog.exec() != QDialog::Accepted) return chosen;
     for (const QString& path : dialog.selectedFiles()) chosen.push_back(path.toStdString());

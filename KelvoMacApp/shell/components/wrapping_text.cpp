@@ -1,9 +1,11 @@
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 
+#include <QEvent>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <cmath>
+
+#include "KelvoMacApp/shell/components/text_lines.h"
 
 namespace kelvo::app {
 
@@ -41,18 +43,7 @@ WrappingText::WrappingText(const ThemeStore& theme, FontRole font, Token colour,
 
 QString WrappingText::shownAt(int width) const {
     if (maxLines_ <= 0) return text_;
-    QTextLayout layout(text_, font());
-    layout.setTextOption(wrapping());
-    layout.beginLayout();
-    int lastStart = -1;
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (++lines == maxLines_) lastStart = line.textStart();
-    }
-    layout.endLayout();
-    if (lines <= maxLines_) return text_;
-    return text_.left(lastStart) + fontMetrics().elidedText(text_.mid(lastStart), Qt::ElideRight, width);
+    return wrappedLines(text_, font(), width, maxLines_).join(QString());
 }
 
 int WrappingText::heightForWidth(int width) const {
