@@ -89,6 +89,13 @@ void Sidekick::pageChanged(Page from, Page to) {
 
 void Sidekick::toggle() { setMode(mode_.peek() == Mode::closed ? lastOpen_ : Mode::closed); }
 
+void Sidekick::send(const std::string& text, bool /*routed*/) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    auto texts = pendingTexts_.peek();
+    texts.push_back(text);
+    pendingTexts_.set(std::move(texts));
+}
+
 void Sidekick::open() {
     if (mode_.peek() == Mode::closed) setMode(lastOpen_);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The assistant's panel state: its mode, the mode to reopen in, the page to
 // return to from the full-page mode and the docked panel's width, kept in the
-// preferences. Chats, providers and sending come with the assistant itself.
+// preferences, and the texts sent to it. Chats, providers and answers come
+// with the assistant itself.
 
 #include <QPointer>
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
@@ -42,6 +45,12 @@ public:
     // Reopens a closed panel in its last open mode.
     void open();
 
+    // The person's message for the current chat. Until the assistant answers,
+    // a text with more than blanks and line breaks is kept, unanswered, in
+    // `pendingTexts`; `routed` false asks for a plain answer, not intents.
+    void send(const std::string& text, bool routed = true);
+    const std::vector<std::string>& pendingTexts() const { return pendingTexts_.get(); }
+
     void setModel(AppModel* model) { model_ = model; }
     ObservationRegistrar& registrar() { return registrar_; }
 
@@ -57,6 +66,7 @@ private:
     Mode lastOpen_ = Mode::floating;
     std::optional<Page> returnPage_;
     Tracked<double> panelWidth_;
+    Tracked<std::vector<std::string>> pendingTexts_{registrar_, "pendingTexts"};
     QPointer<AppModel> model_;
 };
 
