@@ -39,7 +39,8 @@ QSize ChoiceButton::sizeHint() const {
     int label = QFontMetrics(themeFont(FontRole::callout)).horizontalAdvance(label_);
     int tag = tag_.isEmpty() ? 0 : QFontMetrics(themeFont(FontRole::caption)).horizontalAdvance(tag_) + kGap;
     int line = QFontMetrics(themeFont(FontRole::callout)).height();
-    return {label + tag + 2 * kPadX + 1, line + 2 * kPadY};
+    // A little slack: a label measured to its exact width may still wrap.
+    return {label + tag + 2 * kPadX + 4, line + 2 * kPadY};
 }
 
 int ChoiceButton::heightForWidth(int width) const {
@@ -57,7 +58,8 @@ void ChoiceButton::paint(QPainter& painter) {
     painter.setFont(themeFont(FontRole::callout));
     painter.setPen(theme().color(Token::textPrimary));
     QRect used;
-    painter.drawText(box, kTextFlags, label_, &used);
+    int flags = width() >= sizeHint().width() ? (kTextFlags & ~Qt::TextWordWrap) : kTextFlags;
+    painter.drawText(box, flags, label_, &used);
     if (!tag_.isEmpty()) {
         painter.setFont(themeFont(FontRole::caption));
         painter.setPen(theme().color(Token::textTertiary));
