@@ -291,6 +291,22 @@ TEST(PaletteCards, AnOutcomeLandsOnlyOnTheCardOfItsRequest) {
     EXPECT_FALSE(f.model->showPalette()) << "a review that opened closes the palette, whatever card is shown";
 }
 
+TEST(PaletteCards, ReturnWaitsOutUnderstandingAndEscapeLeavesTheDecidedStepToRun) {
+    PaletteFixture f;
+    f.open();
+    f.type("open the storage map");
+    ASSERT_EQ(f.ids().front(), "intent");
+    f.key(Qt::Key_Return);
+    EXPECT_TRUE(f.palette->understanding());
+    EXPECT_TRUE(f.model->showPalette()) << "the suggestion keeps the palette open";
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.model->showPalette());
+    f.palette.reset();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->page() == Page::storage; }))
+        << "the step decided after the palette went still runs";
+}
+
 TEST(PaletteCards, AStepDecidedAfterThePaletteClosedStillRuns) {
     PaletteFixture f;
     showPaletteDecision(nullptr, *f.model, IntentDecision::run(intent::ReadOnlyStep::openPage(intent::IntentPage::apps, {})),
