@@ -113,6 +113,13 @@ TEST(PaletteRows, BlanksListTheCommandsAndQueriesMatchShownTitlesOnly) {
     f.type("files");
     EXPECT_EQ(f.titles(), (std::vector<QString>{"Go to Large files", "Open Trash in Files"}));
 
+    // Titles follow the model while the palette stays open.
+    f.type("inspector");
+    EXPECT_EQ(f.titles(), std::vector<QString>{"Hide inspector"});
+    f.model->toggleInspector();
+    drainEvents();
+    EXPECT_EQ(f.titles(), std::vector<QString>{"Show inspector"});
+
     f.type("go to");
     std::vector<std::string> shown = f.ids();
     ASSERT_FALSE(shown.empty());
@@ -143,7 +150,9 @@ TEST(PaletteRows, TheSuggestionReadsTwoOrMoreWordsWithTheLocalClassifier) {
         const PaletteRow& first = f.palette->rows().front();
         EXPECT_EQ(first.id, "intent");
         EXPECT_TRUE(first.keepsOpen);
-        if (!c.title.isEmpty()) EXPECT_EQ(first.title, c.title);
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(first.title, c.title);
+        }
         EXPECT_EQ(first.detail, c.detail);
         EXPECT_EQ(first.symbol, c.symbol);
     }

@@ -159,7 +159,9 @@ TEST(IntentCard, StatusesHideTheControlsShowTheirLineAndDim) {
         bool pending = c.status.kind == Status::Case::pending;
         EXPECT_EQ(f.button("Continue to review") != nullptr, pending);
         EXPECT_EQ(f.button("Cancel") != nullptr, pending);
-        if (!c.line.isEmpty()) EXPECT_TRUE(f.texts().contains(c.line)) << f.texts().join("|").toStdString();
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(f.texts().contains(c.line)) << f.texts().join("|").toStdString();
+        }
         EXPECT_DOUBLE_EQ(f.card->opacity(), c.opacity);
     }
 }

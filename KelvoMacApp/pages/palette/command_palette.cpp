@@ -68,6 +68,12 @@ CommandPalette::CommandPalette(AppContext& context, PaletteMotion motion, QWidge
       context_(context),
       motion_(motion),
       vocabulary_(context.model.intents().intentVocabulary(true)),
+      commandsObserver_(
+          [this] {
+              commandsStale_ = true;
+              refreshRows();
+          },
+          this),
       rowsObserver_([this] { refreshRows(); }, this),
       paintObserver_([this] { update(); }, this) {
     const ThemeStore& theme = context.theme;
@@ -161,11 +167,13 @@ CommandPalette::CommandPalette(AppContext& context, PaletteMotion motion, QWidge
 const std::vector<PaletteRow>& CommandPalette::rows() const { return rows_->rows(); }
 
 void CommandPalette::refreshRows() {
+    if (commandsStale_) {
+        commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry.commandTable(), context_.model); });
+        commandsStale_ = false;
+    }
     std::vector<PaletteRow> rows;
-    rowsObserver_.track([&] {
-        commands_ = paletteCommands(context_.registry.commandTable(), context_.model);
-        rows = paletteRows(query_, commands_, context_.model.cleanup().categories(), vocabulary_);
-    });
+    rowsObserver_.track(
+        [&] { rows = paletteRows(query_, commands_, context_.model.cleanup().categories(), vocabulary_); });
     rows_->setRows(std::move(rows));
     showSelection();
     layOutBody();

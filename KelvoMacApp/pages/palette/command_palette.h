@@ -100,8 +100,12 @@ private:
     bool understanding_ = false;
     bool closing_ = false;
     bool shownOnce_ = false;
-    // The commands the rows were last built from; a row runs its own.
+    // The commands the rows are built from; a row runs its own. They are
+    // read again when a model field they read changes, not on every key (the
+    // plan's total alone walks the whole selection).
     std::vector<PaletteCommand> commands_;
+    bool commandsStale_ = true;
+    Observer commandsObserver_;
     Observer rowsObserver_;
     Observer paintObserver_;
 };
