@@ -26,6 +26,7 @@
 #include "KelvoMacApp/pages/history/register_history.h"
 #include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
+#include "KelvoMacApp/pages/palette/register_palette.h"
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/register_photos.h"
@@ -127,6 +128,7 @@ int run(int argc, char** argv) {
     registerUninstallerViews(registry);
     registerPhotosViews(registry, thumbnails);
     registerPlanViews(registry);
+    registerPaletteViews(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     ApplicationAttention attention;
     model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
