@@ -10,7 +10,7 @@ packages=(
   libtbb-dev libyara-dev libsqlite3-dev nlohmann-json3-dev libplist-dev libicu-dev
   qt6-base-dev qcoro-qt6-dev libcurl4-openssl-dev
   libopencv-dev opencv-data libexiv2-dev uuid-dev libssl-dev
-  libheif-dev libpng-dev
+  libheif-dev libpng-dev libsecret-1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the app's end-to-end run: a virtual display, a session bus, accessibility
@@ -18,6 +18,8 @@ packages=(
   gir1.2-atspi-2.0 fonts-dejavu-core imagemagick
   # the Agents pane's copied texts read back from the clipboard
   xclip
+  # the assistant's key store tested against a real Secret Service
+  gnome-keyring libsecret-tools
   # the MCP client the interoperability test runs (npm: below)
   nodejs
   # peers and data the tests and benchmarks use
