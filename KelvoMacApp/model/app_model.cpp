@@ -44,6 +44,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
       malware_(*this, registrar_, environment_.malware),
+      intents_(*this, environment_.timers),
       agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
