@@ -104,6 +104,27 @@ protected:
     };
 };
 
+TEST(AgentArguments, BridgePathsAreQuotedWhateverTheyHold) {
+    const struct {
+        std::string path;
+        std::string json;
+        std::string codex;
+    } cases[] = {
+        {"/opt/Kelvo.app/Contents/MacOS/kelvo-mcp",
+         R"({"mcpServers":{"kelvo":{"command":"/opt/Kelvo.app/Contents/MacOS/kelvo-mcp"}}})",
+         R"(mcp_servers.kelvo.command="/opt/Kelvo.app/Contents/MacOS/kelvo-mcp")"},
+        {"/home/sam/My \"Apps\"\\x/kelvo-mcp", R"({"mcpServers":{"kelvo":{"command":"/home/sam/My \"Apps\"\\x/kelvo-mcp"}}})",
+         R"(mcp_servers.kelvo.command="/home/sam/My \"Apps\"\\x/kelvo-mcp")"},
+        {"/tmp/a\nb/kelvo-mcp", R"({"mcpServers":{"kelvo":{"command":"/tmp/a\nb/kelvo-mcp"}}})",
+         R"(mcp_servers.kelvo.command="/tmp/a\nb/kelvo-mcp")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mcpConfigJSON(c.path), c.json);
+        EXPECT_EQ(*mcp::JSON::parse(c.json)->find({"mcpServers", "kelvo", "command"})->string(), c.path);
+        EXPECT_EQ(codexCommandOverride(c.path), c.codex);
+    }
+}
+
 TEST_F(AgentRunTest, ClaudeGetsItsArgumentsInOrderWithResumeLast) {
     script(R"({"type":"assistant","message":{"content":[{"type":"text","text":"A"},{"type":"tool_use","name":"mcp__kelvo__kelvo_status"}]}})"
            "\n"

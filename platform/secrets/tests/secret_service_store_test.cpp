@@ -3,6 +3,7 @@
 // reach gnome-keyring. Either way no file we can see may hold the key.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,19 @@ std::optional<std::string> read(SecretStore& store, std::string_view account) {
     return *stored;
 }
 
+// How many items the keyring holds for `account`, as secret-tool lists them.
+int keyringItems(const std::string& account) {
+    const std::string command =
+        "secret-tool search --all service " + std::string(kService) + " account " + account + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    int items = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) items += std::string_view(line).starts_with("[/");
+    ::pclose(pipe);
+    return items;
+}
+
 TEST(SecretStore, OpensTheKeyringWhenOneAnswersAndMemoryOtherwise) {
     auto store = openSecretStore(kService);
     EXPECT_EQ(store->backend(), withKeyring() ? SecretBackend::secretService : SecretBackend::memory);
@@ -57,6 +71,9 @@ TEST(SecretStore, SavesReplacesInPlaceAndRemoves) {
 
     ASSERT_TRUE(store->set("custom", kSecondKey).has_value());
     EXPECT_EQ(read(*store, "custom"), std::optional<std::string>(kSecondKey));
+    if (withKeyring()) {
+        EXPECT_EQ(keyringItems("custom"), 1) << "replaced in place, not added beside";
+    }
     // A second store sees what the first saved only in the keyring.
     auto other = openSecretStore(kService);
     EXPECT_EQ(read(*other, "custom"),
