@@ -20,6 +20,11 @@ Page startPage(const platform::Defaults& defaults) {
 QFuture<std::optional<int>> countSnapshotsOffMain(QThreadPool& pool, SystemProbes& probes) {
     return offMain(pool, [&probes] { return probes.countLocalSnapshots(); });
 }
+// The chats live beside the engine's data.
+std::optional<std::string> threadFilePath(const std::optional<std::string>& dataDir) {
+    if (!dataDir) return std::nullopt;
+    return *dataDir + "/sidekick-threads.json";
+}
 }  // namespace
 
 AppModel::AppModel(AppEnvironment environment, QObject* parent)
@@ -34,7 +39,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       cleanup_(*this, registrar_),
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
-      sidekick_(environment_.defaults),
+      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
@@ -60,6 +65,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
 AppModel::~AppModel() {
     // Calls waiting on the model get an error reply instead of a model that is going.
     agents_.stop();
+    sidekick_.quit();
     // Quitting during a long scan would otherwise wait for the whole scan.
     cleanup_.cancelScan();
     storageMap_.cancelScan();
@@ -77,6 +83,12 @@ QCoro::Task<> AppModel::start() {
     QPointer<AppModel> self(this);
     refreshSystem();
     agents_.applyAgentsSetting();
+    // A question handed to the assistant at start; the key is never written.
+    if (auto ask = environment_.defaults.string("KelvoSidekickAsk")) {
+        sidekick_.open();
+        sidekick_.newThread();
+        sidekick_.send(*ask, true);
+    }
     co_await runner_.loadHistory();
     if (!self) co_return;
     co_await cleanup_.scanCleanup();

@@ -32,7 +32,7 @@
 #include "KelvoMacApp/model/plan_runner.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoMacApp/model/security_store.h"
-#include "KelvoMacApp/model/sidekick.h"
+#include "KelvoMacApp/model/sidekick/sidekick.h"
 #include "KelvoMacApp/model/storage_map_store.h"
 #include "KelvoMacApp/model/uninstall_store.h"
 

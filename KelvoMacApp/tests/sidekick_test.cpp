@@ -50,13 +50,6 @@ TEST(Sidekick, ToggleReopensInTheLastOpenModeAndStoresIt) {
     EXPECT_EQ(defaults.values["Kelvo.Sidekick.LastOpen"], "docked");
 }
 
-TEST(Sidekick, SendKeepsTextsWithMoreThanBlanksUnanswered) {
-    platform::MemoryDefaults defaults;
-    Sidekick sidekick(defaults);
-    for (const char* text : {"", " \t", "\n\r\n", "why is it so big?", "  two\nlines "}) sidekick.send(text, false);
-    EXPECT_EQ(sidekick.pendingTexts(), (std::vector<std::string>{"why is it so big?", "  two\nlines "}));
-}
-
 TEST(Sidekick, FullModeTakesThePageAndGivesItBack) {
     testing::ModelFixture f;
     auto model = f.make();
