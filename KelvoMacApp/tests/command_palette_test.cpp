@@ -322,7 +322,11 @@ TEST(PaletteCards, AStepDecidedAfterThePaletteClosedStillRuns) {
                         {}, "show my apps", std::nullopt);
     EXPECT_EQ(f.model->page(), Page::apps);
     showPaletteDecision(nullptr, *f.model, IntentDecision::passThrough(), {}, "why is my disk full?", std::nullopt);
-    EXPECT_EQ(f.model->sidekick().pendingTexts(), std::vector<std::string>{"why is my disk full?"});
+    ASSERT_TRUE(f.model->sidekick().current());
+    const auto& sent = f.model->sidekick().current()->messages;
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().role, SidekickMessage::Role::user);
+    EXPECT_EQ(sent.front().text, "why is my disk full?") << "a request the intent road hands on goes to the assistant";
 }
 
 struct OverlayFixture : PaletteFixture {
