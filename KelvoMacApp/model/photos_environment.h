@@ -24,7 +24,7 @@ struct PhotosEnvironment {
     // None: a library that holds nothing.
     platform::PhotoPlatform* library = nullptr;
     // The platform status to read instead of the library's (KELVO_PHOTOS_ACCESS).
-    std::optional<platform::Authorization> forcedStatus;
+    std::optional<platform::Authorization> forcedStatus = {};
     // None: the library's analysis rendition through ImageAnalyzer.
     PhotoAnalysis analyze{};
     // None: KelvoKit's LibraryStore at the path.

@@ -208,9 +208,11 @@ TEST(IntentCard, OnlyTheOnDeviceModelsReadingSaysWhereItWasUnderstood) {
     CardFixture f;
     f.show(request(IntentDecision::passThrough(), Status::pending(), intent::IntentSource::onDevice));
     EXPECT_TRUE(f.texts().contains("On this computer"));
-    for (auto* label : f.card->findChildren<QLabel*>())
-        if (label->text() == "On this computer")
+    for (auto* label : f.card->findChildren<QLabel*>()) {
+        if (label->text() == "On this computer") {
             EXPECT_EQ(label->accessibleDescription(), "Understood by the on-device model");
+        }
+    }
     f.show(request(IntentDecision::passThrough()));
     EXPECT_FALSE(f.texts().contains("On this computer"));
 }

@@ -144,7 +144,9 @@ TEST(PhotosPageTabs, TitlesShowInFullAtTheUsualWindowWidth) {
             ++tabs;
             SCOPED_TRACE(tab->text().toStdString());
             const int title = QFontMetrics(themeFont(FontRole::bodyEmphasis)).horizontalAdvance(tab->text());
-            if (full) EXPECT_GE(tab->width() - 24, title);
+            if (full) {
+                EXPECT_GE(tab->width() - 24, title);
+            }
             EXPECT_GT(tab->width(), 24 + 20);
             EXPECT_LE(tab->mapTo(page, QPoint(tab->width(), 0)).x(), page->width() - 16);
         }

@@ -23,15 +23,15 @@ namespace kelvo::app {
 struct PaletteRow {
     enum class Kind { command, suggestion, item };
     Kind kind = Kind::command;
-    std::string id;
-    QString title;
-    QString detail;
-    std::string symbol;
+    std::string id = {};
+    QString title = {};
+    QString detail = {};
+    std::string symbol = {};
     bool keepsOpen = false;
     std::size_t command = 0;   // command: its position among the commands
-    std::string text;          // suggestion: the request, blanks trimmed
-    std::string categoryID;    // item
-    std::string path;          // item
+    std::string text = {};     // suggestion: the request, blanks trimmed
+    std::string categoryID = {};  // item
+    std::string path = {};     // item
     Page page = Page::system;  // item: its category's page
 
     bool operator==(const PaletteRow&) const = default;
