@@ -2,6 +2,7 @@
 // How the chat-completions client reaches a model server: one HTTP exchange
 // at a time. The real one is libcurl (CurlTransport); tests may put another.
 
+#include <atomic>
 #include <chrono>
 #include <expected>
 #include <string>
@@ -16,6 +17,15 @@ struct ChatHTTPRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::chrono::seconds timeout;
+    // Once set, the exchange is given up as soon as the transport notices
+    // (within about a second) and its connection closed.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct ChatTransportError {
+    std::string message;  // the transport's own description
+    int code = 0;         // libcurl's CURLcode for CurlTransport; 0 otherwise
+    bool cancelled = false;
 };
 
 struct ChatHTTPResponse {
@@ -26,9 +36,9 @@ struct ChatHTTPResponse {
 class ChatTransport {
 public:
     virtual ~ChatTransport() = default;
-    // The whole response, or the transport's own description of why there
-    // is none (no connection, time-out, ...).
-    virtual std::expected<ChatHTTPResponse, std::string> send(const ChatHTTPRequest& request) const = 0;
+    // The whole response, or why there is none (no connection, time-out,
+    // cancelled, ...).
+    virtual std::expected<ChatHTTPResponse, ChatTransportError> send(const ChatHTTPRequest& request) const = 0;
 };
 
 }  // namespace kelvo::mcp

@@ -1,5 +1,7 @@
 #include "KelvoMCP/curl_transport.h"
 
+#include "KelvoMCP/open_ai_chat.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -13,16 +15,28 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
     return size * count;
 }
 
+// Called often while data moves and about once a second while waiting; a
+// non-zero answer makes curl give up with CURLE_ABORTED_BY_CALLBACK.
+int check_cancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 }  // namespace
+
+static_assert(OpenAIChat::Failure::kCouldNotConnect == CURLE_COULDNT_CONNECT);
 
 CurlTransport::CurlTransport() {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::expected<ChatHTTPResponse, std::string> CurlTransport::send(const ChatHTTPRequest& request) const {
+std::expected<ChatHTTPResponse, ChatTransportError> CurlTransport::send(const ChatHTTPRequest& request) const {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) return std::unexpected(std::string("Couldn't start a network request."));
+    if (!curl) return std::unexpected(ChatTransportError{.message = "Couldn't start a network request."});
+    if (request.cancel != nullptr && request.cancel->load())
+        return std::unexpected(ChatTransportError{.message = curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK),
+                                                  .code = CURLE_ABORTED_BY_CALLBACK,
+                                                  .cancelled = true});
     curl_slist* headerList = nullptr;
     for (const auto& [name, value] : request.headers) {
         headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
@@ -38,13 +52,21 @@ std::expected<ChatHTTPResponse, std::string> CurlTransport::send(const ChatHTTPR
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, append_body);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+    if (request.cancel != nullptr) {
+        curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, check_cancel);
+        curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+        curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    }
     if (request.method == "POST") {
         curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
     const CURLcode result = curl_easy_perform(curl.get());
-    if (result != CURLE_OK) return std::unexpected(std::string(curl_easy_strerror(result)));
+    if (result != CURLE_OK)
+        return std::unexpected(ChatTransportError{.message = curl_easy_strerror(result),
+                                                  .code = result,
+                                                  .cancelled = result == CURLE_ABORTED_BY_CALLBACK});
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);

@@ -8,7 +8,7 @@ namespace kelvo::mcp {
 class CurlTransport final : public ChatTransport {
 public:
     CurlTransport();
-    std::expected<ChatHTTPResponse, std::string> send(const ChatHTTPRequest& request) const override;
+    std::expected<ChatHTTPResponse, ChatTransportError> send(const ChatHTTPRequest& request) const override;
 };
 
 }  // namespace kelvo::mcp

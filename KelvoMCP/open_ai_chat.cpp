@@ -44,6 +44,17 @@ OpenAIChat::Failure failure(std::string message) {
     return OpenAIChat::Failure{std::move(message), OpenAIChat::Failure::Kind::answer};
 }
 
+OpenAIChat::Failure transportFailure(const ChatTransportError& error) {
+    return OpenAIChat::Failure{
+        .message = error.message,
+        .kind = error.cancelled ? OpenAIChat::Failure::Kind::cancelled : OpenAIChat::Failure::Kind::transport,
+        .transportCode = error.code};
+}
+
+OpenAIChat::Failure cancelledFailure() {
+    return OpenAIChat::Failure{.message = "Cancelled.", .kind = OpenAIChat::Failure::Kind::cancelled};
+}
+
 // The arguments of one tool call: a text is parsed as JSON (or passed as a
 // text when it isn't JSON), any other value unchanged, none an empty object.
 JSON call_arguments(const JSON& call) {
@@ -76,8 +87,13 @@ std::vector<std::pair<std::string, std::string>> OpenAIChat::headers() const {
 }
 
 std::expected<JSON, OpenAIChat::Failure> OpenAIChat::post(const JSON& body) const {
-    const auto response = session->send({"POST", address("chat/completions"), headers(), body.data(), 300s});
-    if (!response) return std::unexpected(Failure{response.error(), Failure::Kind::transport});
+    const auto response = session->send({.method = "POST",
+                                         .url = address("chat/completions"),
+                                         .headers = headers(),
+                                         .body = body.data(),
+                                         .timeout = 300s,
+                                         .cancel = cancel.get()});
+    if (!response) return std::unexpected(transportFailure(response.error()));
     const std::string status = std::to_string(response->status);
     auto answer = JSON::parse(response->body);
     if (!answer) {
@@ -111,6 +127,7 @@ std::expected<std::string, OpenAIChat::Failure> OpenAIChat::respond(
     if (maxSteps <= 0) return std::unexpected(failure(std::string(kStepLimitMessage)));
 
     for (int step = 1; step <= maxSteps; ++step) {
+        if (cancelled()) return std::unexpected(cancelledFailure());
         JSON::Object body{{"model", JSON(model)}, {"messages", JSON(conversation)}, {"stream", JSON(false)}};
         if (!functions.empty()) body.emplace("tools", JSON(functions));
         auto answer = post(JSON(std::move(body)));
@@ -138,7 +155,10 @@ std::expected<std::string, OpenAIChat::Failure> OpenAIChat::respond(
             const std::string* givenName = text_of(call.find({"function", "name"}));
             const std::string name = givenName ? *givenName : std::string();
             const JSON arguments = call_arguments(call);
+            if (cancelled()) return std::unexpected(cancelledFailure());
             if (onStep) onStep(name);
+            // Stopping while the step was announced runs no tool.
+            if (cancelled()) return std::unexpected(cancelledFailure());
             std::string result;
             const auto tool = byName.find(name);
             if (tool == byName.end()) {
@@ -164,8 +184,13 @@ std::expected<std::string, OpenAIChat::Failure> OpenAIChat::respond(
 std::expected<std::vector<std::string>, OpenAIChat::Failure> OpenAIChat::models() const {
     auto requestHeaders = headers();
     requestHeaders.erase(requestHeaders.begin());  // a GET has no content type
-    const auto response = session->send({"GET", address("models"), requestHeaders, {}, 5s});
-    if (!response) return std::unexpected(Failure{response.error(), Failure::Kind::transport});
+    const auto response = session->send({.method = "GET",
+                                         .url = address("models"),
+                                         .headers = requestHeaders,
+                                         .body = {},
+                                         .timeout = 5s,
+                                         .cancel = cancel.get()});
+    if (!response) return std::unexpected(transportFailure(response.error()));
     std::vector<std::string> ids;
     const auto answer = JSON::parse(response->body);
     const JSON* data = answer ? (*answer)["data"] : nullptr;

@@ -8,6 +8,7 @@
 #include "KelvoMCP/json.h"
 #include "KelvoMCP/mcp_tool.h"
 
+#include <atomic>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -26,11 +27,15 @@ public:
     };
 
     // The client's own failures carry a sentence for the person; transport
-    // failures carry the transport's description unchanged.
+    // failures carry the transport's description unchanged and its code
+    // (libcurl's CURLcode); a cancelled exchange is its own kind.
     struct Failure {
-        enum class Kind { answer, transport };
+        enum class Kind { answer, transport, cancelled };
+        // The code of a connection the server refused (CURLE_COULDNT_CONNECT).
+        static constexpr int kCouldNotConnect = 7;
         std::string message;
         Kind kind = Kind::answer;
+        int transportCode = 0;
         friend bool operator==(const Failure&, const Failure&) = default;
     };
 
@@ -46,6 +51,9 @@ public:
     std::string model;
     std::shared_ptr<const ChatTransport> session;
     int maxSteps = 8;
+    // Set from any thread to give up: the exchange in flight is aborted and
+    // its connection closed, and no further tool runs. None: never cancelled.
+    std::shared_ptr<const std::atomic<bool>> cancel;
 
     // The model's final answer to `history` (oldest first, ending with the
     // person's message). `onStep` is called with each tool's name before the
@@ -64,6 +72,7 @@ public:
 private:
     std::string address(std::string_view component) const;
     std::vector<std::pair<std::string, std::string>> headers() const;
+    bool cancelled() const { return cancel && cancel->load(); }
 };
 
 }  // namespace kelvo::mcp

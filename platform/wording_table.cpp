@@ -24,6 +24,7 @@ constexpr std::array kRewordings{
     Rewording{" A second opinion on top of Apple's XProtect, not a replacement.", "", Boundary::none, true},
     Rewording{", the firewall and Gatekeeper", " and the firewall", Boundary::none},
     Rewording{"FileVault", "disk encryption", Boundary::word},
+    Rewording{"Apple (on this Mac)", "On-device model (on this computer)", Boundary::word},
     Rewording{"Apple's on-device model", "the on-device model", Boundary::word},
     Rewording{"Apple Intelligence", "the on-device model", Boundary::word},
     Rewording{"macOS asks you once more", "Kelvo asks you once more", Boundary::word},

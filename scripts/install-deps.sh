@@ -10,7 +10,7 @@ packages=(
   libtbb-dev libyara-dev libsqlite3-dev nlohmann-json3-dev libplist-dev libicu-dev
   qt6-base-dev qcoro-qt6-dev libcurl4-openssl-dev
   libopencv-dev opencv-data libexiv2-dev uuid-dev libssl-dev
-  libheif-dev libpng-dev
+  libheif-dev libpng-dev libsecret-1-dev
   # the assistant's replies (md4c-html: the Markdown benchmark's floor)
   libmd4c-dev libmd4c-html0-dev
   # tests and benchmarks
@@ -20,6 +20,8 @@ packages=(
   gir1.2-atspi-2.0 fonts-dejavu-core imagemagick
   # the Agents pane's copied texts read back from the clipboard
   xclip
+  # the assistant's key store tested against a real Secret Service
+  gnome-keyring libsecret-tools
   # the MCP client the interoperability test runs (npm: below)
   nodejs
   # peers and data the tests and benchmarks use

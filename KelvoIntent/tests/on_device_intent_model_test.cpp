@@ -30,6 +30,10 @@ public:
     std::unique_ptr<platform::LanguageModelSession> makeSession(std::string_view instructions) const override {
         return std::make_unique<Session>(*this, std::string(instructions), ++sessions);
     }
+    std::unique_ptr<platform::LanguageModelChatSession> makeChatSession(
+        std::string_view instructions, std::vector<platform::LanguageModelTool> tools) const override {
+        return platform::UnavailableLanguageModel().makeChatSession(instructions, std::move(tools));
+    }
 
     bool recent = true;
     LanguageModelAvailability state = LanguageModelAvailability::available;

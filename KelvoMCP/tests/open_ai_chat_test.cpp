@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <regex>
+#include <thread>
 
 namespace kelvo::mcp {
 namespace {
 
 using testing::ChatFakeServer;
+using namespace std::chrono_literals;
 
 HTTPResponse answer(std::string_view json, int status = 200) {
     return HTTPResponse::json(std::string(json), status);
@@ -160,7 +168,101 @@ TEST_F(OpenAIChatTest, TransportFailuresPassUnchanged) {
     const auto result = ask(client);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, OpenAIChat::Failure::Kind::transport);
-    EXPECT_FALSE(client.models());
+    EXPECT_EQ(result.error().transportCode, OpenAIChat::Failure::kCouldNotConnect);
+    EXPECT_EQ(result.error().message, "Couldn't connect to server");
+    EXPECT_EQ(client.models().error().transportCode, OpenAIChat::Failure::kCouldNotConnect);
+}
+
+// A loopback listener that takes one connection, reads whatever comes and
+// never answers; `closedByClient` turns true when the client hangs up.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::recv(connection, buffer, sizeof buffer, 0)) > 0) received_ = true;
+            closedByClient = got == 0;
+            ::close(connection);
+        });
+    }
+    ~SilentServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
+    bool received() const { return received_; }
+
+    std::atomic<bool> closedByClient = false;
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> received_ = false;
+    std::thread thread_;
+};
+
+TEST_F(OpenAIChatTest, CancellingAbortsTheExchangeInFlightAndClosesItsConnection) {
+    SilentServer server;
+    OpenAIChat client(server.baseURL(), "sk-test", "small-model", std::make_shared<CurlTransport>());
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    client.cancel = flag;
+    std::thread stopper([&] {
+        while (!server.received()) std::this_thread::sleep_for(10ms);
+        flag->store(true);
+    });
+    const auto result = ask(client);
+    stopper.join();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, OpenAIChat::Failure::Kind::cancelled);
+    for (int i = 0; i < 500 && !server.closedByClient; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(server.closedByClient);
+
+    // Already cancelled: nothing is sent at all.
+    ChatFakeServer fake({final_answer("Hi")});
+    OpenAIChat stopped = chat(fake);
+    stopped.cancel = flag;
+    EXPECT_EQ(ask(stopped).error().kind, OpenAIChat::Failure::Kind::cancelled);
+    EXPECT_EQ(stopped.models().error().kind, OpenAIChat::Failure::Kind::cancelled);
+    EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(OpenAIChatTest, CancellingDuringAToolRoundRunsNoMoreTools) {
+    ChatFakeServer server({
+        tool_calls(R"([{"id":"c1","function":{"name":"counted"}},{"id":"c2","function":{"name":"counted"}}])"),
+        final_answer("Done"),
+    });
+    OpenAIChat client = chat(server);
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    client.cancel = flag;
+    int runs = 0;
+    std::vector<MCPTool> tools{testing::tool("counted", [&](const JSON&, const std::string&) {
+        ++runs;
+        return JSON::pairs({{"ok", true}});
+    })};
+    std::vector<std::string> steps;
+    const auto result = client.respond({{"user", "Hello"}}, tools, "Sidekick", [](const JSON&) { return "ok"; },
+                                       [&](const std::string& name) {
+                                           steps.push_back(name);
+                                           flag->store(true);
+                                       });
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, OpenAIChat::Failure::Kind::cancelled);
+    EXPECT_EQ(steps, std::vector<std::string>{"counted"});
+    EXPECT_EQ(runs, 0) << "stopping while a step is announced runs that tool neither";
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(OpenAIChatTest, ListsModelsSorted) {

@@ -109,7 +109,8 @@ int run(int argc, char** argv) {
                                   .security = security::liveEnvironment({}),
                                   .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers),
                                   .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()},
-                                  .malware = malwareEnvironment(alerts)});
+                                  .malware = malwareEnvironment(alerts),
+                                  .timers = &timers});
     PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
     platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.

@@ -19,6 +19,7 @@
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/defaults.h"
+#include "platform/desktop/timers.h"
 
 namespace kelvo::app {
 
@@ -42,6 +43,7 @@ struct AppEnvironment {
     PhotosEnvironment photos{};
     MalwareEnvironment malware{};
     HostLookup lookUpHost = reverseLookup;  // the network page's host names
+    platform::Timers* timers = nullptr;     // paces waits; none: the Qt event loop
 };
 
 }  // namespace kelvo::app

@@ -20,6 +20,11 @@ Page startPage(const platform::Defaults& defaults) {
 QFuture<std::optional<int>> countSnapshotsOffMain(QThreadPool& pool, SystemProbes& probes) {
     return offMain(pool, [&probes] { return probes.countLocalSnapshots(); });
 }
+// The chats live beside the engine's data.
+std::optional<std::string> threadFilePath(const std::optional<std::string>& dataDir) {
+    if (!dataDir) return std::nullopt;
+    return *dataDir + "/sidekick-threads.json";
+}
 }  // namespace
 
 AppModel::AppModel(AppEnvironment environment, QObject* parent)
@@ -34,11 +39,12 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       cleanup_(*this, registrar_),
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
-      sidekick_(environment_.defaults),
+      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir)),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
       malware_(*this, registrar_, environment_.malware),
+      intents_(*this, environment_.timers),
       agents_(*this, registrar_, environment_.defaults) {
     if (!dataDir_) {
         engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));

@@ -24,6 +24,7 @@
 #include "KelvoMacApp/model/cleanup_store.h"
 #include "KelvoMacApp/model/disk_info.h"
 #include "KelvoMacApp/model/inspected.h"
+#include "KelvoMacApp/model/intent/intent_actions.h"
 #include "KelvoMacApp/model/malware_store.h"
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/model/photos_model.h"
@@ -31,7 +32,7 @@
 #include "KelvoMacApp/model/plan_runner.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoMacApp/model/security_store.h"
-#include "KelvoMacApp/model/sidekick.h"
+#include "KelvoMacApp/model/sidekick/sidekick.h"
 #include "KelvoMacApp/model/storage_map_store.h"
 #include "KelvoMacApp/model/uninstall_store.h"
 
@@ -72,6 +73,9 @@ public:
     const UninstallStore& uninstall() const { return uninstall_; }
     MalwareStore& malware() { return malware_; }
     const MalwareStore& malware() const { return malware_; }
+    // Typed requests: decide, perform, confirm.
+    IntentActions& intents() { return intents_; }
+    const IntentActions& intents() const { return intents_; }
 
     // Navigation. Getters record the read for the current observer.
     Page page() const { return page_.get(); }
@@ -121,6 +125,7 @@ private:
     friend class SecurityStore;
     friend class UninstallStore;
     friend class MalwareStore;
+    friend class IntentActions;
 
     QCoro::Task<> countSnapshots();
 
@@ -148,6 +153,7 @@ private:
     SecurityStore security_;
     UninstallStore uninstall_;
     MalwareStore malware_;
+    IntentActions intents_;
     // After the stores its tools use: it goes first and stops its server.
     AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose

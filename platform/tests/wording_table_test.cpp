@@ -40,6 +40,7 @@ TEST(WordingTable, RewordsMacTextsForThisSystem) {
         {"Uses Apple's on-device model", "Uses the on-device model"},
         {"Apple Intelligence is off", "The on-device model is off"},
         {"Apple's on-device model answers", "The on-device model answers"},
+        {"Apple (on this Mac)", "On-device model (on this computer)"},
         {"FileVault is off", "Disk encryption is off"},
         {"Turn on FileVault", "Turn on disk encryption"},
         {"whether FileVault, the firewall and Gatekeeper are on.", "whether disk encryption and the firewall are on."},

@@ -1,0 +1,220 @@
+#include "KelvoMacApp/model/sidekick/sidekick.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "KelvoMacApp/foundation/enum_names.h"
+#include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/sidekick/provider_settings.h"
+#include "platform/desktop/system_clock.h"
+
+namespace kelvo::app {
+
+namespace {
+constexpr EnumNames<Sidekick::Mode, 4> kModes{{
+    {Sidekick::Mode::closed, "closed"},
+    {Sidekick::Mode::floating, "floating"},
+    {Sidekick::Mode::docked, "docked"},
+    {Sidekick::Mode::full, "full"},
+}};
+
+Sidekick::Mode restoredMode(const platform::Defaults& defaults) {
+    std::optional<std::string> text = defaults.string("KelvoSidekickMode");
+    if (!text) text = defaults.string("Kelvo.Sidekick.Mode");
+    if (text)
+        if (auto mode = Sidekick::modeFromRaw(*text)) return *mode;
+    auto open = defaults.string("Kelvo.Sidekick.PanelOpen");
+    return open && (*open == "true" || *open == "1") ? Sidekick::Mode::docked : Sidekick::Mode::closed;
+}
+
+double restoredWidth(const platform::Defaults& defaults) {
+    double width = 0;
+    if (auto text = defaults.string("Kelvo.Sidekick.PanelWidth")) {
+        auto result = std::from_chars(text->data(), text->data() + text->size(), width);
+        if (result.ec != std::errc{}) width = 0;
+    }
+    return width > 0 ? width : 380;
+}
+
+SidekickProvider restoredProvider(const platform::Defaults& defaults) {
+    auto raw = defaults.string("Kelvo.Sidekick.Provider");
+    auto provider = raw ? SidekickProvider::fromRaw(*raw) : std::nullopt;
+    return provider.value_or(SidekickProvider::apple);
+}
+
+// Newest first; chats of the same time keep their order from the file.
+std::vector<SidekickThread> newestFirst(std::vector<SidekickThread> threads) {
+    std::stable_sort(threads.begin(), threads.end(),
+                     [](const SidekickThread& a, const SidekickThread& b) { return a.updatedAt > b.updatedAt; });
+    return threads;
+}
+
+std::optional<kit::UUID> firstID(const std::vector<SidekickThread>& threads) {
+    if (threads.empty()) return std::nullopt;
+    return threads.front().id;
+}
+
+const platform::Clock& wallClock() {
+    static const platform::SystemClock clock;
+    return clock;
+}
+}  // namespace
+
+std::string_view Sidekick::rawValue(Mode mode) { return enumName(kModes, mode); }
+
+std::optional<Sidekick::Mode> Sidekick::modeFromRaw(std::string_view raw) { return enumFromName(kModes, raw); }
+
+Sidekick::Sidekick(platform::Defaults& defaults) : Sidekick(defaults, wallClock(), std::nullopt) {}
+
+Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile)
+    : defaults_(defaults),
+      clock_(clock),
+      threadFile_(std::move(threadFile)),
+      threads_(registrar_, "threads", newestFirst(threadFile_.load())),
+      currentID_(registrar_, "currentID", firstID(threads_.peek())),
+      defaultProvider_(registrar_, "defaultProvider", restoredProvider(defaults)),
+      mode_(registrar_, "mode", restoredMode(defaults)),
+      panelWidth_(registrar_, "panelWidth", restoredWidth(defaults)) {
+    auto last = defaults.string("Kelvo.Sidekick.LastOpen");
+    auto lastMode = last ? modeFromRaw(*last) : std::nullopt;
+    if (lastMode == Mode::floating || lastMode == Mode::docked)
+        lastOpen_ = *lastMode;
+    else
+        lastOpen_ = mode_.peek() == Mode::docked ? Mode::docked : Mode::floating;
+}
+
+std::optional<std::string> Sidekick::savedModel(SidekickProvider provider) const {
+    return provider_settings::savedModel(defaults_, provider);
+}
+
+void Sidekick::setDefaultProvider(SidekickProvider provider) {
+    defaultProvider_.set(provider);
+    defaults_.setString("Kelvo.Sidekick.Provider", provider.rawValue());
+}
+
+const SidekickThread* Sidekick::current() const {
+    const auto& id = currentID_.get();
+    threads_.get();
+    return id ? thread(*id) : nullptr;
+}
+
+const SidekickThread* Sidekick::thread(const kit::UUID& id) const {
+    const auto& threads = threads_.peek();
+    auto found = std::find_if(threads.begin(), threads.end(), [&](const SidekickThread& t) { return t.id == id; });
+    return found == threads.end() ? nullptr : &*found;
+}
+
+bool Sidekick::working() const {
+    const auto& working = workingThread_.get();
+    return working && working == currentID_.get();
+}
+
+kit::UUID Sidekick::newThread(std::optional<SidekickProvider> provider) {
+    SidekickProvider chosen = provider.value_or(defaultProvider_.peek());
+    SidekickThread made{.id = kit::UUID::random(),
+                        .title = "New chat",
+                        .provider = chosen,
+                        .model = savedModel(chosen),
+                        .messages = {},
+                        .sessionID = std::nullopt,
+                        .updatedAt = clock_.now()};
+    kit::UUID id = made.id;
+    threads_.edit([&](std::vector<SidekickThread>& threads) { threads.insert(threads.begin(), std::move(made)); });
+    currentID_.set(id);
+    save();
+    return id;
+}
+
+void Sidekick::setProvider(SidekickProvider provider) {
+    setDefaultProvider(provider);
+    const auto& id = currentID_.peek();
+    const SidekickThread* chat = id ? thread(*id) : nullptr;
+    if (chat && chat->messages.empty()) {
+        std::optional<std::string> model = savedModel(provider);
+        kit::UUID chatID = chat->id;
+        update(chatID, [&](SidekickThread& t) {
+            t.provider = provider;
+            t.model = model;
+        });
+    } else {
+        newThread(provider);
+    }
+}
+
+void Sidekick::deleteThread(const kit::UUID& id) {
+    if (workingThread_.peek() == id) stop();
+    threads_.edit([&](std::vector<SidekickThread>& threads) {
+        std::erase_if(threads, [&](const SidekickThread& t) { return t.id == id; });
+    });
+    if (currentID_.peek() == id) currentID_.set(firstID(threads_.peek()));
+    save();
+}
+
+void Sidekick::save() { threadFile_.save(threads_.peek(), clock_.now()); }
+
+void Sidekick::update(const kit::UUID& id, const std::function<void(SidekickThread&)>& change) {
+    if (!thread(id)) return;
+    auto now = clock_.now();
+    threads_.edit([&](std::vector<SidekickThread>& threads) {
+        auto found = std::find_if(threads.begin(), threads.end(), [&](const SidekickThread& t) { return t.id == id; });
+        change(*found);
+        found->updatedAt = now;
+    });
+}
+
+void Sidekick::append(const kit::UUID& id, Message message) {
+    update(id, [&](SidekickThread& t) { t.messages.push_back(std::move(message)); });
+}
+
+void Sidekick::setModel(AppModel* model) { model_ = model; }
+
+void Sidekick::stop() {
+    if (task_) task_->cancelled = true;
+    task_.reset();
+    workingThread_.set(std::nullopt);
+}
+
+void Sidekick::setLastOpen(Mode mode) {
+    lastOpen_ = mode;
+    defaults_.setString("Kelvo.Sidekick.LastOpen", rawValue(mode));
+}
+
+void Sidekick::setPanelWidth(double width) {
+    panelWidth_.set(width);
+    defaults_.setString("Kelvo.Sidekick.PanelWidth", std::to_string(width));
+}
+
+void Sidekick::setMode(Mode mode) {
+    Mode old = mode_.peek();
+    if (mode == old) return;
+    mode_.set(mode);
+    defaults_.setString("Kelvo.Sidekick.Mode", rawValue(mode));
+    if (mode == Mode::floating || mode == Mode::docked) setLastOpen(mode);
+    if (!model_) return;
+    if (mode == Mode::full && model_->page() != Page::sidekick) {
+        returnPage_ = model_->page();
+        model_->setPage(Page::sidekick);
+    } else if (old == Mode::full && model_->page() == Page::sidekick) {
+        model_->setPage(returnPage_.value_or(Page::overview));
+    }
+}
+
+void Sidekick::pageChanged(Page from, Page to) {
+    if (to == Page::sidekick) {
+        if (mode_.peek() == Mode::full) return;
+        returnPage_ = from;
+        setMode(Mode::full);
+    } else if (from == Page::sidekick && mode_.peek() == Mode::full) {
+        setMode(Mode::docked);
+    }
+}
+
+void Sidekick::toggle() { setMode(mode_.peek() == Mode::closed ? lastOpen_ : Mode::closed); }
+
+void Sidekick::open() {
+    if (mode_.peek() == Mode::closed) setMode(lastOpen_);
+}
+
+}  // namespace kelvo::app

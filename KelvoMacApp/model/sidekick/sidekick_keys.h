@@ -1,0 +1,40 @@
+#pragma once
+// The providers' API keys in the secret store, one item per provider under
+// the service "app.kelvo.Kelvo.sidekick" with the provider's raw value as the
+// account. Readiness asks `hasKey`, a flag cached after the first look, so
+// drawing a menu never waits on the keyring. Qt-free.
+
+#include <array>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "KelvoMacApp/model/sidekick/sidekick_provider.h"
+#include "platform/secrets/secret_store.h"
+
+namespace kelvo::app {
+
+class SidekickKeys {
+public:
+    static constexpr const char* kService = "app.kelvo.Kelvo.sidekick";
+
+    // `store` outlives this object.
+    explicit SidekickKeys(platform::SecretStore& store) : store_(store) {}
+
+    // The stored key; none when there is none or the store cannot be read.
+    std::optional<std::string> get(SidekickProvider provider);
+    // Saves a present, non-empty key unchanged in place of the old one; an
+    // absent or empty key removes it. A failed save keeps the old key.
+    std::expected<void, platform::SecretStoreError> set(const std::optional<std::string>& key,
+                                                        SidekickProvider provider);
+    // Whether a key is stored, as last seen.
+    bool hasKey(SidekickProvider provider);
+    // Where the keys are held: the keyring, or memory for this session only.
+    platform::SecretBackend backend() const { return store_.backend(); }
+
+private:
+    platform::SecretStore& store_;
+    std::array<std::optional<bool>, 10> present_{};
+};
+
+}  // namespace kelvo::app

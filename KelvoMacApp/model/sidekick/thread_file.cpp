@@ -1,0 +1,77 @@
+#include "KelvoMacApp/model/sidekick/thread_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "KelvoMacApp/model/sidekick/thread_codec.h"
+
+namespace kelvo::app {
+
+namespace {
+QString qtPath(const std::string& path) { return QString::fromStdString(path); }
+
+// Creates the folder and any missing parents; the chats' own folder is 0700.
+void makeFolder(const std::string& path) {
+    const QString folder = QFileInfo(qtPath(path)).absolutePath();
+    if (QDir(folder).exists()) return;
+    if (!QDir().mkpath(folder)) return;
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+}  // namespace
+
+std::string ThreadFile::keptAsideName(const std::string& path, std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return path + ".unreadable-" + stamp;
+}
+
+std::vector<SidekickThread> ThreadFile::load() {
+    unreadable_ = false;
+    if (!path_) return {};
+    QFile file(qtPath(*path_));
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable_ = true;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    auto threads = thread_codec::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!threads) {
+        unreadable_ = true;
+        return {};
+    }
+    return std::move(*threads);
+}
+
+bool ThreadFile::save(const std::vector<SidekickThread>& threads, std::chrono::system_clock::time_point now) {
+    if (!path_) return false;
+    makeFolder(*path_);
+    if (unreadable_) {
+        // Kept aside under a new name; when that fails the file stays and is not overwritten.
+        if (!QFile::rename(qtPath(*path_), qtPath(keptAsideName(*path_, now))) && QFile::exists(qtPath(*path_)))
+            return false;
+        unreadable_ = false;
+    }
+    const std::string bytes = thread_codec::encode(threads);
+    QSaveFile file(qtPath(*path_));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace kelvo::app
