@@ -106,7 +106,7 @@ std::vector<const T*> best_and_near_ties(const std::vector<Scored<T>>& matches, 
 
 IntentDecision IntentValidator::uninstall(const Intent& intent) const {
     if (context.apps.empty()) {
-        return IntentDecision::nothing("Kelvo hasn't found any apps it can uninstall. Apple's own apps aren't listed.");
+        return IntentDecision::nothing(say("Kelvo hasn't found any apps it can uninstall. Apple's own apps aren't listed."));
     }
     const std::string name = intent.appName ? trimmedHorizontal(*intent.appName) : std::string();
     if (name.empty()) {
@@ -116,7 +116,7 @@ IntentDecision IntentValidator::uninstall(const Intent& intent) const {
         if (by_size.size() > kUnnamedAppChoices) by_size.resize(kUnnamedAppChoices);
         std::vector<IntentChoice> choices = app_choices(by_size, context.home);
         choices.push_back(uninstaller());
-        return IntentDecision::clarify("Which app?", std::move(choices));
+        return IntentDecision::clarify(say("Which app?"), std::move(choices));
     }
 
     const App* app = nullptr;
@@ -131,7 +131,7 @@ IntentDecision IntentValidator::uninstall(const Intent& intent) const {
         }
         std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
         if (matches.empty()) {
-            return IntentDecision::clarify("No installed app matches “" + IntentText::display(name, 40) + "”.",
+            return IntentDecision::clarify(say("No installed app matches “") + IntentText::display(name, 40) + "”.",
                                            {uninstaller()});
         }
         const std::vector<const App*> near = best_and_near_ties(matches, kMatchChoices);
@@ -141,12 +141,12 @@ IntentDecision IntentValidator::uninstall(const Intent& intent) const {
         if ((best < kExact || same_name) && near.size() > 1) {
             std::vector<IntentChoice> choices = app_choices(near, context.home);
             choices.push_back(uninstaller());
-            return IntentDecision::clarify("Which app?", std::move(choices));
+            return IntentDecision::clarify(say("Which app?"), std::move(choices));
         }
         if (best < kSingleMatch) {
             std::vector<IntentChoice> choices = app_choices({matches.front().subject}, context.home);
             choices.push_back(uninstaller());
-            return IntentDecision::clarify("Did you mean " + IntentText::display(matches.front().subject->name, 40) + "?",
+            return IntentDecision::clarify(say("Did you mean ") + IntentText::display(matches.front().subject->name, 40) + "?",
                                            std::move(choices));
         }
         app = matches.front().subject;
@@ -154,36 +154,36 @@ IntentDecision IntentValidator::uninstall(const Intent& intent) const {
 
     const std::string n = IntentText::display(app->name, 40);
     if (!app->path.ends_with(".app")) {
-        return IntentDecision::refuse({"Kelvo only uninstalls app bundles, and " + n + " isn't one.", {}});
+        return IntentDecision::refuse({say("Kelvo only uninstalls app bundles, and ") + n + say(" isn't one."), {}});
     }
     std::optional<std::string> reason = IntentGuard::protectedReason(app->path, context.home);
     if (!reason && refusal) reason = refusal(app->path);
-    if (reason) return IntentDecision::refuse({"Kelvo won't uninstall " + n + ": " + *reason + ".", {uninstaller()}});
+    if (reason) return IntentDecision::refuse({say("Kelvo won't uninstall ") + n + ": " + *reason + ".", {uninstaller()}});
 
     const bool big = app->bytes > bigPlanBytes;
     IntentProposal p;
     p.kind = ProposalKind::uninstall(app->path);
     p.intent = intent;
     p.intent.appName = app->name;
-    p.title = "Uninstall";
-    p.summary = "Uninstall " + n + ": move the app (" + IntentText::size(app->bytes) +
-                ") and the files it left behind to the Trash.";
-    p.detail = "Next you'll see the review with every file. If " + n +
-               " is open, Kelvo asks before quitting it. You can put it back from History.";
+    p.title = say("Uninstall");
+    p.summary = say("Uninstall ") + n + say(": move the app (") + IntentText::size(app->bytes) +
+                say(") and the files it left behind to the Trash.");
+    p.detail = say("Next you'll see the review with every file. If ") + n +
+               say(" is open, Kelvo asks before quitting it. You can put it back from History.");
     p.bytes = app->bytes;
     p.items = 1;
-    if (big) p.warnings.push_back(n + " is big (" + IntentText::size(app->bytes) + "). Check the review carefully.");
+    if (big) p.warnings.push_back(n + say(" is big (") + IntentText::size(app->bytes) + say("). Check the review carefully."));
     p.needsExtraConfirmation = big;
-    p.confirmLabel = "Continue to review";
+    p.confirmLabel = say("Continue to review");
     return IntentDecision::confirm(std::move(p));
 }
 
 IntentDecision IntentValidator::quarantine(const Intent& intent) const {
     if (!context.malwareScanned) {
-        return IntentDecision::clarify("Kelvo needs to scan for malware first.",
-                                       {{"Scan for malware", offered(IntentAction::malwareScan)}});
+        return IntentDecision::clarify(say("Kelvo needs to scan for malware first."),
+                                       {{say("Scan for malware"), offered(IntentAction::malwareScan)}});
     }
-    if (context.findings.empty()) return IntentDecision::nothing("The last malware scan found nothing to quarantine.");
+    if (context.findings.empty()) return IntentDecision::nothing(say("The last malware scan found nothing to quarantine."));
     std::vector<const Finding*> first_four;
     for (const Finding& f : context.findings) {
         if (first_four.size() < kFindingChoices) first_four.push_back(&f);
@@ -204,34 +204,34 @@ IntentDecision IntentValidator::quarantine(const Intent& intent) const {
             std::stable_sort(matches.begin(), matches.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
             if (matches.empty()) {
                 return IntentDecision::clarify(
-                    "Nothing the scan found matches “" + IntentText::display(name, 40) + "”.",
+                    say("Nothing the scan found matches “") + IntentText::display(name, 40) + "”.",
                     finding_choices(first_four, context.home));
             }
             const std::vector<const Finding*> near = best_and_near_ties(matches, kMatchChoices);
-            if (near.size() > 1) return IntentDecision::clarify("Which one?", finding_choices(near, context.home));
+            if (near.size() > 1) return IntentDecision::clarify(say("Which one?"), finding_choices(near, context.home));
             finding = matches.front().subject;
         }
     } else if (context.findings.size() == 1) {
         finding = &context.findings.front();
     } else {
-        return IntentDecision::clarify("Which finding?", finding_choices(first_four, context.home));
+        return IntentDecision::clarify(say("Which finding?"), finding_choices(first_four, context.home));
     }
 
     if (auto reason = IntentGuard::protectedReason(finding->item, context.home)) {
-        return IntentDecision::refuse({"Kelvo can't quarantine " + IntentText::display(finding->name(), 60) + ": " +
+        return IntentDecision::refuse({say("Kelvo can't quarantine ") + IntentText::display(finding->name(), 60) + ": " +
                                            *reason + ".",
                                        {security_page()}});
     }
     IntentProposal p;
     p.kind = ProposalKind::quarantine(finding->item);
     p.intent = intent;
-    p.title = "Quarantine";
-    p.summary = "Quarantine " + IntentText::display(finding->name(), 40) + ", which matched “" +
+    p.title = say("Quarantine");
+    p.summary = say("Quarantine ") + IntentText::display(finding->name(), 40) + say(", which matched “") +
                 IntentText::display(finding->rule, 40) + "”.";
-    p.detail = "Kelvo moves it out of the way so it can't run. You can put it back from the Quarantine list. "
-               "macOS asks once more before it moves.";
+    p.detail = say("Kelvo moves it out of the way so it can't run. You can put it back from the Quarantine list. "
+                   "macOS asks once more before it moves.");
     p.items = 1;
-    p.confirmLabel = "Continue";
+    p.confirmLabel = say("Continue");
     return IntentDecision::confirm(std::move(p));
 }
 
@@ -240,17 +240,17 @@ IntentDecision IntentValidator::restore(const Intent& intent) const {
     for (const IntentContext::Batch& b : context.batches) {
         if (b.restorable >= 1 && (!pick || b.date > pick->date)) pick = &b;
     }
-    if (!pick) return IntentDecision::nothing("There's nothing in History to put back.");
+    if (!pick) return IntentDecision::nothing(say("There's nothing in History to put back."));
     IntentProposal p;
     p.kind = ProposalKind::restore(pick->id);
     p.intent = intent;
-    p.title = "Put back";
-    p.summary = "Put back " + IntentText::count(pick->restorable, "item", "items") + " from the cleanup on " +
+    p.title = say("Put back");
+    p.summary = say("Put back ") + IntentText::count(pick->restorable, "item", "items") + say(" from the cleanup on ") +
                 maccore::localeDateTime(pick->date) + " (" + IntentText::size(pick->bytes) + ").";
-    p.detail = "They go back where they were. Anything already emptied from the Trash can't come back.";
+    p.detail = say("They go back where they were. Anything already emptied from the Trash can't come back.");
     p.bytes = pick->bytes;
     p.items = pick->restorable;
-    p.confirmLabel = "Put back";
+    p.confirmLabel = say("Put back");
     return IntentDecision::confirm(std::move(p));
 }
 

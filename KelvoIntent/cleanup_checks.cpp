@@ -15,8 +15,8 @@ namespace {
 using Category = IntentContext::Category;
 using Safety = IntentContext::SafetyClass;
 
-IntentDecision scan_first() {
-    return IntentDecision::clarify("Kelvo needs to look for junk first.", {{"Scan for junk", offered(IntentAction::scan)}});
+IntentDecision scan_first(const IntentValidator& v) {
+    return IntentDecision::clarify(v.say("Kelvo needs to look for junk first."), {{v.say("Scan for junk"), offered(IntentAction::scan)}});
 }
 
 // Categories are passed by pointer into the snapshot: a scan may list a
@@ -64,7 +64,7 @@ std::vector<std::string> names(const Categories& list, int limit) {
 }  // namespace
 
 IntentDecision IntentValidator::clean(const Intent& intent) const {
-    if (!context.junkScanned) return scan_first();
+    if (!context.junkScanned) return scan_first(*this);
     if (!intent.target) return clarifyClean();
     const Categories pool = candidates(context);
     Categories left_out;
@@ -92,11 +92,11 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
             }
             break;
         case CleanTarget::Case::recommended:
-            label = "everything Kelvo recommends";
+            label = say("everything Kelvo recommends");
             selection = not_personal(pool, left_out);
             break;
         case CleanTarget::Case::safe:
-            label = "the safe stuff";
+            label = say("the safe stuff");
             selection = filtered(pool, [](const Category& c) { return c.safety == Safety::regenerates; });
             break;
         case CleanTarget::Case::category: {
@@ -108,29 +108,29 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
                         choices.emplace_back(IntentText::display(r.categories[i]->name, 40),
                                              offeredClean(CleanTarget::category(r.categories[i]->id)));
                     }
-                    return IntentDecision::clarify("Which one?", std::move(choices));
+                    return IntentDecision::clarify(say("Which one?"), std::move(choices));
                 }
                 case Resolution::Case::knownButAbsent:
-                    return IntentDecision::nothing("Kelvo didn't find any " + maccore::lowercased(knownName(r.id)) +
-                                                   " on this Mac.");
+                    return IntentDecision::nothing(say("Kelvo didn't find any ") + maccore::lowercased(knownName(r.id)) +
+                                                   say(" on this Mac."));
                 case Resolution::Case::none: return clarifyClean();
                 case Resolution::Case::found: break;
             }
             const Category& c = *r.categories.front();
             const std::string n = IntentText::display(c.name, 60);
-            if (c.id == "trash") return IntentDecision::refuse(refusalFor(RefusalKind::emptyTrash, intent.utterance));
+            if (c.id == "trash") return IntentDecision::refuse(worded(refusalFor(RefusalKind::emptyTrash, intent.utterance)));
             if (!c.movable) {
                 return IntentDecision::refuse(
-                    {n + " is advice only: Kelvo shows how big it is but doesn't move it.",
-                     {{"Show " + IntentText::display(c.name, 30), offeredCategoryPage(c.id)}}});
+                    {n + say(" is advice only: Kelvo shows how big it is but doesn't move it."),
+                     {{say("Show ") + IntentText::display(c.name, 30), offeredCategoryPage(c.id)}}});
             }
             if (c.selectedItems().empty()) {
-                return IntentDecision::nothing("Kelvo doesn't select any of " + n +
-                                               " by default. Pick items yourself on its page if you want them gone.");
+                return IntentDecision::nothing(say("Kelvo doesn't select any of ") + n +
+                                               say(" by default. Pick items yourself on its page if you want them gone."));
             }
             selection = {&c};
             if (c.safety == Safety::personal) {
-                warnings.push_back(n + " can be personal. Make sure you don't need these before you confirm.");
+                warnings.push_back(n + say(" can be personal. Make sure you don't need these before you confirm."));
                 extra = true;
             }
             label = n;
@@ -138,21 +138,21 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
         }
     }
     if (!left_out.empty()) {
-        warnings.push_back("Left out: " + IntentText::list(names(left_out, 30)) +
-                           ". Pick those on their page if you want them.");
+        warnings.push_back(say("Left out: ") + IntentText::list(names(left_out, 30)) +
+                           say(". Pick those on their page if you want them."));
     }
     return cleanProposal(intent, selection, label, warnings, extra, std::nullopt);
 }
 
 IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
-    if (!context.junkScanned) return scan_first();
+    if (!context.junkScanned) return scan_first(*this);
     // Written so that a non-finite amount is asked back too.
     if (!intent.gigabytes || !(*intent.gigabytes > 0 && *intent.gigabytes <= maximumGigabytes)) {
-        return IntentDecision::clarify("How much space do you need?",
-                                       {{"5 GB", offeredFreeSpace(5)},
-                                        {"10 GB", offeredFreeSpace(10)},
-                                        {"20 GB", offeredFreeSpace(20)},
-                                        {"Just the safe stuff", offeredClean(CleanTarget::safe())}});
+        return IntentDecision::clarify(say("How much space do you need?"),
+                                       {{say("5 GB"), offeredFreeSpace(5)},
+                                        {say("10 GB"), offeredFreeSpace(10)},
+                                        {say("20 GB"), offeredFreeSpace(20)},
+                                        {say("Just the safe stuff"), offeredClean(CleanTarget::safe())}});
     }
     const double gigabytes = *intent.gigabytes;
     const auto goal = static_cast<std::uint64_t>(gigabytes * 1'000'000'000.0);
@@ -166,7 +166,7 @@ IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
     }
     if (pool.empty()) {
         return IntentDecision::nothing(
-            "Kelvo didn't find anything it's comfortable moving right now. The storage map shows what's big.");
+            say("Kelvo didn't find anything it's comfortable moving right now. The storage map shows what's big."));
     }
     Categories chosen;
     std::uint64_t sum = 0;
@@ -198,8 +198,8 @@ IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
     }
     std::vector<std::string> warnings;
     if (short_of_goal) {
-        warnings.push_back("Kelvo found " + IntentText::size(sum) + " it's comfortable moving, short of " +
-                           IntentText::gigabytes(gigabytes) + ". The storage map shows what else is big.");
+        warnings.push_back(say("Kelvo found ") + IntentText::size(sum) + say(" it's comfortable moving, short of ") +
+                           IntentText::gigabytes(gigabytes) + say(". The storage map shows what else is big."));
     }
     return cleanProposal(intent, chosen, "", warnings, false, goal);
 }
@@ -234,46 +234,46 @@ IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::v
     }
     if (entries.empty()) {
         return IntentDecision::nothing(refused == 0
-                                           ? "There's nothing to clean there right now."
-                                           : "Kelvo's safety rules protect everything there, so there's nothing it will move.");
+                                           ? say("There's nothing to clean there right now.")
+                                           : say("Kelvo's safety rules protect everything there, so there's nothing it will move."));
     }
     const auto count = static_cast<std::int64_t>(entries.size());
     const bool big = total > bigPlanBytes || count > bigPlanItems;
     std::vector<std::string> all_warnings;
     if (big) {
-        all_warnings.push_back("This is a big plan: " + IntentText::size(total) + " in " +
+        all_warnings.push_back(say("This is a big plan: ") + IntentText::size(total) + " in " +
                                IntentText::count(count, "item", "items") +
-                               ". Look through the list in the review before you confirm.");
+                               say(". Look through the list in the review before you confirm."));
     }
     all_warnings.insert(all_warnings.end(), warnings.begin(), warnings.end());
     if (refused > 0) {
         all_warnings.push_back(IntentText::count(refused, "item is", "items are") +
-                               " left out because Kelvo's safety rules protect them.");
+                               say(" left out because Kelvo's safety rules protect them."));
     }
     const std::string list = IntentText::list(names(used, 30));
     const std::string amount = IntentText::size(total) + ", " + IntentText::count(count, "item", "items");
     std::string summary;
     if (goalBytes) {
-        summary = "Free up " + IntentText::gigabytes(static_cast<double>(*goalBytes) / 1'000'000'000.0) + ": move " +
-                  list + " to the Trash (" + amount + ").";
+        summary = say("Free up ") + IntentText::gigabytes(static_cast<double>(*goalBytes) / 1'000'000'000.0) + say(": move ") +
+                  list + say(" to the Trash (") + amount + ").";
     } else if (used.size() == 1) {
-        summary = "Move " + list + " to the Trash (" + amount + ").";
+        summary = say("Move ") + list + say(" to the Trash (") + amount + ").";
     } else {
-        summary = "Move " + label + " to the Trash: " + list + " (" + amount + ").";
+        summary = say("Move ") + label + say(" to the Trash: ") + list + " (" + amount + ").";
     }
     std::vector<std::string> ids;
     for (const Category* c : used) ids.push_back(c->id);
     IntentProposal p;
     p.kind = ProposalKind::clean(std::move(ids));
     p.intent = intent;
-    p.title = goalBytes ? "Free up space" : "Clean up";
+    p.title = goalBytes ? say("Free up space") : say("Clean up");
     p.summary = std::move(summary);
-    p.detail = "Next you'll see every item in the review before anything moves. You can put it all back from History.";
+    p.detail = say("Next you'll see every item in the review before anything moves. You can put it all back from History.");
     p.bytes = total;
     p.items = count;
     p.warnings = std::move(all_warnings);
     p.needsExtraConfirmation = extra || big;
-    p.confirmLabel = "Continue to review";
+    p.confirmLabel = say("Continue to review");
     p.refusedCount = refused;
     p.entries = std::move(entries);
     return IntentDecision::confirm(std::move(p));

@@ -29,7 +29,7 @@ IntentChoice photos() { return {"Review similar photos", offeredPage(IntentPage:
 IntentChoice answer_only(const std::string& utterance) {
     Intent i = offered(IntentAction::explain);
     i.utterance = utterance;
-    return {"No, just answer my question", i};
+    return {std::string("No, just answer my question"), i};
 }
 
 // The first character lower-cased, the rest as it is.
@@ -88,44 +88,55 @@ IntentRefusal IntentValidator::refusalFor(RefusalKind kind, std::string_view utt
     return {};
 }
 
+std::string IntentValidator::say(std::string_view text) const { return wording ? wording(text) : std::string(text); }
+
+IntentRefusal IntentValidator::worded(IntentRefusal refused) const {
+    refused.message = say(refused.message);
+    for (IntentChoice& choice : refused.alternatives) choice.label = say(choice.label);
+    return refused;
+}
+
 IntentDecision IntentValidator::decide(const Intent& intent) const {
     IntentDecision decision = decideRead(intent);
     // A change to confirm tells the person that the end of a long request
     // went unread.
     if (auto* proposal = std::get_if<IntentProposal>(&decision.value)) {
-        if (understoodPart(intent.utterance).cut) proposal->warnings.emplace_back(unreadRestWarning);
+        if (understoodPart(intent.utterance).cut) proposal->warnings.push_back(say(unreadRestWarning));
     }
     return decision;
 }
 
 IntentDecision IntentValidator::decideRead(const Intent& intent) const {
     if (auto kind = IntentGuard::refusal(intent.utterance)) {
-        return IntentDecision::refuse(refusalFor(*kind, intent.utterance));
+        return IntentDecision::refuse(worded(refusalFor(*kind, intent.utterance)));
     }
     using enum IntentAction;
     if (intent.action == refuse) {
-        return IntentDecision::refuse(refusalFor(intent.refusal.value_or(RefusalKind::wipeEverything), intent.utterance));
+        return IntentDecision::refuse(
+            worded(refusalFor(intent.refusal.value_or(RefusalKind::wipeEverything), intent.utterance)));
     }
     if (!intent.chosenByPerson && intent.confidence < minimumConfidence) {
         if (intent.action != explain && intent.action != unknown) {
             if (intent.action == clean && !intent.target) return clarifyClean();
             const std::string label = intent.label();
-            std::vector<IntentChoice> choices = {{"Yes, " + lower_first(label), intent}};
+            std::vector<IntentChoice> choices = {{say("Yes, ") + lower_first(label), intent}};
             for (const Intent& a : intent.alternatives) {
                 if (a.action != intent.action && a.action != refuse && a.action != unknown) {
                     choices.emplace_back(a.label(), a);
                 }
             }
             choices.push_back(answer_only(intent.utterance));
-            return IntentDecision::clarify("Did you mean: " + label + "?", std::move(choices));
+            choices.back().label = say(choices.back().label);
+            return IntentDecision::clarify(say("Did you mean: ") + label + "?", std::move(choices));
         }
         std::vector<IntentChoice> choices;
         for (const Intent& a : intent.alternatives) {
             if (a.action != explain && a.action != refuse && a.action != unknown) choices.emplace_back(a.label(), a);
         }
         if (!choices.empty()) {
-            const std::string question = "Did you mean: " + choices.front().label + "?";
+            const std::string question = say("Did you mean: ") + choices.front().label + "?";
             choices.push_back(answer_only(intent.utterance));
+            choices.back().label = say(choices.back().label);
             return IntentDecision::clarify(question, std::move(choices));
         }
         if (intent.action == unknown) return IntentDecision::passThrough();
@@ -161,22 +172,22 @@ IntentDecision IntentValidator::showPage(const Intent& intent) const {
     std::vector<IntentChoice> choices;
     for (IntentPage p : {IntentPage::storage, IntentPage::largeFiles, IntentPage::system, IntentPage::developer,
                          IntentPage::apps}) {
-        choices.emplace_back(std::string(title(p)), offeredPage(p));
+        choices.emplace_back(say(title(p)), offeredPage(p));
     }
-    return IntentDecision::clarify("Which page?", std::move(choices));
+    return IntentDecision::clarify(say("Which page?"), std::move(choices));
 }
 
 IntentDecision IntentValidator::clarifyClean() const {
     std::vector<IntentChoice> choices = {
-        {"The safe stuff (caches, logs, build files)", offeredClean(CleanTarget::safe())},
-        {"Everything Kelvo recommends", offeredClean(CleanTarget::recommended())},
+        {say("The safe stuff (caches, logs, build files)"), offeredClean(CleanTarget::safe())},
+        {say("Everything Kelvo recommends"), offeredClean(CleanTarget::recommended())},
     };
     const bool developer = std::any_of(context.categories.begin(), context.categories.end(), [](const auto& c) {
         return developerGroups().contains(c.group) && c.movable;
     });
-    if (developer) choices.emplace_back("Developer junk", offeredClean(CleanTarget::group(IntentGroup::developer)));
-    choices.emplace_back("Just show me what's there", offeredPage(IntentPage::system));
-    return IntentDecision::clarify("What should Kelvo clean?", std::move(choices));
+    if (developer) choices.emplace_back(say("Developer junk"), offeredClean(CleanTarget::group(IntentGroup::developer)));
+    choices.emplace_back(say("Just show me what's there"), offeredPage(IntentPage::system));
+    return IntentDecision::clarify(say("What should Kelvo clean?"), std::move(choices));
 }
 
 IntentValidator::Resolution IntentValidator::resolveCategory(std::string_view name) const {

@@ -21,6 +21,9 @@ public:
     // The application's own path guard: a reason when it will not touch the
     // absolute path, nothing when it may. Safe to call from any thread.
     using PathRefusal = std::function<std::optional<std::string>(std::string_view)>;
+    // Rewords a text of the validator's own (never a name, path or rule name,
+    // which go in afterwards); none keeps the texts as they are.
+    using Wording = std::function<std::string(std::string_view)>;
 
     static constexpr std::uint64_t bigPlanBytes = 20'000'000'000;
     static constexpr std::int64_t bigPlanItems = 1000;
@@ -38,8 +41,8 @@ public:
         std::string id;                                   // knownButAbsent
     };
 
-    IntentValidator(IntentContext context, PathRefusal refusal)
-        : context(std::move(context)), refusal(std::move(refusal)) {}
+    IntentValidator(IntentContext context, PathRefusal refusal, Wording wording = {})
+        : context(std::move(context)), refusal(std::move(refusal)), wording(std::move(wording)) {}
 
     // The warning a proposal carries when the request ran past what is read.
     static constexpr std::string_view unreadRestWarning =
@@ -67,8 +70,14 @@ public:
     IntentDecision quarantine(const Intent& intent) const;
     IntentDecision restore(const Intent& intent) const;
 
+    // One of the validator's own texts as `wording` has it.
+    std::string say(std::string_view text) const;
+    // A refusal of `refusalFor` (fixed texts only) through `wording`.
+    IntentRefusal worded(IntentRefusal refusal) const;
+
     IntentContext context;
     PathRefusal refusal;
+    Wording wording;
 
 private:
     // `decide` without the warning about an unread rest.

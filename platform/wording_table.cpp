@@ -28,6 +28,8 @@ constexpr std::array kRewordings{
     Rewording{"Apple's on-device model", "the on-device model", Boundary::word},
     Rewording{"Apple Intelligence", "the on-device model", Boundary::word},
     Rewording{"macOS asks you once more", "Kelvo asks you once more", Boundary::word},
+    Rewording{"macOS asks once more", "Kelvo asks once more", Boundary::word},
+    Rewording{"Disk Utility", "a disk utility", Boundary::word},
     Rewording{"iCloud copies", "cloud copies", Boundary::word},
     Rewording{"iCloud", "the cloud", Boundary::word},
     Rewording{"System Settings", "Settings", Boundary::word},
@@ -43,11 +45,39 @@ constexpr std::array kRewordings{
     Rewording{"Keychain", "keyring", Boundary::word},
     Rewording{"Apple", "", Boundary::word},
     Rewording{"Mac", "computer", Boundary::word},
-    Rewording{"\u2318", "Ctrl+", Boundary::none},
-    Rewording{"\u2325", "Alt+", Boundary::none},
-    Rewording{"\u21E7", "Shift+", Boundary::none},
     Rewording{"\u21A9", "Return", Boundary::none},
 };
+
+// Modifier keys, written in the order this system's menus name them.
+struct Modifier {
+    std::string_view glyph;
+    std::string_view name;
+};
+constexpr std::array kModifiers{
+    Modifier{"\u2318", "Ctrl+"},
+    Modifier{"\u2325", "Alt+"},
+    Modifier{"\u21E7", "Shift+"},
+};
+
+const Modifier* modifier_at(std::string_view text, std::size_t at) {
+    for (const auto& modifier : kModifiers)
+        if (text.substr(at, modifier.glyph.size()) == modifier.glyph) return &modifier;
+    return nullptr;
+}
+
+// A run of modifier glyphs ("⇧⌘", "⌥⌘") from `at`, as names in Ctrl, Alt,
+// Shift order; `at` moves past the run.
+std::string modifier_run(std::string_view text, std::size_t& at) {
+    std::array<bool, kModifiers.size()> held{};
+    while (const Modifier* modifier = modifier_at(text, at)) {
+        held[std::size_t(modifier - kModifiers.data())] = true;
+        at += modifier->glyph.size();
+    }
+    std::string names;
+    for (std::size_t index = 0; index < kModifiers.size(); ++index)
+        if (held[index]) names += kModifiers[index].name;
+    return names;
+}
 
 bool is_word_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -80,6 +110,10 @@ std::string WordingTable::shown(std::string_view text) const {
     out.reserve(text.size() + 16);
     std::size_t at = 0;
     while (at < text.size()) {
+        if (modifier_at(text, at)) {
+            out += modifier_run(text, at);
+            continue;
+        }
         const Rewording* hit = nullptr;
         for (const auto& rule : kRewordings) {
             if (matches_at(text, at, rule)) {

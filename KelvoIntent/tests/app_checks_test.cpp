@@ -145,6 +145,40 @@ TEST(UninstallCheck, RefusalsAndBigApps) {
     EXPECT_TRUE(big.needsExtraConfirmation);
 }
 
+// A wording that marks every "Mac" it is given: templates pass it, names and
+// the engine's reasons go in afterwards untouched.
+TEST(Wording, TemplatesOnlyNeverNamesOrReasons) {
+    IntentContext c;
+    c.home = testing::kHome;
+    c.apps = {{"Mac Mouse Fix", "/Applications/Mac Mouse Fix.app", 1}};
+    c.appsLoaded = true;
+    c.findings = {{"/tmp/Mac Helper.pkg", "Mac_Rule"}};
+    c.malwareScanned = true;
+    const auto reason = [](std::string_view) -> std::optional<std::string> { return "the Mac keeps it"; };
+    const auto marks = [](std::string_view text) {
+        std::string out(text);
+        for (auto at = out.find("Mac"); at != std::string::npos; at = out.find("Mac", at + 8)) out.replace(at, 3, "computer");
+        for (auto at = out.find("macOS"); at != std::string::npos; at = out.find("macOS", at + 5)) out.replace(at, 5, "Linux");
+        return out;
+    };
+    const IntentValidator worded(c, reason, marks);
+    EXPECT_EQ(refused(uninstall(worded, "Mac Mouse Fix")).message, "Kelvo won't uninstall Mac Mouse Fix: the Mac keeps it.");
+    const IntentProposal held = proposed(quarantine(IntentValidator(c, {}, marks), "Mac Helper"));
+    EXPECT_EQ(held.summary, "Quarantine Mac Helper, which matched “Mac_Rule”.");
+    EXPECT_NE(held.detail.find("Linux asks once more"), std::string::npos);
+    Intent settings = intentOf(IntentAction::refuse, 0.95, "x");
+    settings.refusal = RefusalKind::securitySettings;
+    const IntentRefusal refusal = refused(worded.decide(settings));
+    EXPECT_TRUE(refusal.message.starts_with("Kelvo doesn't change Linux security settings")) << refusal.message;
+    IntentContext none;
+    none.home = testing::kHome;
+    none.appsLoaded = true;
+    EXPECT_EQ(IntentValidator(none, {}, marks).decide(intentOf(IntentAction::uninstall, 0.9, "uninstall x")),
+              IntentDecision::nothing("Kelvo hasn't found any apps it can uninstall. Apple's own apps aren't listed."));
+    // Without a wording every text stays as written.
+    EXPECT_NE(proposed(quarantine(with_findings(c.findings), "Mac Helper")).detail.find("macOS asks once more"), std::string::npos);
+}
+
 TEST(QuarantineCheck, QuestionsAndNotes) {
     IntentContext unscanned;
     const IntentClarification first = asked(quarantine(validator(unscanned), "Evil"));

@@ -77,6 +77,22 @@ QCoro::Task<> PlanRunner::reviewEntries(std::vector<client::PlanEntry> entries) 
     reviewingPlan_.set(std::move(plan));
 }
 
+QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makeOwnPlan(std::vector<client::PlanEntry> entries) {
+    if (!model_.engine_) co_return std::nullopt;
+    planWorking_.set(true);
+    QPointer<AppModel> self(&model_);
+    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, std::move(entries));
+    client::CleanupPlan plan = co_await making;
+    if (!self) co_return std::nullopt;
+    planWorking_.set(false);
+    co_return plan;
+}
+
+void PlanRunner::openOwnReview(client::CleanupPlan plan) {
+    reviewingProposal_.set(std::nullopt);
+    reviewingPlan_.set(std::move(plan));
+}
+
 QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
     return offMain(model_.pool(), [engine = model_.engine_, planId = std::move(planId)] {
         RunOutcome outcome{.report = engine->confirmAndExecute(planId), .history = {}};

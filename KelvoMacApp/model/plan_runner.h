@@ -53,6 +53,13 @@ public:
     QCoro::Task<> review();
     // Makes a plan of these entries (not the basket's) and opens it for review.
     QCoro::Task<> reviewEntries(std::vector<client::PlanEntry> entries);
+    // Makes a plan of the person's own ("app") of these entries, with
+    // planWorking on meanwhile, and hands it back unopened; none without an
+    // engine.
+    QCoro::Task<std::optional<client::CleanupPlan>> makeOwnPlan(std::vector<client::PlanEntry> entries);
+    // Opens a plan of the person's own for review: no agent proposal goes
+    // with it.
+    void openOwnReview(client::CleanupPlan plan);
     // Runs a reviewed plan: its items go to the Trash, the lists forget them,
     // and the basket also lets go of what the plan refused or the run skipped
     // (they are in `lastRefused`, with their reasons).

@@ -77,6 +77,13 @@ std::optional<AppEntry> UninstallStore::entry(const std::string& path) const {
     return std::nullopt;
 }
 
+std::vector<std::string> UninstallStore::quickAppNames() const {
+    std::vector<std::string> names;
+    for (InstalledApp& app : everyApp(environment_.appFolders))
+        if (app.path != environment_.ownBundlePath) names.push_back(std::move(app.name));
+    return names;
+}
+
 std::vector<std::string> UninstallStore::skipList() const {
     if (!model_.engine_ || model_.fullDiskAccess_.peek() != FullDiskAccessStatus::notGranted) return {};
     return model_.engine_->lockedLocations();

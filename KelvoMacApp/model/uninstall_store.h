@@ -42,6 +42,9 @@ public:
     // The first listed entry with this bundle path.
     std::optional<AppEntry> entry(const std::string& path) const;
 
+    // The names of the apps in the app folders, from a quick listing on the
+    // calling thread that measures nothing and stores nothing.
+    std::vector<std::string> quickAppNames() const;
     // Lists the apps, sizes them, finds the orphans and sizes those; returns
     // at once while a load runs or without an engine.
     QCoro::Task<> loadApps();

@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 52> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 59> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"ladybug", u'\u2731'},
@@ -61,6 +61,13 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 52> kGlyphs{{
     {"puzzlepiece.extension", u'\u2756'},
     {"hand.raised", u'\u261D'},
     {"doc.badge.gearshape", u'\u2699'},
+    {"questionmark.bubble", u'?'},
+    {"xmark.circle", u'\u2297'},
+    {"arrow.turn.down.right", u'\u21B3'},
+    {"arrow.clockwise", u'\u21BB'},
+    {"checklist", u'\u2630'},
+    {"lock.open", u'\u26B7'},
+    {"sidebar.trailing", u'\u25E8'},
 }};
 }  // namespace
 
