@@ -33,6 +33,9 @@
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/plan/register_plan.h"
+#include "KelvoMacApp/app/sidekick_commands.h"
+#include "KelvoMacApp/model/sidekick/sidekick_keys.h"
+#include "platform/secrets/secret_service_store.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
@@ -100,6 +103,10 @@ int run(int argc, char** argv) {
                                                                             : alertPrompter(alerts, &application));
     platform::ProcRunningApps runningApps;
     platform::QtTimers timers;
+    platform::AppFolderBundle bundle;
+    // The assistant's API keys: the desktop's keyring, or memory when none answers.
+    std::unique_ptr<platform::SecretStore> secrets = platform::openSecretStore(SidekickKeys::kService);
+    SidekickKeys sidekickKeys(*secrets);
     AppModel model(AppEnvironment{.defaults = defaults,
                                   .clock = clock,
                                   .probes = probes,
@@ -110,9 +117,11 @@ int run(int argc, char** argv) {
                                   .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers),
                                   .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()},
                                   .malware = malwareEnvironment(alerts),
-                                  .timers = &timers});
+                                  .timers = &timers,
+                                  .sidekick = SidekickEnvironment{.keys = &sidekickKeys,
+                                                                  .appFolder = appFolder(bundle),
+                                                                  .home = QDir::homePath().toStdString()}});
     PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
-    platform::AppFolderBundle bundle;
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
     Registry registry;
@@ -127,6 +136,7 @@ int run(int argc, char** argv) {
     registerUninstallerViews(registry);
     registerPhotosViews(registry, thumbnails);
     registerPlanViews(registry);
+    registerSidekickCommands(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
     ApplicationAttention attention;
     model.agents().setUp(agentServerSetup(appFolder(bundle), attention));

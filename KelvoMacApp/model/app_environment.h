@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KelvoMacApp/model/photos_environment.h"
+#include "KelvoMacApp/model/sidekick/sidekick_environment.h"
 #include "KelvoMacApp/model/system_probes.h"
 #include "KelvoMacApp/model/host_lookup.h"
 #include "KelvoSecurity/security_environment.h"
@@ -44,6 +45,7 @@ struct AppEnvironment {
     MalwareEnvironment malware{};
     HostLookup lookUpHost = reverseLookup;  // the network page's host names
     platform::Timers* timers = nullptr;     // paces waits; none: the Qt event loop
+    SidekickEnvironment sidekick{};  // the assistant's keys, on-device model, transport and folders
 };
 
 }  // namespace kelvo::app

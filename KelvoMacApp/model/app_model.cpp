@@ -39,7 +39,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       cleanup_(*this, registrar_),
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
-      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir)),
+      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
@@ -65,6 +65,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
 AppModel::~AppModel() {
     // Calls waiting on the model get an error reply instead of a model that is going.
     agents_.stop();
+    sidekick_.quit();
     // Quitting during a long scan would otherwise wait for the whole scan.
     cleanup_.cancelScan();
     storageMap_.cancelScan();
@@ -82,6 +83,12 @@ QCoro::Task<> AppModel::start() {
     QPointer<AppModel> self(this);
     refreshSystem();
     agents_.applyAgentsSetting();
+    // A question handed to the assistant at start; the key is never written.
+    if (auto ask = environment_.defaults.string("KelvoSidekickAsk")) {
+        sidekick_.open();
+        sidekick_.newThread();
+        sidekick_.send(*ask, true);
+    }
     co_await runner_.loadHistory();
     if (!self) co_return;
     co_await cleanup_.scanCleanup();

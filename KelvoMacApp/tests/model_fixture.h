@@ -43,6 +43,9 @@ struct ModelFixture {
     // The malware scan: no rules folder and no alerts unless a test gives them.
     MalwareEnvironment malware;
 
+    // The assistant: no keys, no on-device model, libcurl, unless a test gives them.
+    SidekickEnvironment sidekick;
+
     std::unique_ptr<AppModel> make() {
         EngineOpener opener = [this](const std::string&, const std::string&)
             -> client::EngineResult<std::shared_ptr<client::KelvoEngineProtocol>> {
@@ -51,7 +54,7 @@ struct ModelFixture {
         };
         std::string home = std::getenv("HOME");
         std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo";
-        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan, .photos = photos, .malware = malware});
+        return std::make_unique<AppModel>(AppEnvironment{.defaults = defaults, .clock = clock, .probes = probes, .openEngine = opener, .home = home, .dataDir = data, .security = security, .runSecurityScan = securityScan, .photos = photos, .malware = malware, .sidekick = sidekick});
     }
 };
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "KelvoMacApp/foundation/enum_names.h"
+#include "KelvoMacApp/model/agents/model_thread_gate.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/sidekick/agent_run.h"
 #include "KelvoMacApp/model/sidekick/provider_settings.h"
 #include "platform/desktop/system_clock.h"
 
@@ -68,13 +70,15 @@ std::optional<Sidekick::Mode> Sidekick::modeFromRaw(std::string_view raw) { retu
 
 Sidekick::Sidekick(platform::Defaults& defaults) : Sidekick(defaults, wallClock(), std::nullopt) {}
 
-Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile)
+Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile,
+                   SidekickEnvironment environment)
     : defaults_(defaults),
       clock_(clock),
       threadFile_(std::move(threadFile)),
       threads_(registrar_, "threads", newestFirst(threadFile_.load())),
       currentID_(registrar_, "currentID", firstID(threads_.peek())),
       defaultProvider_(registrar_, "defaultProvider", restoredProvider(defaults)),
+      environment_(std::move(environment)),
       mode_(registrar_, "mode", restoredMode(defaults)),
       panelWidth_(registrar_, "panelWidth", restoredWidth(defaults)) {
     auto last = defaults.string("Kelvo.Sidekick.LastOpen");
@@ -148,6 +152,7 @@ void Sidekick::deleteThread(const kit::UUID& id) {
     threads_.edit([&](std::vector<SidekickThread>& threads) {
         std::erase_if(threads, [&](const SidekickThread& t) { return t.id == id; });
     });
+    appleSessions_.erase(id);
     if (currentID_.peek() == id) currentID_.set(firstID(threads_.peek()));
     save();
 }
@@ -168,11 +173,27 @@ void Sidekick::append(const kit::UUID& id, Message message) {
     update(id, [&](SidekickThread& t) { t.messages.push_back(std::move(message)); });
 }
 
+Sidekick::~Sidekick() { quit(); }
+
+void Sidekick::quit() {
+    if (task_) task_->cancel->store(true);
+    if (toolGate_) toolGate_->close();
+}
+
 void Sidekick::setModel(AppModel* model) { model_ = model; }
 
+std::shared_ptr<ModelThreadGate> Sidekick::toolGate() {
+    if (!toolGate_ && model_) toolGate_ = std::make_shared<ModelThreadGate>(*model_);
+    return toolGate_;
+}
+
 void Sidekick::stop() {
-    if (task_) task_->cancelled = true;
+    if (task_) {
+        task_->cancelled = true;
+        task_->cancel->store(true);
+    }
     task_.reset();
+    if (auto agent = std::move(process_)) agent->stop();
     workingThread_.set(std::nullopt);
 }
 

@@ -6,8 +6,12 @@
 // panel's width, kept in the preferences.
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <chrono>
+#include <expected>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,16 +21,26 @@
 
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoIntent/intent.h"
+#include "KelvoIntent/intent_choice.h"
+#include "KelvoIntent/intent_decision.h"
+#include "KelvoMCP/chat_transport.h"
+#include "KelvoMacApp/model/intent/intent_request.h"
 #include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/model/sidekick/sidekick_environment.h"
+#include "KelvoMacApp/model/sidekick/sidekick_error.h"
 #include "KelvoMacApp/model/sidekick/sidekick_provider.h"
 #include "KelvoMacApp/model/sidekick/sidekick_thread.h"
 #include "KelvoMacApp/model/sidekick/thread_file.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/defaults.h"
+#include "platform/system_language_model.h"
 
 namespace kelvo::app {
 
 class AppModel;
+class ModelThreadGate;
+class AgentRun;
 
 class Sidekick {
 public:
@@ -36,7 +50,9 @@ public:
     // Restores the panel and the default provider from `defaults` without
     // writing anything back, and the chats from `threadFile` (none: no file
     // is read or written), newest first. `defaults` and `clock` outlive it.
-    Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile);
+    Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile,
+             SidekickEnvironment environment = {});
+    ~Sidekick();
     // Panel and provider only, on the wall clock, with no thread file.
     explicit Sidekick(platform::Defaults& defaults);
 
@@ -77,10 +93,48 @@ public:
     void update(const kit::UUID& id, const std::function<void(SidekickThread&)>& change);
     void append(const kit::UUID& id, Message message);
 
+    // The intent cards made while the app runs, by the id of the intent line
+    // that shows each.
+    const std::map<kit::UUID, IntentRequest>& intentCards() const { return intentCards_.get(); }
+
+    // Accepts the person's message (trimmed) for the current chat, making a
+    // chat when there is none, and starts a run: with `routed`, the intent
+    // road first, then the chat's provider. Dropped when blank, while any run
+    // goes, or without the app model.
+    void send(const std::string& text, bool routed);
     // Ends the run that is going, if any: its task is cancelled and forgotten,
     // an agent's process ended, and the busy mark cleared at once. The file
     // is written when the run winds down.
     void stop();
+    // The app model is going: the exchange in flight is given up and tool
+    // calls still waiting for the GUI thread are answered with an error.
+    void quit();
+    // Carries out one decision in chat `chatID`: a read-only step is
+    // performed and noted, a proposal, question, refusal or note becomes a
+    // card. False when the message is for the provider (a pass-through or an
+    // explanation).
+    bool handle(const intent::IntentDecision& decision, const intent::Intent& intent, const std::string& utterance,
+                const kit::UUID& chatID);
+    // The readiness sentence of `provider`; none when it can answer.
+    std::optional<std::string> problem(SidekickProvider provider) const;
+    // The one-line summary an intent line shows for `request`.
+    static std::string cardText(const IntentRequest& request);
+
+    // Intent cards. Each acts only on a pending card.
+    void confirmCard(const kit::UUID& id);
+    void cancelCard(const kit::UUID& id);
+    // Cancels the card and puts its words back into the composer.
+    void changeCard(const kit::UUID& id);
+    // Acts on an offered choice as the assistant's run; nothing while a run goes.
+    void choose(const intent::IntentChoice& choice, const kit::UUID& id);
+    // The first chat holding a line with `messageID`; null when none.
+    const SidekickThread* threadContaining(const kit::UUID& messageID) const;
+
+    // Answer text streamed into chat `chatID`: appended to its last assistant
+    // line after a blank line, or replacing that line's text; a new line when
+    // the last one is not an answer. The chat's time is left alone.
+    void appendAssistant(const std::string& text, const kit::UUID& chatID);
+    void setAssistant(const std::string& text, const kit::UUID& chatID);
 
     Mode mode() const { return mode_.get(); }
     // Stores a different mode, remembers an open one to reopen in, and keeps
@@ -114,7 +168,33 @@ private:
     // a newer one.
     struct Run {
         bool cancelled = false;
+        // Read by the chat-completions client on the pool.
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
     };
+    using Result = std::expected<void, SidekickError>;
+
+    QCoro::Task<> runMessage(std::shared_ptr<Run> run, std::string text, bool routed, kit::UUID chatID,
+                             std::vector<Message> history, SidekickThread chat);
+    QCoro::Task<> runChoice(std::shared_ptr<Run> run, kit::UUID cardID, intent::IntentChoice choice, kit::UUID chatID);
+    QCoro::Task<> runConfirm(kit::UUID cardID, intent::IntentProposal proposal);
+    // Clears the busy mark and saves, unless a newer run has taken over.
+    void endRun(const std::shared_ptr<Run>& run);
+    // The provider's answer, or a problem line; nothing once cancelled.
+    QCoro::Task<> ask(std::shared_ptr<Run> run, std::string text, std::vector<Message> history, SidekickThread chat);
+    QCoro::Task<Result> answer(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
+                               SidekickThread chat);
+    QCoro::Task<Result> sendHTTP(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
+                                 SidekickThread chat);
+    QCoro::Task<Result> sendAgent(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
+                                  SidekickThread chat);
+    void streamAnswer(const std::string& text, const kit::UUID& chatID, bool replace);
+    QCoro::Task<Result> sendApple(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
+                                  kit::UUID chatID);
+    void setCardStatus(const kit::UUID& id, IntentRequest::Status status);
+    const platform::SystemLanguageModel& languageModel() const;
+    std::shared_ptr<const mcp::ChatTransport> transport() const;
+    // The in-app tools' way to the GUI thread; closed when the assistant goes.
+    std::shared_ptr<ModelThreadGate> toolGate();
 
     void setLastOpen(Mode mode);
 
@@ -127,7 +207,13 @@ private:
     Tracked<std::optional<kit::UUID>> workingThread_{registrar_, "workingThread"};
     Tracked<std::optional<std::string>> composerPrefill_{registrar_, "composerPrefill"};
     Tracked<SidekickProvider> defaultProvider_;
+    Tracked<std::map<kit::UUID, IntentRequest>> intentCards_{registrar_, "intentCards"};
+    SidekickEnvironment environment_;
     std::shared_ptr<Run> task_;
+    std::map<kit::UUID, std::shared_ptr<platform::LanguageModelChatSession>> appleSessions_;
+    std::shared_ptr<ModelThreadGate> toolGate_;
+    // The running agent's process; at most one is referenced.
+    std::shared_ptr<AgentRun> process_;
     Tracked<Mode> mode_;
     Mode lastOpen_ = Mode::floating;
     std::optional<Page> returnPage_;
