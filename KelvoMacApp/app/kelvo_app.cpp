@@ -29,6 +29,7 @@
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/register_photos.h"
+#include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
@@ -135,6 +136,7 @@ int run(int argc, char** argv) {
     registerNetworkViews(registry, timers);
     registerUninstallerViews(registry);
     registerPhotosViews(registry, thumbnails);
+    registerSidekickViews(registry);
     registerPlanViews(registry);
     registerSidekickCommands(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
