@@ -264,5 +264,25 @@ TEST_F(SidekickChatViews, ANewMessageScrollsAndAReplacedTextChangesOnlyItsRow) {
     }));
 }
 
+TEST_F(SidekickChatViews, AnUnsetCustomServerOpensTheAppsSettingsAtSidekickAndIsNeverOffered) {
+    std::vector<std::string> opened;
+    context->openSettings = [&](std::string_view tab) { opened.emplace_back(tab); };
+    sidekick().setDefaultProvider(SidekickProvider::custom);
+    auto chat = view(ChatStyle::panel);
+    QWidget* notice = chat->transcript()->notice();
+    ASSERT_NE(notice, nullptr);
+    QStringList buttons;
+    QAbstractButton* settings = nullptr;
+    for (auto* b : notice->findChildren<QAbstractButton*>()) {
+        buttons << b->text();
+        if (b->text() == "Open Settings") settings = b;
+    }
+    ASSERT_NE(settings, nullptr) << buttons.join(", ").toStdString();
+    for (const QString& text : buttons) EXPECT_NE(text, shown("Use " + std::string(SidekickProvider(SidekickProvider::custom).title())));
+    settings->click();
+    EXPECT_EQ(opened, std::vector<std::string>{"Sidekick"});
+    EXPECT_TRUE(f.workspace.opened.empty());
+}
+
 }  // namespace
 }  // namespace kelvo::app
