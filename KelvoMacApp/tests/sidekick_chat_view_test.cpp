@@ -267,7 +267,7 @@ TEST_F(SidekickChatViews, ANewMessageScrollsAndAReplacedTextChangesOnlyItsRow) {
 TEST_F(SidekickChatViews, AnUnsetCustomServerOpensTheAppsSettingsAtSidekickAndIsNeverOffered) {
     std::vector<std::string> opened;
     context->openSettings = [&](std::string_view tab) { opened.emplace_back(tab); };
-    sidekick().setDefaultProvider(SidekickProvider::custom);
+    sidekick().setProvider(SidekickProvider::custom);
     auto chat = view(ChatStyle::panel);
     QWidget* notice = chat->transcript()->notice();
     ASSERT_NE(notice, nullptr);
