@@ -3,7 +3,18 @@
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 
+#include "KelvoMacCore/format.h"
+
 namespace kelvo::app {
+
+namespace {
+// "3 · ≤1.2 GB" for the selection, or "Nothing selected".
+std::string reviewDetail(const PlanBasket& basket) {
+    const std::size_t entries = basket.selection().size();
+    if (entries == 0) return "Nothing selected";
+    return std::to_string(entries) + " \u00B7 " + format::upTo(basket.planBytes());
+}
+}  // namespace
 
 void registerPlanViews(Registry& registry) {
     registry.setPlanBar([](AppContext& context, QWidget* parent) { return new PlanBar(context, parent); });
@@ -17,7 +28,11 @@ void registerPlanViews(Registry& registry) {
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Return),
                        .enabled = [&c] { return !c.model.basket().selection().empty(); },
                        .run = [&c] { c.model.runner().review(); },
-                       .after = "scanAgain"};
+                       .after = "scanAgain",
+                       .paletteId = "review",
+                       .paletteTitle = [] { return std::string("Review plan"); },
+                       .paletteDetail = [&c] { return std::optional<std::string>(reviewDetail(c.model.basket())); },
+                       .paletteSymbol = "checklist"};
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/shell/about_box.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -34,7 +35,10 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
         QKeySequence key = position < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(position))) : QKeySequence();
         commands.push_back({.id = "go." + std::string(rawValue(page)), .menu = "Go",
                             .title = fixed(std::string(pages[position].title)), .shortcut = key,
-                            .run = [&model, page] { model.setPage(page); }});
+                            .run = [&model, page] { model.setPage(page); },
+                            .paletteId = "go:" + std::string(rawValue(page)),
+                            .paletteTitle = fixed("Go to " + std::string(pages[position].title)),
+                            .paletteSymbol = std::string(pages[position].symbol)});
     }
     commands.push_back({.id = "sidekick.toggle",
                         .menu = "Go",
@@ -51,12 +55,61 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     commands.push_back({.id = "scanAgain", .menu = "Clean", .title = fixed("Scan again"),
                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
                         .enabled = [&model] { return !model.cleanup().cleanupState().isScanning(); },
-                        .run = [&model] { model.cleanup().scanCleanup(); }});
+                        .run = [&model] { model.cleanup().scanCleanup(); },
+                        .paletteId = "scan",
+                        .paletteTitle = fixed("Scan for junk again"),
+                        .paletteDetail = [] { return std::optional<std::string>("\u2318R"); },
+                        .paletteSymbol = "arrow.clockwise"});
 
     commands.push_back({.id = "inspector", .menu = "View",
                         .title = [&model] { return model.showInspector() ? "Hide Inspector" : "Show Inspector"; },
                         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
-                        .run = [&model] { model.toggleInspector(); }});
+                        .run = [&model] { model.toggleInspector(); },
+                        .paletteId = "inspector",
+                        .paletteTitle = [&model] { return model.showInspector() ? "Hide inspector" : "Show inspector"; },
+                        .paletteDetail = [] { return std::optional<std::string>("\u2325\u2318I"); },
+                        .paletteSymbol = "sidebar.trailing"});
+
+    // In the palette only.
+    commands.push_back({.id = "mapHome", .title = fixed("Map home folder"),
+                        .run = [&model] {
+                            model.setPage(Page::storage);
+                            model.storageMap().scanMap(model.home());
+                        },
+                        .paletteId = "map:home", .paletteTitle = fixed("Map home folder"),
+                        .paletteSymbol = "square.grid.3x3.square"});
+    commands.push_back({.id = "mapDisk", .title = fixed("Map startup disk"),
+                        .run = [&model] {
+                            model.setPage(Page::storage);
+                            model.storageMap().scanMap("/");
+                        },
+                        .paletteId = "map:disk", .paletteTitle = fixed("Map startup disk"),
+                        .paletteSymbol = "internaldrive"});
+    commands.push_back({.id = "securityCheck", .title = fixed("Run security check"),
+                        .run = [&model] {
+                            model.setPage(Page::security);
+                            model.security().runSecurityCheck();
+                        },
+                        .paletteId = "security", .paletteTitle = fixed("Run security check"),
+                        .paletteDetail = [&model]() -> std::optional<std::string> {
+                            const auto& report = model.security().securityReport();
+                            if (!report) return std::nullopt;
+                            return std::to_string(report->count(security::Severity::attention) +
+                                                  report->count(security::Severity::review)) + " to review";
+                        },
+                        .paletteSymbol = "checkmark.shield"});
+    commands.push_back({.id = "clearPlan", .title = fixed("Clear plan"), .run = [&model] { model.basket().clear(); },
+                        .paletteId = "clear", .paletteTitle = fixed("Clear plan"), .paletteSymbol = "xmark.circle"});
+    commands.push_back({.id = "openTrash", .title = fixed("Open Trash in Finder"),
+                        .run = [&context] { context.workspace.openTrash(); },
+                        .paletteId = "trash", .paletteTitle = fixed("Open Trash in Finder"), .paletteSymbol = "trash"});
+    commands.push_back({.id = "fullDiskAccess", .title = fixed("Turn on Full Disk Access"),
+                        .run = [&context] { openFullDiskAccessSettings(context.workspace); },
+                        .paletteId = "fda", .paletteTitle = fixed("Turn on Full Disk Access"),
+                        .paletteDetail = [&model] {
+                            return std::optional<std::string>(model.fullDiskAccess() == FullDiskAccessStatus::granted ? "On" : "Off");
+                        },
+                        .paletteSymbol = "lock.open"});
 
     for (const auto& make : context.registry.commands()) {
         Command added = make(context);

@@ -13,6 +13,10 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar& bar, std::vector<Command> commands, QOb
     : QObject(parent), commands_(std::move(commands)), observer_([this] { refresh(); }, this) {
     std::map<std::string, QMenu*> menus;
     for (const Command& command : commands_) {
+        if (command.menu.empty()) {
+            actions_.push_back(nullptr);
+            continue;
+        }
         QMenu*& menu = menus[command.menu];
         if (!menu) menu = bar.addMenu(shown(command.menu));
         if (command.dividerBefore) menu->addSeparator();
@@ -35,6 +39,7 @@ void MenuBarBuilder::refresh() {
     observer_.track([this] {
         for (std::size_t index = 0; index < commands_.size(); ++index) {
             const Command& command = commands_[index];
+            if (!actions_[index]) continue;
             actions_[index]->setText(shown(command.title()));
             actions_[index]->setEnabled(!command.enabled || command.enabled());
         }

@@ -58,6 +58,10 @@ public:
     // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
     // placed after `command.after` in its menu. Made with the context.
     void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
+    // The app's command table as the main window built it (menus and the
+    // command palette both read it).
+    void setCommandTable(std::vector<Command> table) { commandTable_ = std::move(table); }
+    const std::vector<Command>& commandTable() const { return commandTable_; }
     // The version "About Kelvo" shows (the app folder's short version).
     void setAppVersion(std::string version) { appVersion_ = std::move(version); }
     const std::string& appVersion() const { return appVersion_; }
@@ -93,6 +97,7 @@ private:
     ViewFactory planBar_;
     ViewFactory reviewSheet_;
     std::vector<std::function<Command(AppContext&)>> commands_;
+    std::vector<Command> commandTable_;
     std::string appVersion_;
 };
 

@@ -87,11 +87,13 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     connect(search, &QAbstractButton::clicked, this, [this] { context_.model.setPaletteShown(true); });
     toolbar->addWidget(search);
 
-    menus_ = new MenuBarBuilder(*menuBar(), appCommands(context, [this] {
+    std::vector<Command> commands = appCommands(context, [this] {
         if (!settings_) settings_ = new SettingsWindow(context_, this);
         settings_->show();
         settings_->raise();
-    }, [] { QApplication::closeAllWindows(); }), this);
+    }, [] { QApplication::closeAllWindows(); });
+    context.registry.setCommandTable(commands);
+    menus_ = new MenuBarBuilder(*menuBar(), std::move(commands), this);
     context_.openSettings = [this](std::string_view tab) {
         if (!settings_) settings_ = new SettingsWindow(context_, this);
         static_cast<SettingsWindow*>(settings_)->showTab(tab);

@@ -4,6 +4,8 @@
 // agent's review or an older quarantine record that opened meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/uninstall_fixture.h"
 
@@ -294,7 +296,11 @@ TEST(IntentPerform, ReadOnlySteps) {
     f.model->sidekick().setMode(Sidekick::Mode::closed);
     f.intents().perform(intent::ReadOnlyStep::explain("what is a cache?"));
     EXPECT_NE(f.model->sidekick().mode(), Sidekick::Mode::closed);
-    EXPECT_EQ(f.model->sidekick().pendingTexts(), (std::vector<std::string>{"what is a cache?"}));
+    ASSERT_TRUE(f.model->sidekick().current());
+    const auto& sent = f.model->sidekick().current()->messages;
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const SidekickMessage& m) {
+        return m.role == SidekickMessage::Role::user && m.text == "what is a cache?";
+    })) << "sent to the assistant";
 
     f.engine->closeGate();
     f.intents().perform(intent::ReadOnlyStep::scanJunk());

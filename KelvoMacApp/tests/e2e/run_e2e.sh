@@ -16,8 +16,11 @@ if [[ -z ${KELVO_E2E_INNER:-} ]]; then
   work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-e2e.XXXXXX")
   trap 'rm -rf "$work"' EXIT
   export KELVO_E2E_WORK=$work KELVO_E2E_INNER=1
-  # A session bus of our own; the script runs again inside it.
-  dbus-run-session -- "$0" "$@"
+  # A session bus of our own; the script runs again inside it. The bus's
+  # HOME is the work folder, so services it starts (the keyring the app's
+  # key store asks for) keep their files there, never in the real home.
+  mkdir -p "$work/bus-home"
+  HOME=$work/bus-home dbus-run-session -- env HOME="$HOME" "$0" "$@"
   exit $?
 fi
 
