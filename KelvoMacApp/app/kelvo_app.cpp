@@ -30,6 +30,7 @@
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/register_photos.h"
+#include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
@@ -136,6 +137,7 @@ int run(int argc, char** argv) {
     registerNetworkViews(registry, timers);
     registerUninstallerViews(registry);
     registerPhotosViews(registry, thumbnails);
+    registerSidekickViews(registry);
     registerPlanViews(registry);
     registerPaletteViews(registry);
     registerSidekickCommands(registry);

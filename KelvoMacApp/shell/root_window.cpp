@@ -49,6 +49,8 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     detailColumn->setContentsMargins(0, 0, 0, 0);
     detailColumn->setSpacing(0);
     auto* pageHolder = new QWidget(detail);
+    // The corner stands at the page area's bottom-right, wherever that goes.
+    pageHolder->installEventFilter(this);
     pageArea_ = new QVBoxLayout(pageHolder);
     pageArea_->setContentsMargins(0, 0, 0, 0);
     detailColumn->addWidget(pageHolder, 1);
@@ -92,6 +94,12 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     }, [] { QApplication::closeAllWindows(); });
     context.registry.setCommandTable(commands);
     menus_ = new MenuBarBuilder(*menuBar(), std::move(commands), this);
+    context_.openSettings = [this](std::string_view tab) {
+        if (!settings_) settings_ = new SettingsWindow(context_, this);
+        static_cast<SettingsWindow*>(settings_)->showTab(tab);
+        settings_->show();
+        settings_->raise();
+    };
     refresh();
 }
 
@@ -162,12 +170,20 @@ void RootWindow::refresh() {
         if (sheet_ && (!reviewing || reviewing->id != sheetPlanId_)) sheet_->done(QDialog::Rejected);
         if (reviewing && !sheet_ && context_.registry.reviewSheet()) showReviewSheet();
     });
-    if (corner_ && centralWidget()) {
-        QSize size = corner_->sizeHint();
-        QRect area = pageView_ ? QRect(pageView_->mapTo(centralWidget(), QPoint(0, 0)), pageView_->size()) : rect();
-        corner_->setGeometry(area.right() - size.width() - 16, area.bottom() - size.height() - 16, size.width(), size.height());
-        corner_->raise();
-    }
+    placeCorner();
+}
+
+void RootWindow::placeCorner() {
+    if (!corner_ || !centralWidget()) return;
+    // Flush at the page area's bottom-right, no larger than the area: the
+    // corner keeps its own margins and its card takes the height there is.
+    QSize size = corner_->sizeHint();
+    QWidget* page = pageArea_->parentWidget();
+    QRect area(page->mapTo(centralWidget(), QPoint(0, 0)), page->size());
+    int width = std::min(size.width(), area.width());
+    int height = std::min(size.height(), area.height());
+    corner_->setGeometry(area.right() + 1 - width, area.bottom() + 1 - height, width, height);
+    corner_->raise();
 }
 
 void RootWindow::showPage(Page page) {
@@ -226,6 +242,12 @@ void RootWindow::showReviewSheet() {
 void RootWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (palette_) palette_->setGeometry(rect());
+    placeCorner();
+}
+
+bool RootWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) placeCorner();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void RootWindow::paintEvent(QPaintEvent*) {

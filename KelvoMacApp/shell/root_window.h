@@ -33,9 +33,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void placeCorner();
     void showPage(Page page);
     void showAlert(const std::string& message);
     void showReviewSheet();

@@ -25,8 +25,15 @@ SettingsWindow::SettingsWindow(AppContext& context, QWidget* parent) : QWidget(p
         return;
     }
     auto* tabWidget = new QTabWidget(this);
+    tabs_ = tabWidget;
     for (const SettingsTab& tab : tabs) tabWidget->addTab(tab.make(context, tabWidget), shown(tab.title));
     column->addWidget(tabWidget);
+}
+
+void SettingsWindow::showTab(std::string_view title) {
+    if (!tabs_) return;
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabText(i) == shown(title)) tabs_->setCurrentIndex(i);
 }
 
 }  // namespace kelvo::app

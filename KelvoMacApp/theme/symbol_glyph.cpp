@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 59> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 62> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"ladybug", u'\u2731'},
@@ -61,6 +61,9 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 59> kGlyphs{{
     {"puzzlepiece.extension", u'\u2756'},
     {"hand.raised", u'\u261D'},
     {"doc.badge.gearshape", u'\u2699'},
+    {"square.and.pencil", u'\u270E'},
+    {"arrow.up.left.and.arrow.down.right", u'\u21F1'},
+    {"arrow.down.right.and.arrow.up.left", u'\u21F2'},
     {"questionmark.bubble", u'?'},
     {"xmark.circle", u'\u2297'},
     {"arrow.turn.down.right", u'\u21B3'},

@@ -1,0 +1,28 @@
+#pragma once
+// One block's text of a reply: selectable, wrapping to the width it is given
+// and as tall as its lines. Its runs are written by appendInlineMarkdown, so
+// nothing is read as HTML; a click on a link hands the address to `open`
+// (only web and mail addresses ever become links).
+
+#include <QTextBrowser>
+
+#include <functional>
+
+#include "KelvoMacApp/sidekick/inline_markdown.h"
+
+namespace kelvo::app {
+
+class MarkdownText : public QTextBrowser {
+public:
+    MarkdownText(const QString& text, const InlineMarkdownLook& look, std::function<void(const QString&)> open,
+                 QWidget* parent = nullptr);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,110 @@
+#include "KelvoMacApp/sidekick/markdown_view.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/sidekick/markdown_text.h"
+#include "KelvoMacApp/sidekick/rounded_panel.h"
+#include "KelvoMacApp/theme/theme_font.h"
+
+namespace kelvo::app {
+
+namespace {
+
+InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) {
+    InlineMarkdownLook look;
+    look.base.setFont(themeFont(font));
+    look.base.setForeground(theme.color(colour));
+    look.monoFamily = themeFont(FontRole::mono).family();
+    look.link = theme.color(Token::accentText);
+    return look;
+}
+
+}  // namespace
+
+MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+}
+
+void MarkdownView::setText(const QString& text) {
+    if (text == text_ && !blocks_.isEmpty()) return;
+    text_ = text;
+    blocks_ = markdownBlocks(text);
+    rebuild();
+}
+
+void MarkdownView::rebuild() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    observer_.track([this] {
+        for (const MarkdownBlock& block : blocks_) column_->addWidget(makeBlock(block));
+    });
+}
+
+QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
+    switch (block.kind) {
+        case MarkdownBlock::Kind::heading:
+            return new MarkdownText(block.text, lookOf(theme_, FontRole::headline, Token::textPrimary), open_, this);
+        case MarkdownBlock::Kind::paragraph:
+            return new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, this);
+        case MarkdownBlock::Kind::bullet: {
+            auto* row = new QWidget(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(6);
+            auto* glyph = new QLabel(QStringLiteral("•"), row);
+            glyph->setTextFormat(Qt::PlainText);
+            glyph->setFont(themeFont(FontRole::body));
+            QPalette palette = glyph->palette();
+            palette.setColor(QPalette::WindowText, theme_.color(Token::textTertiary));
+            glyph->setPalette(palette);
+            glyph->setAccessibleName(QString());
+            line->addWidget(glyph, 0, Qt::AlignTop);
+            line->addWidget(new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, row),
+                            1);
+            return row;
+        }
+        case MarkdownBlock::Kind::table:
+            return makeTable(block.rows);
+    }
+    return new QWidget(this);
+}
+
+QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
+    auto* holder = new QWidget(this);
+    auto* left = new QHBoxLayout(holder);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* ground = new RoundedPanel(theme_, Token::neutralSoft, 8, holder);
+    auto* grid = new QGridLayout(ground);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    qsizetype columns = 0;
+    for (const QStringList& row : rows) columns = std::max(columns, row.size());
+    int gridRow = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        bool header = r == 0;
+        InlineMarkdownLook look = header ? lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary)
+                                         : lookOf(theme_, FontRole::callout, Token::textPrimary);
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            grid->addWidget(new MarkdownText(rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
+        ++gridRow;
+        if (header) grid->addWidget(new Hairline(theme_, Qt::Horizontal, Token::separator, ground), gridRow++, 0, 1,
+                                    int(std::max<qsizetype>(1, columns)));
+    }
+    left->addWidget(ground);
+    left->addStretch(1);
+    return holder;
+}
+
+}  // namespace kelvo::app

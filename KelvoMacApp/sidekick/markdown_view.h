@@ -1,0 +1,43 @@
+#pragma once
+// One reply drawn as its blocks, 8 points apart: headings in the headline
+// font, paragraphs in body, bullet items with a "•" in textTertiary and
+// lines hanging under their own text, tables as a grid (12 points between
+// columns, 4 between rows, a divider under the header row) inset 8 points on
+// a neutralSoft rounded rectangle. The text is parsed once per change; a new
+// theme draws the same blocks in its colours.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/sidekick/markdown_blocks.h"
+#include "KelvoMacApp/theme/theme_store.h"
+
+class QVBoxLayout;
+
+namespace kelvo::app {
+
+class MarkdownView : public QWidget {
+public:
+    // `open` gets a link's address when the person clicks it.
+    MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    // Draws `text`; the same text again changes nothing.
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    const QList<MarkdownBlock>& blocks() const { return blocks_; }
+
+private:
+    void rebuild();
+    QWidget* makeBlock(const MarkdownBlock& block);
+    QWidget* makeTable(const QList<QStringList>& rows);
+
+    const ThemeStore& theme_;
+    std::function<void(const QString&)> open_;
+    Observer observer_;
+    QVBoxLayout* column_ = nullptr;
+    QString text_;
+    QList<MarkdownBlock> blocks_;
+};
+
+}  // namespace kelvo::app

@@ -1,0 +1,26 @@
+#include "KelvoMacApp/sidekick/notice_actions.h"
+
+namespace kelvo::app {
+
+NoticeActions noticeActions(SidekickProvider inUse, const std::string& problem,
+                            const std::function<bool(std::string_view program)>& installed,
+                            const std::function<std::optional<std::string>(SidekickProvider)>& problemFor) {
+    NoticeActions actions;
+    bool agentTool = inUse == SidekickProvider::claude || inUse == SidekickProvider::codex ||
+                     inUse == SidekickProvider::gemini || inUse == SidekickProvider::antigravity ||
+                     inUse == SidekickProvider::opencode;
+    if (agentTool && inUse.installURL() && inUse.programName() && !installed(*inUse.programName()))
+        actions.getAddress = std::string(*inUse.installURL());
+    actions.openDesktopSettings =
+        inUse == SidekickProvider::apple && problem.find("Apple Intelligence") != std::string::npos;
+    actions.openAppSettings = inUse == SidekickProvider::custom;
+    for (SidekickProvider other : SidekickProvider::allCases()) {
+        if (other == inUse || other == SidekickProvider::custom || !other.tested()) continue;
+        if (problemFor(other)) continue;
+        actions.use = other;
+        break;
+    }
+    return actions;
+}
+
+}  // namespace kelvo::app

@@ -1,0 +1,71 @@
+#pragma once
+// The one view through which the person talks to the assistant, in the
+// floating card, the docked panel or the full page: a header with the chat's
+// controls, the transcript of the current chat and the composer. It keeps no
+// assistant state: only the text being typed lives here, so a new view
+// starts with an empty composer.
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/sidekick/chat_view_style.h"
+
+class QLabel;
+
+namespace kelvo::app {
+
+class ComposerField;
+class IconButton;
+class StyledButton;
+class SidekickTranscript;
+
+class SidekickChatView : public QWidget {
+public:
+    SidekickChatView(AppContext& context, ChatStyle style, QWidget* parent = nullptr);
+
+    ChatStyle style() const { return style_; }
+    // Sends the composer's text as typed (the assistant trims and checks it)
+    // and empties the composer.
+    void submit();
+
+    ComposerField* composer() const { return field_; }
+    StyledButton* sendButton() const { return send_; }
+    StyledButton* stopButton() const { return stop_; }
+    SidekickTranscript* transcript() const { return transcript_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeComposer();
+    void addButton(QLayout* row, const char* symbol, std::string_view tip, std::function<void()> action);
+    void step(std::optional<Sidekick::Mode> mode);
+    void escape();
+    void refresh();
+    void updateSend();
+
+    AppContext& context_;
+    ChatStyle style_;
+    ChatStyleLook look_;
+    Observer observer_;
+    Observer paintObserver_;
+    ComposerField* field_ = nullptr;
+    StyledButton* send_ = nullptr;
+    StyledButton* stop_ = nullptr;
+    SidekickTranscript* transcript_ = nullptr;
+    QLabel* title_ = nullptr;     // chat menu slot, or the page's title
+    QLabel* privacy_ = nullptr;   // page only
+    QLabel* provider_ = nullptr;  // provider menu slot
+    // The prefill held when the view came: never taken.
+    std::optional<std::string> initialPrefill_;
+};
+
+}  // namespace kelvo::app

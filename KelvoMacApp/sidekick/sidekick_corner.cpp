@@ -1,0 +1,66 @@
+#include "KelvoMacApp/sidekick/sidekick_corner.h"
+
+#include <QGraphicsDropShadowEffect>
+
+#include "KelvoMacApp/sidekick/floating_card.h"
+#include "KelvoMacApp/sidekick/sidekick_pill.h"
+
+namespace kelvo::app {
+
+SidekickCorner::SidekickCorner(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    refresh();
+}
+
+QSize SidekickCorner::sizeHint() const {
+    // From the mode, not from what shows: the window may place the corner
+    // before the corner has followed a new mode.
+    bool open = context_.model.sidekick().mode() == Sidekick::Mode::floating;
+    QSize inner = open ? QSize(kCardWidth, kCardMaxHeight) : SidekickPill::natural();
+    return inner.grownBy(kMargins);
+}
+
+SidekickPill* SidekickCorner::pill() const { return open_ ? nullptr : static_cast<SidekickPill*>(content_); }
+
+QWidget* SidekickCorner::card() const { return open_ ? content_ : nullptr; }
+
+void SidekickCorner::refresh() {
+    bool open = false;
+    observer_.track([&] { open = context_.model.sidekick().mode() == Sidekick::Mode::floating; });
+    if (content_ && open == open_) return;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    open_ = open;
+    if (open) {
+        content_ = new FloatingCard(context_, this);
+    } else {
+        auto* pill = new SidekickPill(context_.theme, this);
+        connect(pill, &QAbstractButton::clicked, this, [this] { context_.model.sidekick().open(); });
+        auto* shadow = new QGraphicsDropShadowEffect(pill);
+        shadow->setColor(QColor(0, 0, 0, int(0.14 * 255)));
+        shadow->setBlurRadius(12);
+        shadow->setOffset(0, 6);
+        pill->setGraphicsEffect(shadow);
+        content_ = pill;
+    }
+    place();
+    content_->show();
+    updateGeometry();
+}
+
+void SidekickCorner::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SidekickCorner::place() {
+    if (!content_) return;
+    QRect inner = rect().marginsRemoved(kMargins);
+    QSize size = open_ ? QSize(kCardWidth, std::min(kCardMaxHeight, inner.height())) : SidekickPill::natural();
+    content_->setGeometry(inner.right() + 1 - size.width(), inner.bottom() + 1 - size.height(), size.width(),
+                          std::max(0, size.height()));
+}
+
+}  // namespace kelvo::app

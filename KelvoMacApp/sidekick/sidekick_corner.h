@@ -1,0 +1,44 @@
+#pragma once
+// The assistant in the window's bottom-right corner: the pill while the
+// assistant is closed, the floating card holding a floating chat view while
+// its mode is floating. The window shell gives it the page area's
+// bottom-right (its size hint, at most the page area); inside it keeps 20
+// points at the top and leading side, 24 at the trailing side and 20 at the
+// bottom, so the card takes the height left, at most 600 points.
+
+#include <QWidget>
+
+#include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/shell/app_context.h"
+
+namespace kelvo::app {
+
+class SidekickPill;
+
+class SidekickCorner : public QWidget {
+public:
+    static constexpr int kCardWidth = 380;
+    static constexpr int kCardMaxHeight = 600;
+    static constexpr QMargins kMargins{20, 20, 24, 20};
+
+    SidekickCorner(AppContext& context, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // The pill, or none while the card shows.
+    SidekickPill* pill() const;
+    // The card, or none while the pill shows.
+    QWidget* card() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void place();
+
+    AppContext& context_;
+    Observer observer_;
+    QWidget* content_ = nullptr;
+    bool open_ = false;
+};
+
+}  // namespace kelvo::app

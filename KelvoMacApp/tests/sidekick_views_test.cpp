@@ -1,0 +1,168 @@
+// The assistant's view parts: the mode steps, the composer field and Send's
+// rule, the pill's hover fill, the notice's ways out, replies drawn as blocks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "KelvoMacApp/sidekick/chat_view_style.h"
+#include "KelvoMacApp/sidekick/composer_field.h"
+#include "KelvoMacApp/sidekick/markdown_text.h"
+#include "KelvoMacApp/sidekick/markdown_view.h"
+#include "KelvoMacApp/sidekick/notice_actions.h"
+#include "KelvoMacApp/sidekick/sidekick_pill.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using Mode = Sidekick::Mode;
+using Role = SidekickMessage::Role;
+using testing::drainEvents;
+using testing::waitUntil;
+
+struct SidekickViews : ::testing::Test {
+    testing::WidgetFixture f;
+    AppContext* context = nullptr;
+    void SetUp() override { context = &f.build(); }
+    Sidekick& sidekick() { return f.model->sidekick(); }
+
+};
+
+TEST(ChatModeSteps, UpDownAndEscapeFollowTheTable) {
+    struct Case {
+        Mode mode;
+        std::optional<Mode> up, down;
+        Mode escape;
+    } cases[] = {
+        {Mode::closed, Mode::floating, std::nullopt, Mode::closed},
+        {Mode::floating, Mode::docked, std::nullopt, Mode::closed},
+        {Mode::docked, Mode::full, Mode::floating, Mode::closed},
+        {Mode::full, std::nullopt, Mode::docked, Mode::docked},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sizeUp(c.mode), c.up);
+        EXPECT_EQ(sizeDown(c.mode), c.down);
+        EXPECT_EQ(escapeMode(c.mode), c.escape);
+    }
+}
+
+TEST(ComposerSend, SpacesAndTabsAloneLeaveSendDisabledLineBreaksDoNot) {
+    struct Case {
+        QString draft;
+        bool enabled;
+    } cases[] = {
+        {"", false},       {"   \t ", false}, {QString::fromUtf8("\u00A0\u2003"), false},
+        {"\n", true},      {" \n ", true},   {" a ", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sendable(c.draft), c.enabled) << c.draft.toStdString();
+}
+
+TEST_F(SidekickViews, TheComposerGrowsToSixLinesThenScrollsAndOnlyReturnSubmits) {
+    int submitted = 0;
+    ComposerField field_([&] { ++submitted; });
+    ComposerField* field = &field_;
+    field->resize(300, 30);
+    field->show();
+    drainEvents();
+    EXPECT_EQ(field->shownLines(), 1);
+    int oneLine = field->height();
+    field->setFocus();
+    QTest::keyClicks(field, "a");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, "b");
+    drainEvents();
+    EXPECT_EQ(field->toPlainText(), "a\nb");
+    EXPECT_EQ(field->shownLines(), 2);
+    EXPECT_GT(field->height(), oneLine);
+    field->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+    drainEvents();
+    EXPECT_EQ(field->shownLines(), 6);
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(submitted, 1) << "Return submits; Shift+Return did not";
+}
+
+TEST_F(SidekickViews, HoveringThePillEasesItsFillToSurfaceHoverAndBack) {
+    SidekickPill pill(*f.theme);
+    pill.show();
+    EXPECT_EQ(pill.fill(), f.theme->color(Token::surface));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&pill, &enter);
+    ASSERT_TRUE(waitUntil([&] { return pill.hoverFill() == 1; }));
+    EXPECT_EQ(pill.fill(), f.theme->color(Token::surfaceHover));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&pill, &leave);
+    ASSERT_TRUE(waitUntil([&] { return pill.hoverFill() == 0; }));
+    EXPECT_EQ(pill.fill(), f.theme->color(Token::surface));
+}
+
+TEST(NoticeActions, OffersWaysOutByProvider) {
+    using P = SidekickProvider;
+    auto none = [](P) -> std::optional<std::string> { return std::nullopt; };
+    auto allBut = [](std::vector<P> ready) {
+        return [ready](P p) -> std::optional<std::string> {
+            if (std::find(ready.begin(), ready.end(), p) != ready.end()) return std::nullopt;
+            return "not ready";
+        };
+    };
+    auto notInstalled = [](std::string_view) { return false; };
+    auto installed = [](std::string_view) { return true; };
+
+    NoticeActions claude = noticeActions(P::claude, "Claude Code isn't installed.", notInstalled, allBut({P::apple}));
+    EXPECT_TRUE(claude.getAddress.has_value());
+    EXPECT_EQ(claude.use, std::optional<P>(P::apple));
+
+    EXPECT_FALSE(noticeActions(P::claude, "x", installed, none).getAddress) << "found on the machine";
+    NoticeActions tamri = noticeActions(P::tamri, "Not available yet.", notInstalled, allBut({P::ollama}));
+    EXPECT_FALSE(tamri.getAddress || tamri.openAppSettings || tamri.openDesktopSettings);
+    EXPECT_EQ(tamri.use, std::optional<P>(P::ollama));
+    EXPECT_FALSE(noticeActions(P::ollama, "x", notInstalled, none).getAddress) << "local servers are never offered";
+
+    NoticeActions custom = noticeActions(P::custom, "Add a key.", notInstalled, allBut({P::custom}));
+    EXPECT_TRUE(custom.openAppSettings);
+    EXPECT_EQ(custom.use, std::nullopt) << "custom is never offered";
+
+    EXPECT_TRUE(noticeActions(P::apple, "Turn on Apple Intelligence in Settings.", installed, none).openDesktopSettings);
+    EXPECT_FALSE(noticeActions(P::apple, "The model is not ready.", installed, none).openDesktopSettings);
+    EXPECT_EQ(noticeActions(P::apple, "x", installed, allBut({})).use, std::nullopt);
+    EXPECT_EQ(noticeActions(P::apple, "x", installed, none).use, std::optional<P>(P::claude)) << "the first tested one";
+}
+
+QList<MarkdownText*> texts(MarkdownView& view) { return view.findChildren<MarkdownText*>(); }
+
+TEST_F(SidekickViews, RepliesDrawAsBlocksAndOnlyWebLinksOpen) {
+    MarkdownView view(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    view.resize(400, 400);
+    view.setText("# Disk\n- **big** caches\n| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
+    view.show();
+    drainEvents();
+    ASSERT_EQ(view.blocks().size(), 3);
+    QStringList shownTexts;
+    for (auto* text : texts(view)) shownTexts << text->toPlainText();
+    EXPECT_EQ(shownTexts, (QStringList{"Disk", "big caches", "Name", "Size", "a", "1 GB", "b"}));
+    auto bullets = view.findChildren<QLabel*>();
+    ASSERT_EQ(bullets.size(), 1);
+    EXPECT_EQ(bullets.front()->text(), "•");
+
+    MarkdownView links(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    links.setText("See [x](file:///etc/passwd), <b>raw</b>, ![alt](https://e.org/i.png) and [site](https://kelvo.app).");
+    MarkdownText* text = texts(links).front();
+    EXPECT_EQ(text->toPlainText(), "See x, <b>raw</b>, alt and site.");
+    QStringList anchors;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor()) anchors << it.fragment().charFormat().anchorHref();
+    EXPECT_EQ(anchors, QStringList{"https://kelvo.app"});
+    Q_EMIT text->anchorClicked(QUrl("file:///etc/passwd"));
+    Q_EMIT text->anchorClicked(QUrl("https://kelvo.app"));
+    EXPECT_EQ(f.workspace.opened, std::vector<std::string>{"https://kelvo.app"});
+}
+
+}  // namespace
+}  // namespace kelvo::app
