@@ -3,6 +3,7 @@
 // probes and the fake engine (or an engine that fails to open).
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
 };
 
 struct ModelFixture {
+    // Each test starts without the chats an earlier test of the same binary saved.
+    ModelFixture() { std::filesystem::remove(std::string(std::getenv("XDG_DATA_HOME")) + "/Kelvo/sidekick-threads.json"); }
+
     platform::MemoryDefaults defaults;
     platform::FakeClock clock;
     ScriptedProbes probes;
