@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "bench/app_bench_support.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/network/network_inspector.h"
 #include "KelvoMacApp/pages/network/network_page.h"
@@ -46,6 +47,7 @@ namespace {
 
 using namespace kelvo;
 using namespace kelvo::app;
+using namespace kelvo::bench;
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
@@ -54,11 +56,6 @@ double threadCpuMs() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 // Runs `command` to its end, output discarded; answers the wall time.
@@ -80,13 +77,6 @@ double runMs(std::vector<std::string> command) {
     posix_spawn_file_actions_destroy(&actions);
     return ms;
 }
-
-class GrantedProbes : public SystemProbes {
-public:
-    std::optional<DiskInfo> readDisk() override { return DiskInfo{500'000'000'000, 200'000'000'000, 200'000'000'000, {}}; }
-    FullDiskAccessStatus checkFullDiskAccess() override { return FullDiskAccessStatus::granted; }
-    std::optional<int> countLocalSnapshots() override { return std::nullopt; }
-};
 
 // The app's views on fakes (preferences, clock, engine), with the live
 // network of this machine.

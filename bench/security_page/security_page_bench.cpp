@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench/app_bench_support.h"
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/security/security_list.h"
 #include "KelvoMacApp/pages/security/security_page.h"
@@ -39,34 +40,10 @@ namespace {
 
 using namespace kelvo;
 using namespace kelvo::app;
+using namespace kelvo::bench;
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double peakMb() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-class GrantedProbes : public SystemProbes {
-public:
-    std::optional<DiskInfo> readDisk() override { return DiskInfo{500'000'000'000, 200'000'000'000, 200'000'000'000, {}}; }
-    FullDiskAccessStatus checkFullDiskAccess() override { return FullDiskAccessStatus::granted; }
-    std::optional<int> countLocalSnapshots() override { return std::nullopt; }
-};
 
 // The app's views on fakes (preferences, clock, engine), with the live
 // security check over `security`.

@@ -1,0 +1,46 @@
+#pragma once
+// What the app's page benchmarks share: a machine whose disk and file access
+// answer at once, and the figures they report beside their timings.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "KelvoMacApp/model/system_probes.h"
+
+namespace kelvo::bench {
+
+class GrantedProbes : public app::SystemProbes {
+public:
+    std::optional<app::DiskInfo> readDisk() override {
+        return app::DiskInfo{500'000'000'000, 200'000'000'000, 200'000'000'000, {}};
+    }
+    app::FullDiskAccessStatus checkFullDiskAccess() override { return app::FullDiskAccessStatus::granted; }
+    std::optional<int> countLocalSnapshots() override { return std::nullopt; }
+};
+
+inline double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+// Resident memory now, in MiB.
+inline double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The process's peak resident memory so far, in MiB.
+inline double peakMb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+}  // namespace kelvo::bench
