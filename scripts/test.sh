@@ -18,4 +18,4 @@ cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -L 'engine|intent|mcp' -j "$jobs"
 # The app's model tests: coroutines that outlive their model, results applied
 # on the main thread.
-ctest --test-dir build/sanitize --output-on-failure -R '^(kelvo_app_model_tests|kelvo_sidekick_platform_tests)$'
+ctest --test-dir build/sanitize --output-on-failure -R '^(kelvo_app_model_tests|kelvo_sidekick_platform_tests|kelvo_sidekick_tests)$'
