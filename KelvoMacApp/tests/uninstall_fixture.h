@@ -39,7 +39,10 @@ public:
         if (refused.contains(path)) return "It's in use";
         return std::nullopt;
     }
-    std::vector<std::string> lockedLocations() override { return locked; }
+    std::vector<std::string> lockedLocations() override {
+        noteCall();
+        return locked;
+    }
     void holdSizes() {
         std::lock_guard guard(sizesLock);
         sizesHeld = true;
