@@ -142,6 +142,29 @@ TEST(UninstallStoreTest, LockedPlacesAreSkippedOnlyWithoutAccessAndRefusedLeftov
     EXPECT_EQ(f.engine->mainThreadCalls, 0);
 }
 
+TEST(UninstallStoreTest, ALookUpThatOutlivesAClearedCacheAnswersItsCallerButLeavesTheCacheEmpty) {
+    testing::UninstallFixture f;
+    const std::string bundle = f.makeBundle("Foobar", "com.example.foobar");
+    const std::string data = f.make(".local/share/com.example.foobar/");
+    AppModel& model = f.makeModel();
+    f.loadAndWait();
+    UninstallStore& store = model.uninstall();
+    const AppEntry entry = *store.entry(bundle);
+
+    f.engine->holdRefusals();
+    auto lookup = store.leftovers(entry);
+    drainEvents();
+    EXPECT_FALSE(lookup.isReady());
+    store.clearLeftoverCache();
+    f.engine->releaseRefusals();
+    const std::vector<Leftover> expected{{data, Kind::support, "com.example.foobar"}};
+    EXPECT_EQ(QCoro::waitFor(lookup), expected);
+    EXPECT_FALSE(store.leftoverCache().contains(bundle));
+    // Asked again, the answer is kept.
+    EXPECT_EQ(QCoro::waitFor(store.leftovers(entry)), expected);
+    EXPECT_TRUE(store.leftoverCache().contains(bundle));
+}
+
 TEST(UninstallStoreTest, AnAppWithoutIdentifierIsPlannedAtOnceWithoutLookingForItsProcesses) {
     testing::UninstallFixture f;
     const std::string image = f.make("Applications/Tool-1.0-x86_64.AppImage");
