@@ -1,6 +1,7 @@
 #include "KelvoSecurity/network_monitor.h"
 
 #include <algorithm>
+#include <future>
 #include <unordered_map>
 
 namespace kelvo::security {
@@ -17,10 +18,14 @@ bool NetworkMonitor::isSystemProcess(const std::optional<std::string>& executabl
 }
 
 std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env) {
+    // The sockets and the traffic come from two programs that each read
+    // every process's descriptors: they are asked side by side.
+    std::future<std::vector<ProcessTraffic>> asking =
+        std::async(std::launch::async, [&env] { return env.network.traffic(); });
     std::unordered_map<std::int32_t, ProcessSockets> sockets;
     for (ProcessSockets& process : env.network.sockets()) sockets.try_emplace(process.pid, std::move(process));
     std::unordered_map<std::int32_t, std::pair<std::uint64_t, std::uint64_t>> traffic;
-    for (const ProcessTraffic& t : env.network.traffic()) traffic[t.pid] = {t.bytesIn, t.bytesOut};
+    for (const ProcessTraffic& t : asking.get()) traffic[t.pid] = {t.bytesIn, t.bytesOut};
 
     std::vector<std::int32_t> pids;
     for (const auto& [pid, proc] : sockets) pids.push_back(pid);

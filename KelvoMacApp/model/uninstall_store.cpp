@@ -88,9 +88,8 @@ std::vector<std::string> UninstallStore::quickAppNames() const {
     return names;
 }
 
-std::vector<std::string> UninstallStore::skipList() const {
-    if (!model_.engine_ || model_.fullDiskAccess_.peek() != FullDiskAccessStatus::notGranted) return {};
-    return model_.engine_->lockedLocations();
+bool UninstallStore::skipsLocked() const {
+    return model_.engine_ && model_.fullDiskAccess_.peek() == FullDiskAccessStatus::notGranted;
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
@@ -118,9 +117,9 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
     });
 }
 
-QFuture<std::vector<Leftover>> UninstallStore::findOrphans(std::vector<std::string> skip) const {
-    return offMain(model_.pool(), [env = environment_, home = model_.home(), engine = model_.engine_,
-                                   skip = std::move(skip)] {
+QFuture<std::vector<Leftover>> UninstallStore::findOrphans(bool skipLocked) const {
+    return offMain(model_.pool(), [env = environment_, home = model_.home(), engine = model_.engine_, skipLocked] {
+        const std::vector<std::string> skip = skipLocked ? engine->lockedLocations() : std::vector<std::string>{};
         // Everything installed counts, this app and the distribution's own
         // included, and every desktop entry: their files are not orphans.
         std::set<std::string> installed = app_leftovers::installedBundleIDs(env.appFolders);
@@ -133,6 +132,16 @@ QFuture<std::vector<Leftover>> UninstallStore::findOrphans(std::vector<std::stri
         }
         std::vector<Leftover> found = app_leftovers::orphans(installed, names, home, skip, env.places);
         std::erase_if(found, [&](const Leftover& orphan) { return engine->refusal(orphan.path).has_value(); });
+        return found;
+    });
+}
+
+QFuture<std::vector<Leftover>> UninstallStore::findLeftovers(InstalledApp app, bool skipLocked) const {
+    return offMain(model_.pool(), [places = environment_.places, home = model_.home(), engine = model_.engine_,
+                                   app = std::move(app), skipLocked] {
+        const std::vector<std::string> skip = skipLocked ? engine->lockedLocations() : std::vector<std::string>{};
+        std::vector<Leftover> found = app_leftovers::leftovers(app, home, skip, places);
+        if (engine) std::erase_if(found, [&](const Leftover& l) { return engine->refusal(l.path).has_value(); });
         return found;
     });
 }
@@ -166,7 +175,7 @@ QCoro::Task<> UninstallStore::loadApps() {
     }
     sortAppsBySize();
 
-    QFuture<std::vector<Leftover>> finding = findOrphans(skipList());
+    QFuture<std::vector<Leftover>> finding = findOrphans(skipsLocked());
     std::vector<Leftover> found = co_await finding;
     if (!self) co_return;
     orphans_.set(found);
@@ -177,24 +186,34 @@ QCoro::Task<> UninstallStore::loadApps() {
     appsState_.set(ScanState::done(model_.clock().now()));
 }
 
-std::vector<Leftover> UninstallStore::leftovers(const AppEntry& entry) {
+QCoro::Task<std::vector<Leftover>> UninstallStore::leftovers(AppEntry entry) {
     if (auto cached = leftoverCache_.peek().find(entry.app.path); cached != leftoverCache_.peek().end())
-        return cached->second;
+        co_return cached->second;
     // AppImages have no identifier, so nothing is named after them.
     if (!entry.app.bundleID) {
         leftoverCache_.edit([&](auto& cache) { cache[entry.app.path] = {}; });
-        return {};
+        co_return {};
     }
+    QPointer<AppModel> self(&model_);
+    const std::uint64_t generation = leftoverGeneration_;
     InstalledApp app = entry.app;
     app.teamID = entry.teamID;
-    std::vector<Leftover> found = app_leftovers::leftovers(app, model_.home(), skipList(), environment_.places);
-    if (model_.engine_)
-        std::erase_if(found, [&](const Leftover& l) { return model_.engine_->refusal(l.path).has_value(); });
+    QFuture<std::vector<Leftover>> finding = findLeftovers(std::move(app), skipsLocked());
+    std::vector<Leftover> found = co_await finding;
+    if (!self || generation != leftoverGeneration_) co_return found;
+    // A look-up of the same app that landed first has sized them already.
+    if (auto cached = leftoverCache_.peek().find(entry.app.path); cached != leftoverCache_.peek().end())
+        co_return cached->second;
     leftoverCache_.edit([&](auto& cache) { cache[entry.app.path] = found; });
     std::vector<std::string> paths;
     for (const Leftover& leftover : found) paths.push_back(leftover.path);
     sizeAll(std::move(paths));
-    return found;
+    co_return found;
+}
+
+void UninstallStore::clearLeftoverCache() {
+    ++leftoverGeneration_;
+    leftoverCache_.set({});
 }
 
 QCoro::Task<> UninstallStore::sizeAll(std::vector<std::string> paths, bool again) {
@@ -287,7 +306,10 @@ QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
         }
     }
 
-    co_await model_.runner().reviewEntries(planEntries(entry));
+    QCoro::Task<std::vector<Leftover>> lookup = leftovers(entry);
+    const std::vector<Leftover> found = co_await lookup;
+    if (!self) co_return;
+    co_await model_.runner().reviewEntries(planEntries(entry, found));
 }
 
 std::uint64_t UninstallStore::knownSize(const std::string& path) const {
@@ -303,10 +325,11 @@ void UninstallStore::sortAppsBySize() {
     });
 }
 
-std::vector<client::PlanEntry> UninstallStore::planEntries(const AppEntry& entry) {
+std::vector<client::PlanEntry> UninstallStore::planEntries(const AppEntry& entry,
+                                                           const std::vector<Leftover>& leftovers) const {
     const std::string group = "uninstall:" + entry.app.name;
     std::vector<client::PlanEntry> entries{{entry.app.path, knownSize(entry.app.path), group}};
-    for (const Leftover& leftover : leftovers(entry))
+    for (const Leftover& leftover : leftovers)
         if (!keptLeftovers_.peek().contains(leftover.path))
             entries.push_back({leftover.path, knownSize(leftover.path), group});
     return entries;

@@ -49,9 +49,10 @@ public:
     // Lists the apps, sizes them, finds the orphans and sizes those; returns
     // at once while a load runs or without an engine.
     QCoro::Task<> loadApps();
-    // The app's leftovers, looked up once per app (the engine's refusals
-    // left out); a first look-up also starts sizing them.
-    std::vector<Leftover> leftovers(const AppEntry& entry);
+    // The app's leftovers, looked up once per app on the pool (the engine's
+    // refusals left out) and kept in `leftoverCache`; a first look-up also
+    // starts sizing them. A cached answer is ready at once.
+    QCoro::Task<std::vector<Leftover>> leftovers(AppEntry entry);
     // Measures the paths that have no size yet, or every path `again`; an
     // unreadable one gets 0.
     QCoro::Task<> sizeAll(std::vector<std::string> paths, bool again = false);
@@ -66,20 +67,21 @@ public:
     // Keeps a leftover out of uninstalls, or lets it go along again.
     void toggleKept(const std::string& path);
     // Forgets every app's leftovers, so they are looked up afresh.
-    void clearLeftoverCache() { leftoverCache_.set({}); }
+    void clearLeftoverCache();
     // Apps and orphans whose path left the disk leave the lists.
     void dropMoved(const std::unordered_set<std::string>& moved);
 
 private:
     QFuture<std::vector<AppEntry>> listApps() const;
-    QFuture<std::vector<Leftover>> findOrphans(std::vector<std::string> skip) const;
+    QFuture<std::vector<Leftover>> findOrphans(bool skipLocked) const;
+    QFuture<std::vector<Leftover>> findLeftovers(InstalledApp app, bool skipLocked) const;
     QFuture<void> measure(std::string path, bool unreadableAsZero);
     QFuture<std::optional<std::size_t>> askToQuit(const std::string& name) const;
     QFuture<void> sleep(std::chrono::milliseconds pause) const;
-    std::vector<std::string> skipList() const;
+    bool skipsLocked() const;
     std::uint64_t knownSize(const std::string& path) const;
     void sortAppsBySize();
-    std::vector<client::PlanEntry> planEntries(const AppEntry& entry);
+    std::vector<client::PlanEntry> planEntries(const AppEntry& entry, const std::vector<Leftover>& leftovers) const;
 
     AppModel& model_;
     UninstallEnvironment environment_;
@@ -89,6 +91,9 @@ private:
     Tracked<std::map<std::string, std::vector<Leftover>>> leftoverCache_;
     Tracked<std::set<std::string>> keptLeftovers_;
     Tracked<std::vector<Leftover>> orphans_;
+    // Counts the cache's clearings: a look-up that began before one keeps
+    // its answer out of the cache.
+    std::uint64_t leftoverGeneration_ = 0;
 };
 
 }  // namespace kelvo::app

@@ -35,14 +35,30 @@ public:
     }
     std::optional<std::string> refusal(const std::string& path) override {
         noteCall();
-        std::lock_guard guard(sizesLock);
+        std::unique_lock guard(sizesLock);
+        refusalsOpened.wait(guard, [this] { return !refusalsHeld; });
         if (refused.contains(path)) return "It's in use";
         return std::nullopt;
     }
-    std::vector<std::string> lockedLocations() override { return locked; }
+    std::vector<std::string> lockedLocations() override {
+        noteCall();
+        return locked;
+    }
     void holdSizes() {
         std::lock_guard guard(sizesLock);
         sizesHeld = true;
+    }
+    // While held, refusals wait (on the pool) until released.
+    void holdRefusals() {
+        std::lock_guard guard(sizesLock);
+        refusalsHeld = true;
+    }
+    void releaseRefusals() {
+        {
+            std::lock_guard guard(sizesLock);
+            refusalsHeld = false;
+        }
+        refusalsOpened.notify_all();
     }
     void releaseSizes() {
         {
@@ -59,6 +75,8 @@ public:
     std::mutex sizesLock;
     std::condition_variable sizesOpened;
     bool sizesHeld = false;
+    std::condition_variable refusalsOpened;
+    bool refusalsHeld = false;
 };
 
 // Bundles named in `apple` are the distribution's own; those in `teams` are

@@ -120,24 +120,49 @@ TEST(UninstallStoreTest, LockedPlacesAreSkippedOnlyWithoutAccessAndRefusedLeftov
     EXPECT_TRUE(store.orphans().empty());
     const AppEntry entry = *store.entry(bundle);
     EXPECT_EQ(store.uninstallBytes(entry), 1000u);  // never looked up: the bundle alone
-    EXPECT_EQ(store.leftovers(entry), (std::vector<Leftover>{{data, Kind::support, "com.example.foobar"}}));
+    EXPECT_EQ(QCoro::waitFor(store.leftovers(entry)), (std::vector<Leftover>{{data, Kind::support, "com.example.foobar"}}));
 
     f.probes.access = FullDiskAccessStatus::granted;
     store.clearLeftoverCache();
     f.loadAndWait();
     EXPECT_EQ(store.orphans().size(), 1u);
     EXPECT_EQ(store.orphans().front().path, lockedOrphan);
-    EXPECT_EQ(store.leftovers(entry), (std::vector<Leftover>{{config, Kind::preferences, "com.example.foobar"},
+    EXPECT_EQ(QCoro::waitFor(store.leftovers(entry)), (std::vector<Leftover>{{config, Kind::preferences, "com.example.foobar"},
                                                              {data, Kind::support, "com.example.foobar"}}));
     ASSERT_TRUE(waitUntil([&] { return store.size(config).has_value(); }));
     EXPECT_EQ(store.uninstallBytes(entry), 1030u);
     store.toggleKept(config);
     EXPECT_EQ(store.uninstallBytes(entry), 1010u);
-    // Asking again serves the cache and measures nothing again.
+    // Asking again serves the cache at once and measures nothing again.
     const int sizings = f.engine->sizings;
-    store.leftovers(entry);
+    EXPECT_TRUE(store.leftovers(entry).isReady());
     drainEvents();
     EXPECT_EQ(f.engine->sizings, sizings);
+    // The locked places and the refusals were asked on the pool.
+    EXPECT_EQ(f.engine->mainThreadCalls, 0);
+}
+
+TEST(UninstallStoreTest, ALookUpThatOutlivesAClearedCacheAnswersItsCallerButLeavesTheCacheEmpty) {
+    testing::UninstallFixture f;
+    const std::string bundle = f.makeBundle("Foobar", "com.example.foobar");
+    const std::string data = f.make(".local/share/com.example.foobar/");
+    AppModel& model = f.makeModel();
+    f.loadAndWait();
+    UninstallStore& store = model.uninstall();
+    const AppEntry entry = *store.entry(bundle);
+
+    f.engine->holdRefusals();
+    auto lookup = store.leftovers(entry);
+    drainEvents();
+    EXPECT_FALSE(lookup.isReady());
+    store.clearLeftoverCache();
+    f.engine->releaseRefusals();
+    const std::vector<Leftover> expected{{data, Kind::support, "com.example.foobar"}};
+    EXPECT_EQ(QCoro::waitFor(lookup), expected);
+    EXPECT_FALSE(store.leftoverCache().contains(bundle));
+    // Asked again, the answer is kept.
+    EXPECT_EQ(QCoro::waitFor(store.leftovers(entry)), expected);
+    EXPECT_TRUE(store.leftoverCache().contains(bundle));
 }
 
 TEST(UninstallStoreTest, AnAppWithoutIdentifierIsPlannedAtOnceWithoutLookingForItsProcesses) {

@@ -8,28 +8,16 @@ tree. Prints one JSON object.
 
 agents_bench.py <Kelvo> <kelvo-mcp> <tree root> <work folder>
 """
-import http.client
 import json
 import os
 import subprocess
 import sys
 import time
 
+from mcp_client import environment, percentile, start_app, timed
+
 KELVO, BRIDGE, TREE, WORK = sys.argv[1:5]
 CALLS = 1000
-
-
-def environment(home):
-    env = dict(os.environ)
-    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-               XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=os.path.join(WORK, "run"),
-               KELVO_TRACE_GUI_LATENESS="1")
-    return env
-
-
-def percentile(samples, fraction):
-    ordered = sorted(samples)
-    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
 def figures(samples):
@@ -44,58 +32,20 @@ def rss_kib(pid):
     return 0
 
 
-class Connection:
-    def __init__(self, port, token):
-        self.http = http.client.HTTPConnection("127.0.0.1", port, timeout=600)
-        self.headers = {"Authorization": f"Bearer {token}", "Content-Type": "application/json",
-                        "Accept": "application/json, text/event-stream", "X-MCP-Client": "bench"}
-        self.id = 0
-
-    def send(self, method, params=None):
-        self.id += 1
-        body = {"jsonrpc": "2.0", "id": self.id, "method": method}
-        if params is not None:
-            body["params"] = params
-        self.http.request("POST", "/mcp", json.dumps(body), self.headers)
-        answer = self.http.getresponse()
-        return json.loads(answer.read())
-
-
-def timed(call, count):
-    samples = []
-    for _ in range(count):
-        start = time.perf_counter()
-        call()
-        samples.append(time.perf_counter() - start)
-    return samples
-
-
 def main():
     home = os.path.join(WORK, "home")
-    os.makedirs(os.path.join(home, ".config", "Kelvo"), exist_ok=True)
-    os.makedirs(os.path.join(WORK, "run"), mode=0o700, exist_ok=True)
-    with open(os.path.join(home, ".config", "Kelvo", "Kelvo.conf"), "w") as f:
-        f.write("[General]\nKelvo.AgentsEnabled=true\n")
     log = os.path.join(WORK, "kelvo.out")
-    app = subprocess.Popen([KELVO], env=environment(home), stdout=open(log, "w"), stderr=subprocess.DEVNULL)
-    discovery = os.path.join(home, ".local", "share", "Kelvo", "mcp.json")
+    app, connection = start_app(KELVO, home, WORK, log, KELVO_TRACE_GUI_LATENESS="1")
     try:
-        for _ in range(300):
-            if os.path.exists(discovery):
-                break
-            time.sleep(0.1)
-        with open(discovery) as f:
-            record = json.load(f)
         time.sleep(3)  # the launch's own junk scan of an empty home
-        connection = Connection(record["port"], record["token"])
-        connection.send("initialize", {"protocolVersion": "2025-06-18", "clientInfo": {"name": "bench"}})
         status = {"name": "kelvo_status", "arguments": {}}
         timed(lambda: connection.send("tools/call", status), 100)  # warm-up
         ping = timed(lambda: connection.send("ping"), CALLS)
         http_status = timed(lambda: connection.send("tools/call", status), CALLS)
 
-        bridge = subprocess.Popen([BRIDGE], env=environment(home), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        bridge = subprocess.Popen([BRIDGE], env=environment(home, WORK, KELVO_TRACE_GUI_LATENESS="1"),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  bufsize=1)
 
         def bridge_call(message):
             bridge.stdin.write(json.dumps(message) + "\n")

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const AppEntry one = model.uninstall().installedApps().front();
     const long leftoversUs = medianMicros(21, [&](int) {
         model.uninstall().clearLeftoverCache();
-        model.uninstall().leftovers(one);
+        QCoro::waitFor(model.uninstall().leftovers(one));
     });
 
     QCoreApplication::processEvents();

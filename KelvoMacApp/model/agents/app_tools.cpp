@@ -82,7 +82,13 @@ QCoro::Task<JSON> AgentTools::toolListApps(JSON arguments, std::string client) {
         if (!self) co_return JSON();
     }
     const std::vector<AppEntry> apps = uninstall.installedApps();
-    for (const AppEntry& entry : apps) uninstall.leftovers(entry);
+    // The look-ups run side by side on the pool.
+    std::vector<QCoro::Task<std::vector<Leftover>>> lookups;
+    for (const AppEntry& entry : apps) lookups.push_back(uninstall.leftovers(entry));
+    for (QCoro::Task<std::vector<Leftover>>& lookup : lookups) {
+        co_await lookup;
+        if (!self) co_return JSON();
+    }
     std::vector<std::string> leftoverPaths;
     for (const AppEntry& entry : apps)
         if (auto cached = uninstall.leftoverCache().find(entry.app.path); cached != uninstall.leftoverCache().end())
@@ -153,7 +159,10 @@ QCoro::Task<JSON> AgentTools::toolProposeUninstall(JSON arguments, std::string c
     if (withLeftovers) {
         // Leftovers the person keeps on the uninstaller page go in too: the
         // review shows each, and the person decides there.
-        for (const Leftover& leftover : uninstall.leftovers(entry)) leftoverPaths.push_back(leftover.path);
+        QCoro::Task<std::vector<Leftover>> lookup = uninstall.leftovers(entry);
+        const std::vector<Leftover> found = co_await lookup;
+        if (!self) co_return JSON();
+        for (const Leftover& leftover : found) leftoverPaths.push_back(leftover.path);
         co_await uninstall.sizeAll(leftoverPaths);
         if (!self) co_return JSON();
     }
