@@ -1,6 +1,7 @@
 #pragma once
-// The security page's list view over `SecurityRows`. Screen readers see the
-// rows in view as list items named from the model's roles, area headers as
+// The security page's list view over `SecurityRows`, as tall as its rows
+// (the page scrolls it with the malware section). Screen readers see the
+// rows in sight as list items named from the model's roles, area headers as
 // headings; a finding row's press inspects it, as a click does.
 
 #include <functional>
@@ -19,12 +20,19 @@ public:
         if (press_) press_(row);
     }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     QAccessible::Role rowRole(const QModelIndex& index) const override;
     bool pressesRows() const override { return true; }
     void pressRow(int row) override { press(row); }
 
+protected:
+    void updateGeometries() override;
+
 private:
     std::function<void(int)> press_;
+    int contentHeight_ = 0;
 };
 
 }  // namespace kelvo::app
