@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "KelvoMacApp/pages/security/finding_inspector.h"
+#include "KelvoMacApp/pages/security/malware_section.h"
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/security/security_list.h"
 #include "KelvoMacApp/pages/security/security_page.h"
@@ -225,6 +226,9 @@ TEST(SecurityPageView, StateTableFromEmptyThroughScanningToAReportAndARecheck) {
     ASSERT_TRUE(waitUntil([&] { return f.model->security().securityState().isDone(); }));
     drainEvents();
     EXPECT_EQ(page.frame()->shownForm(), page.listForm());
+    EXPECT_TRUE(page.listForm()->widget()->isAncestorOf(page.malware()) &&
+                page.listForm()->widget()->isAncestorOf(page.list()))
+        << "the malware section and the findings scroll as one";
     EXPECT_TRUE(page.meta().startsWith("Checked 10:42")) << page.meta().toStdString();
     EXPECT_EQ(page.checkButton()->text(), "Check again");
     EXPECT_TRUE(page.checkButton()->isEnabled());
