@@ -1,5 +1,7 @@
 #include "KelvoMacApp/pages/security/security_list.h"
 
+#include <QScrollBar>
+
 #include "KelvoMacApp/pages/security/security_rows.h"
 
 namespace kelvo::app {
@@ -12,6 +14,7 @@ QSize SecurityList::sizeHint() const { return {QListView::sizeHint().width(), co
 
 void SecurityList::updateGeometries() {
     AccessibleListView::updateGeometries();
+    verticalScrollBar()->setRange(0, 0);  // as tall as its rows, it never scrolls itself
     int height = model() && model()->rowCount() > 0 ? contentsSize().height() : 0;
     if (height == contentHeight_) return;
     contentHeight_ = height;

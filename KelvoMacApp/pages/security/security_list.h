@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QWheelEvent>
+
 #include "KelvoMacApp/shell/components/accessible_list_view.h"
 
 namespace kelvo::app {
@@ -29,6 +31,7 @@ public:
 
 protected:
     void updateGeometries() override;
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }  // the page scrolls
 
 private:
     std::function<void(int)> press_;
