@@ -6,11 +6,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 
 #include <condition_variable>
 #include <mutex>
 
 #include "KelvoMacApp/pages/security/finding_inspector.h"
+#include "KelvoMacApp/pages/security/malware_section.h"
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/security/security_list.h"
 #include "KelvoMacApp/pages/security/security_page.h"
@@ -214,7 +216,7 @@ TEST(SecurityPageView, StateTableFromEmptyThroughScanningToAReportAndARecheck) {
     ASSERT_TRUE(waitUntil([&] { return f.model->security().securityState().text() == "Checking apps…"; }));
     drainEvents();
     EXPECT_NE(page.frame()->shownForm(), page.emptyState());
-    EXPECT_NE(page.frame()->shownForm(), page.list()) << "the progress line";
+    EXPECT_NE(page.frame()->shownForm(), page.listForm()) << "the progress line";
     EXPECT_EQ(page.meta(), "Checking apps…");
     EXPECT_EQ(page.checkButton()->text(), "Check now");
     EXPECT_FALSE(page.checkButton()->isEnabled());
@@ -223,7 +225,10 @@ TEST(SecurityPageView, StateTableFromEmptyThroughScanningToAReportAndARecheck) {
     f.hold(false);
     ASSERT_TRUE(waitUntil([&] { return f.model->security().securityState().isDone(); }));
     drainEvents();
-    EXPECT_EQ(page.frame()->shownForm(), page.list());
+    EXPECT_EQ(page.frame()->shownForm(), page.listForm());
+    EXPECT_TRUE(page.listForm()->widget()->isAncestorOf(page.malware()) &&
+                page.listForm()->widget()->isAncestorOf(page.list()))
+        << "the malware section and the findings scroll as one";
     EXPECT_TRUE(page.meta().startsWith("Checked 10:42")) << page.meta().toStdString();
     EXPECT_EQ(page.checkButton()->text(), "Check again");
     EXPECT_TRUE(page.checkButton()->isEnabled());
@@ -234,7 +239,7 @@ TEST(SecurityPageView, StateTableFromEmptyThroughScanningToAReportAndARecheck) {
     page.checkButton()->click();
     ASSERT_TRUE(waitUntil([&] { return f.model->security().securityState().text() == "Checking apps…"; }));
     drainEvents();
-    EXPECT_EQ(page.frame()->shownForm(), page.list()) << "the old list stays during a re-check";
+    EXPECT_EQ(page.frame()->shownForm(), page.listForm()) << "the old list stays during a re-check";
     EXPECT_TRUE(rowTexts(page.rows()).contains("Title of login.bad"));
     EXPECT_EQ(page.meta(), "Checking apps…");
     EXPECT_FALSE(page.checkButton()->isEnabled());
@@ -260,7 +265,7 @@ TEST(SecurityPageView, ComingOnScreenStartsTheFirstCheckOnceAndLeavingKeepsItRun
     SecurityPage again(*f.context);
     again.show();
     drainEvents();
-    EXPECT_EQ(again.frame()->shownForm(), again.list()) << "the report is there on return; no new check";
+    EXPECT_EQ(again.frame()->shownForm(), again.listForm()) << "the report is there on return; no new check";
 }
 
 TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {

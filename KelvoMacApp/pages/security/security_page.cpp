@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include "KelvoMacApp/model/app_model.h"
@@ -41,9 +43,6 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     frame_ = new ScanPageFrame(context.theme, nullptr, this);
     column->addWidget(frame_);
-    frame_->addAboveForms(new MalwareSection(context, [](QWidget* parent) {
-        return DialogFileChooser().chooseFilesAndFolders(parent);
-    }, this));
 
     auto* trailing = new QWidget(this);
     auto* controls = new QHBoxLayout(trailing);
@@ -70,8 +69,23 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     header_ = new PageHeader(context.theme, shown("Security check"), QString{}, trailing, frame_);
     frame_->setHeader(header_);
 
+    // The report's form: the malware section, then the findings, scrolling
+    // as one; each list is as tall as its rows.
+    listForm_ = new QScrollArea(frame_->forms());
+    listForm_->setFrameShape(QFrame::NoFrame);
+    listForm_->setWidgetResizable(true);
+    listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listForm_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(listForm_);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    malware_ = new MalwareSection(context, [](QWidget* parent) {
+        return DialogFileChooser().chooseFilesAndFolders(parent);
+    }, content);
+    stack->addWidget(malware_);
     rows_ = new SecurityRows(this);
-    list_ = new SecurityList(frame_->forms());
+    list_ = new SecurityList(content);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setModel(rows_);
     list_->setItemDelegate(new SecurityRowDelegate(context.theme, *rows_, list_));
@@ -79,8 +93,11 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     list_->setMouseTracking(true);
     list_->setResizeMode(QListView::Adjust);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stack->addWidget(list_);
+    stack->addStretch(1);
+    listForm_->setWidget(content);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setAccessibleName(shown("Findings"));
     list_->setPress([this](int row) {
@@ -93,7 +110,13 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
         if (!index.isValid()) return;
         if (auto menu = findingMenu(index.row())) menu->exec(list_->viewport()->mapToGlobal(at));
     });
-    frame_->addForm(list_);
+    // The keyboard's current finding stays in sight.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!current.isValid()) return;
+        QRect row = list_->visualRect(current).translated(list_->viewport()->mapTo(listForm_->widget(), QPoint()));
+        listForm_->ensureVisible(row.center().x(), row.center().y(), 0, row.height() / 2);
+    });
+    frame_->addForm(listForm_);
 
     auto* checkNow = new StyledButton(context.theme, StyledButton::Style::primary, shown("Check now"));
     connect(checkNow, &QAbstractButton::clicked, this, [this] { check(); });
@@ -131,10 +154,10 @@ void SecurityPage::refresh() {
             std::optional<std::string> inspectedId;
             if (const auto& subject = model.inspected())
                 if (const auto* finding = std::get_if<Inspected::Finding>(&subject->value)) inspectedId = finding->id;
-            int scroll = list_->verticalScrollBar()->value();
+            int scroll = listForm_->verticalScrollBar()->value();
             rows_->update(securityRows(*report, showAll_, inspectedId));
-            list_->verticalScrollBar()->setValue(scroll);
-            frame_->showForm(list_);
+            listForm_->verticalScrollBar()->setValue(scroll);
+            frame_->showForm(listForm_);
         } else if (state.isScanning()) {
             frame_->showProgress(shown(state.text()));
         } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The security check page: the header (meta line, "To review" / "Everything"
-// once a report exists, "Check now" / "Check again"), then the last report's
-// findings by area in one list, the progress line before the first report,
-// or the empty state. Coming on screen with no report starts the first check;
+// once a report exists, "Check now" / "Check again"), then, scrolling as one,
+// the malware section and the last report's findings by area; the progress
+// line before the first report, or the empty state. Coming on screen with no report starts the first check;
 // leaving never stops one. A click on a finding inspects it; its context
 // menu holds its actions.
 
@@ -16,10 +16,12 @@
 
 class QAbstractButton;
 class QMenu;
+class QScrollArea;
 
 namespace kelvo::app {
 
 class EmptyState;
+class MalwareSection;
 class PageHeader;
 class ScanPageFrame;
 class SecurityList;
@@ -33,6 +35,9 @@ public:
     QString meta() const;
     SecurityRows& rows() const { return *rows_; }
     SecurityList* list() const { return list_; }
+    // The form that shows a report: the malware section over the findings.
+    QScrollArea* listForm() const { return listForm_; }
+    MalwareSection* malware() const { return malware_; }
     ScanPageFrame* frame() const { return frame_; }
     EmptyState* emptyState() const { return empty_; }
     StyledButton* checkButton() const { return check_; }
@@ -60,6 +65,8 @@ private:
     QAbstractButton* toReview_;
     QAbstractButton* everything_;
     StyledButton* check_;
+    QScrollArea* listForm_;
+    MalwareSection* malware_;
     SecurityRows* rows_;
     SecurityList* list_;
     EmptyState* empty_;

@@ -127,7 +127,8 @@ void AccessibleListView::setModel(QAbstractItemModel* model) {
 std::vector<int> AccessibleListView::rowsInView() const {
     std::vector<int> shown;
     if (!model()) return shown;
-    QRect area = viewport()->rect();
+    QRect area = inSight();
+    if (area.isEmpty()) return shown;
     QModelIndex first = indexAt(area.topLeft());
     if (!first.isValid()) return shown;
     for (int row = first.row(); row < model()->rowCount(); ++row) {
@@ -135,6 +136,16 @@ std::vector<int> AccessibleListView::rowsInView() const {
         shown.push_back(row);
     }
     return shown;
+}
+
+QRect AccessibleListView::inSight() const {
+    QRect area = viewport()->rect();
+    QPoint offset;
+    for (const QWidget* each = viewport(); each->parentWidget() && !each->isWindow(); each = each->parentWidget()) {
+        offset += each->pos();
+        area &= each->parentWidget()->rect().translated(-offset);
+    }
+    return area;
 }
 
 QAccessibleInterface* AccessibleListView::rowAccessible(int row) {

@@ -21,6 +21,10 @@ public:
     void setModel(QAbstractItemModel* model) override;
     // The rows in view now, top to bottom, that screen readers see.
     virtual std::vector<int> rowsInView() const;
+    // The part of the viewport its ancestors leave in sight, in viewport
+    // coordinates: all of it for a list that scrolls itself, the shown part
+    // of one as tall as its rows inside a scrolling page.
+    QRect inSight() const;
     // The screen reader's face of a row.
     QAccessibleInterface* rowAccessible(int row);
 
