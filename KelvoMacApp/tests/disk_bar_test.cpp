@@ -1,10 +1,11 @@
-// The disk bar's amounts, percentage, legend and accessible label.
+// The disk bar's amounts, percentage, legend and its places, and accessible label.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 
 #include "KelvoMacApp/model/disk_probe.h"
 #include "KelvoMacApp/pages/overview/disk_bar.h"
+#include "KelvoMacApp/pages/overview/disk_bar_legend.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
 namespace kelvo::app {
@@ -64,6 +65,48 @@ TEST(DiskBarFigures, ReservedBlocksAreNeitherUsedNorFree) {
         << "the bar's parts add up";
     EXPECT_EQ(figures.percentUsed, 42);  // 400 of 950
     EXPECT_EQ(readDiskInfo("/", [](const char*, struct statvfs*) { return -1; }), std::nullopt);
+}
+
+// The four entries of a filling disk and "55% used", about as wide as the
+// caption font draws them.
+const std::vector<double> kFourEntries{72, 118, 98, 70};
+constexpr double kPercent = 58;
+
+TEST(DiskBarLegend, PartsNeverOverlapOrLeaveTheBarAtAnyWidth) {
+    for (double width = 0; width <= 1200; width += 7) {
+        LegendPlaces places = placeLegend(kFourEntries, kPercent, width);
+        ASSERT_EQ(places.entries.size(), kFourEntries.size());
+        std::vector<QRectF> parts = places.entries;
+        parts.push_back(places.percent);
+        for (std::size_t a = 0; a < parts.size(); ++a) {
+            EXPECT_GE(parts[a].left(), 0) << width;
+            EXPECT_LE(parts[a].right(), width) << width;
+            EXPECT_LE(parts[a].bottom(), places.height) << width;
+            for (std::size_t b = a + 1; b < parts.size(); ++b)
+                EXPECT_FALSE(parts[a].intersects(parts[b])) << "parts " << a << " and " << b << " at " << width;
+        }
+        for (std::size_t a = 1; a < places.entries.size(); ++a) {
+            const QRectF& before = places.entries[a - 1];
+            const QRectF& after = places.entries[a];
+            EXPECT_TRUE(after.top() > before.top() || (after.top() == before.top() && after.left() > before.left()))
+                << "reading order at " << width;
+        }
+    }
+}
+
+TEST(DiskBarLegend, WrapsOnlyWhenShortAndCutsAnEntryWiderThanALine) {
+    LegendPlaces wide = placeLegend(kFourEntries, kPercent, 700);
+    EXPECT_EQ(wide.height, kLegendLine) << "one line where everything fits";
+    for (std::size_t a = 0; a < kFourEntries.size(); ++a)
+        EXPECT_EQ(wide.entries[a].width(), kLegendSwatch + kFourEntries[a]) << "whole texts";
+
+    LegendPlaces narrow = placeLegend(kFourEntries, kPercent, 300);
+    EXPECT_GT(narrow.height, kLegendLine);
+    EXPECT_EQ(narrow.entries.front().top(), 0) << "the first line keeps what fits beside the percentage";
+
+    LegendPlaces tiny = placeLegend({500}, kPercent, 100);
+    EXPECT_EQ(tiny.entries[0].top(), kLegendLine + 4) << "no room beside the percentage";
+    EXPECT_EQ(tiny.entries[0].width(), 100) << "cut to the line; the text is elided";
 }
 
 TEST(DiskBar, LegendListsOnlyWhatAppliesAndReadsAsOneElement) {

@@ -1,13 +1,15 @@
 // The Overview page: meta line, category rows and their texts, the Full Disk
-// Access notice, and where a row leads.
+// Access notice, where a row leads, and the disk legend in a small window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 
 #include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/overview/disk_bar.h"
 #include "KelvoMacApp/pages/overview/overview_page.h"
 #include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -97,6 +99,37 @@ TEST(OverviewPage, ListsCategoriesLargestFirstAndLeadsToTheirPage) {
     rows[1]->click();
     EXPECT_EQ(f.model->page(), Page::developer);
     EXPECT_EQ(f.model->inspected(), Inspected::category("ai_models"));
+}
+
+// In the smallest usual window the legend's four entries and the percentage
+// once ran into each other: "55% used" over "Free …".
+TEST(OverviewPage, DiskLegendPartsStayApartInASmallWindow) {
+    testing::WidgetFixture f;
+    f.probes.disk = DiskInfo{500 * GB, 225 * GB, 240 * GB, {}};
+    f.engine->junk.categories = {junkCategory("installers", CategoryGroup::downloads, {junkItem("/h/i", 12 * GB, true)})};
+    AppContext& context = f.build();
+    f.model->refreshSystem();
+    RootWindow window(context);
+    window.resize(1000, 650);
+    window.show();
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
+    testing::drainEvents();
+
+    DiskBar* bar = nullptr;
+    for (DiskBar* candidate : testing::descendants<DiskBar>(window))
+        if (candidate->isVisible()) bar = candidate;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->legend().size(), 4) << bar->legend().join(" | ").toStdString();
+    EXPECT_EQ(bar->accessibleValue(), "55% used");
+    LegendPlaces places = bar->legendPlaces();
+    std::vector<QRectF> parts = places.entries;
+    parts.push_back(places.percent);
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+        EXPECT_TRUE(QRectF(bar->rect()).contains(parts[a])) << "part " << a << " inside the bar of " << bar->width();
+        for (std::size_t b = a + 1; b < parts.size(); ++b)
+            EXPECT_FALSE(parts[a].intersects(parts[b])) << "parts " << a << " and " << b << " at " << bar->width();
+    }
 }
 
 TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {

@@ -50,11 +50,28 @@ TEST(PhotosScanProgress, CountsFromTheIndexPhotosWithSignalsAndNeverPassTheTotal
         model->photos().scan();
 
         std::vector<std::pair<int, std::string>> seen;
-        std::string last = "Reading your library…";
+        const std::string reading = "Reading your library…";
+        std::string last = reading;
+        // The text the case expects once the model took `k` results.
+        auto expectedAt = [&](int k) {
+            std::string text = reading;
+            for (const auto& [at, change] : c.texts)
+                if (at <= k) text = change;
+            return text;
+        };
+        const int atOnce = int(PhotosModel::kAnalysesAtOnce);
         for (int k = 1; k <= c.fresh; ++k) {
             f.analysis.gate.letThrough(1);
             ASSERT_TRUE(waitUntil([&] { return f.analysis.returned == k; }));
-            spin(15);
+            // The model takes each result on this thread, then starts the next
+            // analysis or, after the last, asks to save. The few results just
+            // before the last start nothing: for those the text is awaited.
+            if (k == c.fresh)
+                ASSERT_TRUE(waitUntil([&] { return f.gated->savesWaiting == 1; }, 20000));
+            else if (k <= c.fresh - atOnce)
+                ASSERT_TRUE(waitUntil([&] { return f.analysis.started == atOnce + k; }, 20000));
+            else
+                waitUntil([&] { return model->photos().state().text() == expectedAt(k); });
             const std::string text = model->photos().state().text();
             if (text != last) seen.emplace_back(k, text);
             last = text;
@@ -217,9 +234,9 @@ TEST(PhotosDelete, OutcomesOfTheLibrarysAnswer) {
         auto model = f.scanned();
         auto& photos = model->photos();
         photos.propose({"d2", "x"}, kit::SmartCategory::duplicates, {.client = "agent", .reason = std::nullopt});
-        photos.deleteSelection();
-        ASSERT_TRUE(waitUntil([&] { return f.library.callCount("performChanges") == 1; })) << c.name;
-        spin(50);
+        QCoro::Task<> deleting = photos.deleteSelection();
+        ASSERT_TRUE(waitUntil([&] { return deleting.isReady(); }, 20000)) << c.name;
+        EXPECT_EQ(f.library.callCount("performChanges"), 1) << c.name;
         const auto receipts = f.store->receipts().get();
         if (c.deleted) {
             ASSERT_EQ(receipts->size(), 1u) << c.name;
@@ -262,9 +279,9 @@ TEST(PhotosDelete, ReceiptsCoverOnlyWhatTheLibraryStillHeld) {
     // Nothing held: no question, no receipt, the last summary stays.
     std::erase_if(f.library.library, [](const auto& asset) { return asset.localIdentifier == "d1"; });
     photos.toggle("d1");
-    photos.deleteSelection();
-    ASSERT_TRUE(waitUntil([&] { return photos.selection().empty(); }));
-    spin(30);
+    QCoro::Task<> deleting = photos.deleteSelection();
+    ASSERT_TRUE(waitUntil([&] { return deleting.isReady(); }, 20000));
+    EXPECT_TRUE(photos.selection().empty());
     EXPECT_EQ(f.library.callCount("performChanges"), 1);
     EXPECT_EQ(f.store->receipts().get()->size(), 1u);
     EXPECT_EQ(photos.lastDeleted(), (PhotosModel::LastDeleted{1, 500'000}));
@@ -276,10 +293,10 @@ TEST(PhotosDelete, OverlappingDeletionsTakeTurnsAndCountNothingTwice) {
     auto model = f.scanned();
     auto& photos = model->photos();
     photos.toggle("x");
-    photos.deleteSelection();
-    photos.deleteSelection();
-    ASSERT_TRUE(waitUntil([&] { return photos.lastDeleted().has_value(); }));
-    spin(100);
+    QCoro::Task<> first = photos.deleteSelection();
+    QCoro::Task<> second = photos.deleteSelection();
+    ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }, 20000));
+    EXPECT_TRUE(photos.lastDeleted().has_value());
     EXPECT_EQ(f.library.callCount("performChanges"), 1);
     EXPECT_EQ(f.store->receipts().get()->size(), 1u);
     // The queue is free again.

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -15,24 +18,30 @@ namespace kelvo::app {
 
 namespace {
 constexpr double kBar = 10;
-constexpr double kLegend = 16;
+constexpr double kLegendTop = kBar + 6;
 constexpr double kLevelLine = 28;
 }  // namespace
 
 DiskBar::DiskBar(const ThemeStore& theme, DiskInfo disk, std::uint64_t cleanable, QWidget* parent)
     : PaintedWidget(theme, parent), disk_(disk), figures_(diskBarFigures(disk, cleanable)) {
     setAccessibleName(shown(diskBarLabel(disk)));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(sizeHint().height());
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
-QSize DiskBar::sizeHint() const {
-    double height = kBar + 6 + kLegend;
+QSize DiskBar::sizeHint() const { return {600, heightForWidth(600)}; }
+
+int DiskBar::heightForWidth(int width) const {
+    const LegendPlaces places = legendPlaces(width);
+    double height = places.percent.top() + places.height;
     if (figures_.level != DiskLevel::healthy) height += 6 + 4 + kLevelLine;
-    return {600, int(height)};
+    return int(std::ceil(height));
 }
 
-QString DiskBar::accessibleValue() const { return QString::number(figures_.percentUsed) + "% used"; }
+QString DiskBar::percentText() const { return QString::number(figures_.percentUsed) + "% used"; }
+
+QString DiskBar::accessibleValue() const { return percentText(); }
 
 Token DiskBar::levelColour() const { return figures_.level == DiskLevel::healthy ? Token::success
                                             : figures_.level == DiskLevel::filling ? Token::warning
@@ -60,6 +69,19 @@ QStringList DiskBar::legend() const {
     return texts;
 }
 
+LegendPlaces DiskBar::legendPlaces() const { return legendPlaces(width()); }
+
+LegendPlaces DiskBar::legendPlaces(double width) const {
+    QFontMetricsF caption(themeFont(FontRole::caption));
+    std::vector<double> textWidths;
+    for (const Entry& entry : entries()) textWidths.push_back(caption.horizontalAdvance(entry.text));
+    double percentWidth = QFontMetricsF(themeFont(FontRole::captionEmphasis)).horizontalAdvance(percentText());
+    LegendPlaces places = placeLegend(textWidths, percentWidth, width);
+    for (QRectF& place : places.entries) place.translate(0, kLegendTop);
+    places.percent.translate(0, kLegendTop);
+    return places;
+}
+
 void DiskBar::paint(QPainter& painter) {
     const ThemeStore& colours = theme();
     QColor level = colours.color(levelColour());
@@ -84,41 +106,46 @@ void DiskBar::paint(QPainter& painter) {
     // Legend and percentage.
     QFont caption = themeFont(FontRole::caption);
     QFontMetricsF metrics(caption);
-    double top = kBar + 6;
-    double left = 0;
+    const LegendPlaces places = legendPlaces(width);
+    const std::vector<Entry> listed = entries();
     helpAreas_.clear();
     painter.setFont(caption);
-    for (const Entry& entry : entries()) {
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        const Entry& entry = listed[index];
+        const QRectF& place = places.entries[index];
         QColor swatch = colours.color(entry.colour);
         swatch.setAlphaF(swatch.alphaF() * float(entry.opacity));
-        fillRounded(painter, QRectF(left, top + 4, 8, 8), 2, swatch);
+        fillRounded(painter, QRectF(place.left(), place.top() + 4, 8, 8), 2, swatch);
         painter.setPen(colours.color(Token::textSecondary));
-        double textWidth = metrics.horizontalAdvance(entry.text);
-        QRectF area(left + 12, top, textWidth + 1, kLegend);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
-        if (!entry.help.isEmpty()) helpAreas_.emplace_back(QRectF(left, top, textWidth + 12, kLegend), entry.help);
-        left += 12 + textWidth + 16;
+        const double textWidth = std::max(0.0, place.width() - kLegendSwatch);
+        // One point wider than the text so rounding never clips its last letter.
+        painter.drawText(QRectF(place.left() + kLegendSwatch, place.top(), textWidth + 1, place.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(entry.text, Qt::ElideRight, textWidth));
+        if (!entry.help.isEmpty()) helpAreas_.emplace_back(place, entry.help);
     }
     painter.setFont(themeFont(FontRole::captionEmphasis));
     painter.setPen(level);
-    painter.drawText(QRectF(0, top, width, kLegend), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(figures_.percentUsed) + "% used");
+    painter.drawText(places.percent.adjusted(-1, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter, percentText());
 
     if (figures_.level == DiskLevel::healthy) return;
-    QRectF line(0, top + kLegend + 6 + 4, width, kLevelLine);
+    QRectF line(0, places.percent.top() + places.height + 6 + 4, width, kLevelLine);
     QColor soft = colours.color(figures_.level == DiskLevel::filling ? Token::warningSoft : Token::dangerSoft);
     fillRounded(painter, line, 8, soft);
     paintSymbol(painter, QRectF(line.left() + 8, line.top(), 16, line.height()),
                 figures_.level == DiskLevel::filling ? "exclamationmark.circle.fill" : "exclamationmark.triangle.fill",
                 13, level);
+    // The free amount stays whole at the right; the message gets what is left.
+    const QString free = QString::fromStdString(format::bytes(disk_.available)) + " free";
+    const double freeWidth = QFontMetricsF(themeFont(FontRole::calloutEmphasis)).horizontalAdvance(free);
+    const QRectF message = line.adjusted(30, 0, -8 - freeWidth - 12, 0);
     painter.setFont(themeFont(FontRole::callout));
     painter.setPen(colours.color(Token::textPrimary));
-    painter.drawText(line.adjusted(30, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     shown(figures_.level.message()));
+    painter.drawText(message, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(themeFont(FontRole::callout))
+                         .elidedText(shown(figures_.level.message()), Qt::ElideRight, std::max(0.0, message.width())));
     painter.setFont(themeFont(FontRole::calloutEmphasis));
     painter.setPen(level);
-    painter.drawText(line.adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::fromStdString(format::bytes(disk_.available)) + " free");
+    painter.drawText(line.adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, free);
 }
 
 bool DiskBar::event(QEvent* event) {

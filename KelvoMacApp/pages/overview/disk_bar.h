@@ -2,6 +2,8 @@
 // The start-up disk's capacity as one segmented bar with a legend, the used
 // percentage and, when the disk fills up, a coloured warning line. One
 // accessible element labelled "Startup disk, … free of …. <level message>".
+// The legend wraps onto more lines where the width is short, and the height
+// follows the width.
 
 #include <QRectF>
 
@@ -9,6 +11,7 @@
 
 #include "KelvoMacApp/model/disk_info.h"
 #include "KelvoMacApp/pages/overview/disk_bar_figures.h"
+#include "KelvoMacApp/pages/overview/disk_bar_legend.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
 
 namespace kelvo::app {
@@ -18,10 +21,15 @@ public:
     DiskBar(const ThemeStore& theme, DiskInfo disk, std::uint64_t cleanable, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
     QString accessibleValue() const override;
     // The legend's texts in order ("Used 12 GB", ...), for tests.
     QStringList legend() const;
+    // Where the legend's entries and the percentage are drawn at the
+    // current width, in the widget's coordinates.
+    LegendPlaces legendPlaces() const;
 
 protected:
     void paint(QPainter& painter) override;
@@ -36,6 +44,8 @@ private:
     };
     std::vector<Entry> entries() const;
     Token levelColour() const;
+    LegendPlaces legendPlaces(double width) const;
+    QString percentText() const;
 
     DiskInfo disk_;
     DiskBarFigures figures_;
