@@ -197,6 +197,8 @@ TEST(PhotosTexts, DurationsSizesAndBanner) {
               "Claude selected these for you: “old”. Review, then decide.");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Cl\naude", .reason = "two\nlines \u202Eevil"}),
               "Cl aude selected these for you: “two lines  evil”. Review, then decide.");
+    EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = "Exact copies."}),
+              "Claude selected these for you: “Exact copies.” Review, then decide.");
 }
 
 TEST(PhotosKeys, MoveStopAtTheEndsAndMarkOnlyWhatIsFocused) {
