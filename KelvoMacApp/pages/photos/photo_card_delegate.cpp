@@ -33,12 +33,12 @@ qreal paintBadge(QPainter& painter, const QFont& font, const QRectF& line, qreal
 }
 }  // namespace
 
-PhotoCardDelegate::PhotoCardDelegate(const ThemeStore& theme, QObject* parent)
+PhotoCardDelegate::PhotoCardDelegate(const ThemeStore& theme, PhotoThumbnails& thumbnails, QObject* parent)
     : QStyledItemDelegate(parent),
       theme_(theme),
       captionFont_(themeFont(FontRole::caption)),
       badgeFont_(themeFont(FontRole::captionEmphasis)),
-      faces_(kFaceBytes),
+      thumbnails_(thumbnails),
       texts_(kCaptionTexts) {}
 
 QSize PhotoCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return cardSize(side_); }
@@ -113,7 +113,7 @@ QPixmap PhotoCardDelegate::face(const QModelIndex& index, int pixels, qreal rati
     const bool video = index.data(PhotoItems::RecordKindRole).toInt() == static_cast<int>(kit::MediaKind::video);
     const QString key = (image.isNull() ? QString(video ? "video" : "photo") : QString::number(image.cacheKey())) +
                         '#' + QString::number(pixels);
-    if (const Face* kept = faces_.object(key)) {
+    if (const PhotoThumbnails::CardFace* kept = thumbnails_.face(key)) {
         if (kept->rough) refineLater(key, image, pixels, ratio);
         return kept->pixmap;
     }
@@ -122,7 +122,7 @@ QPixmap PhotoCardDelegate::face(const QModelIndex& index, int pixels, qreal rati
     const bool rough = !image.isNull();
     QPixmap made = QPixmap::fromImage(drawFace(image, video, pixels, ratio, rough));
     made.setDevicePixelRatio(ratio);
-    faces_.insert(key, new Face{made, rough}, qint64(pixels) * pixels * 4);
+    thumbnails_.keepFace(key, {made, rough});
     if (rough) refineLater(key, image, pixels, ratio);
     return made;
 }
@@ -142,7 +142,7 @@ void PhotoCardDelegate::refine() const {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         pendingKeys_.erase(next.key);
-        Face* kept = faces_.object(next.key);
+        PhotoThumbnails::CardFace* kept = thumbnails_.face(next.key);
         if (!kept || !kept->rough) continue;  // evicted meanwhile, or already smooth
         kept->pixmap = QPixmap::fromImage(drawFace(next.image, false, next.pixels, next.ratio, false));
         kept->pixmap.setDevicePixelRatio(next.ratio);

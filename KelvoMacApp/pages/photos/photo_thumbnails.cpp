@@ -55,8 +55,20 @@ QString PhotoThumbnails::key(const std::string& id, double side, bool network) {
 }
 
 std::optional<QImage> PhotoThumbnails::cached(const std::string& id, double side, bool network) {
-    if (const QImage* found = cache_.object(key(id, side, network))) return *found;
+    const auto* found = cache_.object(key(id, side, network));
+    const QImage* picture = found ? std::get_if<QImage>(found) : nullptr;
+    if (picture) return *picture;
     return std::nullopt;
+}
+
+PhotoThumbnails::CardFace* PhotoThumbnails::face(const QString& key) {
+    auto* found = cache_.object("face#" + key);
+    return found ? std::get_if<CardFace>(found) : nullptr;
+}
+
+void PhotoThumbnails::keepFace(const QString& key, CardFace face) {
+    const qint64 cost = qint64(face.pixmap.width()) * face.pixmap.height() * 4;
+    cache_.insert("face#" + key, new std::variant<QImage, CardFace>(std::move(face)), cost);
 }
 
 QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double side, bool network) {
@@ -68,7 +80,7 @@ QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double
     if (picture) {
         const qint64 cost = qint64(picture->width()) * picture->height() * 4;
         // QCache takes nothing costlier than its limit: such a picture stays uncached.
-        if (cost <= kCacheBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);
+        if (cost <= kCacheBytes) cache_.insert(key(id, side, network), new std::variant<QImage, CardFace>(*picture), cost);
     }
     co_return picture;
 }

@@ -3,17 +3,21 @@
 // pixels are points times the screen scale), decoded on a pool and cached on
 // the GUI thread by id, side and network flag. The cache costs width x
 // height x 4 bytes within 256 MiB, least recently used out first; a picture
-// bigger than that, and a miss, are not cached. One instance serves every
-// view; it belongs to the GUI thread.
+// bigger than that, and a miss, are not cached. The cards' drawn faces live
+// in the same cache and count in the same limit, whichever view drew them,
+// so any number of grids and strips stays within it. One instance serves
+// every view; it belongs to the GUI thread.
 
 #include <QCache>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "platform/photos/photo_platform.h"
 
@@ -22,6 +26,12 @@ namespace kelvo::app {
 class PhotoThumbnails {
 public:
     static constexpr qint64 kCacheBytes = 256LL * 1024 * 1024;
+
+    // A card's square as a view drew it; rough until drawn with filtering.
+    struct CardFace {
+        QPixmap pixmap;
+        bool rough = false;
+    };
 
     // `library` and `pool` outlive this object; `scale` turns points into pixels.
     PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale);
@@ -36,6 +46,12 @@ public:
     // The picture, from the cache or the library; none when there is none.
     QCoro::Task<std::optional<QImage>> image(std::string id, double side, bool network);
 
+    // The face kept under `key` (the caller's own key space), none when
+    // not kept; valid until the next keepFace or picture insertion.
+    CardFace* face(const QString& key);
+    // Keeps `face` under `key`, costing its pixels x 4 bytes.
+    void keepFace(const QString& key, CardFace face);
+
     qint64 cacheCost() const { return cache_.totalCost(); }
     int requests() const { return requests_; }
 
@@ -43,7 +59,8 @@ private:
     platform::PhotoPlatform& library_;
     QThreadPool& pool_;
     double scale_;
-    QCache<QString, QImage> cache_;
+    // Pictures by key(), faces by "face#" and the caller's key.
+    QCache<QString, std::variant<QImage, CardFace>> cache_;
     int requests_ = 0;
 };
 
