@@ -61,11 +61,14 @@ QImage PhotoCardDelegate::drawFace(const QImage& image, bool video, int pixels, 
     const QImage& mask = cornerMask(pixels, ratio);
     QImage drawn;
     if (!image.isNull()) {
-        // Scaled to fill the square, the overflow cut evenly.
-        drawn = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding,
-                             rough ? Qt::FastTransformation : Qt::SmoothTransformation);
-        if (drawn.width() != pixels || drawn.height() != pixels)
-            drawn = drawn.copy((drawn.width() - pixels) / 2, (drawn.height() - pixels) / 2, pixels, pixels);
+        // The centred square of the picture, scaled to fill the face: only the
+        // part shown is scaled, in one step.
+        const int cut = std::min(image.width(), image.height());
+        const QImage square = cut == image.width() && cut == image.height()
+                                  ? image
+                                  : image.copy((image.width() - cut) / 2, (image.height() - cut) / 2, cut, cut);
+        drawn = square.scaled(pixels, pixels, Qt::IgnoreAspectRatio,
+                              rough ? Qt::FastTransformation : Qt::SmoothTransformation);
         // An opaque picture's pixels already read as premultiplied ones.
         if (drawn.format() == QImage::Format_RGB32) drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
         else drawn.convertTo(QImage::Format_ARGB32_Premultiplied);

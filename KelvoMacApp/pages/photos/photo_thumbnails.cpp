@@ -42,7 +42,7 @@ std::optional<QImage> decodeThumbnail(platform::PhotoPlatform& library, const st
 }
 
 PhotoThumbnails::PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale)
-    : library_(library), pool_(pool), scale_(scale), cache_(kCacheBytes) {}
+    : library_(library), pool_(pool), scale_(scale), cache_(kCacheBytes - kFaceBytes), faces_(kFaceBytes) {}
 
 double PhotoThumbnails::screenScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -55,20 +55,13 @@ QString PhotoThumbnails::key(const std::string& id, double side, bool network) {
 }
 
 std::optional<QImage> PhotoThumbnails::cached(const std::string& id, double side, bool network) {
-    const auto* found = cache_.object(key(id, side, network));
-    const QImage* picture = found ? std::get_if<QImage>(found) : nullptr;
-    if (picture) return *picture;
+    if (const QImage* found = cache_.object(key(id, side, network))) return *found;
     return std::nullopt;
-}
-
-PhotoThumbnails::CardFace* PhotoThumbnails::face(const QString& key) {
-    auto* found = cache_.object("face#" + key);
-    return found ? std::get_if<CardFace>(found) : nullptr;
 }
 
 void PhotoThumbnails::keepFace(const QString& key, CardFace face) {
     const qint64 cost = qint64(face.pixmap.width()) * face.pixmap.height() * 4;
-    cache_.insert("face#" + key, new std::variant<QImage, CardFace>(std::move(face)), cost);
+    faces_.insert(key, new CardFace(std::move(face)), cost);
 }
 
 QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double side, bool network) {
@@ -80,7 +73,7 @@ QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double
     if (picture) {
         const qint64 cost = qint64(picture->width()) * picture->height() * 4;
         // QCache takes nothing costlier than its limit: such a picture stays uncached.
-        if (cost <= kCacheBytes) cache_.insert(key(id, side, network), new std::variant<QImage, CardFace>(*picture), cost);
+        if (cost <= kCacheBytes - kFaceBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);
     }
     co_return picture;
 }

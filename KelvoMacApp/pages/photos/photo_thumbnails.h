@@ -2,11 +2,12 @@
 // The pictures the photos views show, at the size each asks for (points;
 // pixels are points times the screen scale), decoded on a pool and cached on
 // the GUI thread by id, side and network flag. The cache costs width x
-// height x 4 bytes within 256 MiB, least recently used out first; a picture
-// bigger than that, and a miss, are not cached. The cards' drawn faces live
-// in the same cache and count in the same limit, whichever view drew them,
-// so any number of grids and strips stays within it. One instance serves
-// every view; it belongs to the GUI thread.
+// height x 4 bytes within 256 MiB, least recently used out first: 32 MiB of
+// it keeps the cards' drawn faces, whichever view drew them (a few screens of
+// cards), and the rest the pictures, so any number of grids and strips stays
+// within the limit and faces never push pictures out. A picture bigger than
+// the pictures' share, and a miss, are not cached. One instance serves every
+// view; it belongs to the GUI thread.
 
 #include <QCache>
 #include <QImage>
@@ -17,7 +18,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "platform/photos/photo_platform.h"
 
@@ -26,6 +26,7 @@ namespace kelvo::app {
 class PhotoThumbnails {
 public:
     static constexpr qint64 kCacheBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 kFaceBytes = 32LL * 1024 * 1024;
 
     // A card's square as a view drew it; rough until drawn with filtering.
     struct CardFace {
@@ -46,21 +47,21 @@ public:
     // The picture, from the cache or the library; none when there is none.
     QCoro::Task<std::optional<QImage>> image(std::string id, double side, bool network);
 
-    // The face kept under `key` (the caller's own key space), none when
-    // not kept; valid until the next keepFace or picture insertion.
-    CardFace* face(const QString& key);
+    // The face kept under `key`, none when not kept; valid until the next keepFace.
+    CardFace* face(const QString& key) { return faces_.object(key); }
     // Keeps `face` under `key`, costing its pixels x 4 bytes.
     void keepFace(const QString& key, CardFace face);
 
-    qint64 cacheCost() const { return cache_.totalCost(); }
+    // Pictures and faces together.
+    qint64 cacheCost() const { return cache_.totalCost() + faces_.totalCost(); }
     int requests() const { return requests_; }
 
 private:
     platform::PhotoPlatform& library_;
     QThreadPool& pool_;
     double scale_;
-    // Pictures by key(), faces by "face#" and the caller's key.
-    QCache<QString, std::variant<QImage, CardFace>> cache_;
+    QCache<QString, QImage> cache_;
+    QCache<QString, CardFace> faces_;
     int requests_ = 0;
 };
 
