@@ -69,8 +69,9 @@ QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double
     ++requests_;
     const int pixels = static_cast<int>(std::lround(side * scale_));
     QFuture<std::optional<QImage>> decoding = decodeOffMain(pool_, library_, id, pixels, network);
+    const std::weak_ptr<const bool> alive = alive_;
     std::optional<QImage> picture = co_await decoding;
-    if (picture) {
+    if (picture && !alive.expired()) {  // a decode may end after this cache is gone
         const qint64 cost = qint64(picture->width()) * picture->height() * 4;
         // QCache takes nothing costlier than its limit: such a picture stays uncached.
         if (cost <= kCacheBytes - kFaceBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);

@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,8 @@ private:
     QCache<QString, QImage> cache_;
     QCache<QString, CardFace> faces_;
     int requests_ = 0;
+    // Gone with this object: a decode that ends later leaves the cache alone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 // The library's picture of `id` filling a square of `pixels` (aspect fill),
