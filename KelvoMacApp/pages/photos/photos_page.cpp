@@ -419,7 +419,8 @@ void PhotosPage::scrollToFocused() {
         grid_->scrollTo(gridItems_->index(row));
     for (auto* group : groups_) {
         const auto order = GroupRow::cardOrder(group->group());
-        const auto card = std::find_if(order.begin(), order.end(), [&](const PhotoItem& item) { return item.id == *focused; });
+        const auto card =
+            std::find_if(order.begin(), order.end(), [&](const PhotoItem& item) { return item.id == *focused; });
         if (card == order.end()) continue;
         groupsScroll_->ensureWidgetVisible(group, 0, 0);  // in view, the row has its strip
         group->setStripShown(true);
