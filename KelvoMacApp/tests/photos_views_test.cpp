@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <future>
@@ -13,6 +15,8 @@
 
 #include "KelvoMacApp/app/alert_prompter.h"
 #include "KelvoMacApp/pages/photos/category_tabs.h"
+#include "KelvoMacApp/pages/photos/group_row.h"
+#include "KelvoMacApp/pages/photos/photo_list_view.h"
 #include "KelvoMacApp/pages/photos/photo_preview.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 #include "KelvoMacApp/pages/photos/photos_keys.h"
@@ -197,6 +201,8 @@ TEST(PhotosTexts, DurationsSizesAndBanner) {
               "Claude selected these for you: “old”. Review, then decide.");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Cl\naude", .reason = "two\nlines \u202Eevil"}),
               "Cl aude selected these for you: “two lines  evil”. Review, then decide.");
+    EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = "Exact copies."}),
+              "Claude selected these for you: “Exact copies.” Review, then decide.");
 }
 
 TEST(PhotosKeys, MoveStopAtTheEndsAndMarkOnlyWhatIsFocused) {
@@ -281,6 +287,85 @@ TEST(PhotoThumbnailsCache, KeysByWholePointsAndNeverKeepsAMiss) {
     EXPECT_FALSE(ask("a2", 220, false));
     EXPECT_EQ(thumbnails.requests(), 4) << "misses are not cached";
     EXPECT_EQ(thumbnails.cacheCost(), 2 * 4 * 4 * 4);
+}
+
+TEST(PhotoThumbnailsCache, CardFacesOfEveryViewCountOnceInTheLimit) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    f.library.images["a1"] = platform::PhotoImage{4, 4, std::vector<std::uint8_t>(48, 200)};
+    PhotoItems items(f.photos(), *f.thumbnails);
+    items.setItems({{"a1", CardRole::single}});
+    PhotoListView first(PhotoListView::Shape::strip, *f.theme, f.photos(), *f.thumbnails);
+    PhotoListView second(PhotoListView::Shape::strip, *f.theme, f.photos(), *f.thumbnails);
+    for (auto* view : {&first, &second}) {
+        view->setModel(&items);
+        view->resize(400, PhotoListView::stripHeight());
+    }
+    (void)first.grab();  // asks for the picture
+    ASSERT_TRUE(waitUntil([&] { return f.thumbnails->cached("a1", PhotoItems::kCardSide, false).has_value(); }));
+    (void)first.grab();
+    (void)second.grab();
+    testing::drainEvents();
+    const qint64 picture = 4 * 4 * 4;
+    const qint64 face = 170 * 170 * 4;
+    EXPECT_EQ(f.thumbnails->cacheCost(), picture + 2 * face)
+        << "the picture, the symbol's face shown while it came and the picture's face, once for both views";
+}
+
+// Rows far from view hold no strip: 42 groups, a few screens of them.
+TEST(PhotosGroupRows, OnlyRowsInOrNearViewHoldStrips) {
+    PhotosViews f;
+    std::vector<int> unused;
+    for (int i = 0; i < 64; ++i)
+        if (i != 7 && i != 33) unused.push_back(i);
+    for (int i = 0; i < 40; ++i) {
+        std::vector<float> print(64, 0.0f);
+        print[unused[i]] = 1.0f;
+        const std::string id = "g" + std::to_string(i);
+        f.add(id + "a", 100'000 + i * 1000.0);
+        f.add(id + "b", 100'001 + i * 1000.0);
+        f.analysis.prints[id + "a"] = print;
+        f.analysis.prints[id + "b"] = print;
+    }
+    auto& context = f.build();
+    f.scan();
+    auto& photos = f.photos();
+    photos.setCategory(kit::SmartCategory::duplicates);
+    PhotosPage page(context, *f.thumbnails);
+    page.resize(740, 760);
+    page.show();
+    testing::drainEvents();
+    std::vector<GroupRow*> rows;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<GroupRow*>(widget)) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 42u);
+    const auto withStrips = [&] {
+        testing::drainEvents();
+        return std::count_if(rows.begin(), rows.end(), [](GroupRow* row) { return row->strip() != nullptr; });
+    };
+    EXPECT_GT(withStrips(), 0);
+    EXPECT_LT(withStrips(), 10);
+    EXPECT_NE(rows.front()->strip(), nullptr);
+    EXPECT_EQ(rows.back()->strip(), nullptr);
+
+    QScrollBar* bar = nullptr;
+    for (auto* area : page.findChildren<QScrollArea*>())
+        if (area->isVisible()) bar = area->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(bar->maximum());
+    EXPECT_LT(withStrips(), 10);
+    EXPECT_EQ(rows.front()->strip(), nullptr) << "let go far out of view";
+    EXPECT_NE(rows.back()->strip(), nullptr);
+    EXPECT_EQ(page.findChildren<PhotoListView*>().size(), static_cast<qsizetype>(withStrips() + 1))
+        << "the strips left are gone, beside the page's grid";
+
+    bar->setValue(0);
+    const auto ids = photos.ids(kit::SmartCategory::duplicates);
+    photos.setFocused(ids[ids.size() - 2]);
+    EXPECT_TRUE(page.handleKey(Qt::Key_Down, {}, false));
+    EXPECT_EQ(photos.focused(), ids.back());
+    EXPECT_NE(rows.back()->strip(), nullptr) << "a card focused by key is scrolled to, strip and all";
 }
 
 TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {

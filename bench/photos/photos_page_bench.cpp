@@ -11,6 +11,7 @@
 // a bare OpenCV reduced decode and resize of the same files. Prints one line
 // of key=value pairs.
 #include <QApplication>
+#include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -89,9 +90,19 @@ struct App {
     }
 };
 
+// Runs the event loop until `done` (checked every 10 ms) or the timeout. The
+// loop sleeps between events as the app's own does: a polling loop here would
+// take a whole processor from the page's analyses.
 void spinUntil(const std::function<bool()>& done, int timeoutMs = 600'000) {
     const auto start = Clock::now();
-    while (!done() && msSince(start) < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    if (done()) return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || msSince(start) >= timeoutMs) loop.quit();
+    });
+    check.start(10);
+    loop.exec();
 }
 
 // The first group row on screen, painted; none yet.

@@ -59,7 +59,7 @@ struct Grid : app::testing::PhotosFixture {
         }
         items = std::make_unique<PhotoItems>(model->photos(), *thumbnails);
         items->setItems(std::move(rows));
-        view = std::make_unique<PhotoListView>(PhotoListView::Shape::grid, *theme, model->photos());
+        view = std::make_unique<PhotoListView>(PhotoListView::Shape::grid, *theme, model->photos(), *thumbnails);
         view->setModel(items.get());
         view->resize(1000, 700);
         view->show();
@@ -118,7 +118,7 @@ void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     PhotoThumbnails empty(g.library, g.model->pool(), 1.0);
     PhotoItems items(g.model->photos(), empty);
     items.setItems(g.items->items());
-    PhotoListView view(PhotoListView::Shape::grid, *g.theme, g.model->photos());
+    PhotoListView view(PhotoListView::Shape::grid, *g.theme, g.model->photos(), *g.thumbnails);
     view.setModel(&items);
     view.resize(1000, 700);
     view.show();

@@ -21,8 +21,8 @@ std::vector<PhotoItem> GroupRow::cardOrder(const kit::SmartGroup& group) {
 
 GroupRow::GroupRow(const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails& thumbnails, kit::SmartGroup group,
                    QWidget* parent)
-    : QWidget(parent), group_(std::move(group)), items_(new PhotoItems(photos, thumbnails, this)),
-      strip_(new PhotoListView(PhotoListView::Shape::strip, theme, photos, this)) {
+    : QWidget(parent), theme_(theme), photos_(photos), thumbnails_(thumbnails), group_(std::move(group)),
+      stripSlot_(new QWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(6);
@@ -40,11 +40,29 @@ GroupRow::GroupRow(const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails
     connect(keep, &QAbstractButton::clicked, this, [&photos, this] { photos.keepAll(group_); });
     header->addWidget(keep);
     layout->addLayout(header);
-    items_->setItems(cardOrder(group_));
-    strip_->setModel(items_);
-    strip_->setFixedHeight(strip_->sizeHint().height());
-    layout->addWidget(strip_);
+    stripSlot_->setFixedHeight(PhotoListView::stripHeight());
+    auto* slotLayout = new QVBoxLayout(stripSlot_);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stripSlot_);
     setAccessibleName(QString::number(group_.members.size()) + " shots");
+}
+
+void GroupRow::setStripShown(bool shown) {
+    if (shown == (strip_ != nullptr)) return;
+    if (!shown) {
+        // Later: the strip may be inside one of its own events.
+        strip_->deleteLater();
+        items_->deleteLater();
+        strip_ = nullptr;
+        items_ = nullptr;
+        return;
+    }
+    items_ = new PhotoItems(photos_, thumbnails_, this);
+    items_->setItems(cardOrder(group_));
+    strip_ = new PhotoListView(PhotoListView::Shape::strip, theme_, photos_, thumbnails_, stripSlot_);
+    strip_->setModel(items_);
+    stripSlot_->layout()->addWidget(strip_);
+    strip_->show();
 }
 
 void GroupRow::paintEvent(QPaintEvent*) {

@@ -1,7 +1,9 @@
 #pragma once
 // One similar or duplicate group: "N shots", "Keeping one: reason", the
 // bytes it frees and "Keep all" over a strip of its cards, the best shot
-// first, on a faint rounded panel.
+// first, on a faint rounded panel. The strip (its item view and list) exists
+// only while the page holds the row in or near view: a report of thousands
+// of groups keeps a few strips, and the row's height never changes.
 
 #include <QWidget>
 
@@ -22,16 +24,23 @@ public:
     static std::vector<PhotoItem> cardOrder(const kit::SmartGroup& group);
 
     const kit::SmartGroup& group() const { return group_; }
+    // The strip and its list; none while the row is out of view.
     PhotoItems* items() const { return items_; }
     PhotoListView* strip() const { return strip_; }
+    // Makes the strip (true) or lets it go (false).
+    void setStripShown(bool shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const ThemeStore& theme_;
+    PhotosModel& photos_;
+    PhotoThumbnails& thumbnails_;
     kit::SmartGroup group_;
-    PhotoItems* items_;
-    PhotoListView* strip_;
+    QWidget* stripSlot_;
+    PhotoItems* items_ = nullptr;
+    PhotoListView* strip_ = nullptr;
 };
 
 }  // namespace kelvo::app

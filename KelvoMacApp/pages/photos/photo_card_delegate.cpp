@@ -33,12 +33,12 @@ qreal paintBadge(QPainter& painter, const QFont& font, const QRectF& line, qreal
 }
 }  // namespace
 
-PhotoCardDelegate::PhotoCardDelegate(const ThemeStore& theme, QObject* parent)
+PhotoCardDelegate::PhotoCardDelegate(const ThemeStore& theme, PhotoThumbnails& thumbnails, QObject* parent)
     : QStyledItemDelegate(parent),
       theme_(theme),
       captionFont_(themeFont(FontRole::caption)),
       badgeFont_(themeFont(FontRole::captionEmphasis)),
-      faces_(kFaceBytes),
+      thumbnails_(thumbnails),
       texts_(kCaptionTexts) {}
 
 QSize PhotoCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return cardSize(side_); }
@@ -61,11 +61,14 @@ QImage PhotoCardDelegate::drawFace(const QImage& image, bool video, int pixels, 
     const QImage& mask = cornerMask(pixels, ratio);
     QImage drawn;
     if (!image.isNull()) {
-        // Scaled to fill the square, the overflow cut evenly.
-        drawn = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding,
-                             rough ? Qt::FastTransformation : Qt::SmoothTransformation);
-        if (drawn.width() != pixels || drawn.height() != pixels)
-            drawn = drawn.copy((drawn.width() - pixels) / 2, (drawn.height() - pixels) / 2, pixels, pixels);
+        // The centred square of the picture, scaled to fill the face: only the
+        // part shown is scaled, in one step.
+        const int cut = std::min(image.width(), image.height());
+        const QImage square = cut == image.width() && cut == image.height()
+                                  ? image
+                                  : image.copy((image.width() - cut) / 2, (image.height() - cut) / 2, cut, cut);
+        drawn = square.scaled(pixels, pixels, Qt::IgnoreAspectRatio,
+                              rough ? Qt::FastTransformation : Qt::SmoothTransformation);
         // An opaque picture's pixels already read as premultiplied ones.
         if (drawn.format() == QImage::Format_RGB32) drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
         else drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -113,7 +116,7 @@ QPixmap PhotoCardDelegate::face(const QModelIndex& index, int pixels, qreal rati
     const bool video = index.data(PhotoItems::RecordKindRole).toInt() == static_cast<int>(kit::MediaKind::video);
     const QString key = (image.isNull() ? QString(video ? "video" : "photo") : QString::number(image.cacheKey())) +
                         '#' + QString::number(pixels);
-    if (const Face* kept = faces_.object(key)) {
+    if (const PhotoThumbnails::CardFace* kept = thumbnails_.face(key)) {
         if (kept->rough) refineLater(key, image, pixels, ratio);
         return kept->pixmap;
     }
@@ -122,7 +125,7 @@ QPixmap PhotoCardDelegate::face(const QModelIndex& index, int pixels, qreal rati
     const bool rough = !image.isNull();
     QPixmap made = QPixmap::fromImage(drawFace(image, video, pixels, ratio, rough));
     made.setDevicePixelRatio(ratio);
-    faces_.insert(key, new Face{made, rough}, qint64(pixels) * pixels * 4);
+    thumbnails_.keepFace(key, {made, rough});
     if (rough) refineLater(key, image, pixels, ratio);
     return made;
 }
@@ -142,7 +145,7 @@ void PhotoCardDelegate::refine() const {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         pendingKeys_.erase(next.key);
-        Face* kept = faces_.object(next.key);
+        PhotoThumbnails::CardFace* kept = thumbnails_.face(next.key);
         if (!kept || !kept->rough) continue;  // evicted meanwhile, or already smooth
         kept->pixmap = QPixmap::fromImage(drawFace(next.image, false, next.pixels, next.ratio, false));
         kept->pixmap.setDevicePixelRatio(next.ratio);

@@ -7,12 +7,15 @@
 // and its rounded corners) are drawn once per picture and pixel size and kept
 // as a face, so a paint is a plain copy: scaling and clipping every card on
 // every frame cost most of a scroll. A new face is scaled unfiltered, then
-// filtered a few at a time while the event loop is idle.
+// filtered a few at a time while the event loop is idle. The faces are kept
+// in the thumbnails' cache, within its limit, shared by every view.
 
 #include <QCache>
 #include <QFont>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+
+#include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 
 #include <deque>
 #include <functional>
@@ -25,12 +28,11 @@ class ThemeStore;
 class PhotoCardDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kCaptionHeight = 18;
-    // The faces kept, width x height x 4 bytes: a few screens of cards.
-    static constexpr qint64 kFaceBytes = 64LL * 1024 * 1024;
     // Caption texts kept measured and elided: dates of a few thousand cards, and sizes.
     static constexpr int kCaptionTexts = 4096;
 
-    PhotoCardDelegate(const ThemeStore& theme, QObject* parent = nullptr);
+    // `thumbnails` keeps the faces and outlives the delegate.
+    PhotoCardDelegate(const ThemeStore& theme, PhotoThumbnails& thumbnails, QObject* parent = nullptr);
 
     // A card of `side` points: the square and the caption under it.
     static QSize cardSize(int side) { return {side, side + 4 + kCaptionHeight}; }
@@ -39,15 +41,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    qint64 faceCost() const { return faces_.totalCost(); }
     // Called once filtered faces replaced rough ones: the view repaints.
     void onRefined(std::function<void()> refined) { refined_ = std::move(refined); }
 
 private:
-    struct Face {
-        QPixmap pixmap;
-        bool rough = false;  // scaled without filtering, to be redone
-    };
     struct Pending {
         QString key;
         QImage image;
@@ -73,7 +70,7 @@ private:
     int side_ = 170;
     QFont captionFont_;
     QFont badgeFont_;
-    mutable QCache<QString, Face> faces_;
+    PhotoThumbnails& thumbnails_;
     mutable QImage mask_;
     mutable QCache<QString, Caption> texts_;
     mutable std::deque<Pending> pending_;

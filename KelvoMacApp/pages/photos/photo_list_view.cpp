@@ -15,8 +15,9 @@ constexpr int kSpacing = 8;
 constexpr int kStripSide = 170;
 }  // namespace
 
-PhotoListView::PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, QWidget* parent)
-    : QListView(parent), shape_(shape), photos_(photos), delegate_(new PhotoCardDelegate(theme, this)) {
+PhotoListView::PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails& thumbnails,
+                             QWidget* parent)
+    : QListView(parent), shape_(shape), photos_(photos), delegate_(new PhotoCardDelegate(theme, thumbnails, this)) {
     setItemDelegate(delegate_);
     delegate_->onRefined([this] { viewport()->update(); });
     setViewMode(QListView::IconMode);
@@ -62,8 +63,10 @@ int PhotoListView::gridSide(int width) {
     return std::clamp((width - kSpacing * (columns - 1)) / columns, 150, 220);
 }
 
+int PhotoListView::stripHeight() { return PhotoCardDelegate::cardSize(kStripSide).height(); }
+
 QSize PhotoListView::sizeHint() const {
-    if (shape_ == Shape::strip) return {QListView::sizeHint().width(), PhotoCardDelegate::cardSize(kStripSide).height()};
+    if (shape_ == Shape::strip) return {QListView::sizeHint().width(), stripHeight()};
     return QListView::sizeHint();
 }
 

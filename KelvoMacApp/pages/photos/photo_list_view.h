@@ -13,18 +13,22 @@
 namespace kelvo::app {
 
 class PhotoCardDelegate;
+class PhotoThumbnails;
 class ThemeStore;
 
 class PhotoListView : public QListView {
 public:
     enum class Shape { grid, strip };
 
-    PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, QWidget* parent = nullptr);
+    PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails& thumbnails,
+                  QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
     // The card side a grid of this width uses.
     static int gridSide(int width);
+    // The height of a strip: one row of cards.
+    static int stripHeight();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

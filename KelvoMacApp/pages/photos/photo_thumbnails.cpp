@@ -42,7 +42,7 @@ std::optional<QImage> decodeThumbnail(platform::PhotoPlatform& library, const st
 }
 
 PhotoThumbnails::PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale)
-    : library_(library), pool_(pool), scale_(scale), cache_(kCacheBytes) {}
+    : library_(library), pool_(pool), scale_(scale), cache_(kCacheBytes - kFaceBytes), faces_(kFaceBytes) {}
 
 double PhotoThumbnails::screenScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -59,16 +59,22 @@ std::optional<QImage> PhotoThumbnails::cached(const std::string& id, double side
     return std::nullopt;
 }
 
+void PhotoThumbnails::keepFace(const QString& key, CardFace face) {
+    const qint64 cost = qint64(face.pixmap.width()) * face.pixmap.height() * 4;
+    faces_.insert(key, new CardFace(std::move(face)), cost);
+}
+
 QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double side, bool network) {
     if (auto found = cached(id, side, network)) co_return found;
     ++requests_;
     const int pixels = static_cast<int>(std::lround(side * scale_));
     QFuture<std::optional<QImage>> decoding = decodeOffMain(pool_, library_, id, pixels, network);
+    const std::weak_ptr<const bool> alive = alive_;
     std::optional<QImage> picture = co_await decoding;
-    if (picture) {
+    if (picture && !alive.expired()) {  // a decode may end after this cache is gone
         const qint64 cost = qint64(picture->width()) * picture->height() * 4;
         // QCache takes nothing costlier than its limit: such a picture stays uncached.
-        if (cost <= kCacheBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);
+        if (cost <= kCacheBytes - kFaceBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);
     }
     co_return picture;
 }

@@ -2,16 +2,21 @@
 // The pictures the photos views show, at the size each asks for (points;
 // pixels are points times the screen scale), decoded on a pool and cached on
 // the GUI thread by id, side and network flag. The cache costs width x
-// height x 4 bytes within 256 MiB, least recently used out first; a picture
-// bigger than that, and a miss, are not cached. One instance serves every
+// height x 4 bytes within 256 MiB, least recently used out first: 32 MiB of
+// it keeps the cards' drawn faces, whichever view drew them (a few screens of
+// cards), and the rest the pictures, so any number of grids and strips stays
+// within the limit and faces never push pictures out. A picture bigger than
+// the pictures' share, and a miss, are not cached. One instance serves every
 // view; it belongs to the GUI thread.
 
 #include <QCache>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +27,13 @@ namespace kelvo::app {
 class PhotoThumbnails {
 public:
     static constexpr qint64 kCacheBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 kFaceBytes = 32LL * 1024 * 1024;
+
+    // A card's square as a view drew it; rough until drawn with filtering.
+    struct CardFace {
+        QPixmap pixmap;
+        bool rough = false;
+    };
 
     // `library` and `pool` outlive this object; `scale` turns points into pixels.
     PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale);
@@ -36,7 +48,13 @@ public:
     // The picture, from the cache or the library; none when there is none.
     QCoro::Task<std::optional<QImage>> image(std::string id, double side, bool network);
 
-    qint64 cacheCost() const { return cache_.totalCost(); }
+    // The face kept under `key`, none when not kept; valid until the next keepFace.
+    CardFace* face(const QString& key) { return faces_.object(key); }
+    // Keeps `face` under `key`, costing its pixels x 4 bytes.
+    void keepFace(const QString& key, CardFace face);
+
+    // Pictures and faces together.
+    qint64 cacheCost() const { return cache_.totalCost() + faces_.totalCost(); }
     int requests() const { return requests_; }
 
 private:
@@ -44,7 +62,10 @@ private:
     QThreadPool& pool_;
     double scale_;
     QCache<QString, QImage> cache_;
+    QCache<QString, CardFace> faces_;
     int requests_ = 0;
+    // Gone with this object: a decode that ends later leaves the cache alone.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 // The library's picture of `id` filling a square of `pixels` (aspect fill),

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "KelvoKit/KelvoAnalysis/smart_category.h"
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/group_row.h"
@@ -169,10 +171,12 @@ QWidget* PhotosPage::buildReport() {
     groupsColumn_->addStretch(1);
     groupsScroll_->setWidget(groupsContent);
     groupsContent->setAutoFillBackground(false);  // setWidget turns it on: the stage shows through
+    connect(groupsScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showStripsInView(); });
+    groupsScroll_->viewport()->installEventFilter(this);
     areaLayout->addWidget(groupsScroll_, 1);
 
     gridItems_ = new PhotoItems(photos, thumbnails_, this);
-    grid_ = new PhotoListView(PhotoListView::Shape::grid, theme, photos, area_);
+    grid_ = new PhotoListView(PhotoListView::Shape::grid, theme, photos, thumbnails_, area_);
     grid_->setModel(gridItems_);
     areaLayout->addWidget(grid_, 1);
     areaLayout->addStretch(0);  // takes the room when the category shows nothing
@@ -329,8 +333,10 @@ void PhotosPage::showCategory() {
                 groups_.push_back(row);
             }
             groupIDs_ = std::move(ids);
+            showStripsInView();
         }
-        for (auto* row : groups_) row->items()->refreshRows();
+        for (auto* row : groups_)
+            if (row->items()) row->items()->refreshRows();
     } else {
         groupIDs_.clear();
         for (auto* row : groups_) row->deleteLater();
@@ -358,7 +364,27 @@ void PhotosPage::showCategory() {
     }
 }
 
+void PhotosPage::showStripsInView() {
+    if (groups_.empty()) return;
+    // Every row has the same height: the rows in a span follow from the scroll
+    // position alone, before the column is laid out too.
+    const int pitch = std::max(1, groups_.front()->sizeHint().height() + groupsColumn_->spacing());
+    const int top = groupsScroll_->verticalScrollBar()->value() - groupsColumn_->contentsMargins().top();
+    const int screen = std::max(1, groupsScroll_->viewport()->height());
+    // Made a screen ahead either way; let go three screens away, so a row
+    // scrolled back and forth near the edge keeps its strip.
+    const auto inSpan = [&](std::size_t row, int before, int after) {
+        const int y = static_cast<int>(row) * pitch;
+        return y + pitch > top - before * screen && y < top + screen + after * screen;
+    };
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (inSpan(i, 1, 1)) groups_[i]->setStripShown(true);
+        else if (!inSpan(i, 3, 3)) groups_[i]->setStripShown(false);
+    }
+}
+
 bool PhotosPage::eventFilter(QObject* watched, QEvent* event) {
+    if (groupsScroll_ && watched == groupsScroll_->viewport() && event->type() == QEvent::Resize) showStripsInView();
     if (watched == area_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->text(), key->isAutoRepeat())) return true;
@@ -392,10 +418,13 @@ void PhotosPage::scrollToFocused() {
     if (const int row = gridItems_->rowOf(*focused); row >= 0 && grid_->isVisible())
         grid_->scrollTo(gridItems_->index(row));
     for (auto* group : groups_) {
-        const int row = group->items()->rowOf(*focused);
-        if (row < 0) continue;
-        groupsScroll_->ensureWidgetVisible(group, 0, 0);
-        group->strip()->scrollTo(group->items()->index(row));
+        const auto order = GroupRow::cardOrder(group->group());
+        const auto card =
+            std::find_if(order.begin(), order.end(), [&](const PhotoItem& item) { return item.id == *focused; });
+        if (card == order.end()) continue;
+        groupsScroll_->ensureWidgetVisible(group, 0, 0);  // in view, the row has its strip
+        group->setStripShown(true);
+        group->strip()->scrollTo(group->items()->index(static_cast<int>(card - order.begin())));
         break;
     }
 }

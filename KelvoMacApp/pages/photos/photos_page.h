@@ -56,6 +56,9 @@ private:
     QWidget* buildReport();
     QWidget* buildDeleteBar();
     void showCategory();
+    // Gives the group rows in or near view their strips and takes them from
+    // rows far out of it.
+    void showStripsInView();
     void scrollToFocused();
 
     AppContext& context_;
@@ -77,7 +80,7 @@ private:
     QLabel* explanation_;
     StageButton* selectAll_;
     QLabel* nothing_;
-    QScrollArea* groupsScroll_;
+    QScrollArea* groupsScroll_ = nullptr;
     QVBoxLayout* groupsColumn_;
     std::vector<GroupRow*> groups_;
     std::vector<std::string> groupIDs_;

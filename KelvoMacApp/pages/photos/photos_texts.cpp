@@ -58,8 +58,11 @@ std::string selectAllLabel(const PhotosModel& photos, const std::vector<std::str
 
 std::string proposalBanner(const PhotosModel::Proposal& proposal) {
     // An agent's words on one line, with nothing that could reorder the text.
-    const std::string reason = proposal.reason ? ": “" + shownAgentLine(*proposal.reason) + "”" : std::string();
-    return shownAgentLine(proposal.client) + " selected these for you" + reason + ". Review, then decide.";
+    const std::string reason = proposal.reason ? shownAgentLine(*proposal.reason) : std::string();
+    const std::string quoted = proposal.reason ? ": “" + reason + "”" : std::string();
+    // A reason that ends its own sentence takes no second full stop.
+    const std::string stop = reason.ends_with('.') ? " " : ". ";
+    return shownAgentLine(proposal.client) + " selected these for you" + quoted + stop + "Review, then decide.";
 }
 
 std::string selectionCount(std::int64_t count) { return format::count(count, "item", "items"); }
