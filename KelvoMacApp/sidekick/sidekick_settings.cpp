@@ -64,7 +64,6 @@ SidekickSettings::SidekickSettings(AppContext& context, platform::Defaults& defa
     addTamriSection();
     column()->addStretch(1);
     refreshDefault();
-    readKey(QPointer<SidekickSettings>(this));
 }
 
 QHBoxLayout* SidekickSettings::labelledRow(QWidget* section, QLayout* column, const QString& label) {
@@ -249,6 +248,9 @@ void SidekickSettings::showEvent(QShowEvent* event) {
     SettingsForm::showEvent(event);
     if (event->spontaneous()) return;
     for (auto& [provider, program] : programs_) program.status->look();
+    // Coming back on screen reads the stored key again, as a new pane would.
+    keyTyped_ = false;
+    readKey(QPointer<SidekickSettings>(this));
     refreshLocalServers(QPointer<SidekickSettings>(this));
 }
 

@@ -4,8 +4,8 @@
 // agent programs are installed. Every change is stored at once. Each time it
 // comes on screen it asks Ollama, then LM Studio, for their models on the
 // model's pool; an answer that arrives after the pane is gone is dropped, and
-// the last answer to arrive sets a picker's list. The key is read off the GUI
-// thread (a locked keyring may prompt).
+// the last answer to arrive sets a picker's list. The key is read then too,
+// off the GUI thread (a locked keyring may prompt).
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>

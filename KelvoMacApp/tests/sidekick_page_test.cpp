@@ -382,6 +382,12 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
     EXPECT_EQ(keyring.get("custom").value(), "sk-new");
     EXPECT_FALSE(sidekick().problem(SidekickProvider::custom));
 
+    // Shown again, the pane reads the stored key again.
+    settings->hide();
+    ASSERT_TRUE(keyring.set("custom", "sk-other").has_value());
+    settings->show();
+    ASSERT_TRUE(waitUntil([&] { return field->text() == "sk-other"; }));
+
     field->clear();
     settings->saveKeyButton()->click();
     EXPECT_EQ(keyring.get("custom").value(), std::nullopt);
