@@ -17,5 +17,5 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -L 'engine|intent|mcp' -j "$jobs"
 # The app's model tests: coroutines that outlive their model, results applied
-# on the main thread.
-ctest --test-dir build/sanitize --output-on-failure -R '^(kelvo_app_model_tests|kelvo_sidekick_platform_tests|kelvo_sidekick_tests)$'
+# on the main thread; the Sidekick settings tab's answers that outlive it.
+ctest --test-dir build/sanitize --output-on-failure -R '^(kelvo_app_model_tests|kelvo_sidekick_platform_tests|kelvo_sidekick_tests|kelvo_sidekick_page_tests)$'
