@@ -1,8 +1,13 @@
 #include "KelvoMacApp/sidekick/menu_button.h"
 
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+
+#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -14,6 +19,24 @@ constexpr int kPadding = 6;    // each side, inside the hover fill
 constexpr int kGap = 4;        // between symbol, text and chevron
 constexpr int kChevron = 7;
 constexpr int kMinimumText = 40;
+
+// The menus mark only the chosen item: an item that is not checked shows its
+// text alone, with no empty box beside it (it stays checkable for screen
+// readers, which read the checked state).
+class CheckmarkOnly : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable || item->checked) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem plain(*item);
+        plain.checkType = QStyleOptionMenuItem::NotCheckable;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+    }
+};
 }  // namespace
 
 MenuButton::MenuButton(const ThemeStore& theme, FontRole font, QWidget* parent)
@@ -24,6 +47,12 @@ MenuButton::MenuButton(const ThemeStore& theme, FontRole font, QWidget* parent)
     setFont(themeFont(font));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    auto* items = new QMenu(this);
+    // Over the application's style, whichever it is; the menu deletes it.
+    auto* look = new CheckmarkOnly;
+    look->setParent(items);
+    items->setStyle(look);
+    setMenu(items);
 }
 
 void MenuButton::setLabel(std::string symbol, const QString& text) {
@@ -41,9 +70,11 @@ int MenuButton::symbolWidth() const {
 }
 
 QSize MenuButton::sizeHint() const {
-    QFontMetrics metrics(themeFont(font_));
-    int width = kPadding + symbolWidth() + metrics.horizontalAdvance(label_) + kGap + kChevron + kPadding;
-    return {width, metrics.height() + 8};
+    QFontMetricsF metrics(themeFont(font_));
+    // Rounded up with a pixel spare: eliding measures a little differently.
+    int text = int(std::ceil(metrics.horizontalAdvance(label_))) + 2;
+    int width = kPadding + symbolWidth() + text + kGap + kChevron + kPadding;
+    return {width, int(std::ceil(metrics.height())) + 8};
 }
 
 QSize MenuButton::minimumSizeHint() const {

@@ -2,8 +2,9 @@
 // The borderless button of the chat and provider menus: a QToolButton that
 // opens its QMenu at a press, drawn as an optional symbol, a one-line text
 // cut at the end when the header is short of room, and a small chevron, with
-// the hover fill while the pointer is over it or the menu is open. Screen
-// readers read it as a menu button named by its full text.
+// the hover fill while the pointer is over it or the menu is open. Its menu
+// marks the checked item alone. Screen readers read it as a menu button
+// named by its full text.
 
 #include <QToolButton>
 

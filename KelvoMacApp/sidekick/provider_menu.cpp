@@ -48,9 +48,7 @@ ProviderMenu::ProviderMenu(AppContext& context, Form form, QWidget* parent)
       context_(context),
       form_(form),
       observer_([this] { refresh(); }, this) {
-    auto* menu = new QMenu(this);
-    connect(menu, &QMenu::aboutToShow, this, [this] { rebuild(); });
-    setMenu(menu);
+    connect(menu(), &QMenu::aboutToShow, this, [this] { rebuild(); });
     // Its natural size: it neither grows nor shrinks with the header.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();

@@ -8,9 +8,7 @@ namespace kelvo::app {
 
 ThreadMenu::ThreadMenu(AppContext& context, QWidget* parent)
     : MenuButton(context.theme, FontRole::headline, parent), context_(context), observer_([this] { refresh(); }, this) {
-    auto* menu = new QMenu(this);
-    connect(menu, &QMenu::aboutToShow, this, [this] { rebuild(); });
-    setMenu(menu);
+    connect(menu(), &QMenu::aboutToShow, this, [this] { rebuild(); });
     refresh();
     rebuild();
 }
