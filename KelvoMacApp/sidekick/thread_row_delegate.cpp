@@ -59,8 +59,13 @@ void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int top = row.top() + kInsetY;
     drawLine(*painter, QRect(left, top, width, title), FontRole::callout, theme_.color(Token::textPrimary),
              index.data(Qt::DisplayRole).toString());
+    // Short of room, the provider's title is cut and the age kept whole.
+    QFontMetrics caption(themeFont(FontRole::caption));
+    QString age = " · " + index.data(ThreadRows::ageRole).toString();
+    QString provider = caption.elidedText(index.data(ThreadRows::providerRole).toString(), Qt::ElideRight,
+                                          std::max(0, width - caption.horizontalAdvance(age)));
     drawLine(*painter, QRect(left, top + title + kLineGap, width, lineHeight(FontRole::caption)), FontRole::caption,
-             theme_.color(Token::textTertiary), index.data(ThreadRows::detailRole).toString());
+             theme_.color(Token::textTertiary), provider + age);
     painter->restore();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Paints a chat row: the row background (selected for the current chat,
 // hover under the pointer), the title over "provider · age" on one line
-// each, and a small spinner at the trailing edge while the chat's run goes.
+// each (short of room, the provider is cut and the age kept), and a small
+// spinner at the trailing edge while the chat's run goes.
 
 #include <QStyledItemDelegate>
 

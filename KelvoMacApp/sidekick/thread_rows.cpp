@@ -101,14 +101,16 @@ int ThreadRows::workingRow() const {
 QVariant ThreadRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ThreadRow& row = rows_[std::size_t(index.row())];
-    auto detail = [&] { return shown(row.provider.title()) + " · " + relativeAge(row.updatedAt, clock_.now()); };
+    auto age = [&] { return relativeAge(row.updatedAt, clock_.now()); };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         // A title is the person's own words, on one line.
         return oneLine(row.title);
     case detailRole:
-    case Qt::AccessibleDescriptionRole: return detail();
+    case Qt::AccessibleDescriptionRole: return shown(row.provider.title()) + " · " + age();
+    case providerRole: return shown(row.provider.title());
+    case ageRole: return age();
     case selectedRole: return row.selected;
     case workingRole: return row.working;
     default: return {};

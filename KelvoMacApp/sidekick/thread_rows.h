@@ -38,6 +38,8 @@ class ThreadRows : public QAbstractListModel {
 public:
     enum Role {
         detailRole = Qt::UserRole + 1,  // "provider · age"
+        providerRole,                   // the provider's title
+        ageRole,                        // "yesterday"
         selectedRole,
         workingRole,
     };
