@@ -23,6 +23,7 @@ line=$(HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
 load_after=$(load_average)
 
 page50=$(field page_p50_us); page99=$(field page_p99_us); cold=$(field page_cold_us)
+list50=$(field list_p50_us); list99=$(field list_p99_us)
 floor50=$(field floor_p50_us); floor99=$(field floor_p99_us); floorcold=$(field floor_cold_us)
 scroll50=$(field scroll_p50_us); scroll99=$(field scroll_p99_us)
 menu50=$(field menu_p50_us); menu99=$(field menu_p99_us)
@@ -40,6 +41,7 @@ checks50=$(field checks_p50_us); checks99=$(field checks_p99_us)
   echo "| the same, the first show of the process | $(ms "$cold") ms (floor $(ms "$floorcold") ms) | 100 ms | $(verdict "$cold" 100000) |"
   echo "| against the bare list view (p50) | floor $(ms "$floor50") ms; ratio $(ratio "$page50" "$floor50") | at most 2 | $(verdict "$page50" "$(( floor50 * 2 ))") |"
   echo "| against the bare list view (p99) | floor $(ms "$floor99") ms; ratio $(ratio "$page99" "$floor99") | at most 2 | $(verdict "$page99" "$(( floor99 * 2 ))") |"
+  echo "| the chat list alone made, shown and painted, against the bare list view (p50 / p99) | $(ms "$list50") / $(ms "$list99") ms; ratio $(ratio "$list50" "$floor50") / $(ratio "$list99" "$floor99") | (for the page's share) | - |"
   echo "| one screen scrolled and painted, p99 | $(ms "$scroll99") ms (p50 $(ms "$scroll50") ms) | 16.7 ms | $(verdict "$scroll99" 16700) |"
   echo "| provider menu opened, 20 nvm versions, p99 of 60 | $(ms "$menu99") ms (p50 $(ms "$menu50") ms) | 16.7 ms | $(verdict "$menu99" 16700) |"
   echo "| against its ten readiness checks (p50) | checks $(ms "$checks50") ms; ratio $(ratio "$menu50" "$checks50") | at most 2 | $(verdict "$menu50" "$(( checks50 * 2 ))") |"

@@ -9,7 +9,8 @@
 // walks all of it): the provider menu opened (its items made with each
 // provider's readiness, laid out and shown), against the ten readiness
 // checks alone (the floor). Prints one line of key=value figures, in
-// microseconds, for run-sidekick-lists.sh.
+// microseconds, for run-sidekick-lists.sh. The chat list alone, made,
+// shown and painted, is timed too, to tell its share of the page's time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     // The page shown to its chat list painted, against the floor, alternating.
     // The first round of each (fonts, the locale's relative-time data) is
     // reported apart as the cold figures, not among the rounds.
-    std::vector<double> page, floor, scroll;
+    std::vector<double> page, list, floor, scroll;
     for (int round = 0; round <= kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -117,17 +118,29 @@ int main(int argc, char** argv) {
             page.push_back(double(timer.nsecsElapsed()) / 1000.0);
 
             // One screen at a time down the list, each step painted.
-            ThreadListView* list = view.findChild<ThreadList*>()->view();
-            QScrollBar* bar = list->verticalScrollBar();
+            ThreadListView* rows = view.findChild<ThreadList*>()->view();
+            QScrollBar* bar = rows->verticalScrollBar();
             if (round >= 1 && round <= 3) {
                 while (bar->value() < bar->maximum()) {
                     QElapsedTimer step;
                     step.start();
                     bar->setValue(bar->value() + bar->pageStep());
-                    list->viewport()->grab();
+                    rows->viewport()->grab();
                     scroll.push_back(double(step.nsecsElapsed()) / 1000.0);
                 }
             }
+        }
+        QApplication::processEvents();
+
+        // The chat list alone, to tell its share from the rest of the page's.
+        timer.restart();
+        {
+            ThreadList alone(context);
+            alone.resize(230, 800);
+            alone.show();
+            QApplication::sendPostedEvents();
+            alone.view()->viewport()->grab();
+            list.push_back(double(timer.nsecsElapsed()) / 1000.0);
         }
         QApplication::processEvents();
 
@@ -173,14 +186,15 @@ int main(int argc, char** argv) {
     double pageCold = page.front(), floorCold = floor.front();
     page = sorted(std::vector(page.begin() + 1, page.end()));
     floor = sorted(std::vector(floor.begin() + 1, floor.end()));
+    list = sorted(std::vector(list.begin() + 1, list.end()));
     scroll = sorted(scroll);
     opened = sorted(opened);
     checks = sorted(checks);
     std::printf("chats=%d rounds=%d page_cold_us=%.0f floor_cold_us=%.0f page_p50_us=%.0f page_p99_us=%.0f "
-                "floor_p50_us=%.0f floor_p99_us=%.0f "
+                "list_p50_us=%.0f list_p99_us=%.0f floor_p50_us=%.0f floor_p99_us=%.0f "
                 "scroll_steps=%zu scroll_p50_us=%.0f scroll_p99_us=%.0f versions=%d menu_p50_us=%.0f "
                 "menu_p99_us=%.0f checks_p50_us=%.0f checks_p99_us=%.0f\n",
-                kChats, kRounds, pageCold, floorCold, at(page, 0.5), at(page, 0.99), at(floor, 0.5), at(floor, 0.99), scroll.size(),
+                kChats, kRounds, pageCold, floorCold, at(page, 0.5), at(page, 0.99), at(list, 0.5), at(list, 0.99), at(floor, 0.5), at(floor, 0.99), scroll.size(),
                 at(scroll, 0.5), at(scroll, 0.99), kVersions, at(opened, 0.5), at(opened, 0.99), at(checks, 0.5),
                 at(checks, 0.99));
     return 0;
