@@ -122,6 +122,19 @@ TEST_F(SidekickLists, TwentyFiveChatsAreTwentyFiveRowsAndTwentyItemsInTheAssista
     EXPECT_EQ(menu.label(), "Chat 25");
     for (int row = 0; row < 25; ++row)
         EXPECT_EQ(chats->rows().index(row).data(ThreadRows::selectedRole).toBool(), row == 0) << row;
+
+    // The row background: the current row's fill, and the hover fill under the pointer.
+    QWidget* viewport = chats->view()->viewport();
+    auto ground = [&](int row) {
+        QRect area = chats->view()->visualRect(chats->rows().index(row));
+        return viewport->grab().toImage().pixelColor(area.left() + 2, area.top() + 2);
+    };
+    QColor plain = ground(4);
+    EXPECT_NE(ground(0), plain) << "the current row";
+    QTest::mouseMove(viewport, chats->view()->visualRect(chats->rows().index(3)).center());
+    drainEvents();
+    EXPECT_NE(ground(3), plain) << "the row under the pointer";
+    EXPECT_NE(ground(3), ground(0));
 }
 
 TEST_F(SidekickLists, NoChatsShowTheHeaderAndNoChatsYetAndAMenuOfNewChatAlone) {
