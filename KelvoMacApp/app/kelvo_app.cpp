@@ -142,6 +142,7 @@ int run(int argc, char** argv) {
     registerPaletteViews(registry);
     registerSidekickCommands(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
+    registerSidekickSettings(registry, defaults, sidekickKeys);
     ApplicationAttention attention;
     model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
     registerAgentsViews(registry, appFolder(bundle));

@@ -53,6 +53,8 @@ public:
     void setPaletteOverlay(ViewFactory make) { palette_ = std::move(make); }
     void setSidekickCorner(ViewFactory make) { sidekickCorner_ = std::move(make); }
     void setSidekickPanel(ViewFactory make) { sidekickPanel_ = std::move(make); }
+    // The handle left of the docked panel; without one a plain hairline stands there.
+    void setSidekickDivider(ViewFactory make) { sidekickDivider_ = std::move(make); }
     void setPlanBar(ViewFactory make) { planBar_ = std::move(make); }
     void setReviewSheet(ViewFactory make) { reviewSheet_ = std::move(make); }
     // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
@@ -80,6 +82,7 @@ public:
     const ViewFactory& paletteOverlay() const { return palette_; }
     const ViewFactory& sidekickCorner() const { return sidekickCorner_; }
     const ViewFactory& sidekickPanel() const { return sidekickPanel_; }
+    const ViewFactory& sidekickDivider() const { return sidekickDivider_; }
     const ViewFactory& planBar() const { return planBar_; }
     const ViewFactory& reviewSheet() const { return reviewSheet_; }
     const std::vector<std::function<Command(AppContext&)>>& commands() const { return commands_; }
@@ -94,6 +97,7 @@ private:
     ViewFactory palette_;
     ViewFactory sidekickCorner_;
     ViewFactory sidekickPanel_;
+    ViewFactory sidekickDivider_;
     ViewFactory planBar_;
     ViewFactory reviewSheet_;
     std::vector<std::function<Command(AppContext&)>> commands_;

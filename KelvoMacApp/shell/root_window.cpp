@@ -63,6 +63,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     dockedPanel_ = new QWidget(central);
     new QHBoxLayout(dockedPanel_);
     dockedPanel_->layout()->setContentsMargins(0, 0, 0, 0);
+    dockedPanel_->layout()->setSpacing(0);
     row->addWidget(dockedPanel_);
 
     inspector_ = new QWidget(central);
@@ -128,7 +129,10 @@ void RootWindow::refresh() {
         double panelWidth = model.sidekick().panelWidth();
         bool docked = layout.sidekickDocked;
         if (docked && dockedPanel_->layout()->count() == 0) {
-            dockedPanel_->layout()->addWidget(new Hairline(context_.theme, Qt::Vertical, Token::separator, dockedPanel_));
+            QWidget* divider = context_.registry.sidekickDivider()
+                                   ? context_.registry.sidekickDivider()(context_, dockedPanel_)
+                                   : new Hairline(context_.theme, Qt::Vertical, Token::separator, dockedPanel_);
+            dockedPanel_->layout()->addWidget(divider);
             QWidget* panel = context_.registry.sidekickPanel()
                                  ? context_.registry.sidekickPanel()(context_, dockedPanel_)
                                  : new EmptyState(context_.theme, "sparkles", shown(context_.registry.title(Page::sidekick)),
@@ -140,7 +144,10 @@ void RootWindow::refresh() {
                 delete item;
             }
         }
-        dockedPanel_->setFixedWidth(docked ? int(panelWidth) : 0);
+        // The panel itself gets the whole width; its divider stands beside it.
+        QLayoutItem* divider = docked ? dockedPanel_->layout()->itemAt(0) : nullptr;
+        int dividerWidth = divider && divider->widget() ? divider->widget()->minimumWidth() : 0;
+        dockedPanel_->setFixedWidth(docked ? int(panelWidth) + dividerWidth : 0);
         dockedPanel_->setVisible(docked);
 
         bool wantCorner = layout.sidekickCorner && context_.registry.sidekickCorner();

@@ -1,7 +1,11 @@
 #include "KelvoMacApp/sidekick/register_sidekick.h"
 
+#include "KelvoMacApp/sidekick/panel_divider.h"
 #include "KelvoMacApp/sidekick/sidekick_chat_view.h"
 #include "KelvoMacApp/sidekick/sidekick_corner.h"
+#include "KelvoMacApp/sidekick/sidekick_inspector.h"
+#include "KelvoMacApp/sidekick/sidekick_page.h"
+#include "KelvoMacApp/sidekick/sidekick_settings.h"
 
 namespace kelvo::app {
 
@@ -9,6 +13,18 @@ void registerSidekickViews(Registry& registry) {
     registry.setSidekickCorner([](AppContext& context, QWidget* parent) { return new SidekickCorner(context, parent); });
     registry.setSidekickPanel(
         [](AppContext& context, QWidget* parent) { return new SidekickChatView(context, ChatStyle::panel, parent); });
+    registry.setSidekickDivider([](AppContext& context, QWidget* parent) { return new PanelDivider(context, parent); });
+    registry.registerPageView({Page::sidekick},
+                              [](AppContext& context, QWidget* parent) { return new SidekickPage(context, parent); });
+    registry.registerInspector(InspectorSubject::sidekickPage, [](AppContext& context, QWidget* parent) {
+        return new SidekickInspector(context, parent);
+    });
+}
+
+void registerSidekickSettings(Registry& registry, platform::Defaults& defaults, SidekickKeys& keys) {
+    registry.registerSettingsTab("Sidekick", [&defaults, &keys](AppContext& context, QWidget* parent) {
+        return new SidekickSettings(context, defaults, &keys, parent);
+    });
 }
 
 }  // namespace kelvo::app

@@ -6,14 +6,16 @@ namespace {
 std::size_t slot(SidekickProvider provider) { return std::size_t(SidekickProvider::Value(provider)); }
 }  // namespace
 
+void SidekickKeys::remember(SidekickProvider provider, bool present) { present_[slot(provider)].store(present ? 1 : 0); }
+
 std::optional<std::string> SidekickKeys::get(SidekickProvider provider) {
     auto stored = store_.get(provider.rawValue());
     if (!stored) {
         // An unreadable store counts as holding none until the next save.
-        present_[slot(provider)] = false;
+        remember(provider, false);
         return std::nullopt;
     }
-    present_[slot(provider)] = stored->has_value() && !(*stored)->empty();
+    remember(provider, stored->has_value() && !(*stored)->empty());
     return *stored;
 }
 
@@ -21,17 +23,17 @@ std::expected<void, platform::SecretStoreError> SidekickKeys::set(const std::opt
                                                                   SidekickProvider provider) {
     if (!key || key->empty()) {
         auto removed = store_.remove(provider.rawValue());
-        if (removed) present_[slot(provider)] = false;
+        if (removed) remember(provider, false);
         return removed;
     }
     auto saved = store_.set(provider.rawValue(), *key);
-    if (saved) present_[slot(provider)] = true;
+    if (saved) remember(provider, true);
     return saved;
 }
 
 bool SidekickKeys::hasKey(SidekickProvider provider) {
-    if (!present_[slot(provider)]) get(provider);
-    return present_[slot(provider)].value_or(false);
+    if (present_[slot(provider)].load() < 0) get(provider);
+    return present_[slot(provider)].load() > 0;
 }
 
 }  // namespace kelvo::app

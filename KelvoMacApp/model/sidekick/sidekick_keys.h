@@ -2,9 +2,12 @@
 // The providers' API keys in the secret store, one item per provider under
 // the service "app.kelvo.Kelvo.sidekick" with the provider's raw value as the
 // account. Readiness asks `hasKey`, a flag cached after the first look, so
-// drawing a menu never waits on the keyring. Qt-free.
+// drawing a menu never waits on the keyring. `get` may run on a worker thread
+// (a locked keyring can prompt) while the GUI thread asks `hasKey`. Qt-free.
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -33,8 +36,11 @@ public:
     platform::SecretBackend backend() const { return store_.backend(); }
 
 private:
+    // Whether a key is stored, as last seen: -1 not looked yet, 0 no, 1 yes.
+    void remember(SidekickProvider provider, bool present);
+
     platform::SecretStore& store_;
-    std::array<std::optional<bool>, 10> present_{};
+    std::array<std::atomic<std::int8_t>, 10> present_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace kelvo::app
