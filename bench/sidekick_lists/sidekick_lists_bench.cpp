@@ -1,5 +1,5 @@
 // The assistant's chat list and provider menu as a person meets them.
-// A thread file of 1,000 chats: the page's chat view made and shown up to its
+// A thread file of 1,000 chats: the assistant's page made and shown up to its
 // chat list painted, against a bare QListView with a plain-text delegate
 // over the same titles (uniform row heights, as the chat list's) made, shown
 // and painted (the floor), same run; then
@@ -31,9 +31,10 @@
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/sidekick/provider_menu.h"
-#include "KelvoMacApp/sidekick/sidekick_chat_view.h"
+#include "KelvoMacApp/sidekick/sidekick_page.h"
 #include "KelvoMacApp/sidekick/thread_list.h"
 #include "KelvoMacApp/sidekick/thread_list_view.h"
+#include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/recording_alerts.h"
@@ -110,15 +111,15 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         {
-            SidekickChatView view(context, ChatStyle::page);
+            SidekickPage view(context);
             view.resize(1200, 800);
             view.show();
             QApplication::sendPostedEvents();
-            view.findChild<ThreadList*>()->view()->viewport()->grab();
+            testing::descendant<ThreadList>(view)->view()->viewport()->grab();
             page.push_back(double(timer.nsecsElapsed()) / 1000.0);
 
             // One screen at a time down the list, each step painted.
-            ThreadListView* rows = view.findChild<ThreadList*>()->view();
+            ThreadListView* rows = testing::descendant<ThreadList>(view)->view();
             QScrollBar* bar = rows->verticalScrollBar();
             if (round >= 1 && round <= 3) {
                 while (bar->value() < bar->maximum()) {
