@@ -16,7 +16,10 @@
 #include "KelvoMacApp/sidekick/composer_field.h"
 #include "KelvoMacApp/sidekick/composer_frame.h"
 #include "KelvoMacApp/sidekick/icon_button.h"
+#include "KelvoMacApp/sidekick/provider_menu.h"
 #include "KelvoMacApp/sidekick/sidekick_transcript.h"
+#include "KelvoMacApp/sidekick/thread_list.h"
+#include "KelvoMacApp/sidekick/thread_menu.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/plan/symbol_view.h"
 
@@ -44,10 +47,8 @@ SidekickChatView::SidekickChatView(AppContext& context, ChatStyle style, QWidget
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     if (look_.threadList) {
-        // The chat list arrives with its own view; its column stands ready.
-        auto* threadList = new QWidget(this);
+        auto* threadList = new ThreadList(context, this);
         threadList->setFixedWidth(kThreadListWidth);
-        threadList->setObjectName("threadList");
         row->addWidget(threadList);
         row->addWidget(new Hairline(context.theme, Qt::Vertical, Token::separator, this));
     }
@@ -84,15 +85,11 @@ QWidget* SidekickChatView::makeHeader() {
     } else {
         auto* sparkles = new SymbolView(context_.theme, "sparkles", 12, Token::ai, header);
         row->addWidget(sparkles);
-        // The chat menu comes with the chat list; until then its label.
-        title_ = new ThemedLabel(context_.theme, FontRole::headline, Token::textPrimary, {}, header);
-        row->addWidget(title_);
+        row->addWidget(new ThreadMenu(context_, header));
     }
     row->addStretch(1);
-    // The provider menu comes with its own view; until then its label.
-    provider_ = new ThemedLabel(context_.theme, look_.compactProvider ? FontRole::caption : FontRole::callout,
-                                Token::textSecondary, {}, header);
-    row->addWidget(provider_);
+    row->addWidget(new ProviderMenu(context_, look_.compactProvider ? ProviderMenu::Form::compact
+                                                                    : ProviderMenu::Form::full, header));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     Sidekick& sidekick = context_.model.sidekick();
@@ -166,9 +163,8 @@ void SidekickChatView::refresh() {
         Sidekick& sidekick = context_.model.sidekick();
         const SidekickThread* current = sidekick.current();
         SidekickProvider provider = providerInUse(sidekick);
-        title_->setText(current ? verbatim(current->title) : shown("Sidekick"));
+        if (title_) title_->setText(current ? verbatim(current->title) : shown("Sidekick"));
         if (privacy_) privacy_->setText(shown(provider.privacy()));
-        provider_->setText(shown(provider.title()));
 
         bool working = sidekick.working();
         send_->setVisible(!working);

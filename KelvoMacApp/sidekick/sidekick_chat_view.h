@@ -61,9 +61,8 @@ private:
     StyledButton* send_ = nullptr;
     StyledButton* stop_ = nullptr;
     SidekickTranscript* transcript_ = nullptr;
-    QLabel* title_ = nullptr;     // chat menu slot, or the page's title
-    QLabel* privacy_ = nullptr;   // page only
-    QLabel* provider_ = nullptr;  // provider menu slot
+    QLabel* title_ = nullptr;    // page only
+    QLabel* privacy_ = nullptr;  // page only
     // The prefill held when the view came: never taken.
     std::optional<std::string> initialPrefill_;
 };

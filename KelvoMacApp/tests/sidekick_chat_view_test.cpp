@@ -70,14 +70,15 @@ TEST_F(SidekickChatViews, EachStyleOffersItsButtonsWithTooltipsAsNamesAndItsHead
     };
     for (const Case& c : cases) {
         auto chat = view(c.style, {900, 600});
-        EXPECT_EQ(buttonNames(*chat), c.buttons);
+        // The header's own buttons: the page's chat list has its new-chat button.
+        QWidget* header = button(*chat, "Close (Ctrl+J)")->parentWidget();
+        EXPECT_EQ(buttonNames(*header), c.buttons);
         for (auto* b : testing::descendants<IconButton>(*chat)) {
             EXPECT_FALSE(b->toolTip().isEmpty());
             EXPECT_EQ(b->accessibleDescription(), b->accessibleName()) << "the tooltip's text";
         }
         ChatStyleLook look = chatStyleLook(c.style);
         EXPECT_EQ(look.headerMinHeight, c.headerHeight);
-        QWidget* header = testing::descendants<IconButton>(*chat).front()->parentWidget();
         EXPECT_GE(header->height(), c.headerHeight);
         QMargins margins = header->layout()->contentsMargins();
         EXPECT_EQ(margins.left(), c.style == ChatStyle::page ? 24 : 12);

@@ -8,7 +8,7 @@
 namespace kelvo::app {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, char16_t>, 62> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char16_t>, 64> kGlyphs{{
     {"gauge.with.dots.needle.33percent", u'\u25D4'},
     {"sparkles", u'\u2726'},
     {"ladybug", u'\u2731'},
@@ -71,6 +71,8 @@ constexpr std::array<std::pair<std::string_view, char16_t>, 62> kGlyphs{{
     {"checklist", u'\u2630'},
     {"lock.open", u'\u26B7'},
     {"sidebar.trailing", u'\u25E8'},
+    {"lock.shield", u'\u26B7'},
+    {"cloud", u'\u2601'},
 }};
 }  // namespace
 
