@@ -54,9 +54,9 @@ void MarkdownView::rebuild() {
 QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
     switch (block.kind) {
         case MarkdownBlock::Kind::heading:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::headline, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, lookOf(theme_, FontRole::headline, Token::textPrimary), open_, this);
         case MarkdownBlock::Kind::paragraph:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, this);
         case MarkdownBlock::Kind::bullet: {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
@@ -70,7 +70,7 @@ QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
             glyph->setPalette(palette);
             glyph->setAccessibleName(QString());
             line->addWidget(glyph, 0, Qt::AlignTop);
-            line->addWidget(new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, row),
+            line->addWidget(new MarkdownText(theme_, block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, row),
                             1);
             return row;
         }
@@ -97,7 +97,7 @@ QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
         InlineMarkdownLook look = header ? lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary)
                                          : lookOf(theme_, FontRole::callout, Token::textPrimary);
         for (qsizetype c = 0; c < rows[r].size(); ++c)
-            grid->addWidget(new MarkdownText(rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(new MarkdownText(theme_, rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
         ++gridRow;
         if (header) grid->addWidget(new Hairline(theme_, Qt::Horizontal, Token::separator, ground), gridRow++, 0, 1,
                                     int(std::max<qsizetype>(1, columns)));
