@@ -109,7 +109,15 @@ QSizeF measured(QTextDocument* doc, double width) {
 }
 }  // namespace
 
-int MarkdownText::heightForWidth(int width) const { return int(std::ceil(measured(document(), width).height())); }
+int MarkdownText::heightForWidth(int width) const {
+    if (width != heightWidth_) {
+        QTextDocument* doc = document();
+        height_ = doc->textWidth() == width ? int(std::ceil(doc->size().height()))
+                                           : int(std::ceil(measured(doc, width).height()));
+        heightWidth_ = width;
+    }
+    return height_;
+}
 
 QSize MarkdownText::sizeHint() const {
     QSizeF natural = measured(document(), -1);

@@ -36,6 +36,8 @@ private:
     void placeLinks();
 
     std::vector<Link> links_;
+    // The last height asked for, by width: layouts ask again and again.
+    mutable int heightWidth_ = -1, height_ = 0;
 };
 
 }  // namespace kelvo::app
