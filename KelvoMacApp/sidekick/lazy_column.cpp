@@ -1,5 +1,6 @@
 #include "KelvoMacApp/sidekick/lazy_column.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -73,6 +74,8 @@ void LazyColumn::build(std::size_t index) {
     slot.widget = build_(index, this);
     slot.measured = -1;
     slot.widget->installEventFilter(this);
+    // Measured as it will be shown: the style's fonts and margins first.
+    slot.widget->ensurePolished();
     slot.widget->show();
 }
 
@@ -192,13 +195,8 @@ bool LazyColumn::eventFilter(QObject* watched, QEvent* event) {
         event->type() == QEvent::HideToParent) {
         for (Slot& slot : slots_)
             if (slot.widget == watched) slot.measured = -1;
-        if (!laying_ && !pending_) {
-            pending_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                pending_ = false;
-                relayout();
-            }, Qt::QueuedConnection);
-        }
+        // Posted layout requests are merged into one.
+        if (!laying_) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -78,7 +78,6 @@ private:
     int width_ = -1;
     bool laying_ = false;
     bool laidOut_ = false;
-    bool pending_ = false;
 };
 
 }  // namespace kelvo::app

@@ -357,13 +357,25 @@ void SidekickTranscript::scrollToNewest(bool animated) {
         }
         return std::clamp(bottom - viewport()->height(), bar->minimum(), bar->maximum());
     };
+    // Rows built on the way measure their real heights and may move the
+    // target: aim again until it stands still.
+    auto settle = [this, goal] {
+        QScrollBar* bar = verticalScrollBar();
+        for (int tries = 0; tries < 4; ++tries) {
+            // Rows just shown ask for their heights through posted layout requests.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            int aim = goal();
+            if (bar->value() == aim) break;
+            bar->setValue(aim);
+        }
+    };
     // Once the view has its size and the new row its height. The view's
     // first look jumps to the newest message instead of sliding there past
     // every row of the chat.
-    QTimer::singleShot(0, this, [this, goal, animated] {
+    QTimer::singleShot(0, this, [this, goal, settle, animated] {
         QScrollBar* bar = verticalScrollBar();
         if (!animated) {
-            bar->setValue(goal());
+            settle();
             return;
         }
         auto* slide = new QVariantAnimation(this);
@@ -373,7 +385,7 @@ void SidekickTranscript::scrollToNewest(bool animated) {
         slide->setStartValue(bar->value());
         slide->setEndValue(goal());
         connect(slide, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& value) { bar->setValue(value.toInt()); });
-        connect(slide, &QVariantAnimation::finished, bar, [bar, goal] { bar->setValue(goal()); });
+        connect(slide, &QVariantAnimation::finished, bar, settle);
         slide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }

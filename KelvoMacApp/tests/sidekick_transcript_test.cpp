@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QScrollBar>
 
+#include "KelvoMacApp/sidekick/markdown_view.h"
 #include "KelvoMacApp/sidekick/sidekick_chat_view.h"
 #include "KelvoMacApp/sidekick/sidekick_transcript.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -92,6 +93,44 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     for (const Read& each : reply_)
         if (!each.text.isEmpty()) texts << each.text;
     EXPECT_EQ(texts, (QStringList{"See x, the site and mail.", "Name", "Size", "caches", "1 GB"}));
+}
+
+TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsNewText) {
+    kit::UUID chat = sidekick().newThread();
+    std::vector<kit::UUID> ids;
+    sidekick().update(chat, [&](SidekickThread& thread) {
+        for (int i = 0; i < 200; ++i) {
+            auto message = SidekickMessage::make(i % 2 ? Role::assistant : Role::user,
+                                                 "- reply " + std::to_string(i) + "\n- with a second line of words");
+            ids.push_back(message.id);
+            thread.messages.push_back(message);
+        }
+    });
+    auto chatView = view({420, 400});
+    SidekickTranscript& transcript = *chatView->transcript();
+    auto live = [&] { return std::count_if(ids.begin(), ids.end(), [&](auto& id) { return transcript.row(id); }); };
+    QWidget* last = transcript.row(ids.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mapTo(transcript.viewport(), QPoint(0, last->height())).y(), transcript.viewport()->height())
+        << "opened at the newest message";
+    EXPECT_EQ(transcript.row(ids.front()), nullptr);
+    EXPECT_LT(live(), 60);
+
+    sidekick().update(chat, [](SidekickThread& thread) { thread.messages[1].text = "changed far away"; });
+    drainEvents();
+    EXPECT_EQ(transcript.scrolls(), 1) << "a replaced text does not scroll";
+    transcript.verticalScrollBar()->setValue(0);
+    drainEvents();
+    ASSERT_NE(transcript.row(ids[1]), nullptr);
+    EXPECT_EQ(static_cast<MarkdownView*>(transcript.row(ids[1]))->text(), "changed far away");
+    EXPECT_EQ(transcript.row(ids.back()), nullptr) << "let go three screens away";
+    EXPECT_LT(live(), 60);
+    // Rows stand one under the other, 12 apart, whatever was guessed before.
+    for (std::size_t i = 0; i + 1 < 6; ++i) {
+        QWidget* upper = transcript.row(ids[i]);
+        QWidget* lower = transcript.row(ids[i + 1]);
+        EXPECT_EQ(lower->geometry().top(), upper->geometry().bottom() + 1 + 12) << i;
+    }
 }
 
 }  // namespace
