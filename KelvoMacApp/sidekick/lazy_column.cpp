@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "KelvoMacApp/sidekick/banded.h"
+
 namespace kelvo::app {
 
 LazyColumn::LazyColumn(QScrollArea& area, Build build, Estimate estimate, QMargins insets, int spacing, int maxWidth)
@@ -161,12 +163,16 @@ void LazyColumn::reach(int top, int bottom) {
         changed = true;
     }
     if (changed) relayout();
+    // Rows that make only what the view reaches of themselves learn how much.
+    for (Slot& slot : slots_)
+        if (auto* banded = dynamic_cast<Banded*>(slot.widget))
+            banded->setBand(top - screen - slot.top, bottom + screen - slot.top);
 }
 
 int LazyColumn::rowBottom(std::size_t index) {
     relayout();
-    int screen = area_.viewport()->height();
-    reach(slots_[index].top - screen, slots_[index].top + rowHeight(index));
+    int bottom = slots_[index].top + rowHeight(index);
+    reach(bottom - area_.viewport()->height(), bottom);
     return slots_[index].top + rowHeight(index);
 }
 

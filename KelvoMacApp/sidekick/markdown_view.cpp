@@ -1,10 +1,14 @@
 #include "KelvoMacApp/sidekick/markdown_view.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/hairline.h"
@@ -16,6 +20,9 @@ namespace kelvo::app {
 
 namespace {
 
+constexpr int kBlockSpacing = 8;
+constexpr int kBulletSpacing = 6;
+
 InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) {
     InlineMarkdownLook look;
     look.base.setFont(themeFont(font));
@@ -25,6 +32,20 @@ InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) 
     return look;
 }
 
+// The height of `text` written as a block's text is, wrapped at `width`.
+int textHeight(const QString& text, const InlineMarkdownLook& look, int width) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(look.base.font());
+    QTextCursor cursor(&document);
+    cursor.setCharFormat(look.base);
+    appendInlineMarkdown(cursor, text, look);
+    document.setTextWidth(std::max(1, width));
+    return int(std::ceil(document.size().height()));
+}
+
+int bulletWidth() { return QFontMetrics(themeFont(FontRole::body)).horizontalAdvance(QStringLiteral("•")); }
+
 }  // namespace
 
 struct MarkdownView::Looks {
@@ -33,37 +54,10 @@ struct MarkdownView::Looks {
 };
 
 MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(0); }, this) {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(8);
-}
-
-void MarkdownView::setText(const QString& text) {
-    if (text == text_ && !blocks_.isEmpty()) return;
-    text_ = text;
-    QList<MarkdownBlock> blocks = markdownBlocks(text);
-    qsizetype first = 0;
-    while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
-    bool same = first == blocks.size() && first == blocks_.size();
-    // The first changed block, when it keeps its kind, is written in place:
-    // a streamed reply grows its last block over and over.
-    MarkdownText* inPlace = nullptr;
-    if (!same && first < blocks.size() && first < blocks_.size() && first < column_->count() &&
-        blocks[first].kind == blocks_[first].kind && blocks[first].kind != MarkdownBlock::Kind::table) {
-        QWidget* block = column_->itemAt(int(first))->widget();
-        inPlace = dynamic_cast<MarkdownText*>(block);
-        if (!inPlace) inPlace = block->findChild<MarkdownText*>();
-    }
-    blocks_ = std::move(blocks);
-    if (inPlace) {
-        const MarkdownBlock& block = blocks_[first];
-        Looks look = looks();
-        inPlace->setMarkdown(block.text, block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
-        rebuild(first + 1);
-        return;
-    }
-    if (!same || column_->count() == 0) rebuild(first);
+    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 MarkdownView::Looks MarkdownView::looks() const {
@@ -74,17 +68,156 @@ MarkdownView::Looks MarkdownView::looks() const {
                  .bullet = theme_.color(Token::textTertiary)};
 }
 
-void MarkdownView::rebuild(qsizetype first) {
-    while (column_->count() > first) {
-        QLayoutItem* item = column_->takeAt(column_->count() - 1);
-        delete item->widget();
-        delete item;
+void MarkdownView::setText(const QString& text) {
+    if (text == text_ && !blocks_.isEmpty()) return;
+    text_ = text;
+    QList<MarkdownBlock> blocks = markdownBlocks(text);
+    qsizetype first = 0;
+    while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
+    if (first == blocks.size() && first == blocks_.size() && !items_.empty()) return;
+    // The first changed block, when it keeps its kind and is a widget, is
+    // written in place: a streamed reply grows its last block over and over.
+    MarkdownText* inPlace = nullptr;
+    if (first < blocks.size() && first < blocks_.size() && std::size_t(first) < items_.size() &&
+        items_[std::size_t(first)].widget && blocks[first].kind == blocks_[first].kind &&
+        blocks[first].kind != MarkdownBlock::Kind::table) {
+        QWidget* block = items_[std::size_t(first)].widget;
+        inPlace = dynamic_cast<MarkdownText*>(block);
+        if (!inPlace) inPlace = block->findChild<MarkdownText*>();
     }
+    blocks_ = std::move(blocks);
+    if (inPlace) {
+        const MarkdownBlock& block = blocks_[first];
+        Looks look = looks();
+        inPlace->setMarkdown(block.text, block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
+        items_[std::size_t(first)].height = -1;
+        ++first;
+    }
+    dropFrom(first);
+    items_.resize(std::size_t(blocks_.size()));
+    place(width());
+    updateGeometry();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MarkdownView::dropFrom(qsizetype first) {
+    for (std::size_t i = std::size_t(first); i < items_.size(); ++i) {
+        delete items_[i].widget;
+        items_[i] = Item{};
+    }
+}
+
+void MarkdownView::rebuild() {
+    dropFrom(0);
+    place(width());
+    updateGeometry();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MarkdownView::setBand(int top, int bottom) {
+    std::optional<std::pair<int, int>> band{{top, bottom}};
+    if (band == band_) return;
+    band_ = band;
+    place(width());
+}
+
+int MarkdownView::measure(std::size_t index, int width) const {
+    Item& item = items_[index];
+    if (width == width_ && item.height >= 0) return item.height;
+    int height;
+    const MarkdownBlock& block = blocks_[qsizetype(index)];
+    if (item.widget) {
+        height = item.widget->hasHeightForWidth() ? item.widget->heightForWidth(width) : item.widget->sizeHint().height();
+    } else {
+        Looks look = looks();
+        switch (block.kind) {
+            case MarkdownBlock::Kind::heading: height = textHeight(block.text, look.heading, width); break;
+            case MarkdownBlock::Kind::bullet:
+                height = textHeight(block.text, look.body, width - bulletWidth() - kBulletSpacing);
+                break;
+            default: height = textHeight(block.text, look.body, width); break;
+        }
+    }
+    if (width == width_) item.height = height;
+    return height;
+}
+
+int MarkdownView::heightForWidth(int width) const {
+    if (width != width_) {
+        width_ = width;
+        for (Item& item : items_) item.height = -1;
+    }
+    int total = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) total += (i ? kBlockSpacing : 0) + measure(i, width);
+    return total;
+}
+
+QSize MarkdownView::sizeHint() const {
+    int width = std::max(this->width(), 100);
+    return {width, heightForWidth(width)};
+}
+
+QSize MarkdownView::minimumSizeHint() const { return {0, 0}; }
+
+void MarkdownView::place(int width) {
+    if (placing_) return;
+    if (band_ && !sized_) return;  // the transcript sizes it first
+    if (!sized_) {
+        // Not laid out yet: every block is a widget all the same.
+        observer_.track([&] {
+            Looks drawn = looks();
+            for (std::size_t i = 0; i < items_.size(); ++i)
+                if (!items_[i].widget) {
+                    items_[i].widget = makeBlock(blocks_[qsizetype(i)], drawn);
+                    items_[i].widget->show();
+                    items_[i].height = -1;
+                }
+        });
+        return;
+    }
+    placing_ = true;
+    int before = items_.empty() ? 0 : items_.back().top + std::max(0, items_.back().height);
+    if (width != width_) {
+        width_ = width;
+        for (Item& item : items_) item.height = -1;
+    }
+    // Widgets a little past the band are kept, so a small scroll back makes none.
+    int reach = band_ ? band_->second - band_->first : 0;
+    int y = 0;
     observer_.track([&] {
-        // Read on every pass so a change of theme draws every block again.
         Looks drawn = looks();
-        for (qsizetype i = first; i < blocks_.size(); ++i) column_->addWidget(makeBlock(blocks_[i], drawn));
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Item& item = items_[i];
+            const MarkdownBlock& block = blocks_[qsizetype(i)];
+            if (i) y += kBlockSpacing;
+            int height = measure(i, width);
+            bool table = block.kind == MarkdownBlock::Kind::table;
+            bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
+            bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
+            if (near && !item.widget) {
+                item.widget = makeBlock(block, drawn);
+                item.height = -1;
+                height = measure(i, width);
+                item.widget->show();
+            } else if (far && item.widget) {
+                delete item.widget;
+                item.widget = nullptr;
+            }
+            item.top = y;
+            if (item.widget) item.widget->setGeometry(0, y, width, height);
+            y += height;
+        }
     });
+    placing_ = false;
+    // A block made here may be taller or shorter than its text was measured:
+    // the transcript asks again.
+    if (y != before) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MarkdownView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sized_ = true;
+    place(width());
 }
 
 QWidget* MarkdownView::makeBlock(const MarkdownBlock& block, const Looks& looks) {

@@ -209,6 +209,8 @@ QWidget* SidekickTranscript::makeRow(const Row& message, QWidget* holder) {
                 context_.theme, [this](const QString& address) { context_.workspace.openAddress(address.toStdString()); },
                 holder);
             view->setAccessibleDescription(shown("Sidekick"));
+            // Its blocks are made as the view reaches them (see LazyColumn::reach).
+            view->setBand(0, 0);
             view->setText(verbatim(message.text));
             return view;
         }

@@ -156,5 +156,33 @@ TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsN
     }
 }
 
+TEST_F(SidekickTranscriptTest, ALongReplyMakesOnlyTheBlocksTheViewReaches) {
+    kit::UUID chat = sidekick().newThread();
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "Paragraph " + std::to_string(i) + " of a long answer about your disk.\n\n";
+    auto reply = SidekickMessage::make(Role::assistant, text);
+    sidekick().append(chat, SidekickMessage::make(Role::user, "tell me all"));
+    sidekick().append(chat, reply);
+    auto chatView = view({420, 400});
+    SidekickTranscript& transcript = *chatView->transcript();
+    auto* row = static_cast<MarkdownView*>(transcript.row(reply.id));
+    ASSERT_NE(row, nullptr);
+    auto shownTexts = [&] {
+        QStringList texts;
+        for (auto* each : row->findChildren<MarkdownText*>()) texts << each->toPlainText();
+        return texts;
+    };
+    EXPECT_LT(shownTexts().size(), 60);
+    EXPECT_TRUE(shownTexts().contains("Paragraph 299 of a long answer about your disk."));
+    EXPECT_FALSE(shownTexts().contains("Paragraph 0 of a long answer about your disk."));
+    int height = row->height();
+    transcript.verticalScrollBar()->setValue(0);
+    drainEvents();
+    EXPECT_TRUE(shownTexts().contains("Paragraph 0 of a long answer about your disk."));
+    EXPECT_FALSE(shownTexts().contains("Paragraph 299 of a long answer about your disk."));
+    EXPECT_LT(shownTexts().size(), 60);
+    EXPECT_EQ(row->height(), height) << "measured text and made blocks agree";
+}
+
 }  // namespace
 }  // namespace kelvo::app

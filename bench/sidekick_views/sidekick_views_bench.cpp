@@ -9,7 +9,8 @@
 // - the last reply replaced 500 times, growing to 20 KB, each update painted;
 //   the floor: QTextDocument::setPlainText of the same text, laid out.
 // - a 50 KB reply parsed (blocks and inline runs), and parsed and laid out
-//   at the panel's width; the floor: md4c-html's md_html of the same text.
+//   at the panel's width with one screen of it made; the floor: md4c-html's
+//   md_html of the same text.
 // Prints one line of key=value figures for run-sidekick-views.sh.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -302,9 +303,11 @@ int main(int argc, char** argv) {
 
         QElapsedTimer laid;
         laid.start();
+        // As the transcript holds it: one screen of it within the view's reach.
         MarkdownView reply(theme, [](const QString&) {});
+        reply.setBand(0, kHeight);
         reply.setText(longQText);
-        (void)reply.heightForWidth(kWidth - 24);
+        reply.resize(kWidth - 24, reply.heightForWidth(kWidth - 24));
         layoutUs.push_back(micros(laid));
     }
 
