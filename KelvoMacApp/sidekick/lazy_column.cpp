@@ -39,7 +39,7 @@ void LazyColumn::appendRow(bool pinned) {
 void LazyColumn::rowChanged(std::size_t index, bool pinned, bool rebuild) {
     Slot& slot = slots_[index];
     slot.pinned = pinned;
-    slot.measured = -1;
+    slot.measured = slot.estimated = -1;
     if (rebuild) release(index);
     if (pinned && !slot.widget) build(index);
 }
@@ -67,7 +67,9 @@ int LazyColumn::rowHeight(std::size_t index) {
         if (slot.measured < 0) slot.measured = heightOf(slot.widget, inner);
         return slot.measured;
     }
-    return slot.measured >= 0 ? slot.measured : estimate_(index, inner);
+    if (slot.measured >= 0) return slot.measured;
+    if (slot.estimated < 0) slot.estimated = estimate_(index, inner);
+    return slot.estimated;
 }
 
 void LazyColumn::build(std::size_t index) {
@@ -94,7 +96,7 @@ void LazyColumn::relayout() {
     int width = contentWidth();
     if (width != width_) {
         width_ = width;
-        for (Slot& slot : slots_) slot.measured = -1;
+        for (Slot& slot : slots_) slot.measured = slot.estimated = -1;
     }
     // The first row the view shows, to keep it where it is.
     QScrollBar* bar = area_.verticalScrollBar();

@@ -56,7 +56,8 @@ protected:
 private:
     struct Slot {
         QWidget* widget = nullptr;
-        int measured = -1;  // at width_, -1 when not measured
+        int measured = -1;   // at width_, -1 when not measured
+        int estimated = -1;  // at width_, -1 when not guessed
         int top = 0;
         bool pinned = false;
     };

@@ -23,7 +23,6 @@ MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const I
                             Qt::LinksAccessibleByKeyboard);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet({});
     document()->setDocumentMargin(0);
     write(text, look);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

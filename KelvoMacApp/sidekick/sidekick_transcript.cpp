@@ -65,6 +65,7 @@ SidekickTranscript::SidekickTranscript(AppContext& context, ChatStyle style, QWi
       context_(context),
       style_(style),
       look_(chatStyleLook(style)),
+      bodyMetrics_(themeFont(FontRole::body)),
       observer_([this] { refresh(); }, this) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -94,7 +95,7 @@ QWidget* SidekickTranscript::row(const kit::UUID& id) const {
 // scroll bar until the row is built and measured.
 int SidekickTranscript::estimate(std::size_t index, int width) const {
     const Row& row = rows_[index];
-    QFontMetrics body(themeFont(FontRole::body));
+    const QFontMetrics& body = bodyMetrics_;
     auto lines = [&](int usable) {
         int perLine = std::max(8, usable / std::max(1, body.averageCharWidth()));
         int count = 0;

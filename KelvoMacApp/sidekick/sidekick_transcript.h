@@ -8,6 +8,7 @@
 // it is within a screen or so of the view (see LazyColumn), so a long chat
 // opens and scrolls at the cost of what is on screen.
 
+#include <QFontMetrics>
 #include <QScrollArea>
 
 #include <map>
@@ -60,6 +61,7 @@ private:
     AppContext& context_;
     ChatStyle style_;
     ChatStyleLook look_;
+    QFontMetrics bodyMetrics_;  // for the guessed heights of rows not yet built
     Observer observer_;
     LazyColumn* column_ = nullptr;
     QWidget* notice_ = nullptr;
