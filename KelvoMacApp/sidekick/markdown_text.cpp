@@ -13,6 +13,10 @@ namespace kelvo::app {
 
 MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
                            std::function<void(const QString&)> open, QWidget* parent)
+    : MarkdownText(theme, text, inlineRuns(text), look, std::move(open), parent) {}
+
+MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineRuns& runs,
+                           const InlineMarkdownLook& look, std::function<void(const QString&)> open, QWidget* parent)
     : QTextBrowser(parent), theme_(theme), open_(std::move(open)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -24,7 +28,7 @@ MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const I
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     document()->setDocumentMargin(0);
-    write(text, look);
+    write(text, runs, look);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -34,20 +38,20 @@ MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const I
     });
 }
 
-void MarkdownText::write(const QString& text, const InlineMarkdownLook& look) {
+void MarkdownText::write(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
     for (const Link& link : links_) delete link.object;
     links_.clear();
     document()->clear();
     document()->setDefaultFont(look.base.font());
     QTextCursor cursor(document());
     cursor.setCharFormat(look.base);
-    appendInlineMarkdown(cursor, text, look);
+    writeInlineRuns(cursor, text, runs, look);
     makeLinks();
     heightWidth_ = -1;
 }
 
-void MarkdownText::setMarkdown(const QString& text, const InlineMarkdownLook& look) {
-    write(text, look);
+void MarkdownText::setMarkdown(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
+    write(text, runs, look);
     updateGeometry();
     placeLinks();
 }

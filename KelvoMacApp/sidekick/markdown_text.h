@@ -19,8 +19,12 @@ class MarkdownText : public QTextBrowser {
 public:
     MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
                  std::function<void(const QString&)> open, QWidget* parent = nullptr);
-    // Writes `text` in place of what it shows (a reply's last block growing).
-    void setMarkdown(const QString& text, const InlineMarkdownLook& look);
+    // With `text` already read into `runs`.
+    MarkdownText(const ThemeStore& theme, const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look,
+                 std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    // Writes `text` (read into `runs`) in place of what it shows: a reply's
+    // last block growing.
+    void setMarkdown(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -34,7 +38,7 @@ private:
         int from, to;  // document positions of its text
         QWidget* object;
     };
-    void write(const QString& text, const InlineMarkdownLook& look);
+    void write(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look);
     void makeLinks();
     void placeLinks();
 

@@ -33,13 +33,13 @@ InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) 
 }
 
 // The height of `text` written as a block's text is, wrapped at `width`.
-int textHeight(const QString& text, const InlineMarkdownLook& look, int width) {
+int textHeight(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look, int width) {
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultFont(look.base.font());
     QTextCursor cursor(&document);
     cursor.setCharFormat(look.base);
-    appendInlineMarkdown(cursor, text, look);
+    writeInlineRuns(cursor, text, runs, look);
     document.setTextWidth(std::max(1, width));
     return int(std::ceil(document.size().height()));
 }
@@ -86,15 +86,21 @@ void MarkdownView::setText(const QString& text) {
         if (!inPlace) inPlace = block->findChild<MarkdownText*>();
     }
     blocks_ = std::move(blocks);
+    dropFrom(inPlace ? first + 1 : first);
+    items_.resize(std::size_t(blocks_.size()));
+    // The changed texts read in one pass.
+    QStringList texts;
+    for (qsizetype i = first; i < blocks_.size(); ++i) texts << blocks_[i].text;
+    std::vector<InlineRuns> runs = inlineRunsOfEach(texts);
+    for (qsizetype i = first; i < blocks_.size(); ++i)
+        if (blocks_[i].kind != MarkdownBlock::Kind::table) items_[std::size_t(i)].runs = std::move(runs[std::size_t(i - first)]);
     if (inPlace) {
         const MarkdownBlock& block = blocks_[first];
         Looks look = looks();
-        inPlace->setMarkdown(block.text, block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
+        inPlace->setMarkdown(block.text, items_[std::size_t(first)].runs,
+                             block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
         items_[std::size_t(first)].height = -1;
-        ++first;
     }
-    dropFrom(first);
-    items_.resize(std::size_t(blocks_.size()));
     place(width());
     updateGeometry();
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
@@ -103,7 +109,8 @@ void MarkdownView::setText(const QString& text) {
 void MarkdownView::dropFrom(qsizetype first) {
     for (std::size_t i = std::size_t(first); i < items_.size(); ++i) {
         delete items_[i].widget;
-        items_[i] = Item{};
+        items_[i].widget = nullptr;
+        items_[i].height = -1;
     }
 }
 
@@ -131,11 +138,11 @@ int MarkdownView::measure(std::size_t index, int width) const {
     } else {
         Looks look = looks();
         switch (block.kind) {
-            case MarkdownBlock::Kind::heading: height = textHeight(block.text, look.heading, width); break;
+            case MarkdownBlock::Kind::heading: height = textHeight(block.text, item.runs, look.heading, width); break;
             case MarkdownBlock::Kind::bullet:
-                height = textHeight(block.text, look.body, width - bulletWidth() - kBulletSpacing);
+                height = textHeight(block.text, item.runs, look.body, width - bulletWidth() - kBulletSpacing);
                 break;
-            default: height = textHeight(block.text, look.body, width); break;
+            default: height = textHeight(block.text, item.runs, look.body, width); break;
         }
     }
     if (width == width_) item.height = height;
@@ -168,7 +175,7 @@ void MarkdownView::place(int width) {
             Looks drawn = looks();
             for (std::size_t i = 0; i < items_.size(); ++i)
                 if (!items_[i].widget) {
-                    items_[i].widget = makeBlock(blocks_[qsizetype(i)], drawn);
+                    items_[i].widget = makeBlock(i, drawn);
                     items_[i].widget->show();
                     items_[i].height = -1;
                 }
@@ -195,7 +202,7 @@ void MarkdownView::place(int width) {
             bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
             bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
             if (near && !item.widget) {
-                item.widget = makeBlock(block, drawn);
+                item.widget = makeBlock(i, drawn);
                 item.height = -1;
                 height = measure(i, width);
                 item.widget->show();
@@ -220,12 +227,14 @@ void MarkdownView::resizeEvent(QResizeEvent* event) {
     place(width());
 }
 
-QWidget* MarkdownView::makeBlock(const MarkdownBlock& block, const Looks& looks) {
+QWidget* MarkdownView::makeBlock(std::size_t index, const Looks& looks) {
+    const MarkdownBlock& block = blocks_[qsizetype(index)];
+    const InlineRuns& runs = items_[index].runs;
     switch (block.kind) {
         case MarkdownBlock::Kind::heading:
-            return new MarkdownText(theme_, block.text, looks.heading, open_, this);
+            return new MarkdownText(theme_, block.text, runs, looks.heading, open_, this);
         case MarkdownBlock::Kind::paragraph:
-            return new MarkdownText(theme_, block.text, looks.body, open_, this);
+            return new MarkdownText(theme_, block.text, runs, looks.body, open_, this);
         case MarkdownBlock::Kind::bullet: {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
@@ -239,7 +248,7 @@ QWidget* MarkdownView::makeBlock(const MarkdownBlock& block, const Looks& looks)
             glyph->setPalette(palette);
             glyph->setAccessibleName(QString());
             line->addWidget(glyph, 0, Qt::AlignTop);
-            line->addWidget(new MarkdownText(theme_, block.text, looks.body, open_, row), 1);
+            line->addWidget(new MarkdownText(theme_, block.text, runs, looks.body, open_, row), 1);
             return row;
         }
         case MarkdownBlock::Kind::table:

@@ -21,6 +21,7 @@
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/sidekick/banded.h"
+#include "KelvoMacApp/sidekick/inline_markdown.h"
 #include "KelvoMacApp/sidekick/markdown_blocks.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
@@ -48,7 +49,8 @@ private:
     struct Looks;
     struct Item {
         QWidget* widget = nullptr;
-        int height = -1;  // at width_, -1 when not measured
+        InlineRuns runs = {};  // a text block's text, read once
+        int height = -1;       // at width_, -1 when not measured
         int top = 0;
     };
     Looks looks() const;
@@ -59,7 +61,7 @@ private:
     // places them.
     void place(int width);
     int measure(std::size_t index, int width) const;
-    QWidget* makeBlock(const MarkdownBlock& block, const Looks& looks);
+    QWidget* makeBlock(std::size_t index, const Looks& looks);
     QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 
     const ThemeStore& theme_;

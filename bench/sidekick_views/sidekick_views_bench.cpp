@@ -277,9 +277,7 @@ int main(int argc, char** argv) {
     const std::string longText = longReply(kLongBytes);
     const QString longQText = QString::fromStdString(longText);
     std::vector<long> htmlUs, parseUs, layoutUs;
-    InlineMarkdownLook look;
-    look.base.setFont(themeFont(FontRole::body));
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < 41; ++round) {
         QElapsedTimer html;
         html.start();
         std::string out;
@@ -290,15 +288,15 @@ int main(int argc, char** argv) {
 
         QElapsedTimer parse;
         parse.start();
-        std::size_t runs = 0;
+        QStringList texts;
         for (const MarkdownBlock& block : markdownBlocks(longQText)) {
             if (block.kind == MarkdownBlock::Kind::table) {
-                for (const QStringList& row : block.rows)
-                    for (const QString& cell : row) runs += inlineRuns(cell, look).value_or(std::vector<InlineRun>{}).size();
+                for (const QStringList& row : block.rows) texts << row;
             } else {
-                runs += inlineRuns(block.text, look).value_or(std::vector<InlineRun>{}).size();
+                texts << block.text;
             }
         }
+        std::vector<InlineRuns> runs = inlineRunsOfEach(texts);
         parseUs.push_back(micros(parse));
 
         QElapsedTimer laid;
