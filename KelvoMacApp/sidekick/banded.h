@@ -1,5 +1,5 @@
 #pragma once
-// A row of the transcript that can make only the part of itself the view
+// A row of the transcript that can make only the stretch of itself the view
 // reaches: [top, bottom] in its own coordinates, told by the column whenever
 // the view or the row moves.
 

@@ -97,19 +97,19 @@ public:
     }
     int text(MD_TEXTTYPE type, const MD_CHAR* chars, MD_SIZE size) {
         if (paragraphs_.empty()) paragraphs_.emplace_back();
-        QString piece;
+        QString chunk;
         switch (type) {
-        case MD_TEXT_NULLCHAR: piece = QString(QChar(0xFFFD)); break;
-        case MD_TEXT_BR: piece = QStringLiteral("\n"); break;
-        case MD_TEXT_SOFTBR: piece = QStringLiteral(" "); break;
-        case MD_TEXT_ENTITY: piece = decodeEntity(QString::fromUtf8(chars, qsizetype(size))); break;
-        default: piece = QString::fromUtf8(chars, qsizetype(size)); break;
+        case MD_TEXT_NULLCHAR: chunk = QString(QChar(0xFFFD)); break;
+        case MD_TEXT_BR: chunk = QStringLiteral("\n"); break;
+        case MD_TEXT_SOFTBR: chunk = QStringLiteral(" "); break;
+        case MD_TEXT_ENTITY: chunk = decodeEntity(QString::fromUtf8(chars, qsizetype(size))); break;
+        default: chunk = QString::fromUtf8(chars, qsizetype(size)); break;
         }
         std::vector<InlineRun>& runs = paragraphs_.back();
         if (!runs.empty() && runs.back().style == styles_.back())
-            runs.back().text += piece;
+            runs.back().text += chunk;
         else
-            runs.push_back({std::move(piece), styles_.back()});
+            runs.push_back({std::move(chunk), styles_.back()});
         return 0;
     }
     std::vector<std::vector<InlineRun>>& paragraphs() { return paragraphs_; }
@@ -177,35 +177,35 @@ Trimmed trim(const QString& text) {
     qsizetype trail = trailingBlanks(text, lead);
     return {lead, trail, text.mid(lead, text.size() - lead - trail)};
 }
-std::vector<InlineRun> withBlanks(const QString& text, const Trimmed& parts, std::vector<InlineRun> runs) {
-    if (parts.lead > 0) runs.insert(runs.begin(), {text.left(parts.lead), {}});
-    if (parts.trail > 0) runs.push_back({text.right(parts.trail), {}});
+std::vector<InlineRun> withBlanks(const QString& text, const Trimmed& split, std::vector<InlineRun> runs) {
+    if (split.lead > 0) runs.insert(runs.begin(), {text.left(split.lead), {}});
+    if (split.trail > 0) runs.push_back({text.right(split.trail), {}});
     return runs;
 }
 }  // namespace
 
 InlineRuns inlineRuns(const QString& text) {
-    Trimmed parts = trim(text);
+    Trimmed split = trim(text);
     bool strange = false;
-    auto paragraphs = parseParagraphs(escapeLeadingBlockSyntax(parts.middle).toUtf8(), strange);
+    auto paragraphs = parseParagraphs(escapeLeadingBlockSyntax(split.middle).toUtf8(), strange);
     if (!paragraphs) return std::nullopt;
     std::vector<InlineRun> runs;
-    // A line break inside (a carriage return) may part the text: its pieces run on.
+    // A carriage return inside may make it several paragraphs: they run on as one.
     for (auto& paragraph : *paragraphs) runs.insert(runs.end(), paragraph.begin(), paragraph.end());
-    return withBlanks(text, parts, std::move(runs));
+    return withBlanks(text, split, std::move(runs));
 }
 
 std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts) {
     std::vector<InlineRuns> result(std::size_t(texts.size()));
-    std::vector<Trimmed> parts;
-    parts.reserve(std::size_t(texts.size()));
+    std::vector<Trimmed> split;
+    split.reserve(std::size_t(texts.size()));
     std::vector<std::size_t> joined;  // which texts the joined source holds, in order
     QByteArray source;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        parts.push_back(trim(texts[i]));
-        const QString& middle = parts.back().middle;
+        split.push_back(trim(texts[i]));
+        const QString& middle = split.back().middle;
         if (middle.isEmpty()) {
-            result[std::size_t(i)] = withBlanks(texts[i], parts.back(), {});
+            result[std::size_t(i)] = withBlanks(texts[i], split.back(), {});
         } else if (middle.contains(u'\r') || middle.contains(u'\n')) {
             result[std::size_t(i)] = inlineRuns(texts[i]);  // read alone: it may not be one paragraph
         } else {
@@ -220,7 +220,7 @@ std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts) {
     bool matched = paragraphs && !strange && paragraphs->size() == joined.size();
     for (std::size_t k = 0; k < joined.size(); ++k) {
         std::size_t i = joined[k];
-        result[i] = matched ? InlineRuns(withBlanks(texts[qsizetype(i)], parts[i], std::move((*paragraphs)[k])))
+        result[i] = matched ? InlineRuns(withBlanks(texts[qsizetype(i)], split[i], std::move((*paragraphs)[k])))
                             : inlineRuns(texts[qsizetype(i)]);
     }
     return result;

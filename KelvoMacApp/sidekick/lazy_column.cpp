@@ -179,7 +179,7 @@ int LazyColumn::rowBottom(std::size_t index) {
 }
 
 void LazyColumn::followView() {
-    if (laying_) return;
+    if (laying_ || held_) return;
     int view = area_.verticalScrollBar()->value();
     reach(view, view + area_.viewport()->height());
 }

@@ -44,6 +44,8 @@ public:
     // Builds the rows within a screen of [top, bottom] (column coordinates)
     // and lets go of the far ones.
     void reach(int top, int bottom);
+    // While held, moving the view builds nothing (the view is about to jump).
+    void setHeld(bool held) { held_ = held; }
     // Where row `index` ends, in column coordinates, once the rows around it
     // are built.
     int rowBottom(std::size_t index);
@@ -79,6 +81,7 @@ private:
     int width_ = -1;
     bool laying_ = false;
     bool laidOut_ = false;
+    bool held_ = false;
 };
 
 }  // namespace kelvo::app

@@ -42,12 +42,24 @@ void MarkdownText::write(const QString& text, const InlineRuns& runs, const Inli
     for (const Link& link : links_) delete link.object;
     links_.clear();
     document()->clear();
-    document()->setDefaultFont(look.base.font());
+    font_ = look.base.font();
+    document()->setDefaultFont(font_);
     QTextCursor cursor(document());
     cursor.setCharFormat(look.base);
     writeInlineRuns(cursor, text, runs, look);
     makeLinks();
     heightWidth_ = -1;
+}
+
+void MarkdownText::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    // A text edit gives its document the widget's font when that changes;
+    // the block keeps its own, the one its height was measured in.
+    if (event->type() == QEvent::FontChange && document()->defaultFont() != font_) {
+        document()->setDefaultFont(font_);
+        heightWidth_ = -1;
+        updateGeometry();
+    }
 }
 
 void MarkdownText::setMarkdown(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
@@ -128,9 +140,7 @@ QSizeF measured(QTextDocument* doc, double width) {
 
 int MarkdownText::heightForWidth(int width) const {
     if (width != heightWidth_) {
-        QTextDocument* doc = document();
-        height_ = doc->textWidth() == width ? int(std::ceil(doc->size().height()))
-                                           : int(std::ceil(measured(doc, width).height()));
+        height_ = int(std::ceil(measured(document(), width).height()));
         heightWidth_ = width;
     }
     return height_;

@@ -32,6 +32,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Link {
@@ -44,6 +45,7 @@ private:
 
     const ThemeStore& theme_;
     std::function<void(const QString&)> open_;
+    QFont font_;  // the block's, which the widget's own font must not replace
     std::vector<Link> links_;
     // The last height asked for, by width: layouts ask again and again.
     mutable int heightWidth_ = -1, height_ = 0;

@@ -133,8 +133,12 @@ int MarkdownView::measure(std::size_t index, int width) const {
     if (width == width_ && item.height >= 0) return item.height;
     int height;
     const MarkdownBlock& block = blocks_[qsizetype(index)];
-    if (item.widget) {
-        height = item.widget->hasHeightForWidth() ? item.widget->heightForWidth(width) : item.widget->sizeHint().height();
+    // A text block stands as its text measured in a document of its own, built
+    // or not, so its height never changes when it is made or let go.
+    if (block.kind == MarkdownBlock::Kind::table) {
+        // Tables are always made when placed; until then, a line a row.
+        int line = QFontMetrics(themeFont(FontRole::callout)).lineSpacing() + 4;
+        height = item.widget ? item.widget->heightForWidth(width) : int(block.rows.size()) * line + 21;
     } else {
         Looks look = looks();
         switch (block.kind) {
@@ -243,6 +247,7 @@ QWidget* MarkdownView::makeBlock(std::size_t index, const Looks& looks) {
             auto* glyph = new QLabel(QStringLiteral("•"), row);
             glyph->setTextFormat(Qt::PlainText);
             glyph->setFont(themeFont(FontRole::body));
+            glyph->setFixedWidth(bulletWidth());  // the text's width is measured with it
             QPalette palette = glyph->palette();
             palette.setColor(QPalette::WindowText, looks.bullet);
             glyph->setPalette(palette);

@@ -375,9 +375,12 @@ void SidekickTranscript::scrollToNewest(bool animated) {
     // Once the view has its size and the new row its height. The view's
     // first look jumps to the newest message instead of sliding there past
     // every row of the chat.
+    // Rows at the top are not made on the way.
+    if (!animated) column_->setHeld(true);
     QTimer::singleShot(0, this, [this, goal, settle, animated] {
         QScrollBar* bar = verticalScrollBar();
         if (!animated) {
+            column_->setHeld(false);
             settle();
             return;
         }
