@@ -58,73 +58,80 @@ QString decodeEntity(const QString& entity) {
     return entity;  // a name we don't know stays as written
 }
 
-struct Run {
-    QString text;
-    QTextCharFormat format;
-};
-
+// Collects the runs of the paragraphs md4c reports, one list per paragraph.
 class InlineWriter {
 public:
-    explicit InlineWriter(const InlineMarkdownLook& look) : look_(look) { formats_.push_back(look.base); }
-
+    int enterBlock(MD_BLOCKTYPE type) {
+        if (type == MD_BLOCK_DOC) return 0;
+        if (++depth_ == 1) {
+            paragraphs_.emplace_back();
+            if (type != MD_BLOCK_P) strange_ = true;
+        }
+        return 0;
+    }
+    int leaveBlock(MD_BLOCKTYPE type) {
+        if (type != MD_BLOCK_DOC) --depth_;
+        return 0;
+    }
     int enterSpan(MD_SPANTYPE type, void* detail) {
-        QTextCharFormat format = formats_.back();
+        InlineStyle style = styles_.back();
         switch (type) {
-        case MD_SPAN_EM: format.setFontItalic(true); break;
-        case MD_SPAN_STRONG: format.setFontWeight(QFont::Bold); break;
-        case MD_SPAN_CODE: format.setFontFamilies({look_.monoFamily}); break;
-        case MD_SPAN_DEL: format.setFontStrikeOut(true); break;
+        case MD_SPAN_EM: style.italic = true; break;
+        case MD_SPAN_STRONG: style.bold = true; break;
+        case MD_SPAN_CODE: style.code = true; break;
+        case MD_SPAN_DEL: style.struck = true; break;
         case MD_SPAN_A: {
             auto* link = static_cast<MD_SPAN_A_DETAIL*>(detail);
             QString target = QString::fromUtf8(link->href.text, link->href.size);
-            if (isFollowableLink(target)) {
-                format.setAnchor(true);
-                format.setAnchorHref(target);
-                format.setForeground(look_.link);
-                format.setFontUnderline(true);
-            }
+            if (isFollowableLink(target)) style.link = target;
             break;
         }
         default: break;  // an image shows its alt text only
         }
-        formats_.push_back(format);
+        styles_.push_back(std::move(style));
         return 0;
     }
     int leaveSpan() {
-        if (formats_.size() > 1) formats_.pop_back();
+        if (styles_.size() > 1) styles_.pop_back();
         return 0;
     }
     int text(MD_TEXTTYPE type, const MD_CHAR* chars, MD_SIZE size) {
-        QString piece = QString::fromUtf8(chars, qsizetype(size));
+        if (paragraphs_.empty()) paragraphs_.emplace_back();
+        QString chunk;
         switch (type) {
-        case MD_TEXT_NULLCHAR: piece = QString(QChar(0xFFFD)); break;
-        case MD_TEXT_BR: piece = QStringLiteral("\n"); break;
-        case MD_TEXT_SOFTBR: piece = QStringLiteral(" "); break;
-        case MD_TEXT_ENTITY: piece = decodeEntity(piece); break;
-        default: break;
+        case MD_TEXT_NULLCHAR: chunk = QString(QChar(0xFFFD)); break;
+        case MD_TEXT_BR: chunk = QStringLiteral("\n"); break;
+        case MD_TEXT_SOFTBR: chunk = QStringLiteral(" "); break;
+        case MD_TEXT_ENTITY: chunk = decodeEntity(QString::fromUtf8(chars, qsizetype(size))); break;
+        default: chunk = QString::fromUtf8(chars, qsizetype(size)); break;
         }
-        if (!runs_.empty() && runs_.back().format == formats_.back())
-            runs_.back().text += piece;
+        std::vector<InlineRun>& runs = paragraphs_.back();
+        if (!runs.empty() && runs.back().style == styles_.back())
+            runs.back().text += chunk;
         else
-            runs_.push_back({piece, formats_.back()});
+            runs.push_back({std::move(chunk), styles_.back()});
         return 0;
     }
-    const std::vector<Run>& runs() const { return runs_; }
+    std::vector<std::vector<InlineRun>>& paragraphs() { return paragraphs_; }
+    // Something other than plain paragraphs at the top: the text was not
+    // read as the lines it was given.
+    bool strange() const { return strange_; }
 
 private:
-    const InlineMarkdownLook& look_;
-    std::vector<QTextCharFormat> formats_;
-    std::vector<Run> runs_;
+    std::vector<InlineStyle> styles_{InlineStyle{}};
+    std::vector<std::vector<InlineRun>> paragraphs_;
+    int depth_ = 0;
+    bool strange_ = false;
 };
 
-std::optional<std::vector<Run>> parse(const QString& text, const InlineMarkdownLook& look) {
-    QByteArray source = escapeLeadingBlockSyntax(text).toUtf8();
-    InlineWriter writer(look);
+// The paragraphs of `source` (UTF-8), or none when md4c rejects it.
+std::optional<std::vector<std::vector<InlineRun>>> parseParagraphs(const QByteArray& source, bool& strange) {
+    InlineWriter writer;
     MD_PARSER parser{};
     parser.abi_version = 0;
     parser.flags = MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML;
-    parser.enter_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
-    parser.leave_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    parser.enter_block = [](MD_BLOCKTYPE type, void*, void* self) { return static_cast<InlineWriter*>(self)->enterBlock(type); };
+    parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) { return static_cast<InlineWriter*>(self)->leaveBlock(type); };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
         return static_cast<InlineWriter*>(self)->enterSpan(type, detail);
     };
@@ -133,7 +140,8 @@ std::optional<std::vector<Run>> parse(const QString& text, const InlineMarkdownL
         return static_cast<InlineWriter*>(self)->text(type, chars, size);
     };
     if (md_parse(source.constData(), MD_SIZE(source.size()), &parser, &writer) != 0) return std::nullopt;
-    return writer.runs();
+    strange = writer.strange();
+    return std::move(writer.paragraphs());
 }
 
 // md4c drops a paragraph's leading and trailing whitespace: it is put back
@@ -158,18 +166,95 @@ bool isFollowableLink(const QString& target) {
     return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look) {
+namespace {
+// `text` without its leading and trailing blanks, which md4c would drop.
+struct Trimmed {
+    qsizetype lead, trail;
+    QString middle;
+};
+Trimmed trim(const QString& text) {
     qsizetype lead = leadingBlanks(text);
     qsizetype trail = trailingBlanks(text, lead);
-    QString middle = text.mid(lead, text.size() - lead - trail);
-    auto runs = parse(middle, look);
+    return {lead, trail, text.mid(lead, text.size() - lead - trail)};
+}
+std::vector<InlineRun> withBlanks(const QString& text, const Trimmed& split, std::vector<InlineRun> runs) {
+    if (split.lead > 0) runs.insert(runs.begin(), {text.left(split.lead), {}});
+    if (split.trail > 0) runs.push_back({text.right(split.trail), {}});
+    return runs;
+}
+}  // namespace
+
+InlineRuns inlineRuns(const QString& text) {
+    Trimmed split = trim(text);
+    bool strange = false;
+    auto paragraphs = parseParagraphs(escapeLeadingBlockSyntax(split.middle).toUtf8(), strange);
+    if (!paragraphs) return std::nullopt;
+    std::vector<InlineRun> runs;
+    // A carriage return inside may make it several paragraphs: they run on as one.
+    for (auto& paragraph : *paragraphs) runs.insert(runs.end(), paragraph.begin(), paragraph.end());
+    return withBlanks(text, split, std::move(runs));
+}
+
+std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts) {
+    std::vector<InlineRuns> result(std::size_t(texts.size()));
+    std::vector<Trimmed> split;
+    split.reserve(std::size_t(texts.size()));
+    std::vector<std::size_t> joined;  // which texts the joined source holds, in order
+    QByteArray source;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        split.push_back(trim(texts[i]));
+        const QString& middle = split.back().middle;
+        if (middle.isEmpty()) {
+            result[std::size_t(i)] = withBlanks(texts[i], split.back(), {});
+        } else if (middle.contains(u'\r') || middle.contains(u'\n')) {
+            result[std::size_t(i)] = inlineRuns(texts[i]);  // read alone: it may not be one paragraph
+        } else {
+            // A blank line between texts keeps each its own paragraph.
+            source += escapeLeadingBlockSyntax(middle).toUtf8();
+            source += "\n\n";
+            joined.push_back(std::size_t(i));
+        }
+    }
+    bool strange = false;
+    auto paragraphs = joined.empty() ? std::nullopt : parseParagraphs(source, strange);
+    bool matched = paragraphs && !strange && paragraphs->size() == joined.size();
+    for (std::size_t k = 0; k < joined.size(); ++k) {
+        std::size_t i = joined[k];
+        result[i] = matched ? InlineRuns(withBlanks(texts[qsizetype(i)], split[i], std::move((*paragraphs)[k])))
+                            : inlineRuns(texts[qsizetype(i)]);
+    }
+    return result;
+}
+
+void writeInlineRuns(QTextCursor& cursor, const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
     if (!runs) {
         cursor.insertText(text, look.base);
         return;
     }
-    if (lead > 0) cursor.insertText(text.left(lead), look.base);
-    for (const Run& run : *runs) cursor.insertText(run.text, run.format);
-    if (trail > 0) cursor.insertText(text.right(trail), look.base);
+    // A reply uses a handful of styles: each format is made once.
+    std::vector<std::pair<InlineStyle, QTextCharFormat>> formats;
+    for (const InlineRun& run : *runs) {
+        auto found = std::find_if(formats.begin(), formats.end(), [&](const auto& made) { return made.first == run.style; });
+        if (found == formats.end()) {
+            QTextCharFormat format = look.base;
+            if (run.style.italic) format.setFontItalic(true);
+            if (run.style.bold) format.setFontWeight(QFont::Bold);
+            if (run.style.code) format.setFontFamilies({look.monoFamily});
+            if (run.style.struck) format.setFontStrikeOut(true);
+            if (!run.style.link.isEmpty()) {
+                format.setAnchor(true);
+                format.setAnchorHref(run.style.link);
+                format.setForeground(look.link);
+                format.setFontUnderline(true);
+            }
+            found = formats.insert(formats.end(), {run.style, format});
+        }
+        cursor.insertText(run.text, found->second);
+    }
+}
+
+void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look) {
+    writeInlineRuns(cursor, text, inlineRuns(text), look);
 }
 
 }  // namespace kelvo::app

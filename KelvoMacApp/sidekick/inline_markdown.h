@@ -9,8 +9,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTextCharFormat>
 #include <QTextCursor>
+
+#include <optional>
+#include <vector>
 
 namespace kelvo::app {
 
@@ -19,6 +23,31 @@ struct InlineMarkdownLook {
     QString monoFamily = {};       // code spans
     QColor link = {};              // link text
 };
+
+// How a stretch of text is styled, whatever the block's look.
+struct InlineStyle {
+    bool italic = false, bold = false, code = false, struck = false;
+    QString link = {};  // a followable address, or empty
+
+    bool operator==(const InlineStyle&) const = default;
+};
+
+// One stretch of a text in one style.
+struct InlineRun {
+    QString text;
+    InlineStyle style;
+};
+// A text's runs in order, its leading and trailing blanks as written; none
+// when the parser rejects it (it is shown plain).
+using InlineRuns = std::optional<std::vector<InlineRun>>;
+
+InlineRuns inlineRuns(const QString& text);
+// The runs of each of `texts`, read in one pass of the parser (a reply's
+// blocks), each as inlineRuns would read it alone.
+std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts);
+
+// Writes `text` as `runs` (or plain, when none) in `look`.
+void writeInlineRuns(QTextCursor& cursor, const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look);
 
 void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look);
 

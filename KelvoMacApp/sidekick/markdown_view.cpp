@@ -1,10 +1,14 @@
 #include "KelvoMacApp/sidekick/markdown_view.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/hairline.h"
@@ -16,6 +20,9 @@ namespace kelvo::app {
 
 namespace {
 
+constexpr int kBlockSpacing = 8;
+constexpr int kBulletSpacing = 6;
+
 InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) {
     InlineMarkdownLook look;
     look.base.setFont(themeFont(font));
@@ -25,38 +32,213 @@ InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) 
     return look;
 }
 
+// The height of `text` written as a block's text is, wrapped at `width`.
+int textHeight(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look, int width) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(look.base.font());
+    QTextCursor cursor(&document);
+    cursor.setCharFormat(look.base);
+    writeInlineRuns(cursor, text, runs, look);
+    document.setTextWidth(std::max(1, width));
+    return int(std::ceil(document.size().height()));
+}
+
+int bulletWidth() { return QFontMetrics(themeFont(FontRole::body)).horizontalAdvance(QStringLiteral("•")); }
+
 }  // namespace
+
+struct MarkdownView::Looks {
+    InlineMarkdownLook heading, body, header, cell;
+    QColor bullet;
+};
 
 MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
     : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(8);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+MarkdownView::Looks MarkdownView::looks() const {
+    return Looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
+                 .body = lookOf(theme_, FontRole::body, Token::textPrimary),
+                 .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
+                 .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
+                 .bullet = theme_.color(Token::textTertiary)};
 }
 
 void MarkdownView::setText(const QString& text) {
     if (text == text_ && !blocks_.isEmpty()) return;
     text_ = text;
-    blocks_ = markdownBlocks(text);
-    rebuild();
+    QList<MarkdownBlock> blocks = markdownBlocks(text);
+    qsizetype first = 0;
+    while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
+    if (first == blocks.size() && first == blocks_.size() && !items_.empty()) return;
+    // The first changed block, when it keeps its kind and is a widget, is
+    // written in place: a streamed reply grows its last block over and over.
+    MarkdownText* inPlace = nullptr;
+    if (first < blocks.size() && first < blocks_.size() && std::size_t(first) < items_.size() &&
+        items_[std::size_t(first)].widget && blocks[first].kind == blocks_[first].kind &&
+        blocks[first].kind != MarkdownBlock::Kind::table) {
+        QWidget* block = items_[std::size_t(first)].widget;
+        inPlace = dynamic_cast<MarkdownText*>(block);
+        if (!inPlace) inPlace = block->findChild<MarkdownText*>();
+    }
+    blocks_ = std::move(blocks);
+    dropFrom(inPlace ? first + 1 : first);
+    items_.resize(std::size_t(blocks_.size()));
+    // The changed texts read in one pass.
+    QStringList texts;
+    for (qsizetype i = first; i < blocks_.size(); ++i) texts << blocks_[i].text;
+    std::vector<InlineRuns> runs = inlineRunsOfEach(texts);
+    for (qsizetype i = first; i < blocks_.size(); ++i)
+        if (blocks_[i].kind != MarkdownBlock::Kind::table) items_[std::size_t(i)].runs = std::move(runs[std::size_t(i - first)]);
+    if (inPlace) {
+        const MarkdownBlock& block = blocks_[first];
+        Looks look = looks();
+        inPlace->setMarkdown(block.text, items_[std::size_t(first)].runs,
+                             block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
+        items_[std::size_t(first)].height = -1;
+    }
+    place(width());
+    updateGeometry();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MarkdownView::dropFrom(qsizetype first) {
+    for (std::size_t i = std::size_t(first); i < items_.size(); ++i) {
+        delete items_[i].widget;
+        items_[i].widget = nullptr;
+        items_[i].height = -1;
+    }
 }
 
 void MarkdownView::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    observer_.track([this] {
-        for (const MarkdownBlock& block : blocks_) column_->addWidget(makeBlock(block));
-    });
+    dropFrom(0);
+    place(width());
+    updateGeometry();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
-QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
+void MarkdownView::setBand(int top, int bottom) {
+    std::optional<std::pair<int, int>> band{{top, bottom}};
+    if (band == band_) return;
+    band_ = band;
+    place(width());
+}
+
+int MarkdownView::measure(std::size_t index, int width) const {
+    Item& item = items_[index];
+    if (width == width_ && item.height >= 0) return item.height;
+    int height;
+    const MarkdownBlock& block = blocks_[qsizetype(index)];
+    // A text block stands as its text measured in a document of its own, built
+    // or not, so its height never changes when it is made or let go.
+    if (block.kind == MarkdownBlock::Kind::table) {
+        // Tables are always made when placed; until then, a line a row.
+        int line = QFontMetrics(themeFont(FontRole::callout)).lineSpacing() + 4;
+        height = item.widget ? item.widget->heightForWidth(width) : int(block.rows.size()) * line + 21;
+    } else {
+        Looks look = looks();
+        switch (block.kind) {
+            case MarkdownBlock::Kind::heading: height = textHeight(block.text, item.runs, look.heading, width); break;
+            case MarkdownBlock::Kind::bullet:
+                height = textHeight(block.text, item.runs, look.body, width - bulletWidth() - kBulletSpacing);
+                break;
+            default: height = textHeight(block.text, item.runs, look.body, width); break;
+        }
+    }
+    if (width == width_) item.height = height;
+    return height;
+}
+
+int MarkdownView::heightForWidth(int width) const {
+    if (width != width_) {
+        width_ = width;
+        for (Item& item : items_) item.height = -1;
+    }
+    int total = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) total += (i ? kBlockSpacing : 0) + measure(i, width);
+    return total;
+}
+
+QSize MarkdownView::sizeHint() const {
+    int width = std::max(this->width(), 100);
+    return {width, heightForWidth(width)};
+}
+
+QSize MarkdownView::minimumSizeHint() const { return {0, 0}; }
+
+void MarkdownView::place(int width) {
+    if (placing_) return;
+    if (band_ && !sized_) return;  // the transcript sizes it first
+    if (!sized_) {
+        // Not laid out yet: every block is a widget all the same.
+        observer_.track([&] {
+            Looks drawn = looks();
+            for (std::size_t i = 0; i < items_.size(); ++i)
+                if (!items_[i].widget) {
+                    items_[i].widget = makeBlock(i, drawn);
+                    items_[i].widget->show();
+                    items_[i].height = -1;
+                }
+        });
+        return;
+    }
+    placing_ = true;
+    int before = items_.empty() ? 0 : items_.back().top + std::max(0, items_.back().height);
+    if (width != width_) {
+        width_ = width;
+        for (Item& item : items_) item.height = -1;
+    }
+    // Widgets a little past the band are kept, so a small scroll back makes none.
+    int reach = band_ ? band_->second - band_->first : 0;
+    int y = 0;
+    observer_.track([&] {
+        Looks drawn = looks();
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Item& item = items_[i];
+            const MarkdownBlock& block = blocks_[qsizetype(i)];
+            if (i) y += kBlockSpacing;
+            int height = measure(i, width);
+            bool table = block.kind == MarkdownBlock::Kind::table;
+            bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
+            bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
+            if (near && !item.widget) {
+                item.widget = makeBlock(i, drawn);
+                item.height = -1;
+                height = measure(i, width);
+                item.widget->show();
+            } else if (far && item.widget) {
+                delete item.widget;
+                item.widget = nullptr;
+            }
+            item.top = y;
+            if (item.widget) item.widget->setGeometry(0, y, width, height);
+            y += height;
+        }
+    });
+    placing_ = false;
+    // A block made here may be taller or shorter than its text was measured:
+    // the transcript asks again.
+    if (y != before) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void MarkdownView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sized_ = true;
+    place(width());
+}
+
+QWidget* MarkdownView::makeBlock(std::size_t index, const Looks& looks) {
+    const MarkdownBlock& block = blocks_[qsizetype(index)];
+    const InlineRuns& runs = items_[index].runs;
     switch (block.kind) {
         case MarkdownBlock::Kind::heading:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::headline, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, runs, looks.heading, open_, this);
         case MarkdownBlock::Kind::paragraph:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, runs, looks.body, open_, this);
         case MarkdownBlock::Kind::bullet: {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
@@ -65,22 +247,22 @@ QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
             auto* glyph = new QLabel(QStringLiteral("•"), row);
             glyph->setTextFormat(Qt::PlainText);
             glyph->setFont(themeFont(FontRole::body));
+            glyph->setFixedWidth(bulletWidth());  // the text's width is measured with it
             QPalette palette = glyph->palette();
-            palette.setColor(QPalette::WindowText, theme_.color(Token::textTertiary));
+            palette.setColor(QPalette::WindowText, looks.bullet);
             glyph->setPalette(palette);
             glyph->setAccessibleName(QString());
             line->addWidget(glyph, 0, Qt::AlignTop);
-            line->addWidget(new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, row),
-                            1);
+            line->addWidget(new MarkdownText(theme_, block.text, runs, looks.body, open_, row), 1);
             return row;
         }
         case MarkdownBlock::Kind::table:
-            return makeTable(block.rows);
+            return makeTable(block.rows, looks);
     }
     return new QWidget(this);
 }
 
-QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
+QWidget* MarkdownView::makeTable(const QList<QStringList>& rows, const Looks& looks) {
     auto* holder = new QWidget(this);
     auto* left = new QHBoxLayout(holder);
     left->setContentsMargins(0, 0, 0, 0);
@@ -94,10 +276,9 @@ QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
     int gridRow = 0;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         bool header = r == 0;
-        InlineMarkdownLook look = header ? lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary)
-                                         : lookOf(theme_, FontRole::callout, Token::textPrimary);
+        const InlineMarkdownLook& look = header ? looks.header : looks.cell;
         for (qsizetype c = 0; c < rows[r].size(); ++c)
-            grid->addWidget(new MarkdownText(rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(new MarkdownText(theme_, rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
         ++gridRow;
         if (header) grid->addWidget(new Hairline(theme_, Qt::Horizontal, Token::separator, ground), gridRow++, 0, 1,
                                     int(std::max<qsizetype>(1, columns)));

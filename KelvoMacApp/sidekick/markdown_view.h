@@ -3,22 +3,31 @@
 // font, paragraphs in body, bullet items with a "•" in textTertiary and
 // lines hanging under their own text, tables as a grid (12 points between
 // columns, 4 between rows, a divider under the header row) inset 8 points on
-// a neutralSoft rounded rectangle. The text is parsed once per change; a new
-// theme draws the same blocks in its colours.
+// a neutralSoft rounded rectangle. The text is parsed once per change, and
+// only the blocks from the first one that changed are drawn anew (a reply
+// that grows keeps its finished blocks, and its growing block is written in
+// place); a new theme draws them all in its colours.
+//
+// Inside the transcript a reply is given the band of itself the view can
+// reach: only the text blocks in it are widgets, the others stand as the
+// height their laid-out text takes, so a long reply costs what is on screen.
+// Without a band every block is a widget.
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/sidekick/banded.h"
+#include "KelvoMacApp/sidekick/inline_markdown.h"
 #include "KelvoMacApp/sidekick/markdown_blocks.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
-class QVBoxLayout;
-
 namespace kelvo::app {
 
-class MarkdownView : public QWidget {
+class MarkdownView : public QWidget, public Banded {
 public:
     // `open` gets a link's address when the person clicks it.
     MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent = nullptr);
@@ -27,17 +36,44 @@ public:
     const QString& text() const { return text_; }
     const QList<MarkdownBlock>& blocks() const { return blocks_; }
 
+    void setBand(int top, int bottom) override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct Looks;
+    struct Item {
+        QWidget* widget = nullptr;
+        InlineRuns runs = {};  // a text block's text, read once
+        int height = -1;       // at width_, -1 when not measured
+        int top = 0;
+    };
+    Looks looks() const;
+    // Drops the blocks from `first` on; the next placing makes them anew.
+    void dropFrom(qsizetype first);
     void rebuild();
-    QWidget* makeBlock(const MarkdownBlock& block);
-    QWidget* makeTable(const QList<QStringList>& rows);
+    // Measures every block at `width`, makes the widgets the band reaches and
+    // places them.
+    void place(int width);
+    int measure(std::size_t index, int width) const;
+    QWidget* makeBlock(std::size_t index, const Looks& looks);
+    QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 
     const ThemeStore& theme_;
     std::function<void(const QString&)> open_;
     Observer observer_;
-    QVBoxLayout* column_ = nullptr;
     QString text_;
     QList<MarkdownBlock> blocks_;
+    mutable std::vector<Item> items_;
+    mutable int width_ = -1;
+    std::optional<std::pair<int, int>> band_;
+    bool placing_ = false;
+    bool sized_ = false;  // given a size by its holder at least once
 };
 
 }  // namespace kelvo::app

@@ -117,5 +117,27 @@ TEST(InlineMarkdown, OnlyWebAndMailTargetsBecomeLinks) {
     }
 }
 
+// A reply's blocks are read in one pass of the parser: each must come out as
+// it would alone, whatever its neighbours hold.
+TEST(InlineMarkdown, TextsReadTogetherReadAsEachAlone) {
+    const QStringList texts{"plain **bold", "still* not bold**", "[a]: https://example.com/defined", "[a] refers",
+                            "```", "fenced?", "# not a heading", "  two  spaces  ", "", "   ", "a\rb",
+                            "*open", "close*", "[site](https://kelvo.app) and [x](file:///etc/passwd)", "1. not a list",
+                            "<b>raw</b> &amp; &#65;", "`code ~~span~~`"};
+    std::vector<InlineRuns> together = inlineRunsOfEach(texts);
+    ASSERT_EQ(together.size(), std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        InlineRuns alone = inlineRuns(texts[i]);
+        ASSERT_EQ(together[std::size_t(i)].has_value(), alone.has_value()) << texts[i].toStdString();
+        if (!alone) continue;
+        ASSERT_EQ(together[std::size_t(i)]->size(), alone->size()) << texts[i].toStdString();
+        for (std::size_t r = 0; r < alone->size(); ++r) {
+            EXPECT_EQ((*together[std::size_t(i)])[r].text, (*alone)[r].text) << texts[i].toStdString();
+            EXPECT_TRUE((*together[std::size_t(i)])[r].style == (*alone)[r].style) << texts[i].toStdString();
+        }
+    }
+    EXPECT_EQ((*together[3])[0].text, "[a] refers") << "a definition in one block never resolves another";
+}
+
 }  // namespace
 }  // namespace kelvo::app
