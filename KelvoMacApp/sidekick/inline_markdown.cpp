@@ -58,10 +58,7 @@ QString decodeEntity(const QString& entity) {
     return entity;  // a name we don't know stays as written
 }
 
-struct Run {
-    QString text;
-    QTextCharFormat format;
-};
+using Run = InlineRun;
 
 class InlineWriter {
 public:
@@ -158,18 +155,24 @@ bool isFollowableLink(const QString& target) {
     return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
-void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look) {
+std::optional<std::vector<InlineRun>> inlineRuns(const QString& text, const InlineMarkdownLook& look) {
     qsizetype lead = leadingBlanks(text);
     qsizetype trail = trailingBlanks(text, lead);
     QString middle = text.mid(lead, text.size() - lead - trail);
     auto runs = parse(middle, look);
+    if (!runs) return std::nullopt;
+    if (lead > 0) runs->insert(runs->begin(), {text.left(lead), look.base});
+    if (trail > 0) runs->push_back({text.right(trail), look.base});
+    return runs;
+}
+
+void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look) {
+    auto runs = inlineRuns(text, look);
     if (!runs) {
         cursor.insertText(text, look.base);
         return;
     }
-    if (lead > 0) cursor.insertText(text.left(lead), look.base);
-    for (const Run& run : *runs) cursor.insertText(run.text, run.format);
-    if (trail > 0) cursor.insertText(text.right(trail), look.base);
+    for (const InlineRun& run : *runs) cursor.insertText(run.text, run.format);
 }
 
 }  // namespace kelvo::app

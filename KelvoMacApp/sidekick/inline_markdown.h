@@ -12,6 +12,9 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <optional>
+#include <vector>
+
 namespace kelvo::app {
 
 struct InlineMarkdownLook {
@@ -19,6 +22,16 @@ struct InlineMarkdownLook {
     QString monoFamily = {};       // code spans
     QColor link = {};              // link text
 };
+
+// One stretch of `text` in one format.
+struct InlineRun {
+    QString text;
+    QTextCharFormat format;
+};
+
+// The runs of `text` in order, its leading and trailing blanks as written;
+// none when the parser rejects it (the caller shows it plain).
+std::optional<std::vector<InlineRun>> inlineRuns(const QString& text, const InlineMarkdownLook& look);
 
 void appendInlineMarkdown(QTextCursor& cursor, const QString& text, const InlineMarkdownLook& look);
 

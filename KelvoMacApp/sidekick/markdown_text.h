@@ -2,20 +2,23 @@
 // One block's text of a reply: selectable, wrapping to the width it is given
 // and as tall as its lines. Its runs are written by appendInlineMarkdown, so
 // nothing is read as HTML; a click on a link hands the address to `open`
-// (only web and mail addresses ever become links).
+// (only web and mail addresses ever become links). Each link also stands as
+// its own MarkdownLink over its words, for screen readers.
 
 #include <QTextBrowser>
 
 #include <functional>
+#include <vector>
 
 #include "KelvoMacApp/sidekick/inline_markdown.h"
+#include "KelvoMacApp/theme/theme_store.h"
 
 namespace kelvo::app {
 
 class MarkdownText : public QTextBrowser {
 public:
-    MarkdownText(const QString& text, const InlineMarkdownLook& look, std::function<void(const QString&)> open,
-                 QWidget* parent = nullptr);
+    MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
+                 std::function<void(const QString&)> open, QWidget* parent = nullptr);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -23,6 +26,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Link {
+        int from, to;  // document positions of its text
+        QWidget* object;
+    };
+    void makeLinks(const ThemeStore& theme, const std::function<void(const QString&)>& open);
+    void placeLinks();
+
+    std::vector<Link> links_;
+    // The last height asked for, by width: layouts ask again and again.
+    mutable int heightWidth_ = -1, height_ = 0;
 };
 
 }  // namespace kelvo::app

@@ -27,8 +27,13 @@ InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) 
 
 }  // namespace
 
+struct MarkdownView::Looks {
+    InlineMarkdownLook heading, body, header, cell;
+    QColor bullet;
+};
+
 MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
+    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(0); }, this) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
@@ -37,26 +42,37 @@ MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QSt
 void MarkdownView::setText(const QString& text) {
     if (text == text_ && !blocks_.isEmpty()) return;
     text_ = text;
-    blocks_ = markdownBlocks(text);
-    rebuild();
+    QList<MarkdownBlock> blocks = markdownBlocks(text);
+    qsizetype first = 0;
+    while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
+    bool same = first == blocks.size() && first == blocks_.size();
+    blocks_ = std::move(blocks);
+    if (!same || column_->count() == 0) rebuild(first);
 }
 
-void MarkdownView::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
+void MarkdownView::rebuild(qsizetype first) {
+    while (column_->count() > first) {
+        QLayoutItem* item = column_->takeAt(column_->count() - 1);
         delete item->widget();
         delete item;
     }
-    observer_.track([this] {
-        for (const MarkdownBlock& block : blocks_) column_->addWidget(makeBlock(block));
+    observer_.track([&] {
+        // Read on every pass so a change of theme draws every block again.
+        Looks looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
+                    .body = lookOf(theme_, FontRole::body, Token::textPrimary),
+                    .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
+                    .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
+                    .bullet = theme_.color(Token::textTertiary)};
+        for (qsizetype i = first; i < blocks_.size(); ++i) column_->addWidget(makeBlock(blocks_[i], looks));
     });
 }
 
-QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
+QWidget* MarkdownView::makeBlock(const MarkdownBlock& block, const Looks& looks) {
     switch (block.kind) {
         case MarkdownBlock::Kind::heading:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::headline, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, looks.heading, open_, this);
         case MarkdownBlock::Kind::paragraph:
-            return new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, this);
+            return new MarkdownText(theme_, block.text, looks.body, open_, this);
         case MarkdownBlock::Kind::bullet: {
             auto* row = new QWidget(this);
             auto* line = new QHBoxLayout(row);
@@ -66,21 +82,20 @@ QWidget* MarkdownView::makeBlock(const MarkdownBlock& block) {
             glyph->setTextFormat(Qt::PlainText);
             glyph->setFont(themeFont(FontRole::body));
             QPalette palette = glyph->palette();
-            palette.setColor(QPalette::WindowText, theme_.color(Token::textTertiary));
+            palette.setColor(QPalette::WindowText, looks.bullet);
             glyph->setPalette(palette);
             glyph->setAccessibleName(QString());
             line->addWidget(glyph, 0, Qt::AlignTop);
-            line->addWidget(new MarkdownText(block.text, lookOf(theme_, FontRole::body, Token::textPrimary), open_, row),
-                            1);
+            line->addWidget(new MarkdownText(theme_, block.text, looks.body, open_, row), 1);
             return row;
         }
         case MarkdownBlock::Kind::table:
-            return makeTable(block.rows);
+            return makeTable(block.rows, looks);
     }
     return new QWidget(this);
 }
 
-QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
+QWidget* MarkdownView::makeTable(const QList<QStringList>& rows, const Looks& looks) {
     auto* holder = new QWidget(this);
     auto* left = new QHBoxLayout(holder);
     left->setContentsMargins(0, 0, 0, 0);
@@ -94,10 +109,9 @@ QWidget* MarkdownView::makeTable(const QList<QStringList>& rows) {
     int gridRow = 0;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         bool header = r == 0;
-        InlineMarkdownLook look = header ? lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary)
-                                         : lookOf(theme_, FontRole::callout, Token::textPrimary);
+        const InlineMarkdownLook& look = header ? looks.header : looks.cell;
         for (qsizetype c = 0; c < rows[r].size(); ++c)
-            grid->addWidget(new MarkdownText(rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
+            grid->addWidget(new MarkdownText(theme_, rows[r][c], look, open_, ground), gridRow, int(c), Qt::AlignLeft | Qt::AlignTop);
         ++gridRow;
         if (header) grid->addWidget(new Hairline(theme_, Qt::Horizontal, Token::separator, ground), gridRow++, 0, 1,
                                     int(std::max<qsizetype>(1, columns)));

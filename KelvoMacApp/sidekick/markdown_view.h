@@ -3,8 +3,10 @@
 // font, paragraphs in body, bullet items with a "•" in textTertiary and
 // lines hanging under their own text, tables as a grid (12 points between
 // columns, 4 between rows, a divider under the header row) inset 8 points on
-// a neutralSoft rounded rectangle. The text is parsed once per change; a new
-// theme draws the same blocks in its colours.
+// a neutralSoft rounded rectangle. The text is parsed once per change, and
+// only the blocks from the first one that changed are drawn anew (a reply
+// that grows keeps its finished blocks); a new theme draws them all in its
+// colours.
 
 #include <QWidget>
 
@@ -28,9 +30,11 @@ public:
     const QList<MarkdownBlock>& blocks() const { return blocks_; }
 
 private:
-    void rebuild();
-    QWidget* makeBlock(const MarkdownBlock& block);
-    QWidget* makeTable(const QList<QStringList>& rows);
+    struct Looks;
+    // Draws the blocks from `first` on, anew.
+    void rebuild(qsizetype first);
+    QWidget* makeBlock(const MarkdownBlock& block, const Looks& looks);
+    QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 
     const ThemeStore& theme_;
     std::function<void(const QString&)> open_;

@@ -1,6 +1,8 @@
 #include "KelvoMacApp/sidekick/sidekick_transcript.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "KelvoMacApp/sidekick/suggestion_button.h"
 #include "KelvoMacApp/sidekick/working_row.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
+#include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/theme/theme_motion.h"
 
 namespace kelvo::app {
@@ -68,32 +71,55 @@ SidekickTranscript::SidekickTranscript(AppContext& context, ChatStyle style, QWi
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget(this);
-    body->setAutoFillBackground(false);
-    auto* centre = bareRow(body, 0);
-    auto* column = new QWidget(body);
-    if (look_.contentMaxWidth > 0) column->setMaximumWidth(look_.contentMaxWidth);
-    column_ = new QVBoxLayout(column);
-    column_->setContentsMargins(look_.contentInset, look_.contentInset, look_.contentInset, look_.contentInset);
-    column_->setSpacing(12);
-    column_->addStretch(1);
-    centre->addWidget(column, 1);
-    setWidget(body);
+    int inset = look_.contentInset;
+    column_ = new LazyColumn(
+        *this, [this](std::size_t index, QWidget* parent) { return makeRow(rows_[index], parent); },
+        [this](std::size_t index, int width) { return estimate(index, width); }, QMargins(inset, inset, inset, inset),
+        12, look_.contentMaxWidth);
+    setWidget(column_);
 
     intro_ = makeIntro();
-    column_->insertWidget(0, intro_);
-    working_ = new WorkingRow(context.theme, column);
-    column_->insertWidget(1, working_);
+    working_ = new WorkingRow(context.theme, column_);
+    column_->setLeading({intro_});
+    column_->setTrailing({working_});
     refresh();
 }
 
 QWidget* SidekickTranscript::row(const kit::UUID& id) const {
-    auto found = rows_.find(id);
-    return found == rows_.end() ? nullptr : found->second.widget;
+    auto found = index_.find(id);
+    return found == index_.end() ? nullptr : column_->widget(found->second);
+}
+
+// A guess from the text's length and lines, good enough to size the
+// scroll bar until the row is built and measured.
+int SidekickTranscript::estimate(std::size_t index, int width) const {
+    const Row& row = rows_[index];
+    QFontMetrics body(themeFont(FontRole::body));
+    auto lines = [&](int usable) {
+        int perLine = std::max(8, usable / std::max(1, body.averageCharWidth()));
+        int count = 0;
+        qsizetype from = 0;
+        const std::string& text = row.text;
+        while (from <= qsizetype(text.size())) {
+            qsizetype end = qsizetype(text.find('\n', std::size_t(from)));
+            if (end < 0) end = qsizetype(text.size());
+            count += std::max<qsizetype>(1, (end - from + perLine - 1) / perLine);
+            from = end + 1;
+        }
+        return count;
+    };
+    switch (row.role) {
+        case Role::user: return lines(width - look_.userBubbleGap - 24) * body.lineSpacing() + 16;
+        case Role::assistant: return lines(width - 14) * (body.lineSpacing() + 4);
+        case Role::step: return body.lineSpacing() + 4;
+        case Role::problem: return lines(width - 18) * body.lineSpacing();
+        case Role::intent: return 120;
+    }
+    return body.lineSpacing();
 }
 
 QWidget* SidekickTranscript::makeIntro() {
-    auto* intro = new QWidget(widget());
+    auto* intro = new QWidget(column_);
     auto* column = new QVBoxLayout(intro);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -122,7 +148,7 @@ QWidget* SidekickTranscript::makeNotice(SidekickProvider inUse, const std::strin
     NoticeActions actions = noticeActions(
         inUse, problem, [](std::string_view program) { return CLILocator::path(program).has_value(); },
         [&sidekick](SidekickProvider provider) { return sidekick.problem(provider); });
-    auto* notice = new RoundedPanel(context_.theme, Token::warningSoft, 10, widget());
+    auto* notice = new RoundedPanel(context_.theme, Token::warningSoft, 10, column_);
     auto* column = new QVBoxLayout(notice);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
@@ -157,8 +183,12 @@ QWidget* SidekickTranscript::makeNotice(SidekickProvider inUse, const std::strin
     return notice;
 }
 
-QWidget* SidekickTranscript::makeRow(const SidekickMessage& message, const IntentRequest* card) {
-    QWidget* holder = widget();
+QWidget* SidekickTranscript::makeRow(const Row& message, QWidget* holder) {
+    const IntentRequest* card = nullptr;
+    if (message.card) {
+        const auto& cards = context_.model.sidekick().intentCards();
+        if (auto found = cards.find(message.id); found != cards.end()) card = &found->second;
+    }
     switch (message.role) {
         case Role::user: {
             auto* row = new QWidget(holder);
@@ -231,29 +261,33 @@ QWidget* SidekickTranscript::makeRow(const SidekickMessage& message, const Inten
     return expired;
 }
 
-void SidekickTranscript::updateRow(Row& row, const SidekickMessage& message, const IntentRequest* card) {
-    bool live = card != nullptr;
-    if (row.role != message.role || row.card != live) {
-        QWidget* replaced = makeRow(message, card);
-        column_->replaceWidget(row.widget, replaced);
-        delete row.widget;
-        row = Row{.role = message.role, .text = message.text, .card = live, .widget = replaced};
-        return;
+bool SidekickTranscript::updateRow(std::size_t index, const SidekickMessage& message, bool card) {
+    Row& row = rows_[index];
+    if (row.role != message.role || row.card != card) {
+        row = Row{.id = message.id, .role = message.role, .text = message.text, .card = card};
+        return false;
     }
-    if (card) static_cast<IntentCardView*>(row.widget)->setRequest(*card);
-    if (row.text == message.text) return;
+    QWidget* widget = column_->widget(index);
+    if (card && widget) {
+        const auto& cards = context_.model.sidekick().intentCards();
+        static_cast<IntentCardView*>(widget)->setRequest(cards.at(message.id));
+    }
+    if (row.text == message.text) return true;
     row.text = message.text;
+    if (!widget) return true;
     if (message.role == Role::assistant) {
-        static_cast<MarkdownView*>(row.widget)->setText(verbatim(message.text));
-        return;
+        static_cast<MarkdownView*>(widget)->setText(verbatim(message.text));
+        return true;
     }
     QString text = verbatim(message.text);
     if (message.role == Role::step) text = symbolText("sparkles") + text;
-    if (auto* label = row.widget->findChild<QLabel*>("bubble")) label->setText(text);
+    if (auto* label = widget->findChild<QLabel*>("bubble")) label->setText(text);
+    return true;
 }
 
 void SidekickTranscript::refresh() {
     bool countChanged = false;
+    bool first = !count_.has_value();
     observer_.track([&] {
         Sidekick& sidekick = context_.model.sidekick();
         const SidekickThread* current = sidekick.current();
@@ -268,68 +302,82 @@ void SidekickTranscript::refresh() {
         if (wanted != noticeFor_) {
             delete notice_;
             notice_ = wanted ? makeNotice(inUse, *problem) : nullptr;
-            if (notice_) column_->insertWidget(0, notice_);
+            if (notice_) {
+                column_->setLeading({notice_, intro_});
+                notice_->show();
+            } else {
+                column_->setLeading({intro_});
+            }
             noticeFor_ = wanted;
         }
         intro_->setVisible(messages.empty());
 
-        // Rows by id: kept, changed in place, made, or dropped.
-        std::vector<kit::UUID> order;
-        order.reserve(messages.size());
-        for (const SidekickMessage& message : messages) {
-            auto found = cards.find(message.id);
-            const IntentRequest* card = message.role == Role::intent && found != cards.end() ? &found->second : nullptr;
-            order.push_back(message.id);
-            if (auto existing = rows_.find(message.id); existing != rows_.end())
-                updateRow(existing->second, message, card);
-            else
-                rows_.emplace(message.id, Row{.role = message.role, .text = message.text, .card = card != nullptr,
-                                               .widget = makeRow(message, card)});
+        // Rows by id, in order: kept and changed in place while the chat only
+        // grows; made afresh when it is another chat or lost a message.
+        bool grows = messages.size() >= rows_.size();
+        for (std::size_t i = 0; grows && i < rows_.size(); ++i) grows = messages[i].id == rows_[i].id;
+        if (!grows) {
+            column_->clearRows();
+            rows_.clear();
+            index_.clear();
         }
-        for (auto it = rows_.begin(); it != rows_.end();) {
-            if (std::find(order.begin(), order.end(), it->first) == order.end()) {
-                delete it->second.widget;
-                it = rows_.erase(it);
-            } else {
-                ++it;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            const SidekickMessage& message = messages[i];
+            bool card = message.role == Role::intent && cards.contains(message.id);
+            if (i < rows_.size()) {
+                bool textChanged = rows_[i].text != message.text;
+                bool kept = updateRow(i, message, card);
+                if (!kept || textChanged) column_->rowChanged(i, card, !kept);
+                continue;
             }
-        }
-        if (order != order_) {
-            // Rows sit after the notice and the introduction, before the working row.
-            int first = column_->indexOf(intro_) + 1;
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                QWidget* widget = rows_.at(order[i]).widget;
-                int at = column_->indexOf(widget);
-                if (at != first + int(i)) {
-                    if (at >= 0) column_->removeWidget(widget);
-                    column_->insertWidget(first + int(i), widget);
-                }
-            }
-            order_ = std::move(order);
+            rows_.push_back(Row{.id = message.id, .role = message.role, .text = message.text, .card = card});
+            index_.emplace(message.id, i);
+            column_->appendRow(card);
         }
         working_->setVisible(sidekick.working());
         countChanged = count_ != messages.size();
         count_ = messages.size();
+        column_->relayout();
     });
-    if (countChanged) scrollToNewest();
+    if (countChanged) scrollToNewest(!first);
+    else column_->reach(verticalScrollBar()->value(), verticalScrollBar()->value() + viewport()->height());
 }
 
-void SidekickTranscript::scrollToNewest() {
+void SidekickTranscript::scrollToNewest(bool animated) {
     ++scrolls_;
-    QWidget* target = working_->isVisibleTo(this) ? working_ : (order_.empty() ? nullptr : rows_.at(order_.back()).widget);
-    if (!target) return;
-    QPointer<QWidget> aim = target;
-    // Once the new row has its height.
-    QTimer::singleShot(0, this, [this, aim] {
-        if (!aim) return;
-        // The scroll area takes the new content height from a posted layout request.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        auto goal = [this, aim] {
-            QScrollBar* bar = verticalScrollBar();
-            int bottom = aim ? aim->mapTo(widget(), QPoint(0, aim->height())).y() : bar->value() + viewport()->height();
-            return std::clamp(bottom - viewport()->height(), bar->minimum(), bar->maximum());
-        };
+    if (rows_.empty() && !working_->isVisibleTo(this)) return;
+    // Where the view ends when the target's bottom edge meets the view's.
+    auto goal = [this] {
         QScrollBar* bar = verticalScrollBar();
+        int bottom = working_->isVisibleTo(this) || rows_.empty() ? working_->geometry().bottom() + 1
+                                                                  : column_->rowBottom(rows_.size() - 1);
+        if (working_->isVisibleTo(this)) {
+            column_->relayout();
+            bottom = working_->geometry().bottom() + 1;
+        }
+        return std::clamp(bottom - viewport()->height(), bar->minimum(), bar->maximum());
+    };
+    // Rows built on the way measure their real heights and may move the
+    // target: aim again until it stands still.
+    auto settle = [this, goal] {
+        QScrollBar* bar = verticalScrollBar();
+        for (int tries = 0; tries < 4; ++tries) {
+            // Rows just shown ask for their heights through posted layout requests.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            int aim = goal();
+            if (bar->value() == aim) break;
+            bar->setValue(aim);
+        }
+    };
+    // Once the view has its size and the new row its height. The view's
+    // first look jumps to the newest message instead of sliding there past
+    // every row of the chat.
+    QTimer::singleShot(0, this, [this, goal, settle, animated] {
+        QScrollBar* bar = verticalScrollBar();
+        if (!animated) {
+            settle();
+            return;
+        }
         auto* slide = new QVariantAnimation(this);
         Motion motion = Motion::selection();
         slide->setDuration(motion.milliseconds);
@@ -337,7 +385,7 @@ void SidekickTranscript::scrollToNewest() {
         slide->setStartValue(bar->value());
         slide->setEndValue(goal());
         connect(slide, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& value) { bar->setValue(value.toInt()); });
-        connect(slide, &QVariantAnimation::finished, bar, [bar, goal] { bar->setValue(goal()); });
+        connect(slide, &QVariantAnimation::finished, bar, settle);
         slide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }

@@ -1,0 +1,137 @@
+// The assistant's transcript as screen readers and long chats meet it: each
+// link its own object, bubbles read as who said what, table cells readable;
+// rows made only near the view.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QScrollBar>
+
+#include "KelvoMacApp/sidekick/markdown_view.h"
+#include "KelvoMacApp/sidekick/sidekick_chat_view.h"
+#include "KelvoMacApp/sidekick/sidekick_transcript.h"
+#include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/widget_fixture.h"
+
+namespace kelvo::app {
+namespace {
+
+using Role = SidekickMessage::Role;
+using testing::drainEvents;
+
+struct SidekickTranscriptTest : ::testing::Test {
+    testing::WidgetFixture f;
+    AppContext* context = nullptr;
+    void SetUp() override { context = &f.build(); }
+    Sidekick& sidekick() { return f.model->sidekick(); }
+
+    std::unique_ptr<SidekickChatView> view(QSize size = {420, 600}) {
+        auto made = std::make_unique<SidekickChatView>(*context, ChatStyle::panel);
+        made->resize(size);
+        made->show();
+        drainEvents();
+        return made;
+    }
+};
+
+// Every object under `face` as (role, name, description, text), depth first.
+struct Read {
+    QAccessibleInterface* face;
+    QAccessible::Role role;
+    QString name, description, text;
+};
+void readAll(QAccessibleInterface* face, std::vector<Read>& out) {
+    if (!face) return;
+    QString text;
+    if (auto* shown = face->textInterface()) text = shown->text(0, shown->characterCount());
+    out.push_back({face, face->role(), face->text(QAccessible::Name), face->text(QAccessible::Description), text});
+    for (int i = 0; i < face->childCount(); ++i) readAll(face->child(i), out);
+}
+std::vector<Read> readAll(QWidget* root) {
+    std::vector<Read> out;
+    readAll(QAccessible::queryAccessibleInterface(root), out);
+    return out;
+}
+
+TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) {
+    kit::UUID chat = sidekick().newThread();
+    sidekick().append(chat, SidekickMessage::make(Role::user, "what is big?"));
+    auto reply = SidekickMessage::make(Role::assistant,
+                                       "See [x](file:///etc/passwd), [**the** site](https://kelvo.app) and "
+                                       "[mail](mailto:me@example.com).\n| Name | Size |\n|--|--|\n| caches | 1 GB |");
+    sidekick().append(chat, reply);
+    auto chatView = view();
+    std::vector<Read> read = readAll(chatView->transcript());
+
+    std::vector<Read> links;
+    for (const Read& each : read)
+        if (each.role == QAccessible::Link) links.push_back(each);
+    ASSERT_EQ(links.size(), 2u) << "x of a file: address is plain text";
+    EXPECT_EQ(links[0].name, "the site");
+    EXPECT_EQ(links[1].name, "mail");
+    for (const Read& link : links) {
+        EXPECT_FALSE(link.face->state().invisible);
+        QAccessibleInterface* text = link.face->parent()->parent();
+        EXPECT_TRUE(text->rect().contains(link.face->rect())) << "over its words";
+        EXPECT_GT(link.face->rect().width(), 0);
+    }
+    QAccessibleActionInterface* action = links[0].face->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(f.workspace.opened, std::vector<std::string>{"https://kelvo.app"});
+
+    auto bubble = [&](const QString& who) {
+        for (const Read& each : read)
+            if (each.description == who) return each;
+        return Read{};
+    };
+    EXPECT_EQ(bubble("You").name, "what is big?");
+    EXPECT_EQ(bubble("You").role, QAccessible::StaticText);
+    std::vector<Read> reply_;
+    readAll(bubble("Sidekick").face, reply_);
+    QStringList texts;
+    for (const Read& each : reply_)
+        if (!each.text.isEmpty()) texts << each.text;
+    EXPECT_EQ(texts, (QStringList{"See x, the site and mail.", "Name", "Size", "caches", "1 GB"}));
+}
+
+TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsNewText) {
+    kit::UUID chat = sidekick().newThread();
+    std::vector<kit::UUID> ids;
+    sidekick().update(chat, [&](SidekickThread& thread) {
+        for (int i = 0; i < 200; ++i) {
+            auto message = SidekickMessage::make(i % 2 ? Role::assistant : Role::user,
+                                                 "- reply " + std::to_string(i) + "\n- with a second line of words");
+            ids.push_back(message.id);
+            thread.messages.push_back(message);
+        }
+    });
+    auto chatView = view({420, 400});
+    SidekickTranscript& transcript = *chatView->transcript();
+    auto live = [&] { return std::count_if(ids.begin(), ids.end(), [&](auto& id) { return transcript.row(id); }); };
+    QWidget* last = transcript.row(ids.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mapTo(transcript.viewport(), QPoint(0, last->height())).y(), transcript.viewport()->height())
+        << "opened at the newest message";
+    EXPECT_EQ(transcript.row(ids.front()), nullptr);
+    EXPECT_LT(live(), 60);
+
+    sidekick().update(chat, [](SidekickThread& thread) { thread.messages[1].text = "changed far away"; });
+    drainEvents();
+    EXPECT_EQ(transcript.scrolls(), 1) << "a replaced text does not scroll";
+    transcript.verticalScrollBar()->setValue(0);
+    drainEvents();
+    ASSERT_NE(transcript.row(ids[1]), nullptr);
+    EXPECT_EQ(static_cast<MarkdownView*>(transcript.row(ids[1]))->text(), "changed far away");
+    EXPECT_EQ(transcript.row(ids.back()), nullptr) << "let go three screens away";
+    EXPECT_LT(live(), 60);
+    // Rows stand one under the other, 12 apart, whatever was guessed before.
+    for (std::size_t i = 0; i + 1 < 6; ++i) {
+        QWidget* upper = transcript.row(ids[i]);
+        QWidget* lower = transcript.row(ids[i + 1]);
+        EXPECT_EQ(lower->geometry().top(), upper->geometry().bottom() + 1 + 12) << i;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::app
