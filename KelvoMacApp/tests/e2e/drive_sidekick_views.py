@@ -7,7 +7,8 @@ The pill, the floating card and its suggestions, docking and Escape; a
 question to a local model server that holds its answer until "Thinking…"
 and "Stop" were read, then a reply with a list and a table; a reply with a
 file link and a web link, the web link opened through a recording
-`xdg-open`; a new chat; the panel at 1000 x 650 and in the dark.
+`xdg-open`; a new chat; the panel at 1000 x 650 and in the dark; the pill
+dimmed under the review sheet.
 """
 import json
 import os
@@ -17,7 +18,9 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-from drive_app import check, click, finish, find_app, key, launch, make_home, named, press, screenshot, stop
+import pyatspi
+
+from drive_app import check, click, finish, find_app, key, launch, make_home, mean_grey, named, press, screenshot, stop
 
 APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -156,7 +159,22 @@ def walkthrough(base, record):
     check('the pill reads "Sidekick" and "Ctrl+J"', pill is not None and pill.description == "Sidekick (Ctrl+J)"
           and shows(app, ["Sidekick"]), pill.description if pill else None)
     time.sleep(0.5)
-    screenshot("pill.png")
+    shot = screenshot("pill.png")
+    if pill is not None:
+        # Dimmed with the rest of the window under the review sheet.
+        box = pill.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        spot = (box.x + box.width // 2 - 20, box.y)
+        bright = mean_grey(shot, *spot)
+        review = named(app, "push button", "Review", timeout=10)
+        if review is not None:
+            press(review)
+        cancel = named(app, "push button", "Cancel", timeout=10)
+        time.sleep(1.0)
+        dimmed = mean_grey(screenshot("pill-under-sheet.png"), *spot)
+        check("the pill dims under the review sheet like the rest", dimmed < bright - 0.1, f"{bright:.2f} -> {dimmed:.2f}")
+        if cancel is not None:
+            press(cancel)
+        time.sleep(0.5)
 
     key("Overview", "ctrl+j")
     shown_suggestions = [s for s in SUGGESTIONS if named(app, "push button", s, timeout=5 if s == SUGGESTIONS[0] else 1)]
