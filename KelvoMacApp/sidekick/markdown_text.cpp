@@ -13,7 +13,7 @@ namespace kelvo::app {
 
 MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
                            std::function<void(const QString&)> open, QWidget* parent)
-    : QTextBrowser(parent) {
+    : QTextBrowser(parent), theme_(theme), open_(std::move(open)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -25,28 +25,42 @@ MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const I
     setAutoFillBackground(false);
     setStyleSheet({});
     document()->setDocumentMargin(0);
+    write(text, look);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        QString target = url.toString();
+        if (isFollowableLink(target)) open_(target);
+    });
+}
+
+void MarkdownText::write(const QString& text, const InlineMarkdownLook& look) {
+    for (const Link& link : links_) delete link.object;
+    links_.clear();
+    document()->clear();
     document()->setDefaultFont(look.base.font());
     QTextCursor cursor(document());
     cursor.setCharFormat(look.base);
     appendInlineMarkdown(cursor, text, look);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    makeLinks(theme, open);
-    connect(this, &QTextBrowser::anchorClicked, this, [open = std::move(open)](const QUrl& url) {
-        QString target = url.toString();
-        if (isFollowableLink(target)) open(target);
-    });
+    makeLinks();
+    heightWidth_ = -1;
 }
 
-void MarkdownText::makeLinks(const ThemeStore& theme, const std::function<void(const QString&)>& open) {
+void MarkdownText::setMarkdown(const QString& text, const InlineMarkdownLook& look) {
+    write(text, look);
+    updateGeometry();
+    placeLinks();
+}
+
+void MarkdownText::makeLinks() {
     // A link's words may be several runs (a bold word inside it): one object per
     // unbroken stretch of the same address.
     QString address, words;
     int from = 0, to = 0;
     auto close = [&] {
         if (!address.isEmpty())
-            links_.push_back({from, to, new MarkdownLink(theme, words, address, open, viewport())});
+            links_.push_back({from, to, new MarkdownLink(theme_, words, address, open_, viewport())});
         address.clear();
         words.clear();
     };

@@ -19,6 +19,8 @@ class MarkdownText : public QTextBrowser {
 public:
     MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
                  std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    // Writes `text` in place of what it shows (a reply's last block growing).
+    void setMarkdown(const QString& text, const InlineMarkdownLook& look);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -32,9 +34,12 @@ private:
         int from, to;  // document positions of its text
         QWidget* object;
     };
-    void makeLinks(const ThemeStore& theme, const std::function<void(const QString&)>& open);
+    void write(const QString& text, const InlineMarkdownLook& look);
+    void makeLinks();
     void placeLinks();
 
+    const ThemeStore& theme_;
+    std::function<void(const QString&)> open_;
     std::vector<Link> links_;
     // The last height asked for, by width: layouts ask again and again.
     mutable int heightWidth_ = -1, height_ = 0;

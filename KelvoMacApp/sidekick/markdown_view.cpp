@@ -46,8 +46,32 @@ void MarkdownView::setText(const QString& text) {
     qsizetype first = 0;
     while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
     bool same = first == blocks.size() && first == blocks_.size();
+    // The first changed block, when it keeps its kind, is written in place:
+    // a streamed reply grows its last block over and over.
+    MarkdownText* inPlace = nullptr;
+    if (!same && first < blocks.size() && first < blocks_.size() && first < column_->count() &&
+        blocks[first].kind == blocks_[first].kind && blocks[first].kind != MarkdownBlock::Kind::table) {
+        QWidget* block = column_->itemAt(int(first))->widget();
+        inPlace = dynamic_cast<MarkdownText*>(block);
+        if (!inPlace) inPlace = block->findChild<MarkdownText*>();
+    }
     blocks_ = std::move(blocks);
+    if (inPlace) {
+        const MarkdownBlock& block = blocks_[first];
+        Looks look = looks();
+        inPlace->setMarkdown(block.text, block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
+        rebuild(first + 1);
+        return;
+    }
     if (!same || column_->count() == 0) rebuild(first);
+}
+
+MarkdownView::Looks MarkdownView::looks() const {
+    return Looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
+                 .body = lookOf(theme_, FontRole::body, Token::textPrimary),
+                 .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
+                 .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
+                 .bullet = theme_.color(Token::textTertiary)};
 }
 
 void MarkdownView::rebuild(qsizetype first) {
@@ -58,12 +82,8 @@ void MarkdownView::rebuild(qsizetype first) {
     }
     observer_.track([&] {
         // Read on every pass so a change of theme draws every block again.
-        Looks looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
-                    .body = lookOf(theme_, FontRole::body, Token::textPrimary),
-                    .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
-                    .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
-                    .bullet = theme_.color(Token::textTertiary)};
-        for (qsizetype i = first; i < blocks_.size(); ++i) column_->addWidget(makeBlock(blocks_[i], looks));
+        Looks drawn = looks();
+        for (qsizetype i = first; i < blocks_.size(); ++i) column_->addWidget(makeBlock(blocks_[i], drawn));
     });
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     struct Looks;
+    Looks looks() const;
     // Draws the blocks from `first` on, anew.
     void rebuild(qsizetype first);
     QWidget* makeBlock(const MarkdownBlock& block, const Looks& looks);

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QScrollBar>
 
+#include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
 #include "KelvoMacApp/sidekick/sidekick_chat_view.h"
 #include "KelvoMacApp/sidekick/sidekick_transcript.h"
@@ -93,6 +94,28 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     for (const Read& each : reply_)
         if (!each.text.isEmpty()) texts << each.text;
     EXPECT_EQ(texts, (QStringList{"See x, the site and mail.", "Name", "Size", "caches", "1 GB"}));
+}
+
+TEST_F(SidekickTranscriptTest, AGrowingReplyWritesItsLastBlockInPlaceWithItsLinks) {
+    MarkdownView reply(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    reply.setText("# Disk\n- first\n- gro");
+    reply.show();
+    auto texts = [&] { return reply.findChildren<MarkdownText*>(); };
+    ASSERT_EQ(texts().size(), 3);
+    MarkdownText* first = texts()[1];
+    MarkdownText* last = texts()[2];
+    reply.setText("# Disk\n- first\n- growing, see [site](https://kelvo.app)");
+    ASSERT_EQ(texts().size(), 3);
+    EXPECT_EQ(texts()[1], first) << "a finished block is kept";
+    EXPECT_EQ(texts()[2], last) << "the growing block is written in place";
+    EXPECT_EQ(last->toPlainText(), "growing, see site");
+    std::vector<Read> read = readAll(&reply);
+    auto link = std::find_if(read.begin(), read.end(), [](const Read& each) { return each.role == QAccessible::Link; });
+    ASSERT_NE(link, read.end());
+    EXPECT_EQ(link->name, "site");
+    reply.setText("# Disk\n- first\n\nthen a paragraph");
+    EXPECT_EQ(texts().size(), 3);
+    EXPECT_EQ(texts()[2]->toPlainText(), "then a paragraph");
 }
 
 TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsNewText) {

@@ -63,7 +63,7 @@ std::string reply(int n, bool table) {
     std::string text = "Here is what I found in **~/" + folder + "** after looking at your disk (" + std::to_string(n) +
                        "):\n";
     for (int b = 0; b < 4; ++b)
-        text += "- `" + folder + "/part-" + std::to_string(b) + "` holds " + std::to_string((n * 7 + b) % 90 + 1) +
+        text += "- `" + folder + "/chunk-" + std::to_string(b) + "` holds " + std::to_string((n * 7 + b) % 90 + 1) +
                 ".2 GB of *old* files that regenerate on their own, and nothing in it is needed to open your "
                 "projects\n";
     if (table) {
