@@ -12,6 +12,8 @@
 #include "platform/desktop/clock.h"
 #include "platform/desktop/workspace.h"
 
+class QWidget;
+
 namespace kelvo::app {
 
 class Registry;
@@ -26,6 +28,10 @@ struct AppContext {
     Registry& registry;
     // Shows the settings window at the tab of that title; set by the main window.
     std::function<void(std::string_view tab)> openSettings = {};
+    // A page's own bar along its bottom (the photos page's delete bar): while
+    // it shows, the assistant's corner stands above it instead of over its
+    // buttons. Set by the main window; without one it does nothing.
+    std::function<void(QWidget* bar)> keepCornerClear = [](QWidget*) {};
 };
 
 }  // namespace kelvo::app

@@ -101,10 +101,16 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
         settings_->show();
         settings_->raise();
     };
+    context_.keepCornerClear = [this](QWidget* bar) {
+        std::erase_if(cornerClearBars_, [](const QPointer<QWidget>& kept) { return kept.isNull(); });
+        cornerClearBars_.emplace_back(bar);
+        bar->installEventFilter(this);
+        placeCorner();
+    };
     refresh();
 }
 
-RootWindow::~RootWindow() = default;
+RootWindow::~RootWindow() { context_.keepCornerClear = [](QWidget*) {}; }
 
 void RootWindow::refresh() {
     observer_.track([this] {
@@ -187,6 +193,11 @@ void RootWindow::placeCorner() {
     QSize size = corner_->sizeHint();
     QWidget* page = pageArea_->parentWidget();
     QRect area(page->mapTo(centralWidget(), QPoint(0, 0)), page->size());
+    for (const QPointer<QWidget>& bar : cornerClearBars_) {
+        if (!bar || !bar->isVisible() || !pageView_ || !pageView_->isAncestorOf(bar)) continue;
+        int top = bar->mapTo(centralWidget(), QPoint(0, 0)).y();
+        if (top > area.top() && top <= area.bottom()) area.setBottom(top - 1);
+    }
     int width = std::min(size.width(), area.width());
     int height = std::min(size.height(), area.height());
     corner_->setGeometry(area.right() + 1 - width, area.bottom() + 1 - height, width, height);
@@ -253,7 +264,17 @@ void RootWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool RootWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) placeCorner();
+    // The page area's own changes, and a kept-clear bar's showing, hiding or moving.
+    switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            placeCorner();
+            break;
+        default:
+            break;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -6,8 +6,10 @@
 // state: everything follows the model.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <optional>
+#include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
@@ -52,6 +54,8 @@ private:
     QWidget* planBarSlot_ = nullptr;
     QWidget* planBar_ = nullptr;
     QWidget* corner_ = nullptr;
+    // Pages' bottom bars the corner keeps clear of while they show.
+    std::vector<QPointer<QWidget>> cornerClearBars_;
     QWidget* dockedPanel_ = nullptr;
     QWidget* inspector_ = nullptr;
     QWidget* palette_ = nullptr;

@@ -1,6 +1,5 @@
 #include "KelvoMacApp/sidekick/floating_card.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -13,11 +12,6 @@ FloatingCard::FloatingCard(AppContext& context, QWidget* parent) : QWidget(paren
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new SidekickChatView(context, ChatStyle::floating, this));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, int(0.22 * 255)));
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 10);
-    setGraphicsEffect(shadow);
 }
 
 void FloatingCard::paintEvent(QPaintEvent*) {

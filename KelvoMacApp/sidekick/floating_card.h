@@ -1,7 +1,7 @@
 #pragma once
 // The floating card of the corner: a 12-point rounded rectangle in overlay
-// with a 0.5-point outline in border and a soft shadow, holding the floating
-// chat view clipped to its shape.
+// with a 0.5-point outline in border, holding the floating chat view clipped
+// to its shape. The corner paints its shadow.
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "KelvoMacApp/sidekick/sidekick_corner.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 
 #include "KelvoMacApp/sidekick/floating_card.h"
 #include "KelvoMacApp/sidekick/sidekick_pill.h"
@@ -38,11 +38,6 @@ void SidekickCorner::refresh() {
     } else {
         auto* pill = new SidekickPill(context_.theme, this);
         connect(pill, &QAbstractButton::clicked, this, [this] { context_.model.sidekick().open(); });
-        auto* shadow = new QGraphicsDropShadowEffect(pill);
-        shadow->setColor(QColor(0, 0, 0, int(0.14 * 255)));
-        shadow->setBlurRadius(12);
-        shadow->setOffset(0, 6);
-        pill->setGraphicsEffect(shadow);
         content_ = pill;
     }
     place();
@@ -55,8 +50,18 @@ void SidekickCorner::resizeEvent(QResizeEvent* event) {
     place();
 }
 
+void SidekickCorner::paintEvent(QPaintEvent*) {
+    if (!content_) return;
+    static const ShadowLook pill{.radius = 20, .colour = QColor(0, 0, 0, int(0.14 * 255)), .blur = 12, .offset = {0, 6}};
+    static const ShadowLook card{.radius = FloatingCard::kRadius, .colour = QColor(0, 0, 0, int(0.22 * 255)), .blur = 20,
+                                 .offset = {0, 10}};
+    QPainter painter(this);
+    shadow_.paint(painter, content_->geometry(), open_ ? card : pill);
+}
+
 void SidekickCorner::place() {
     if (!content_) return;
+    update();
     QRect inner = rect().marginsRemoved(kMargins);
     QSize size = open_ ? QSize(kCardWidth, std::min(kCardMaxHeight, inner.height())) : SidekickPill::natural();
     content_->setGeometry(inner.right() + 1 - size.width(), inner.bottom() + 1 - size.height(), size.width(),

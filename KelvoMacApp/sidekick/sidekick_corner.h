@@ -10,6 +10,7 @@
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/sidekick/corner_shadow.h"
 
 namespace kelvo::app {
 
@@ -30,6 +31,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The shadow under the pill or card, here rather than as their effect.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
@@ -39,6 +42,7 @@ private:
     Observer observer_;
     QWidget* content_ = nullptr;
     bool open_ = false;
+    CornerShadow shadow_;
 };
 
 }  // namespace kelvo::app

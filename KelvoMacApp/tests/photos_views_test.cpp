@@ -27,6 +27,9 @@
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/painted_button.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/sidekick/register_sidekick.h"
+#include "KelvoMacApp/sidekick/sidekick_corner.h"
+#include "KelvoMacApp/sidekick/sidekick_pill.h"
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -382,6 +385,56 @@ TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {
         alerts.press(button);
         EXPECT_EQ(answer.get(), expected) << button;
     }
+}
+
+// The assistant's corner stands above the delete bar while it shows, so the
+// pill or the card never hides "Move to Recently Deleted"; without the bar it
+// keeps the page area's bottom.
+TEST(PhotosPageCorner, StandsAboveTheDeleteBarWhileItShows) {
+    PhotosViews f;
+    registerPages(f.registry);
+    AppContext& context = f.build();
+    registerPhotosViews(f.registry, *f.thumbnails);
+    registerSidekickViews(f.registry);
+    f.model->setPage(Page::photos);
+    RootWindow window(context);
+    window.resize(1000, 650);
+    window.show();
+    f.scan();
+    auto* page = testing::descendant<PhotosPage>(window);
+    ASSERT_NE(page, nullptr);
+    QAbstractButton* move = nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>())
+        if (button->text() == "Move to Recently Deleted") move = button;
+    ASSERT_NE(move, nullptr);
+    auto bottomOf = [&](QWidget* shown) { return shown->mapTo(&window, QPoint(0, shown->height())).y(); };
+    auto inWindow = [&](QWidget* shown) { return QRect(shown->mapTo(&window, QPoint(0, 0)), shown->size()); };
+    auto corner = [&] { return testing::descendant<SidekickCorner>(window); };
+    f.photos().clearSelection();  // the scan's own picks
+    testing::drainEvents();
+    ASSERT_NE(corner()->pill(), nullptr);
+    EXPECT_EQ(bottomOf(page) - bottomOf(corner()->pill()), 20) << "no bar: the page's bottom";
+
+    f.photos().selectAll(f.photos().ids(f.photos().category()));
+    testing::drainEvents();
+    ASSERT_TRUE(move->isVisible());
+    QWidget* bar = move->parentWidget()->parentWidget()->parentWidget();
+    int barTop = bar->mapTo(&window, QPoint(0, 0)).y();
+    EXPECT_EQ(barTop - bottomOf(corner()->pill()), 20);
+    EXPECT_FALSE(inWindow(corner()->pill()).intersects(inWindow(move)));
+
+    f.model->sidekick().setMode(Sidekick::Mode::floating);
+    testing::drainEvents();
+    ASSERT_NE(corner()->card(), nullptr);
+    EXPECT_EQ(barTop - bottomOf(corner()->card()), 20);
+    EXPECT_FALSE(inWindow(corner()->card()).intersects(inWindow(move)));
+    EXPECT_EQ(corner()->card()->height(), barTop - page->mapTo(&window, QPoint(0, 0)).y() - 40) << "the height left";
+
+    f.model->sidekick().setMode(Sidekick::Mode::closed);
+    f.photos().clearSelection();
+    testing::drainEvents();
+    ASSERT_FALSE(bar->isVisible());
+    EXPECT_EQ(bottomOf(page) - bottomOf(corner()->pill()), 20) << "the bar gone, the pill goes back down";
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ QCoro::Task<std::expected<void, SidekickError>> Sidekick::sendHTTP(std::shared_p
     client.cancel = run->cancel;
     auto answered = co_await respondOffMain(model->pool(), std::move(client), requestMessages(history, text),
                                             SidekickTools::offered(*model, toolGate()), model, chat.id);
-    if (!model) co_return std::unexpected(SidekickError::cancelled());
+    // An answer that was on its way when the person stopped the run is dropped.
+    if (!model || run->cancelled) co_return std::unexpected(SidekickError::cancelled());
     if (!answered) co_return std::unexpected(failureError(answered.error(), key));
     append(chat.id, Message::make(Message::Role::assistant, *answered));
     co_return std::expected<void, SidekickError>{};

@@ -185,6 +185,7 @@ QWidget* PhotosPage::buildReport() {
     deleteBar_ = buildDeleteBar();
     deleteBar_->setParent(form);
     layout->addWidget(deleteBar_);
+    context_.keepCornerClear(deleteBar_);
     return form;
 }
 
