@@ -20,14 +20,6 @@
 
 namespace kelvo::app {
 
-namespace {
-ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
-    auto* label = new ThemedLabel(theme, font, colour, text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-}  // namespace
-
 JunkInspector::JunkInspector(AppContext& context, QWidget* parent)
     // The scrolling area is an unnamed filler: its buttons take the focus.
     : InspectorColumn(ScrollFocus::buttonsOnly, parent), context_(context), observer_([this] { refresh(); }, this) {
@@ -69,7 +61,7 @@ void JunkInspector::showCategory(const client::JunkCategory& category) {
     AppModel& model = context_.model;
     const ThemeStore& theme = context_.theme;
     auto* header = addBlock();
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(category.name), content()));
+    header->addWidget(wordWrappedLabel(theme, FontRole::title2, Token::textPrimary, verbatim(category.name), content()));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary, shown(format::bytes(category.bytes)), content()));
     header->addWidget(new ThemedLabel(
         theme, FontRole::callout, Token::textSecondary,
@@ -77,10 +69,10 @@ void JunkInspector::showCategory(const client::JunkCategory& category) {
               format::bytes(model.basket().selectedBytes(category)) + " selected"),
         content()));
 
-    section(shown("What it is"))->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, verbatim(category.explain), content()));
+    section(shown("What it is"))->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, verbatim(category.explain), content()));
     auto* remove = section(shown("If you remove it"));
     remove->addWidget(new SafetyTag(theme, category.safety, content()));
-    remove->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(category.safety).help), content()));
+    remove->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(category.safety).help), content()));
 
     if (category.action == client::CategoryAction::moveToTrash) {
         bool all = model.basket().checkState(category) == CheckState::on;
@@ -121,8 +113,8 @@ void JunkInspector::showItem(const client::JunkItem& item, const client::JunkCat
 
     auto* remove = section(shown("If you remove it"));
     remove->addWidget(new SafetyTag(theme, item.safety, content()));
-    remove->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(item.safety).help), content()));
-    if (item.note) remove->addWidget(wrapped(theme, FontRole::callout, Token::textTertiary, verbatim(*item.note), content()));
+    remove->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, shown(safetyLook(item.safety).help), content()));
+    if (item.note) remove->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textTertiary, verbatim(*item.note), content()));
 
     auto* partOf = new StyledButton(theme, StyledButton::Style::quiet, verbatim(category.name), content(), Token::accentText);
     connect(partOf, &QAbstractButton::clicked, this, [&model, id = category.id] { model.inspect(Inspected::category(id)); });

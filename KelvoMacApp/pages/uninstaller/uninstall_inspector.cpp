@@ -20,12 +20,6 @@
 namespace kelvo::app {
 
 namespace {
-ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
-    auto* label = new ThemedLabel(theme, font, colour, text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString sizeOr(const std::optional<std::uint64_t>& bytes) {
     return bytes ? shown(format::bytes(*bytes)) : QString::fromUtf8("—");
 }
@@ -70,7 +64,7 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
     static const QFileIconProvider provider;
     icon->setPixmap(provider.icon(QFileInfo(verbatim(entry.app.path))).pixmap(56, 56));
     header->addWidget(icon);
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(entry.app.name), content()));
+    header->addWidget(wordWrappedLabel(theme, FontRole::title2, Token::textPrimary, verbatim(entry.app.name), content()));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
                                       shown(format::upTo(store.uninstallBytes(entry))), content()));
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
@@ -81,8 +75,8 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
     auto* along = addBlock();
     along->addWidget(new Eyebrow(theme, shown("Also removed"), Token::textTertiary, content()));
     if (leftovers.empty())
-        along->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary,
-                                 shown("Nothing else found in your Library."), content()));
+        along->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary,
+                                          shown("Nothing else found in your Library."), content()));
     for (const Leftover& leftover : leftovers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
@@ -96,7 +90,7 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
         texts->setSpacing(1);
         // Wrapped, so a narrow panel makes the row taller rather than
         // pushing the size out of view.
-        texts->addWidget(wrapped(theme, FontRole::callout, Token::textPrimary, kind, content()));
+        texts->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textPrimary, kind, content()));
         texts->addWidget(new TwoLinePath(theme, FontRole::caption, Token::textTertiary,
                                          verbatim(format::path(leftover.path, model.home())), content()));
         row->addLayout(texts, 1);
@@ -106,17 +100,17 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
         along->addLayout(row);
     }
     if (model.fullDiskAccess() == FullDiskAccessStatus::notGranted)
-        along->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
-                                 shown("App containers and shared containers are only visible with Full Disk Access."),
-                                 content()));
+        along->addWidget(wordWrappedLabel(theme, FontRole::caption, Token::textTertiary,
+                                          shown("App containers and shared containers are only visible with Full Disk Access."),
+                                          content()));
 
     auto* actions = addBlock();
     auto* uninstall = new StyledButton(theme, StyledButton::Style::primary, shown("Uninstall…"), content());
     uninstall->setEnabled(!model.runner().planWorking());
     connect(uninstall, &QAbstractButton::clicked, this, [&store, entry] { store.uninstall(entry); });
     actions->addWidget(uninstall, 0, Qt::AlignLeft);
-    actions->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
-                               shown("Everything goes to the Trash and can be put back from History."), content()));
+    actions->addWidget(wordWrappedLabel(theme, FontRole::caption, Token::textTertiary,
+                                        shown("Everything goes to the Trash and can be put back from History."), content()));
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content(), Token::accentText);
     connect(reveal, &QAbstractButton::clicked, this, [this, path = entry.app.path] { context_.workspace.reveal(path); });
     actions->addWidget(reveal, 0, Qt::AlignLeft);
