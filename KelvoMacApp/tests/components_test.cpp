@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/line_capped_label.h"
 #include "KelvoMacApp/shell/components/page_header.h"
@@ -165,6 +168,28 @@ TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
         int lines = label->height() / label->fontMetrics().lineSpacing();
         EXPECT_EQ(lines > 1, meta == longMeta) << meta.toStdString();
     }
+}
+
+// Emptying an inspector's column takes out its blocks however deep their
+// rows nest, and their widgets go with them.
+TEST(InspectorColumn, ClearTakesOutNestedBlocksAndTheirWidgets) {
+    InspectorColumn column(InspectorColumn::ScrollFocus::tabStop);
+    QPointer<QLabel> top = new QLabel("Top", column.content());
+    column.blocks()->addWidget(top);
+    auto* row = new QHBoxLayout;
+    column.addBlock()->addLayout(row);
+    auto* texts = new QVBoxLayout;
+    row->addLayout(texts);
+    auto* line = new QHBoxLayout;
+    texts->addLayout(line);
+    QPointer<QLabel> leaf = new QLabel("Leaf", column.content());
+    line->addWidget(leaf);
+
+    column.clear();
+    testing::drainEvents();
+    EXPECT_EQ(column.blocks()->count(), 0);
+    EXPECT_TRUE(top.isNull());
+    EXPECT_TRUE(leaf.isNull()) << "a widget three layouts down goes too";
 }
 
 // The frame stacks the page's forms under its header and hairline, shows

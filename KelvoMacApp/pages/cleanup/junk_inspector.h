@@ -4,16 +4,13 @@
 // field it read changes; a subject that no longer exists shows the
 // idle placeholder (key hints and promise).
 
-#include <QWidget>
-
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
-
-class QVBoxLayout;
+#include "KelvoMacApp/shell/components/inspector_column.h"
 
 namespace kelvo::app {
 
-class JunkInspector : public QWidget {
+class JunkInspector : public InspectorColumn {
 public:
     JunkInspector(AppContext& context, QWidget* parent = nullptr);
 
@@ -27,8 +24,6 @@ private:
 
     AppContext& context_;
     Observer observer_;
-    QWidget* content_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
 };
 
 }  // namespace kelvo::app

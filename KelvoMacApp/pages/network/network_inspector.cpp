@@ -1,6 +1,5 @@
 #include "KelvoMacApp/pages/network/network_inspector.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,15 +39,6 @@ bool sameButTraffic(NetworkInspection a, const NetworkInspection& b) {
     a.traffic = b.traffic;
     return a == b;
 }
-
-// Removes every item of `layout`, nested layouts included; their widgets go later.
-void empty(QLayout& layout) {
-    while (QLayoutItem* item = layout.takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        if (QLayout* inner = item->layout()) empty(*inner);
-        delete item;
-    }
-}
 }  // namespace
 
 NetworkInspection networkInspection(const security::AppNetwork& app,
@@ -83,21 +73,7 @@ const security::AppNetwork* networkEntryWithId(const std::vector<security::AppNe
 }
 
 NetworkInspector::NetworkInspector(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-    content_ = new QWidget(scroll);
-    content_->setAutoFillBackground(false);
-    column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(24);
-    scroll->setWidget(content_);
+    : InspectorColumn(ScrollFocus::tabStop, parent), context_(context), observer_([this] { refresh(); }, this) {
     refresh();
 }
 
@@ -122,47 +98,36 @@ void NetworkInspector::refresh() {
     }
     built_ = inspection;
     traffic_ = nullptr;
-    empty(*column_);
+    clear();
     inspection ? showInspection(*inspection) : showMissing();
-    column_->addStretch(1);
+    blocks()->addStretch(1);
 }
 
-QVBoxLayout* NetworkInspector::block() {
-    auto* group = new QVBoxLayout;
-    group->setSpacing(6);
-    column_->addLayout(group);
-    return group;
-}
-
-void NetworkInspector::showMissing() {
-    QWidget* placeholder = makeInspectorPlaceholder(context_.theme, content_);
-    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    column_->addWidget(placeholder);
-}
+void NetworkInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
 
 void NetworkInspector::showInspection(const NetworkInspection& inspection) {
     const ThemeStore& theme = context_.theme;
-    auto* identity = block();
-    identity->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, inspection.name, content_));
-    traffic_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, inspection.traffic, content_);
+    auto* identity = addBlock();
+    identity->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, inspection.name, content()));
+    traffic_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, inspection.traffic, content());
     identity->addWidget(traffic_);
     if (inspection.signature) {
         auto* signature = new ThemedLabel(theme, FontRole::callout,
                                           inspection.flagged ? Token::warning : Token::textSecondary,
-                                          *inspection.signature, content_);
+                                          *inspection.signature, content());
         signature->setWordWrap(true);
         identity->addWidget(signature);
     }
     if (inspection.path)
-        identity->addWidget(new WrappingText(theme, FontRole::mono, Token::textTertiary, *inspection.path, content_));
-    auto* processes = new ThemedLabel(theme, FontRole::caption, Token::textTertiary, inspection.processes, content_);
+        identity->addWidget(new WrappingText(theme, FontRole::mono, Token::textTertiary, *inspection.path, content()));
+    auto* processes = new ThemedLabel(theme, FontRole::caption, Token::textTertiary, inspection.processes, content());
     processes->setWordWrap(true);
     identity->addWidget(processes);
 
-    auto* connections = block();
-    connections->addWidget(new Eyebrow(theme, shown("Connections now"), Token::textTertiary, content_));
+    auto* connections = addBlock();
+    connections->addWidget(new Eyebrow(theme, shown("Connections now"), Token::textTertiary, content()));
     if (inspection.noConnections) {
-        auto* none = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, *inspection.noConnections, content_);
+        auto* none = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, *inspection.noConnections, content());
         none->setWordWrap(true);
         connections->addWidget(none);
     }
@@ -170,16 +135,16 @@ void NetworkInspector::showInspection(const NetworkInspection& inspection) {
         std::vector<std::pair<QString, QString>> lines;
         for (const NetworkInspection::Connection& connection : inspection.connections)
             lines.emplace_back(connection.first, connection.second);
-        auto* list = new ConnectionList(theme, lines, content_);
+        auto* list = new ConnectionList(theme, lines, content());
         list->setAccessibleName(shown("Connections now"));
         connections->addWidget(list);
     }
 
     if (inspection.revealed) {
-        auto* reveal = new StyledButton(theme, StyledButton::Style::secondary, shown("Reveal in Finder"), content_);
+        auto* reveal = new StyledButton(theme, StyledButton::Style::secondary, shown("Reveal in Finder"), content());
         connect(reveal, &QAbstractButton::clicked, this,
                 [this, path = *inspection.revealed] { context_.workspace.reveal(path); });
-        column_->addWidget(reveal, 0, Qt::AlignLeft);
+        blocks()->addWidget(reveal, 0, Qt::AlignLeft);
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <map>
 #include <optional>
@@ -17,10 +16,10 @@
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoSecurity/app_network.h"
 
 class QLabel;
-class QVBoxLayout;
 
 namespace kelvo::app {
 
@@ -54,21 +53,17 @@ NetworkInspection networkInspection(const security::AppNetwork& app,
 const security::AppNetwork* networkEntryWithId(const std::vector<security::AppNetwork>& apps,
                                                        const std::string& id);
 
-class NetworkInspector : public QWidget {
+class NetworkInspector : public InspectorColumn {
 public:
     NetworkInspector(AppContext& context, QWidget* parent = nullptr);
 
 private:
     void refresh();
-    void clear();
     void showInspection(const NetworkInspection& inspection);
     void showMissing();
-    QVBoxLayout* block();
 
     AppContext& context_;
     Observer observer_;
-    QWidget* content_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
     // What was built last: a refresh that shows the same builds nothing.
     std::optional<std::optional<NetworkInspection>> built_;
     QPointer<QLabel> traffic_;

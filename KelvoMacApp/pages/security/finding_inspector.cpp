@@ -1,6 +1,5 @@
 #include "KelvoMacApp/pages/security/finding_inspector.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,35 +25,12 @@ std::optional<security::Finding> findingWithId(const std::optional<security::Sec
 }
 
 FindingInspector::FindingInspector(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-    content_ = new QWidget(scroll);
-    content_->setAutoFillBackground(false);
-    column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(24);
-    scroll->setWidget(content_);
+    : InspectorColumn(ScrollFocus::tabStop, parent), context_(context), observer_([this] { refresh(); }, this) {
     refresh();
 }
 
 void FindingInspector::refresh() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        if (item->layout()) {
-            while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-                if (inner->widget()) inner->widget()->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    clear();
     observer_.track([&] {
         const auto& subject = context_.model.inspected();
         const auto* chosen = subject ? std::get_if<Inspected::Finding>(&subject->value) : nullptr;
@@ -62,42 +38,31 @@ void FindingInspector::refresh() {
         auto finding = findingWithId(context_.model.security().securityReport(), chosen->id);
         finding ? showFinding(*finding) : showMissing();
     });
-    column_->addStretch(1);
+    blocks()->addStretch(1);
 }
 
-QVBoxLayout* FindingInspector::block() {
-    auto* group = new QVBoxLayout;
-    group->setSpacing(6);
-    column_->addLayout(group);
-    return group;
-}
-
-void FindingInspector::showMissing() {
-    QWidget* placeholder = makeInspectorPlaceholder(context_.theme, content_);
-    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    column_->addWidget(placeholder);
-}
+void FindingInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
 
 void FindingInspector::showFinding(const security::Finding& finding) {
     const ThemeStore& theme = context_.theme;
-    auto* heading = block();
-    heading->addWidget(new SeverityTag(theme, finding.severity, content_), 0, Qt::AlignLeft);
-    heading->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, shown(finding.title), content_));
+    auto* heading = addBlock();
+    heading->addWidget(new SeverityTag(theme, finding.severity, content()), 0, Qt::AlignLeft);
+    heading->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, shown(finding.title), content()));
     heading->addWidget(
-        new ThemedLabel(theme, FontRole::callout, Token::textSecondary, shown(security::title(finding.area)), content_));
+        new ThemedLabel(theme, FontRole::callout, Token::textSecondary, shown(security::title(finding.area)), content()));
 
-    auto* meaning = block();
-    meaning->addWidget(new Eyebrow(theme, shown("What it means"), Token::textTertiary, content_));
-    meaning->addWidget(new WrappingText(theme, FontRole::callout, Token::textSecondary, shown(finding.detail), content_));
+    auto* meaning = addBlock();
+    meaning->addWidget(new Eyebrow(theme, shown("What it means"), Token::textTertiary, content()));
+    meaning->addWidget(new WrappingText(theme, FontRole::callout, Token::textSecondary, shown(finding.detail), content()));
 
     if (!finding.facts.empty()) {
-        auto* details = block();
-        details->addWidget(new Eyebrow(theme, shown("Details"), Token::textTertiary, content_));
+        auto* details = addBlock();
+        details->addWidget(new Eyebrow(theme, shown("Details"), Token::textTertiary, content()));
         for (const auto& fact : finding.facts) {
             bool path = fact.starts_with("/");
             details->addWidget(new WrappingText(theme, path ? FontRole::mono : FontRole::callout, Token::textSecondary,
                                                 path ? verbatim(format::path(fact, context_.model.home())) : shown(fact),
-                                                content_));
+                                                content()));
         }
     }
 
@@ -108,14 +73,14 @@ void FindingInspector::showFinding(const security::Finding& finding) {
         auto* note = new ThemedLabel(theme, FontRole::caption, Token::textTertiary,
                                      shown("Moving a login item to the Trash stops it after you log out. It can be put "
                                            "back from History."),
-                                     content_);
+                                     content());
         note->setWordWrap(true);
-        column_->addWidget(note);
+        blocks()->addWidget(note);
     }
 
-    auto* actions = block();
+    auto* actions = addBlock();
     for (const auto& action : finding.actions)
-        actions->addWidget(new FindingActionButton(context_, action, finding, StyledButton::Style::secondary, content_),
+        actions->addWidget(new FindingActionButton(context_, action, finding, StyledButton::Style::secondary, content()),
                            0, Qt::AlignLeft);
 }
 

@@ -4,17 +4,14 @@
 // note and its action buttons. It looks the finding up in the current report
 // on each refresh: one the last check dropped shows the idle placeholder.
 
-#include <QWidget>
-
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoSecurity/finding.h"
-
-class QVBoxLayout;
 
 namespace kelvo::app {
 
-class FindingInspector : public QWidget {
+class FindingInspector : public InspectorColumn {
 public:
     FindingInspector(AppContext& context, QWidget* parent = nullptr);
 
@@ -22,12 +19,9 @@ private:
     void refresh();
     void showFinding(const security::Finding& finding);
     void showMissing();
-    QVBoxLayout* block();
 
     AppContext& context_;
     Observer observer_;
-    QWidget* content_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
 };
 
 // The first finding of the report with `id`, if any.

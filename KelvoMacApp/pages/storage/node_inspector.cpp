@@ -35,12 +35,6 @@ std::optional<std::string_view> mapKindNote(MapNodeKind kind) {
 }
 
 namespace {
-ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
-    auto* label = new ThemedLabel(theme, font, colour, text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A titled section: the eyebrow, then its content.
 QVBoxLayout* section(const ThemeStore& theme, const QString& title, QVBoxLayout* column, QWidget* parent) {
     auto* group = new QVBoxLayout;
@@ -94,8 +88,8 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    auto* title = wrapped(theme, FontRole::title2, Token::textPrimary,
-                          symbolGlyph(mapKindSymbol(node.kind)) + " " + oneLine(node.name), panel);
+    auto* title = wordWrappedLabel(theme, FontRole::title2, Token::textPrimary,
+                                   symbolGlyph(mapKindSymbol(node.kind)) + " " + oneLine(node.name), panel);
     title->setAccessibleName(oneLine(node.name));  // the kind's glyph is not read out
     header->addWidget(title);
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
@@ -109,7 +103,7 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
     column->addLayout(header);
 
     auto* location = section(theme, shown("Location"), column, panel);
-    auto* path = wrapped(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(node.path, model.home())), panel);
+    auto* path = wordWrappedLabel(theme, FontRole::mono, Token::textSecondary, oneLine(format::path(node.path, model.home())), panel);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     location->addWidget(path);
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), panel, Token::accentText);
@@ -118,11 +112,11 @@ QWidget* NodeInspector::build(const client::MapNode& node, const std::optional<s
 
     if (auto note = mapKindNote(node.kind))
         section(theme, shown("Note"), column, panel)
-            ->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary, shown(*note), panel));
+            ->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, shown(*note), panel));
     if (refusal)
         section(theme, shown("Protected"), column, panel)
-            ->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary,
-                                shown("Kelvo won't move this: ") + verbatim(*refusal) + ".", panel));
+            ->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary,
+                                         shown("Kelvo won't move this: ") + verbatim(*refusal) + ".", panel));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,59 +20,14 @@
 namespace kelvo::app {
 
 namespace {
-ThemedLabel* wrapped(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
-    auto* label = new ThemedLabel(theme, font, colour, text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString sizeOr(const std::optional<std::uint64_t>& bytes) {
     return bytes ? shown(format::bytes(*bytes)) : QString::fromUtf8("—");
 }
 }  // namespace
 
 UninstallInspector::UninstallInspector(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-    content_ = new QWidget(scroll);
-    content_->setAutoFillBackground(false);
-    column_ = new QVBoxLayout(content_);
-    column_->setContentsMargins(16, 16, 16, 16);
-    column_->setSpacing(24);
-    scroll->setWidget(content_);
+    : InspectorColumn(ScrollFocus::tabStop, parent), context_(context), observer_([this] { refresh(); }, this) {
     refresh();
-}
-
-void UninstallInspector::clear() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        if (QLayout* inner = item->layout()) {
-            while (QLayoutItem* child = inner->takeAt(0)) {
-                if (child->widget()) child->widget()->deleteLater();
-                if (QLayout* row = child->layout()) {
-                    while (QLayoutItem* part = row->takeAt(0)) {
-                        if (part->widget()) part->widget()->deleteLater();
-                        if (QLayout* deeper = part->layout()) {
-                            while (QLayoutItem* leaf = deeper->takeAt(0)) {
-                                if (leaf->widget()) leaf->widget()->deleteLater();
-                                delete leaf;
-                            }
-                        }
-                        delete part;
-                    }
-                }
-                delete child;
-            }
-        }
-        delete item;
-    }
 }
 
 void UninstallInspector::refresh() {
@@ -91,14 +45,10 @@ void UninstallInspector::refresh() {
         }
         showEntry(*entry);
     });
-    column_->addStretch(1);
+    blocks()->addStretch(1);
 }
 
-void UninstallInspector::showMissing() {
-    QWidget* placeholder = makeInspectorPlaceholder(context_.theme, content_);
-    placeholder->layout()->setContentsMargins(0, 0, 0, 0);
-    column_->addWidget(placeholder);
-}
+void UninstallInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
 
 void UninstallInspector::showEntry(const AppEntry& entry) {
     AppModel& model = context_.model;
@@ -109,31 +59,28 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
     const std::vector<Leftover> leftovers = cached == cache.end() ? std::vector<Leftover>{} : cached->second;
     const auto& kept = store.keptLeftovers();
 
-    auto* header = new QVBoxLayout;
-    header->setSpacing(6);
-    auto* icon = new QLabel(content_);
+    auto* header = addBlock();
+    auto* icon = new QLabel(content());
     static const QFileIconProvider provider;
     icon->setPixmap(provider.icon(QFileInfo(verbatim(entry.app.path))).pixmap(56, 56));
     header->addWidget(icon);
-    header->addWidget(wrapped(theme, FontRole::title2, Token::textPrimary, verbatim(entry.app.name), content_));
+    header->addWidget(wordWrappedLabel(theme, FontRole::title2, Token::textPrimary, verbatim(entry.app.name), content()));
     header->addWidget(new ThemedLabel(theme, FontRole::title, Token::textPrimary,
-                                      shown(format::upTo(store.uninstallBytes(entry))), content_));
+                                      shown(format::upTo(store.uninstallBytes(entry))), content()));
     header->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
                                       shown("App ") + sizeOr(store.size(entry.app.path)) + QString::fromUtf8(" · ") +
                                           shown(format::count(std::int64_t(leftovers.size()), "leftover", "leftovers")),
-                                      content_));
-    column_->addLayout(header);
+                                      content()));
 
-    auto* along = new QVBoxLayout;
-    along->setSpacing(6);
-    along->addWidget(new Eyebrow(theme, shown("Also removed"), Token::textTertiary, content_));
+    auto* along = addBlock();
+    along->addWidget(new Eyebrow(theme, shown("Also removed"), Token::textTertiary, content()));
     if (leftovers.empty())
-        along->addWidget(wrapped(theme, FontRole::callout, Token::textSecondary,
-                                 shown("Nothing else found in your Library."), content_));
+        along->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textSecondary,
+                                          shown("Nothing else found in your Library."), content()));
     for (const Leftover& leftover : leftovers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* box = new CheckBox(theme, kept.contains(leftover.path) ? CheckState::off : CheckState::on, content_);
+        auto* box = new CheckBox(theme, kept.contains(leftover.path) ? CheckState::off : CheckState::on, content());
         QString kind = shown(label(leftover.kind));
         if (mayHoldPersonalData(leftover.kind)) kind += shown(" · may hold your data");
         box->setAccessibleName(kind);
@@ -143,33 +90,30 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
         texts->setSpacing(1);
         // Wrapped, so a narrow panel makes the row taller rather than
         // pushing the size out of view.
-        texts->addWidget(wrapped(theme, FontRole::callout, Token::textPrimary, kind, content_));
+        texts->addWidget(wordWrappedLabel(theme, FontRole::callout, Token::textPrimary, kind, content()));
         texts->addWidget(new TwoLinePath(theme, FontRole::caption, Token::textTertiary,
-                                         verbatim(format::path(leftover.path, model.home())), content_));
+                                         verbatim(format::path(leftover.path, model.home())), content()));
         row->addLayout(texts, 1);
         row->addWidget(new ThemedLabel(theme, FontRole::numberSmall, Token::textSecondary, sizeOr(store.size(leftover.path)),
-                                       content_),
+                                       content()),
                        0, Qt::AlignTop);
         along->addLayout(row);
     }
     if (model.fullDiskAccess() == FullDiskAccessStatus::notGranted)
-        along->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
-                                 shown("App containers and shared containers are only visible with Full Disk Access."),
-                                 content_));
-    column_->addLayout(along);
+        along->addWidget(wordWrappedLabel(theme, FontRole::caption, Token::textTertiary,
+                                          shown("App containers and shared containers are only visible with Full Disk Access."),
+                                          content()));
 
-    auto* actions = new QVBoxLayout;
-    actions->setSpacing(6);
-    auto* uninstall = new StyledButton(theme, StyledButton::Style::primary, shown("Uninstall…"), content_);
+    auto* actions = addBlock();
+    auto* uninstall = new StyledButton(theme, StyledButton::Style::primary, shown("Uninstall…"), content());
     uninstall->setEnabled(!model.runner().planWorking());
     connect(uninstall, &QAbstractButton::clicked, this, [&store, entry] { store.uninstall(entry); });
     actions->addWidget(uninstall, 0, Qt::AlignLeft);
-    actions->addWidget(wrapped(theme, FontRole::caption, Token::textTertiary,
-                               shown("Everything goes to the Trash and can be put back from History."), content_));
-    auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content_, Token::accentText);
+    actions->addWidget(wordWrappedLabel(theme, FontRole::caption, Token::textTertiary,
+                                        shown("Everything goes to the Trash and can be put back from History."), content()));
+    auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content(), Token::accentText);
     connect(reveal, &QAbstractButton::clicked, this, [this, path = entry.app.path] { context_.workspace.reveal(path); });
     actions->addWidget(reveal, 0, Qt::AlignLeft);
-    column_->addLayout(actions);
 }
 
 }  // namespace kelvo::app

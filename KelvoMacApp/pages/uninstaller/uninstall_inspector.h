@@ -5,33 +5,27 @@
 // Finder". Looks the app up again on every refresh and shows the placeholder
 // once it is gone; loads the app's leftovers when the shown path changes.
 
-#include <QWidget>
-
 #include <optional>
 #include <string>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/model/app_entry.h"
 #include "KelvoMacApp/shell/app_context.h"
-
-class QVBoxLayout;
+#include "KelvoMacApp/shell/components/inspector_column.h"
 
 namespace kelvo::app {
 
-class UninstallInspector : public QWidget {
+class UninstallInspector : public InspectorColumn {
 public:
     UninstallInspector(AppContext& context, QWidget* parent = nullptr);
 
 private:
     void refresh();
-    void clear();
     void showEntry(const AppEntry& entry);
     void showMissing();
 
     AppContext& context_;
     Observer observer_;
-    QWidget* content_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
     // The path whose leftovers were last asked for.
     std::optional<std::string> loadedFor_;
 };

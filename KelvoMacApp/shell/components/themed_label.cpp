@@ -24,4 +24,10 @@ void ThemedLabel::restyle() {
     });
 }
 
+ThemedLabel* wordWrappedLabel(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent) {
+    auto* label = new ThemedLabel(theme, font, colour, text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 }  // namespace kelvo::app

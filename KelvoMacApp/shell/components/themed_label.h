@@ -25,4 +25,8 @@ private:
     Observer observer_;
 };
 
+// A ThemedLabel that wraps at word boundaries, so a long text makes it taller
+// instead of wider than its column.
+ThemedLabel* wordWrappedLabel(const ThemeStore& theme, FontRole font, Token colour, const QString& text, QWidget* parent);
+
 }  // namespace kelvo::app
