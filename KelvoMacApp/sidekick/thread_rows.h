@@ -7,7 +7,6 @@
 // clock, so a repaint shows it as of now. Screen readers read the title as a
 // row's name and "provider · age" as its description.
 
-#include <QAbstractListModel>
 
 #include <chrono>
 #include <optional>
@@ -17,6 +16,8 @@
 #include "KelvoKit/KelvoCore/uuid.h"
 #include "KelvoMacApp/model/sidekick/sidekick_thread.h"
 #include "platform/desktop/clock.h"
+
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 
 namespace kelvo::app {
 
@@ -34,7 +35,7 @@ struct ThreadRow {
 std::vector<ThreadRow> threadRows(const std::vector<SidekickThread>& threads, const std::optional<kit::UUID>& currentID,
                                   const std::optional<kit::UUID>& workingThread);
 
-class ThreadRows : public QAbstractListModel {
+class ThreadRows : public KeyedListModel<ThreadRow> {
 public:
     enum Role {
         detailRole = Qt::UserRole + 1,  // "provider · age"
@@ -47,16 +48,12 @@ public:
     explicit ThreadRows(const platform::Clock& clock, QObject* parent = nullptr);
 
     void update(std::vector<ThreadRow> rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const ThreadRow& row(int at) const { return rows_[std::size_t(at)]; }
     // The row of the running chat, or -1.
     int workingRow() const;
 
 private:
     const platform::Clock& clock_;
-    std::vector<ThreadRow> rows_;
-    std::vector<std::string> keys_;  // each row's id, with its occurrence when ids repeat
 };
 
 }  // namespace kelvo::app

@@ -5,7 +5,6 @@
 // each snapshot with row removals, moves, inserts and dataChanged (never a
 // reset), so the current row and the scroll survive each refresh.
 
-#include <QAbstractListModel>
 #include <QString>
 
 #include <map>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "KelvoSecurity/app_network.h"
+
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 
 namespace kelvo::app {
 
@@ -43,20 +44,14 @@ struct NetworkRowsInput {
 
 std::vector<NetworkRow> networkRows(const NetworkRowsInput& input);
 
-class NetworkRows : public QAbstractListModel {
+class NetworkRows : public KeyedListModel<NetworkRow> {
 public:
     enum Role { kindRole = Qt::UserRole + 1 };
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
     void update(std::vector<NetworkRow> rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
     // The text as display and accessible name; the second line, the review
     // tag's word and the byte counts as the description.
     QVariant data(const QModelIndex& index, int role) const override;
-    const NetworkRow& row(int at) const { return rows_[std::size_t(at)]; }
-
-private:
-    std::vector<NetworkRow> rows_;
-    std::vector<std::string> keys_;  // each row's key, in row order
 };
 
 }  // namespace kelvo::app
