@@ -20,17 +20,14 @@ std::string sidekickPrivacyNote(SidekickProvider provider) {
 
 namespace {
 ThemedLabel* explanation(const ThemeStore& theme, const QString& text, QWidget* parent) {
-    auto* label = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, text, parent);
-    label->setWordWrap(true);
-    return label;
+    return wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, text, parent);
 }
 
 QLayout* keyRow(const ThemeStore& theme, std::string_view keys, std::string_view text, QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(new KeyHint(theme, keys, parent), 0, Qt::AlignVCenter);
-    row->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, shown(text), parent), 0,
-                   Qt::AlignVCenter);
-    row->addStretch(1);
+    // A narrow inspector wraps the hint's words instead of cutting them.
+    row->addWidget(explanation(theme, shown(text), parent), 1, Qt::AlignVCenter);
     return row;
 }
 }  // namespace

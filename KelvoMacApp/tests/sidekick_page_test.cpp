@@ -82,6 +82,22 @@ TEST_F(SidekickViews, InspectorShowsItsElevenItemsAndFollowsTheProviderInUse) {
     EXPECT_TRUE(texts.contains("Open or close Sidekick on any page"));
     EXPECT_TRUE(texts.contains("Back to the side panel"));
     EXPECT_EQ(inspector.layout()->count(), 12) << "eleven items and the closing stretch";
+    // A narrow inspector wraps a hint's words rather than cutting them: the
+    // window's inspector column holds it at its own width.
+    QWidget column;
+    SidekickInspector narrow(*context, &column);
+    narrow.setGeometry(0, 0, 240, 600);
+    column.show();
+    drainEvents();
+    int hints = 0;
+    for (auto* label : testing::descendants<ThemedLabel>(narrow)) {
+        if (label->text() != "Open or close Sidekick on any page") continue;
+        ++hints;
+        EXPECT_LE(label->geometry().right(), narrow.contentsRect().right() - 16);
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << "cut";
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+    EXPECT_EQ(hints, 1);
 
     // No chat: the default provider's text, worded for this machine.
     EXPECT_EQ(inspector.privacy()->text(),
