@@ -14,7 +14,10 @@ SuggestionButton::SuggestionButton(const ThemeStore& theme, const QString& quest
     setText(question);
     setAccessibleName(question);
     setFont(themeFont(FontRole::callout));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A narrow panel may give less than the whole question: it ends with "…"
+    // and the tooltip holds it all.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setToolTip(question);
 }
 
 QSize SuggestionButton::sizeHint() const {
@@ -27,7 +30,9 @@ void SuggestionButton::paint(QPainter& painter) {
     fillRounded(painter, QRectF(rect()), height() / 2.0, theme().color(Token::neutralSoft));
     painter.setFont(font());
     painter.setPen(theme().color(Token::textPrimary));
-    painter.drawText(QRectF(rect()).adjusted(12, 6, -12, -6), Qt::AlignLeft | Qt::AlignVCenter, text());
+    QRectF room = QRectF(rect()).adjusted(12, 6, -12, -6);
+    QString shownText = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, room.width());
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shownText);
 }
 
 }  // namespace kelvo::app
