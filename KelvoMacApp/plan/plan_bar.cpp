@@ -9,6 +9,7 @@
 #include "KelvoMacApp/plan/symbol_view.h"
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -49,7 +50,9 @@ QWidget* PlanBar::buildPending() {
     auto* strip = new QWidget(this);
     auto* row = barRow(strip);
     count_ = new ThemedLabel(context_.theme, FontRole::bodyEmphasis, Token::textPrimary, {}, strip);
-    size_ = new ThemedLabel(context_.theme, FontRole::body, Token::textSecondary, {}, strip);
+    // A narrow window cuts the sentence at its end rather than mid-word.
+    size_ = new ElidedLabel(context_.theme, FontRole::body, Token::textSecondary, {}, strip, Qt::ElideRight);
+    size_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* clear = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Clear"), strip, Token::textSecondary);
     connect(clear, &QAbstractButton::clicked, this, [this] { context_.model.basket().clear(); });
     review_ = new StyledButton(context_.theme, StyledButton::Style::primary, shown("Review"), strip);
@@ -107,7 +110,7 @@ void PlanBar::refresh() {
             return;
         }
         count_->setText(shown(pendingCountText(model.basket().selection().size())));
-        size_->setText(shown(pendingSizeText(model.basket().planBytes())));
+        size_->setFullText(shown(pendingSizeText(model.basket().planBytes())));
         review_->setEnabled(!model.runner().planWorking());
         modes_->setCurrentWidget(pending_);
     });

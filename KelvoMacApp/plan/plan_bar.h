@@ -14,6 +14,7 @@ class QStackedLayout;
 namespace kelvo::app {
 
 class StyledButton;
+class ElidedLabel;
 class ThemedLabel;
 
 class PlanBar : public QWidget {
@@ -23,6 +24,7 @@ public:
     // The result banner's texts: what moved, and what the plan refused.
     ThemedLabel* resultLine() const { return resultText_; }
     ThemedLabel* refusedLine() const { return refused_; }
+    ElidedLabel* sizeLine() const { return size_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,7 +41,7 @@ private:
     QWidget* pending_ = nullptr;
     QWidget* result_ = nullptr;
     ThemedLabel* count_ = nullptr;
-    ThemedLabel* size_ = nullptr;
+    ElidedLabel* size_ = nullptr;
     StyledButton* review_ = nullptr;
     ThemedLabel* resultText_ = nullptr;
     ThemedLabel* refused_ = nullptr;

@@ -4,7 +4,7 @@
 
 #include "KelvoMacCore/format.h"
 #include "KelvoMacApp/settings/setting_rows.h"
-#include "KelvoMacApp/shell/components/middle_elided_label.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 
@@ -63,7 +63,7 @@ void IgnoredTab::rebuild() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 6, 12, 6);
         const QString shownPath = verbatim(format::path(path, home_));
-        line->addWidget(new MiddleElidedLabel(context_.theme, FontRole::callout, Token::textPrimary, shownPath, row), 1);
+        line->addWidget(new ElidedLabel(context_.theme, FontRole::callout, Token::textPrimary, shownPath, row), 1);
         auto* again = new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Show again"), row);
         connect(again, &QAbstractButton::clicked, this, [this, path] { showAgain(path); });
         line->addWidget(again);

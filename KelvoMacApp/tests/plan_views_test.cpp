@@ -10,6 +10,7 @@
 
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/plan/plan_bar.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/plan/plan_groups.h"
 #include "KelvoMacApp/plan/plan_review_sheet.h"
 #include "KelvoMacApp/plan/plan_texts.h"
@@ -128,6 +129,24 @@ TEST(PlanBarView, PendingStripAndResultBanner) {
     EXPECT_TRUE(f.model->basket().selection().empty());
     EXPECT_TRUE(visibleTexts(bar).contains("Moved 2 items to the Trash · ≤3 KB")) << "the report comes back";
     f.planning->release();
+}
+
+TEST(PlanBarView, ANarrowBarCutsTheSizeSentenceAtItsEndAndAWideOneShowsItWhole) {
+    PlanViewsFixture f;
+    PlanBar bar(*f.context);
+    f.model->basket().toggle(testing::mapNode(2, 0, "/h/a", 123456789), false);
+    bar.resize(300, 60);
+    bar.show();
+    drainEvents();
+    ElidedLabel* size = bar.sizeLine();
+    QString whole = size->fullText();
+    ASSERT_TRUE(whole.endsWith("will move to the Trash"));
+    EXPECT_TRUE(size->text().endsWith(QStringLiteral("…"))) << size->text().toStdString();
+    EXPECT_EQ(size->accessibleName(), whole);
+    EXPECT_LE(size->fontMetrics().horizontalAdvance(size->text()), size->width());
+    bar.resize(900, 60);
+    drainEvents();
+    EXPECT_EQ(size->text(), whole) << "the room comes back with the width";
 }
 
 // Before, a refused item kept the plan open: no banner, no Undo.

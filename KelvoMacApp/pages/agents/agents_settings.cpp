@@ -9,7 +9,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/settings/setting_rows.h"
 #include "KelvoMacApp/shell/components/group_section.h"
-#include "KelvoMacApp/shell/components/middle_elided_label.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/locale_date.h"
@@ -76,7 +76,7 @@ QWidget* AgentsSettings::copyRow(CopyRow& row, const std::string& detail, QWidge
     texts->setSpacing(2);
     texts->addWidget(new ThemedLabel(theme, FontRole::body, Token::textPrimary, shown(row.title), widget));
     // The command names a path: outside text, shown as it is.
-    texts->addWidget(new MiddleElidedLabel(theme, FontRole::caption, Token::textSecondary,
+    texts->addWidget(new ElidedLabel(theme, FontRole::caption, Token::textSecondary,
                                            &row == &copyRows_[0] ? verbatim(detail) : shown(detail), widget));
     line->addLayout(texts, 1);
     row.button = new StyledButton(theme, StyledButton::Style::secondary, shown("Copy"), widget);

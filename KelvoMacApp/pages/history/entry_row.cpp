@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "KelvoMacApp/shell/components/middle_elided_label.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
@@ -18,7 +18,7 @@ EntryRow::EntryRow(AppContext& context, const client::MovedEntry& entry, bool pu
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(48, 0, 24, 0);
 
-    path_ = new MiddleElidedLabel(theme, FontRole::callout, Token::textSecondary,
+    path_ = new ElidedLabel(theme, FontRole::callout, Token::textSecondary,
                                   verbatim(format::path(entry.original, context.model.home())), this);
     path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(path_, 1);
