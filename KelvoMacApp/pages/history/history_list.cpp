@@ -1,6 +1,6 @@
 #include "KelvoMacApp/pages/history/history_list.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -16,40 +16,6 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 
 namespace kelvo::app {
-
-namespace {
-// The list's children: its rows in view, then the live row widgets.
-class ListAccessible : public QAccessibleWidget {
-public:
-    explicit ListAccessible(HistoryList* list) : QAccessibleWidget(list, QAccessible::List) {}
-
-    int childCount() const override { return int(list()->rowsInView().size() + list()->liveWidgets().size()); }
-    QAccessibleInterface* child(int index) const override {
-        auto rows = list()->rowsInView();
-        if (index < 0) return nullptr;
-        if (index < int(rows.size())) return list()->rowAccessible(rows[std::size_t(index)]);
-        auto widgets = list()->liveWidgets();
-        std::size_t at = std::size_t(index) - rows.size();
-        return at < widgets.size() ? QAccessible::queryAccessibleInterface(widgets[at]) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int at = 0; at < childCount(); ++at)
-            if (this->child(at) == child) return at;
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
-        QModelIndex index = list()->indexAt(local);
-        if (!index.isValid()) return nullptr;
-        if (QWidget* widget = list()->rowWidget(index.row())) return QAccessible::queryAccessibleInterface(widget);
-        return list()->rowAccessible(index.row());
-    }
-
-private:
-    HistoryList* list() const { return static_cast<HistoryList*>(widget()); }
-};
-
-}  // namespace
 
 HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, QWidget* parent)
     : AccessibleListView(parent),
@@ -81,6 +47,8 @@ void HistoryList::reload() {
 }
 
 QWidget* HistoryList::rowWidget(int row) const { return indexWidget(rows_->index(row)); }
+
+QWidget* HistoryList::liveWidgetAt(const QModelIndex& row, QPoint) const { return rowWidget(row.row()); }
 
 std::vector<QWidget*> HistoryList::liveWidgets() const {
     std::vector<QWidget*> widgets;
@@ -197,6 +165,5 @@ void HistoryList::addRowState(const QModelIndex& index, QAccessible::State& stat
     state.collapsed = !state.expanded;
 }
 
-QAccessibleInterface* HistoryList::makeListAccessible() { return new ListAccessible(this); }
 
 }  // namespace kelvo::app

@@ -32,11 +32,11 @@ public:
     // The live widget over a row, or null.
     QWidget* rowWidget(int row) const;
     // The live row widgets now (at most the current row's and the hovered one's).
-    std::vector<QWidget*> liveWidgets() const;
+    std::vector<QWidget*> liveWidgets() const override;
+    QWidget* liveWidgetAt(const QModelIndex& row, QPoint point) const override;
     // The batch and entry rows in view now, top to bottom (no hairlines).
     std::vector<int> rowsInView() const override;
     void addRowState(const QModelIndex& index, QAccessible::State& state) const override;
-    QAccessibleInterface* makeListAccessible() override;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

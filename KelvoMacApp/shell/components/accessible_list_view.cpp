@@ -76,21 +76,26 @@ class ListAccessible : public QAccessibleWidget {
 public:
     explicit ListAccessible(AccessibleListView* list) : QAccessibleWidget(list, QAccessible::List) {}
 
-    int childCount() const override { return int(list()->rowsInView().size()); }
+    int childCount() const override { return int(list()->rowsInView().size() + list()->liveWidgets().size()); }
     QAccessibleInterface* child(int index) const override {
         auto rows = list()->rowsInView();
-        if (index < 0 || index >= int(rows.size())) return nullptr;
-        return list()->rowAccessible(rows[std::size_t(index)]);
+        if (index < 0) return nullptr;
+        if (index < int(rows.size())) return list()->rowAccessible(rows[std::size_t(index)]);
+        auto widgets = list()->liveWidgets();
+        std::size_t at = std::size_t(index) - rows.size();
+        return at < widgets.size() ? QAccessible::queryAccessibleInterface(widgets[at]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        auto rows = list()->rowsInView();
-        for (std::size_t at = 0; at < rows.size(); ++at)
-            if (list()->rowAccessible(rows[at]) == child) return int(at);
+        for (int at = 0; at < childCount(); ++at)
+            if (this->child(at) == child) return at;
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        QModelIndex index = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? list()->rowAccessible(index.row()) : nullptr;
+        QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        QModelIndex index = list()->indexAt(local);
+        if (!index.isValid()) return nullptr;
+        if (QWidget* widget = list()->liveWidgetAt(index, local)) return QAccessible::queryAccessibleInterface(widget);
+        return list()->rowAccessible(index.row());
     }
 
 private:

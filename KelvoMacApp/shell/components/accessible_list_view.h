@@ -35,8 +35,13 @@ public:
     // Whether rows offer the press action, and what pressing one does.
     virtual bool pressesRows() const { return false; }
     virtual void pressRow(int) {}
-    // The list's own face: by default its rows in view as its children (not
-    // its scroll bars).
+    // Widgets a view lays over some rows (real buttons for the keyboard and
+    // screen readers), top to bottom; screen readers see them after the rows.
+    virtual std::vector<QWidget*> liveWidgets() const { return {}; }
+    // The live widget over `row` at `point` (viewport coordinates), or null.
+    virtual QWidget* liveWidgetAt(const QModelIndex&, QPoint) const { return nullptr; }
+    // The list's own face: by default its rows in view, then its live
+    // widgets, as its children (not its scroll bars).
     virtual QAccessibleInterface* makeListAccessible();
 
 private:
