@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/base/utf8.h"
+
 namespace kelvo::platform {
 
 namespace {
@@ -83,6 +85,40 @@ std::string tcp_state(unsigned state) {
 }
 
 constexpr unsigned kTcpListen = 0x0A;
+
+// The command name as lsof prints it: control characters as \b, \f, \n, \r,
+// \t or a caret and a letter, DEL and bytes outside UTF-8 as \xNN.
+std::string lsof_command(std::string_view comm) {
+    std::string text;
+    for (std::size_t i = 0; i < comm.size();) {
+        auto byte = static_cast<unsigned char>(comm[i]);
+        std::size_t length = byte >= 0x80 ? utf8::sequence_length(comm, i) : 1;
+        if (length > 1 || (byte >= 0x20 && byte < 0x7f)) {
+            text.append(comm.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (byte) {
+            case '\b': text += "\\b"; break;
+            case '\f': text += "\\f"; break;
+            case '\n': text += "\\n"; break;
+            case '\r': text += "\\r"; break;
+            case '\t': text += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    text += '^';
+                    text += static_cast<char>(byte + '@');
+                } else {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    text += "\\x";
+                    text += kHex[byte >> 4];
+                    text += kHex[byte & 0xf];
+                }
+        }
+        ++i;
+    }
+    return text;
+}
 
 std::optional<std::string> read_text(int dir, const std::string& path) {
     int fd = ::openat(dir, path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -194,10 +230,10 @@ std::vector<ProcessSockets> open_sockets(const std::string& proc) {
         for (const auto& [descriptor, inode] : socket_descriptors(procDir, name))
             if (auto found = byInode.find(inode); found != byInode.end()) process.sockets.push_back(found->second);
         if (process.sockets.empty()) continue;
-        auto command = read_text(procDir, name + "/comm");
-        if (!command) continue;  // ended meanwhile
-        if (command->ends_with('\n')) command->pop_back();
-        process.command = std::move(*command);
+        auto comm = read_text(procDir, name + "/comm");
+        if (!comm) continue;  // ended meanwhile
+        if (comm->ends_with('\n')) comm->pop_back();
+        process.command = lsof_command(*comm);
         keep_first_of_each(process.sockets);
         processes.push_back(std::move(process));
     }

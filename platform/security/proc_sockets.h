@@ -31,8 +31,9 @@ std::vector<TableSocket> sockets_from_net_table(std::string_view table, std::str
 
 // Processes (by increasing process id) with at least one such socket, each
 // socket once per process in descriptor order; a socket shared by two
-// processes is listed under both. `proc` is where procfs is mounted. Empty
-// when the tables cannot be read.
+// processes is listed under both. The command is the process's comm (15
+// bytes at most), what is not printable escaped as lsof escapes it. `proc` is
+// where procfs is mounted. Empty when the tables cannot be read.
 std::vector<ProcessSockets> open_sockets(const std::string& proc = "/proc");
 
 }  // namespace kelvo::platform

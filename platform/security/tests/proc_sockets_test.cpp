@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +28,13 @@ namespace kelvo::platform {
 
 void PrintTo(const SocketRecord& s, std::ostream* out) {
     *out << s.proto << " " << s.local << " -> " << s.remote.value_or("none") << " " << s.state.value_or("none");
+}
+void PrintTo(const ProcessSockets& p, std::ostream* out) {
+    *out << p.pid << " " << ::testing::PrintToString(p.command) << ":";
+    for (const SocketRecord& s : p.sockets) {
+        *out << "\n  ";
+        PrintTo(s, out);
+    }
 }
 
 namespace {
@@ -126,7 +134,7 @@ TEST(ProcSockets, JoinedToEachProcessesDescriptors) {
     holds("100", "6", "socket:[333]");  // equal in every field: once
     holds("100", "7", "socket:[999]");  // not an internet socket
     holds("100", "10", "socket:[222]");
-    write_file(proc / "2000/comm", "worker\n");
+    write_file(proc / "2000/comm", "w\to\x01r\x7fk\xff" "er\xc3\xa9\n");  // lsof escapes what is not printable
     holds("2000", "3", "socket:[111]");  // inherited: under both
     write_file(proc / "300/comm", "resolver\n");
     holds("300", "3", "socket:[444]");  // unconnected UDP only: no entry
@@ -139,7 +147,7 @@ TEST(ProcSockets, JoinedToEachProcessesDescriptors) {
     EXPECT_EQ(open_sockets(proc.string()),
               (std::vector<ProcessSockets>{
                   {100, "server", {listener, tcp("127.0.0.1:8080", "127.0.0.1:50000", "ESTABLISHED")}},
-                  {2000, "worker", {listener}},
+                  {2000, "w\\to^Ar\\x7fk\\xffer\xc3\xa9", {listener}},
               }));
     EXPECT_TRUE(open_sockets((dir / "nothing").string()).empty());
 }
@@ -280,6 +288,14 @@ TEST(ProcSockets, SameAsLsofOnThisMachine) {
     if (::access("/usr/bin/lsof", X_OK) != 0) GTEST_SKIP() << "lsof is not installed";
     OwnSockets own;
     ASSERT_FALSE(HasFailure());
+    // A command name lsof escapes, for the time of the test.
+    char name[16] = {};
+    ::prctl(PR_GET_NAME, name);
+    ::prctl(PR_SET_NAME, "kelvo\ttest\x01\xff\xc3\xa9");
+    struct Restore {
+        const char* name;
+        ~Restore() { ::prctl(PR_SET_NAME, name); }
+    } restore{name};
     std::string command = "/usr/bin/lsof";
     for (const std::string& a : lsof_arguments()) command += " " + a;
     command += " -a -p " + std::to_string(::getpid()) + " 2>/dev/null";
