@@ -18,8 +18,8 @@ bool NetworkMonitor::isSystemProcess(const std::optional<std::string>& executabl
 }
 
 std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env) {
-    // The sockets and the traffic come from two programs that each read
-    // every process's descriptors: they are asked side by side.
+    // The sockets and the traffic each come from a walk over every
+    // process's descriptors (/proc here, ss for the traffic): side by side.
     std::future<std::vector<ProcessTraffic>> asking =
         std::async(std::launch::async, [&env] { return env.network.traffic(); });
     std::unordered_map<std::int32_t, ProcessSockets> sockets;

@@ -15,8 +15,8 @@ namespace kelvo::security {
 
 class NetworkMonitor {
 public:
-    // Blocks while the system is asked (on Linux lsof and ss run side by
-    // side, up to about 10 seconds each).
+    // Blocks while the system is asked (on Linux /proc is read while ss
+    // runs, for up to about 10 seconds).
     static std::vector<AppNetwork> snapshot(const SecurityEnvironment& env);
     // The same entries with `signature` set from the app or the executable.
     static std::vector<AppNetwork> withSignatures(const SecurityEnvironment& env, std::vector<AppNetwork> entries);

@@ -10,7 +10,7 @@
 #include "platform/security/autologin.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
-#include "platform/security/lsof_sockets.h"
+#include "platform/security/proc_sockets.h"
 #include "platform/security/process_facts.h"
 #include "platform/security/security_updates.h"
 #include "platform/security/ss_traffic.h"
@@ -77,9 +77,9 @@ SystemFacts linuxSystemFacts(const LiveOptions& options) {
 NetworkFacts linuxNetworkFacts(const LiveOptions& options) {
     platform::ProgramRunner run = programs(options);
     NetworkFacts network;
-    network.sockets = [run] {
+    network.sockets = [proc = options.root + "/proc"] {
         std::vector<ProcessSockets> processes;
-        for (platform::ProcessSockets& p : platform::open_sockets(run, 10)) {
+        for (platform::ProcessSockets& p : platform::open_sockets(proc)) {
             ProcessSockets process{p.pid, std::move(p.command), {}};
             process.connections.reserve(p.sockets.size());
             for (platform::SocketRecord& s : p.sockets)

@@ -47,7 +47,7 @@ struct SecurityEnvironment {
 
 struct LiveOptions {
     std::string root;
-    // Stubs named after the programs the facts run (crontab, lsof, ss,
+    // Stubs named after the programs the facts run (crontab, ss,
     // firewall-cmd); a program with no stub there is absent. None: the
     // machine's programs.
     std::optional<std::string> toolsDir;
@@ -64,7 +64,7 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options);
 // crontab; no system integrity switch, app assessment, configuration profiles
 // or system extensions (unknown). Files are read under `root`.
 SystemFacts linuxSystemFacts(const LiveOptions& options);
-// Sockets from lsof, TCP traffic from ss.
+// Sockets from /proc under the root, TCP traffic from ss.
 NetworkFacts linuxNetworkFacts(const LiveOptions& options);
 
 // The first bundle in the app folders whose identifier is exactly `bundleID`.

@@ -120,7 +120,6 @@ struct LiveSockets {
 };
 
 TEST(NetworkLive, LinuxFactsSeeThisProcess) {
-    if (::access("/usr/bin/lsof", X_OK) != 0) GTEST_SKIP() << "lsof is not installed";
     LiveSockets sockets;
     ASSERT_GE(sockets.served, 0);
     ::send(sockets.client, "hello", 5, 0);

@@ -173,9 +173,13 @@ TEST_F(ReportHarness, PlantedExtensionsHideNothingElse) {
 }
 
 TEST_F(ReportHarness, NetworkSnapshotFromStubs) {
-    stub("lsof", "printf 'p1\\ncinit\\nf3\\nPTCP\\nn*:7000\\nTST=LISTEN\\n'");
+    const std::string proc = dir.str() + "/root/proc";
+    write_file(proc + "/net/tcp", "   0: 00000000:1B58 00000000:0000 0A 00000000:00000000 00:00000000 00000000 0 0 42 1\n");
+    write_file(proc + "/1/comm", "init\n");
+    fs::create_directories(proc + "/1/fd");
+    fs::create_symlink("socket:[42]", proc + "/1/fd/3");
     stub("ss", "printf 'ESTAB 0 0 a:1 b:2 users:((\"init\",pid=1,fd=3))\\n\\t bytes_sent:20 bytes_received:10\\n'");
-    Ran ran = run({"--network", "--tools", tools});
+    Ran ran = run({"--network", "--root", dir.str() + "/root", "--tools", tools});
     ASSERT_EQ(ran.status, 0) << ran.err;
     ASSERT_EQ(ran.out.size(), 1u) << ran.out.dump(2);
     const json& entry = ran.out[0];

@@ -2,23 +2,10 @@
 
 #include <charconv>
 #include <unordered_map>
-#include <unordered_set>
-
-#include "engine/base/hash_mix.h"
 
 namespace kelvo::platform {
 
 namespace {
-
-struct SocketHash {
-    std::size_t operator()(const SocketRecord& s) const noexcept {
-        std::size_t seed = std::hash<std::string>{}(s.proto);
-        hash_mix(seed, std::hash<std::string>{}(s.local));
-        hash_mix(seed, std::hash<std::optional<std::string>>{}(s.remote));
-        hash_mix(seed, std::hash<std::optional<std::string>>{}(s.state));
-        return seed;
-    }
-};
 
 std::int32_t process_id(std::string_view text) {
     std::int32_t value = 0;
@@ -87,21 +74,8 @@ std::vector<ProcessSockets> sockets_from_lsof(std::string_view output) {
     }
     flush();
 
-    // The same socket behind a second descriptor counts once.
-    for (ProcessSockets& process : processes) {
-        std::unordered_set<SocketRecord, SocketHash> seen;
-        std::vector<SocketRecord> unique;
-        for (SocketRecord& s : process.sockets)
-            if (seen.insert(s).second) unique.push_back(std::move(s));
-        process.sockets = std::move(unique);
-    }
+    for (ProcessSockets& process : processes) keep_first_of_each(process.sockets);
     return processes;
-}
-
-std::vector<ProcessSockets> open_sockets(const ProgramRunner& run, double timeout) {
-    auto lsof = run_first(run, {"/usr/bin/lsof", "/usr/sbin/lsof", "/bin/lsof"}, lsof_arguments(), timeout);
-    if (!lsof) return {};
-    return sockets_from_lsof(lsof->output);
 }
 
 }  // namespace kelvo::platform

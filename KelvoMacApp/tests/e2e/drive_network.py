@@ -90,7 +90,8 @@ def meta_line(app):
 
 
 def tool_children(pid):
-    """The pids of the app's lsof and ss runs now."""
+    """The pids of the app's ss runs now: each refresh runs ss once for the
+    traffic (the sockets come from /proc)."""
     found = set()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -102,7 +103,7 @@ def tool_children(pid):
             continue
         comm = stat[stat.find("(") + 1:stat.rfind(")")]
         fields = stat[stat.rfind(")") + 2:].split()
-        if comm in ("lsof", "ss") and int(fields[1]) == pid:
+        if comm == "ss" and int(fields[1]) == pid:
             found.add(int(entry))
     return found
 
@@ -161,7 +162,7 @@ def walk():
     screenshot("network-page.png")
 
     # Refreshes recur while the page shows: the time in the meta line moves on
-    # and the system tools run again.
+    # and ss runs again.
     first = meta_line(app)
     runs = watch_tools(process.pid, 10)
     later = meta_line(app)

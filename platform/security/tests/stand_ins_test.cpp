@@ -60,21 +60,6 @@ TEST(LsofSockets, WithoutDescriptorLinesOnlyTheLastSocketSurvives) {
     EXPECT_EQ(table[0].sockets, std::vector<SocketRecord>{tcp("1.2.3.4:80", "5.6.7.8:9", "ESTABLISHED")});
 }
 
-TEST(LsofSockets, RunsTheFirstInstalledLsof) {
-    std::vector<std::string> calls;
-    ProgramRunner run = [&](const std::string& path, const std::vector<std::string>& args,
-                            double) -> std::optional<ToolAnswer> {
-        std::string call = path;
-        for (const std::string& a : args) call += " " + a;
-        calls.push_back(call);
-        if (path != "/usr/sbin/lsof") return std::nullopt;
-        return ToolAnswer{0, "p9\ncx\nf1\nPTCP\nn*:1\nTST=LISTEN\n"};
-    };
-    EXPECT_EQ(open_sockets(run, 10).size(), 1u);
-    EXPECT_EQ(calls, (std::vector<std::string>{"/usr/bin/lsof -nP -iTCP -iUDP -F pcfPnT",
-                                               "/usr/sbin/lsof -nP -iTCP -iUDP -F pcfPnT"}));
-}
-
 TEST(SsTraffic, BytesPerProcess) {
     const std::string ss =
         "ESTAB 0 0 127.0.0.1:5000 127.0.0.1:6000 users:((\"web.server\",pid=42,fd=4),(\"child\",pid=43,fd=4))\n"
