@@ -1,7 +1,7 @@
 #pragma once
 // The Overview: how full the disk is, whether Kelvo sees everything, what the
 // last junk scan found (every category, largest first) and two rows leading
-// to the storage map and the history. Each part follows only the fields it
+// to the storage map and the history. Each block follows only the fields it
 // shows: the header's texts and the disk bar change in place when what they
 // show changed, the other blocks are made again when a field they read changes.
 
