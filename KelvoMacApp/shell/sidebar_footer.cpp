@@ -78,7 +78,6 @@ SidebarFooter::SidebarFooter(AppContext& context, QWidget* parent)
     rebuild();
 }
 
-
 void SidebarFooter::rebuild() {
     std::optional<FooterContent> content;
     observer_.track([&] { content = footerContent(context_.model, context_.clock.now()); });
