@@ -110,7 +110,10 @@ QCoro::Task<> AppModel::countSnapshots() {
     QFuture<std::optional<int>> counting = countSnapshotsOffMain(pool_, environment_.probes);
     std::optional<int> count = co_await counting;
     if (!self || !disk_.peek()) co_return;
-    disk_.edit([&](std::optional<DiskInfo>& info) { info->localSnapshots = count; });
+    // The same count again (none, where the system has no snapshot tool) tells nobody.
+    std::optional<DiskInfo> counted = disk_.peek();
+    counted->localSnapshots = count;
+    disk_.set(std::move(counted));
 }
 
 void AppModel::forgetInspectedItem(const std::string& path) {

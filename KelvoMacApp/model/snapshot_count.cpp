@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 namespace kelvo::app {
 
 std::optional<int> countSnapshotLines(std::string_view output) {
@@ -16,6 +18,9 @@ std::optional<int> countSnapshotLines(std::string_view output) {
 }
 
 std::optional<int> countLocalSnapshots(const std::string& tool) {
+    // Each status read asks again: a tool that isn't there costs a stat, not
+    // a fork of the whole app.
+    if (::access(tool.c_str(), X_OK) != 0) return std::nullopt;
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QString::fromStdString(tool), {"listlocalsnapshots", "/"});

@@ -44,6 +44,21 @@ const AgentProposal* proposalToName(const AppModel& model) {
     const auto& queue = model.runner().agentQueue();
     return queue.empty() ? nullptr : &queue.front();
 }
+
+FooterContent footerContent(const AppModel& model, std::chrono::system_clock::time_point now) {
+    FooterContent content;
+    content.strip = footerStrip(model, now);
+    if (content.strip == FooterStrip::review) {
+        content.text = verbatim(shownAgentLine(proposalToName(model)->client)) + shown(" is waiting for your review");
+    } else if (content.strip == FooterStrip::activity) {
+        const AgentEvent& event = model.runner().agentActivity().front();
+        content.text = verbatim(shownAgentLine(event.client)) + ": " + verbatim(event.action);
+    } else {
+        content.granted = model.fullDiskAccess() == FullDiskAccessStatus::granted;
+        content.text = shown(content.granted ? "Full Disk Access on" : "Full Disk Access off");
+    }
+    return content;
+}
 }  // namespace
 
 FooterStrip footerStrip(const AppModel& model, std::chrono::system_clock::time_point now) {
@@ -64,6 +79,12 @@ SidebarFooter::SidebarFooter(AppContext& context, QWidget* parent)
 }
 
 void SidebarFooter::rebuild() {
+    std::optional<FooterContent> content;
+    observer_.track([&] { content = footerContent(context_.model, context_.clock.now()); });
+    // An agent's calls log a line each; the strip only changes when its text does.
+    if (content == shown_) return;
+    shown_ = content;
+    strip_ = content->strip;
     QLayout* row = layout();
     while (QLayoutItem* item = row->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
@@ -71,38 +92,28 @@ void SidebarFooter::rebuild() {
     }
     auto* box = static_cast<QHBoxLayout*>(row);
     ThemeStore& theme = context_.theme;
-    AppModel& model = context_.model;
-    observer_.track([&] {
-        strip_ = footerStrip(model, context_.clock.now());
-        if (strip_ == FooterStrip::review) {
-            box->addWidget(new Mark(theme, std::nullopt, this));
-            auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                         verbatim(shownAgentLine(proposalToName(model)->client)) + shown(" is waiting for your review"), this);
-            box->addWidget(text, 1);
-            auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
-            connect(review, &QAbstractButton::clicked, this, [this] { context_.model.runner().showNextProposal(); });
-            box->addWidget(review);
-        } else if (strip_ == FooterStrip::activity) {
-            const AgentEvent& event = model.runner().agentActivity().front();
-            box->addWidget(new Mark(theme, std::nullopt, this));
-            box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                           verbatim(shownAgentLine(event.client)) + ": " + verbatim(event.action), this), 1);
-        } else {
-            bool granted = model.fullDiskAccess() == FullDiskAccessStatus::granted;
-            box->addWidget(new Mark(theme, granted ? Token::success : Token::warning, this));
-            auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                         shown(granted ? "Full Disk Access on" : "Full Disk Access off"), this);
-            text->setAccessibleName(text->text());
-            box->addWidget(text, 1);
-            if (!granted) {
-                auto* turnOn = new StyledButton(theme, StyledButton::Style::quiet, shown("Turn on"), this);
-                setPlainToolTip(turnOn,
-                    shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access."));
-                connect(turnOn, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
-                box->addWidget(turnOn);
-            }
+    if (strip_ == FooterStrip::review) {
+        box->addWidget(new Mark(theme, std::nullopt, this));
+        box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this), 1);
+        auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
+        connect(review, &QAbstractButton::clicked, this, [this] { context_.model.runner().showNextProposal(); });
+        box->addWidget(review);
+    } else if (strip_ == FooterStrip::activity) {
+        box->addWidget(new Mark(theme, std::nullopt, this));
+        box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this), 1);
+    } else {
+        box->addWidget(new Mark(theme, content->granted ? Token::success : Token::warning, this));
+        auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this);
+        text->setAccessibleName(text->text());
+        box->addWidget(text, 1);
+        if (!content->granted) {
+            auto* turnOn = new StyledButton(theme, StyledButton::Style::quiet, shown("Turn on"), this);
+            setPlainToolTip(turnOn,
+                shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access."));
+            connect(turnOn, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
+            box->addWidget(turnOn);
         }
-    });
+    }
 }
 
 }  // namespace kelvo::app

@@ -119,6 +119,12 @@ TEST(AppModelRefresh, SnapshotCountIsEmptiedByARefreshAndFilledInLater) {
     ModelFixture f;
     f.probes.snapshots = 2;
     auto model = f.make();
+    // The count's background work has run and its result has landed.
+    auto counted = [&] {
+        testing::drainEvents();
+        model->pool().waitForDone();
+        testing::drainEvents();
+    };
     model->refreshSystem();
     ASSERT_TRUE(waitUntil([&] { return model->disk() && model->disk()->localSnapshots == 2; }));
     f.probes.snapshots = std::nullopt;
@@ -126,9 +132,18 @@ TEST(AppModelRefresh, SnapshotCountIsEmptiedByARefreshAndFilledInLater) {
     model->refreshSystem();
     EXPECT_EQ(model->disk()->localSnapshots, std::nullopt);
     int before = model->registrar().notifications("disk");
-    ASSERT_TRUE(waitUntil([&] { return model->registrar().notifications("disk") > before; }))
-        << "an empty count is stored in place and notifies";
+    counted();
     EXPECT_EQ(model->disk()->localSnapshots, std::nullopt);
+    EXPECT_EQ(model->registrar().notifications("disk"), before) << "the same empty count again tells nobody";
+
+    model->refreshSystem();
+    counted();
+    EXPECT_EQ(model->registrar().notifications("disk"), before) << "an unchanged disk read tells nobody";
+    f.probes.snapshots = 3;
+    model->refreshSystem();
+    counted();
+    EXPECT_EQ(model->disk()->localSnapshots, 3);
+    EXPECT_EQ(model->registrar().notifications("disk"), before + 1);
 }
 
 TEST(AppModel, NextProposalOpensOnlyWhenNoPlanIsUnderReview) {

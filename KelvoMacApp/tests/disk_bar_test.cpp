@@ -125,5 +125,43 @@ TEST(DiskBar, LegendListsOnlyWhatAppliesAndReadsAsOneElement) {
     EXPECT_GT(full.sizeHint().height(), plain.sizeHint().height()) << "a filling disk adds the level line";
 }
 
+// Every agent's status call reads the disk again, a few bytes off each time:
+// the bar repaints only when what it draws at its width changed.
+TEST(DiskBar, NewFiguresRepaintOnlyWhenWhatIsDrawnChanges) {
+    testing::WidgetFixture f;
+    f.build();
+    const DiskInfo start{500 * GB, 200 * GB, 200 * GB, {}};
+    const std::uint64_t junk = 2 * GB;
+    struct Case {
+        const char* what;
+        DiskInfo disk;
+        std::uint64_t cleanable;
+        bool repaints;
+    };
+    const std::vector<Case> cases{
+        {"the same figures", start, junk, false},
+        {"4 KiB less free", {500 * GB, 200 * GB - 4096, 200 * GB - 4096, {}}, junk, false},
+        {"a snapshot count, which the bar doesn't show", {500 * GB, 200 * GB, 200 * GB, 3}, junk, false},
+        {"a byte more junk", start, junk + 1, false},
+        {"50 GB less free", {500 * GB, 150 * GB, 150 * GB, {}}, junk, true},
+        {"more junk found", start, 5 * GB, true},
+        {"no junk left", start, 0, true},
+        {"purgeable space", {500 * GB, 200 * GB, 210 * GB, {}}, junk, true},
+        {"a full disk", {500 * GB, 5 * GB, 5 * GB, {}}, junk, true},
+    };
+    for (const Case& c : cases) {
+        DiskBar bar(*f.theme, start, junk);
+        bar.resize(600, bar.heightForWidth(600));
+        EXPECT_EQ(bar.setDisk(c.disk, c.cleanable), c.repaints) << c.what;
+        DiskBar fresh(*f.theme, c.disk, c.cleanable);
+        EXPECT_EQ(bar.legend(), fresh.legend()) << c.what << ": the legend follows";
+        EXPECT_EQ(bar.accessibleValue(), fresh.accessibleValue()) << c.what;
+        EXPECT_EQ(bar.heightForWidth(600), fresh.heightForWidth(600)) << c.what;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&bar)->text(QAccessible::Name),
+                  QAccessible::queryAccessibleInterface(&fresh)->text(QAccessible::Name))
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kelvo::app

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
 
 #include "KelvoMacApp/pages/overview/category_row.h"
 #include "KelvoMacApp/pages/overview/disk_bar.h"
+#include "KelvoMacApp/pages/overview/explore_row.h"
 #include "KelvoMacApp/pages/overview/overview_page.h"
 #include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/page_header.h"
@@ -130,6 +133,61 @@ TEST(OverviewPage, DiskLegendPartsStayApartInASmallWindow) {
         for (std::size_t b = a + 1; b < parts.size(); ++b)
             EXPECT_FALSE(parts[a].intersects(parts[b])) << "parts " << a << " and " << b << " at " << bar->width();
     }
+}
+
+// An agent's status call reads the disk again and logs a line: the page keeps
+// its blocks while what they show stays, and follows what changed.
+TEST(OverviewPage, KeepsItsBlocksThroughAStatusReadAndFollowsRealChanges) {
+    testing::WidgetFixture f;
+    f.engine->junk.categories = {junkCategory("installers", CategoryGroup::downloads, {junkItem("/h/i", 5 * GB, true)})};
+    AppContext& context = f.build();
+    f.model->refreshSystem();
+    OverviewPage page(context);
+    page.resize(900, 700);
+    page.show();
+    f.model->cleanup().scanCleanup();
+    ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
+    testing::drainEvents();
+    auto* header = testing::descendant<PageHeader>(page);
+    ASSERT_EQ(testing::descendants<CategoryRow>(page).size(), 1u);
+    QPointer<CategoryRow> row = testing::descendants<CategoryRow>(page)[0];
+    QPointer<ExploreRow> explore = testing::descendants<ExploreRow>(page)[0];
+    DiskBar* bar = testing::descendant<DiskBar>(page);
+    ASSERT_TRUE(bar && bar->isVisible());
+
+    f.probes.disk->available -= 4096;
+    f.probes.disk->availableForImportant -= 4096;
+    f.model->refreshSystem();
+    f.model->runner().logAgent("bench", "Read status", "");
+    testing::drainEvents();
+    EXPECT_TRUE(row && explore) << "nothing shown changed";
+    EXPECT_EQ(header->meta(), "200 GB free of 500 GB · ≤5 GB can be cleaned");
+
+    f.probes.disk->available = 150 * GB;
+    f.probes.disk->availableForImportant = 150 * GB;
+    f.model->refreshSystem();
+    testing::drainEvents();
+    EXPECT_TRUE(row && explore) << "the disk's figures live in the header and the bar";
+    EXPECT_EQ(header->meta(), "150 GB free of 500 GB · ≤5 GB can be cleaned");
+    EXPECT_EQ(bar->legend().back(), "Free 150 GB");
+    EXPECT_EQ(bar, testing::descendant<DiskBar>(page));
+
+    f.model->basket().clear();
+    testing::drainEvents();
+    EXPECT_FALSE(row) << "the selected amount is in the junk block, made again";
+    EXPECT_TRUE(explore);
+    EXPECT_EQ(testing::descendants<CategoryRow>(page).size(), 1u);
+
+    f.probes.access = FullDiskAccessStatus::notGranted;
+    f.model->refreshSystem();
+    testing::drainEvents();
+    bool notice = false;
+    for (auto* label : page.findChildren<QLabel*>())
+        notice = notice || (label->isVisible() && label->text() == "File access is off");
+    EXPECT_TRUE(notice);
+    auto rows = testing::descendants<CategoryRow>(page);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GT(rows[0]->mapTo(&page, QPoint()).y(), bar->mapTo(&page, QPoint()).y()) << "the blocks keep their order";
 }
 
 TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {

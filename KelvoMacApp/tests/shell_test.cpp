@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -124,6 +125,32 @@ TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {
     model.runner().closeReview("");  // turned down: the next opens
     model.runner().closeReview("");
     testing::drainEvents();
+    EXPECT_TRUE(visibleLabels(footer).contains("File access off"));
+}
+
+// Every agent call logs a line: the strip is made again only when its text changes.
+TEST(SidebarFooter, KeepsItsStripForTheSameLineAndFollowsANewOne) {
+    testing::WidgetFixture f;
+    f.build();
+    AppModel& model = *f.model;
+    model.runner().setAgentServerPort(4242);
+    model.runner().logAgent("Claude", "Read status", "");
+    SidebarFooter footer(*f.context);
+    QPointer<QLabel> line;
+    for (auto* label : footer.findChildren<QLabel*>())
+        if (label->text() == "Claude: Read status") line = label;
+    ASSERT_TRUE(line);
+    for (int call = 0; call < 3; ++call) model.runner().logAgent("Claude", "Read status", "");
+    testing::drainEvents();
+    EXPECT_TRUE(line) << "the same line again leaves the strip as it is";
+
+    model.runner().logAgent("Claude", "Scan for junk", "");
+    testing::drainEvents();
+    EXPECT_FALSE(line);
+    EXPECT_TRUE(visibleLabels(footer).contains("Claude: Scan for junk"));
+    model.runner().setAgentServerPort(std::nullopt);
+    testing::drainEvents();
+    EXPECT_EQ(footer.strip(), FooterStrip::access);
     EXPECT_TRUE(visibleLabels(footer).contains("File access off"));
 }
 

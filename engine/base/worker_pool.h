@@ -16,8 +16,10 @@ namespace kelvo::pool {
 inline constexpr std::size_t kStackBytes = 64u << 20;
 
 // Runs `job` inside the pool and returns when it has finished; called from a
-// task already running in the pool, it runs the job inline. An exception
-// thrown by the job (or by any task it waited for) is rethrown here.
+// task already running in the pool, it runs the job inline. A job from
+// outside is driven by a thread with the deep stack, kept a while for the
+// next job. An exception thrown by the job (or by any task it waited for) is
+// rethrown here.
 void run(const std::function<void()>& job);
 
 // Number of workers (the number of processors).

@@ -30,6 +30,38 @@ DiskBar::DiskBar(const ThemeStore& theme, DiskInfo disk, std::uint64_t cleanable
     setSizePolicy(policy);
 }
 
+bool DiskBar::setDisk(DiskInfo disk, std::uint64_t cleanable) {
+    const Look before = look();
+    disk_ = disk;
+    figures_ = diskBarFigures(disk, cleanable);
+    const Look after = look();
+    if (after == before) return false;
+    if (after.label != before.label) setAccessibleName(after.label);
+    // The legend's texts and the level line decide the height; the segments don't.
+    if (after.legend != before.legend || after.percent != before.percent || after.level != before.level)
+        updateGeometry();
+    update();
+    return true;
+}
+
+DiskBar::Look DiskBar::look() const {
+    const Segments lengths = segments(width());
+    std::vector<long> quarters;
+    for (double length : {lengths.used, lengths.cleanable, lengths.purgeable}) quarters.push_back(std::lround(length * 4));
+    return Look{.legend = legend(),
+                .percent = percentText(),
+                .label = shown(diskBarLabel(disk_)),
+                .level = figures_.level,
+                .segmentQuarterPoints = std::move(quarters)};
+}
+
+DiskBar::Segments DiskBar::segments(double width) const {
+    const double denominator = std::max(1.0, double(disk_.total));
+    return {.used = std::max(0.0, double(figures_.usedOnly) / denominator * width),
+            .cleanable = double(figures_.cleanableShown) / denominator * width,
+            .purgeable = double(figures_.purgeable) / denominator * width};
+}
+
 QSize DiskBar::sizeHint() const { return {600, heightForWidth(600)}; }
 
 int DiskBar::heightForWidth(int width) const {
@@ -88,7 +120,6 @@ void DiskBar::paint(QPainter& painter) {
     QColor levelFaint = level;
     levelFaint.setAlphaF(levelFaint.alphaF() * 0.35f);
     double width = this->width();
-    double denominator = std::max(1.0, double(disk_.total));
 
     // Segments from fractions of the total; the free segment takes the rest.
     double x = 0;
@@ -96,11 +127,10 @@ void DiskBar::paint(QPainter& painter) {
         fillRounded(painter, QRectF(x, 0, length, kBar), 3, colour);
         x += length + 2;
     };
-    segment(std::max(0.0, double(figures_.usedOnly) / denominator * width), level);
-    double cleanable = double(figures_.cleanableShown) / denominator * width;
-    if (cleanable > 1) segment(cleanable, colours.color(Token::accent));
-    double purgeable = double(figures_.purgeable) / denominator * width;
-    if (purgeable > 1) segment(purgeable, levelFaint);
+    const Segments lengths = segments(width);
+    segment(lengths.used, level);
+    if (lengths.cleanable > 1) segment(lengths.cleanable, colours.color(Token::accent));
+    if (lengths.purgeable > 1) segment(lengths.purgeable, levelFaint);
     if (x < width) fillRounded(painter, QRectF(x, 0, width - x, kBar), 3, colours.color(Token::neutralSoft));
 
     // Legend and percentage.

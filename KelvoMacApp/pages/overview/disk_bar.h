@@ -20,6 +20,10 @@ class DiskBar : public PaintedWidget {
 public:
     DiskBar(const ThemeStore& theme, DiskInfo disk, std::uint64_t cleanable, QWidget* parent = nullptr);
 
+    // Takes new figures; repaints (and asks for a new height) only when what
+    // the bar shows at its width changed. True when it did.
+    bool setDisk(DiskInfo disk, std::uint64_t cleanable);
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -36,6 +40,21 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What the bar shows at its current width: equal looks paint the same.
+    struct Look {
+        QStringList legend;
+        QString percent;
+        QString label;
+        DiskLevel level;
+        std::vector<long> segmentQuarterPoints;
+
+        bool operator==(const Look&) const = default;
+    };
+    struct Segments {
+        double used;
+        double cleanable;
+        double purgeable;
+    };
     struct Entry {
         Token colour;
         double opacity;
@@ -46,6 +65,8 @@ private:
     Token levelColour() const;
     LegendPlaces legendPlaces(double width) const;
     QString percentText() const;
+    Segments segments(double width) const;
+    Look look() const;
 
     DiskInfo disk_;
     DiskBarFigures figures_;

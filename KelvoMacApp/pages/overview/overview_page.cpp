@@ -11,6 +11,7 @@
 #include "KelvoMacApp/pages/overview/category_row.h"
 #include "KelvoMacApp/pages/overview/disk_bar.h"
 #include "KelvoMacApp/pages/overview/explore_row.h"
+#include "KelvoMacApp/pages/overview/overview_section.h"
 #include "KelvoMacApp/pages/overview/overview_texts.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/group_section.h"
@@ -39,17 +40,13 @@ protected:
         paintSymbol(painter, QRectF(12, 0, 16, height()), "lock", 14, theme().color(Token::warning));
     }
 };
-
-void clear(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-}
 }  // namespace
 
 OverviewPage::OverviewPage(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    : QWidget(parent),
+      context_(context),
+      headerObserver_([this] { refreshHeader(); }, this),
+      diskObserver_([this] { refreshDisk(); }, this) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -75,27 +72,40 @@ OverviewPage::OverviewPage(AppContext& context, QWidget* parent)
     column->addWidget(body_);
     column->addStretch(1);
     body_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    diskBar_ = new DiskBar(context.theme, DiskInfo{}, 0, body_);
+    diskBar_->hide();
+    bodyColumn_->addWidget(diskBar_);
+    bodyColumn_->addWidget(new OverviewSection([this](QWidget* parent) { return fullDiskAccessNotice(parent); }, body_));
+    bodyColumn_->addWidget(new OverviewSection([this](QWidget* parent) { return reclaimableSection(parent); }, body_));
+    bodyColumn_->addWidget(new OverviewSection([this](QWidget* parent) { return exploreSection(parent); }, body_));
     scroll->setWidget(content);
-    refresh();
+    refreshHeader();
+    refreshDisk();
 }
 
-void OverviewPage::refresh() {
-    clear(bodyColumn_);
-    observer_.track([this] {
+// Every agent's status call reads the disk again: an unchanged text is left alone.
+void OverviewPage::refreshHeader() {
+    headerObserver_.track([this] {
         AppModel& model = context_.model;
-        header_->setMeta(shown(overviewMeta(model)));
+        QString meta = shown(overviewMeta(model));
+        if (meta != header_->meta()) header_->setMeta(meta);
         scanAgain_->setEnabled(!model.cleanup().cleanupState().isScanning());
-        if (const auto& disk = model.disk())
-            bodyColumn_->addWidget(new DiskBar(context_.theme, *disk, model.cleanup().reclaimable(), body_));
-        if (model.fullDiskAccess() == FullDiskAccessStatus::notGranted) bodyColumn_->addWidget(fullDiskAccessNotice());
-        bodyColumn_->addWidget(reclaimableSection());
-        bodyColumn_->addWidget(exploreSection());
     });
 }
 
-QWidget* OverviewPage::fullDiskAccessNotice() {
+void OverviewPage::refreshDisk() {
+    diskObserver_.track([this] {
+        AppModel& model = context_.model;
+        const auto& disk = model.disk();
+        if (disk) diskBar_->setDisk(*disk, model.cleanup().reclaimable());
+        diskBar_->setVisible(disk.has_value());
+    });
+}
+
+QWidget* OverviewPage::fullDiskAccessNotice(QWidget* parent) {
+    if (context_.model.fullDiskAccess() != FullDiskAccessStatus::notGranted) return nullptr;
     ThemeStore& theme = context_.theme;
-    auto* card = new NoticeCard(theme, body_);
+    auto* card = new NoticeCard(theme, parent);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(40, 12, 12, 12);
     row->setSpacing(12);
@@ -121,13 +131,13 @@ QWidget* OverviewPage::fullDiskAccessNotice() {
     return card;
 }
 
-QWidget* OverviewPage::reclaimableSection() {
+QWidget* OverviewPage::reclaimableSection(QWidget* parent) {
     AppModel& model = context_.model;
     ThemeStore& theme = context_.theme;
     const ScanState& state = model.cleanup().cleanupState();
     std::optional<QString> trailing;
     if (!state.isScanning()) trailing = QString::fromStdString(format::upTo(model.basket().planBytes())) + shown(" selected");
-    auto* section = new GroupSection(theme, shown("What can be cleaned"), trailing, body_);
+    auto* section = new GroupSection(theme, shown("What can be cleaned"), trailing, parent);
     const auto& categories = model.cleanup().categories();
     if (categories.empty()) {
         auto* row = new QWidget(section);
@@ -157,10 +167,10 @@ QWidget* OverviewPage::reclaimableSection() {
     return section;
 }
 
-QWidget* OverviewPage::exploreSection() {
+QWidget* OverviewPage::exploreSection(QWidget* parent) {
     AppModel& model = context_.model;
     ThemeStore& theme = context_.theme;
-    auto* section = new GroupSection(theme, shown("Explore"), std::nullopt, body_);
+    auto* section = new GroupSection(theme, shown("Explore"), std::nullopt, parent);
     MapDetail map = mapDetail(model);
     auto* mapRow = new ExploreRow(theme, "square.grid.3x3.square", shown("Map your disk"),
                                   verbatim(map.path) + shown(map.rest), section);

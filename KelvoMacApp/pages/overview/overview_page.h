@@ -1,8 +1,9 @@
 #pragma once
 // The Overview: how full the disk is, whether Kelvo sees everything, what the
 // last junk scan found (every category, largest first) and two rows leading
-// to the storage map and the history. Rebuilt from the model whenever a
-// field it read changes.
+// to the storage map and the history. Each block follows only the fields it
+// shows: the header's texts and the disk bar change in place when what they
+// show changed, the other blocks are made again when a field they read changes.
 
 #include <QWidget>
 
@@ -13,6 +14,7 @@ class QVBoxLayout;
 
 namespace kelvo::app {
 
+class DiskBar;
 class PageHeader;
 class StyledButton;
 
@@ -21,17 +23,20 @@ public:
     OverviewPage(AppContext& context, QWidget* parent = nullptr);
 
 private:
-    void refresh();
-    QWidget* fullDiskAccessNotice();
-    QWidget* reclaimableSection();
-    QWidget* exploreSection();
+    void refreshHeader();
+    void refreshDisk();
+    QWidget* fullDiskAccessNotice(QWidget* parent);
+    QWidget* reclaimableSection(QWidget* parent);
+    QWidget* exploreSection(QWidget* parent);
 
     AppContext& context_;
     PageHeader* header_;
     StyledButton* scanAgain_;
     QWidget* body_;
     QVBoxLayout* bodyColumn_;
-    Observer observer_;
+    DiskBar* diskBar_;
+    Observer headerObserver_;
+    Observer diskObserver_;
 };
 
 }  // namespace kelvo::app
