@@ -1,8 +1,14 @@
 #include "KelvoMCPBridge/server_liveness.h"
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +20,69 @@ constexpr std::string_view kListenState = "0A";
 // Local addresses in /proc/net/tcp are the IPv4 address in host byte order.
 constexpr std::string_view kLoopback = "0100007F";
 constexpr std::string_view kAnyAddress = "00000000";
+constexpr int kTcpListen = 10;
+
+bool isLoopbackOrAny(std::uint32_t networkOrderAddress) {
+    return networkOrderAddress == htonl(INADDR_LOOPBACK) || networkOrderAddress == htonl(INADDR_ANY);
+}
+
+struct DiagAnswer {
+    bool answered = false;
+    std::optional<uid_t> owner;
+};
+
+// Asks the kernel's socket diagnostics for the IPv4 TCP listeners only. Reading
+// /proc/net/tcp walks every socket slot of the machine, about a millisecond
+// here, and the bridge asks before every message it relays.
+DiagAnswer listenerOwnerFromKernel(std::uint16_t port) {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return {};
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = 1u << kTcpListen;
+    DiagAnswer answer;
+    if (::send(fd, &ask, sizeof ask, 0) == static_cast<ssize_t>(sizeof ask)) {
+        alignas(nlmsghdr) std::array<char, 16'384> buffer;
+        bool done = false;
+        while (!done) {
+            ssize_t length = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (length <= 0) break;
+            for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(message, length);
+                 message = NLMSG_NEXT(message, length)) {
+                if (message->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                if (message->nlmsg_type == NLMSG_DONE) {
+                    answer.answered = true;
+                    done = true;
+                    break;
+                }
+                const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
+                if (!answer.owner && ntohs(socket->id.idiag_sport) == port &&
+                    isLoopbackOrAny(socket->id.idiag_src[0]))
+                    answer.owner = socket->idiag_uid;
+            }
+        }
+    }
+    ::close(fd);
+    if (!answer.answered) return {};
+    return answer;
+}
+
+std::optional<uid_t> listenerOwnerFromProcFile(std::uint16_t port) {
+    std::ifstream file("/proc/net/tcp");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return listenerOwner(text.str(), port);
+}
 
 }  // namespace
 
@@ -37,12 +106,14 @@ std::optional<uid_t> listenerOwner(std::string_view procNetTcp, std::uint16_t po
     return std::nullopt;
 }
 
+std::optional<uid_t> listeningPortOwner(std::uint16_t port) {
+    if (const DiagAnswer asked = listenerOwnerFromKernel(port); asked.answered) return asked.owner;
+    return listenerOwnerFromProcFile(port);
+}
+
 bool isServerLive(const mcp::MCPDiscovery& record) {
     if (record.pid <= 0 || ::kill(record.pid, 0) != 0) return false;
-    std::ifstream file("/proc/net/tcp");
-    std::ostringstream text;
-    text << file.rdbuf();
-    const auto owner = listenerOwner(text.str(), record.port);
+    const auto owner = listeningPortOwner(record.port);
     return owner && *owner == ::getuid();
 }
 

@@ -18,6 +18,11 @@ namespace kelvo::bridge {
 // in the text of /proc/net/tcp; nothing when none listens there.
 std::optional<uid_t> listenerOwner(std::string_view procNetTcp, std::uint16_t port);
 
+// The owner of the IPv4 socket listening at `port` on the loopback or any
+// address: from the kernel's socket diagnostics, or from /proc/net/tcp where
+// those are closed to this process.
+std::optional<uid_t> listeningPortOwner(std::uint16_t port);
+
 bool isServerLive(const mcp::MCPDiscovery& record);
 
 }  // namespace kelvo::bridge

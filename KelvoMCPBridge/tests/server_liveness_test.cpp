@@ -35,11 +35,13 @@ TEST(ServerLivenessTest, LiveMeansThisProcessExistsAndThisUserListens) {
     ASSERT_TRUE(server.start());
     const mcp::MCPDiscovery live{server.boundPort(), "t", static_cast<std::int32_t>(getpid()), "v"};
     EXPECT_TRUE(isServerLive(live));
+    EXPECT_EQ(listeningPortOwner(live.port), getuid());
     mcp::MCPDiscovery gone = live;
     gone.pid = 0x3FFFFFF0;  // above any pid the kernel hands out
     EXPECT_FALSE(isServerLive(gone));
     server.stop();
     EXPECT_FALSE(isServerLive(live));  // the process lives, the port is no longer ours
+    EXPECT_EQ(listeningPortOwner(live.port), std::nullopt);
 }
 
 TEST(EnclosingAppTest, FindsTheAppFolderThreeLevelsUp) {
