@@ -1,106 +1,28 @@
 #include "KelvoMacApp/sidekick/markdown_text.h"
 
-#include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTextBlock>
-#include <QTextDocument>
+#include <QTextBrowser>
 #include <QTextLayout>
-
-#include "KelvoMacApp/sidekick/markdown_link.h"
 
 #include <cmath>
 
+#include "KelvoMacApp/sidekick/markdown_link.h"
+#include "KelvoMacApp/sidekick/markdown_text_accessible.h"
+
 namespace kelvo::app {
 
-MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
-                           std::function<void(const QString&)> open, QWidget* parent)
-    : MarkdownText(theme, text, inlineRuns(text), look, std::move(open), parent) {}
-
-MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineRuns& runs,
-                           const InlineMarkdownLook& look, std::function<void(const QString&)> open, QWidget* parent)
-    : QTextBrowser(parent), theme_(theme), open_(std::move(open)) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse |
-                            Qt::LinksAccessibleByKeyboard);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    document()->setDocumentMargin(0);
-    write(text, runs, look);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        QString target = url.toString();
-        if (isFollowableLink(target)) open_(target);
-    });
-}
-
-void MarkdownText::write(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
-    for (const Link& link : links_) delete link.object;
-    links_.clear();
-    document()->clear();
-    font_ = look.base.font();
-    document()->setDefaultFont(font_);
-    QTextCursor cursor(document());
-    cursor.setCharFormat(look.base);
-    writeInlineRuns(cursor, text, runs, look);
-    makeLinks();
-    heightWidth_ = -1;
-}
-
-void MarkdownText::changeEvent(QEvent* event) {
-    QTextBrowser::changeEvent(event);
-    // A text edit gives its document the widget's font when that changes;
-    // the block keeps its own, the one its height was measured in.
-    if (event->type() == QEvent::FontChange && document()->defaultFont() != font_) {
-        document()->setDefaultFont(font_);
-        heightWidth_ = -1;
-        updateGeometry();
-    }
-}
-
-void MarkdownText::setMarkdown(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
-    write(text, runs, look);
-    updateGeometry();
-    placeLinks();
-}
-
-void MarkdownText::makeLinks() {
-    // A link's words may be several runs (a bold word inside it): one object per
-    // unbroken stretch of the same address.
-    QString address, words;
-    int from = 0, to = 0;
-    auto close = [&] {
-        if (!address.isEmpty())
-            links_.push_back({from, to, new MarkdownLink(theme_, words, address, open_, viewport())});
-        address.clear();
-        words.clear();
-    };
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment run = it.fragment();
-            QString target = run.charFormat().isAnchor() ? run.charFormat().anchorHref() : QString();
-            if (target != address || run.position() != to) close();
-            if (target.isEmpty()) continue;
-            if (address.isEmpty()) {
-                address = target;
-                from = run.position();
-            }
-            words += run.text();
-            to = run.position() + run.length();
-        }
-        close();
-    }
-}
-
 namespace {
+constexpr Qt::TextInteractionFlags kInteraction = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                                  Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard;
+
 // The box of the characters [from, to) of `doc` as laid out, across lines.
-QRect textBox(QTextDocument* doc, int from, int to) {
+QRect textBox(const QTextDocument& doc, int from, int to) {
     QRectF box;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
         QTextLayout* layout = block.layout();
         QPointF origin = layout->position();
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -117,47 +39,173 @@ QRect textBox(QTextDocument* doc, int from, int to) {
 }
 }  // namespace
 
+MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
+                           std::function<void(const QString&)> open, QWidget* parent)
+    : MarkdownText(theme, std::make_shared<MarkdownLayout>(text, inlineRuns(text), look), std::move(open), parent) {}
+
+MarkdownText::MarkdownText(const ThemeStore& theme, std::shared_ptr<MarkdownLayout> layout,
+                           std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), theme_(theme), open_(std::move(open)), layout_(std::move(layout)) {
+    installMarkdownTextAccessibility();
+    // As a text browser takes focus, so that the keyboard reaches its selection and links.
+    setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    makeLinks();
+}
+
+void MarkdownText::layoutWritten() {
+    for (const Link& link : links_) delete link.object;
+    links_.clear();
+    makeLinks();
+    if (selectable_) {
+        QTextDocument* copy = layout_->document().clone(selectable_);
+        QTextDocument* old = selectable_->document();
+        selectable_->setDocument(copy);
+        if (old->parent() == selectable_) delete old;
+    }
+    updateGeometry();
+    if (width() > 0) {
+        layout_->height(width());
+        placeLinks();
+    }
+    update();
+}
+
+QString MarkdownText::toPlainText() const { return layout_->document().toPlainText(); }
+
+void MarkdownText::makeLinks() {
+    // A link's words may be several runs (a bold word inside it): one object per
+    // unbroken stretch of the same address.
+    QString address, words;
+    int from = 0, to = 0;
+    auto close = [&] {
+        if (!address.isEmpty()) links_.push_back({from, to, new MarkdownLink(theme_, words, address, open_, this)});
+        address.clear();
+        words.clear();
+    };
+    const QTextDocument& doc = layout_->document();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment run = it.fragment();
+            QString target = run.charFormat().isAnchor() ? run.charFormat().anchorHref() : QString();
+            if (target != address || run.position() != to) close();
+            if (target.isEmpty()) continue;
+            if (address.isEmpty()) {
+                address = target;
+                from = run.position();
+            }
+            words += run.text();
+            to = run.position() + run.length();
+        }
+        close();
+    }
+    // The pointer turns into a hand over a link, as over a browser's.
+    setMouseTracking(!links_.empty());
+}
+
 void MarkdownText::placeLinks() {
-    if (links_.empty()) return;
-    QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     for (const Link& link : links_) {
-        link.object->setGeometry(textBox(document(), link.from, link.to).translated(-scrolled));
+        link.object->setGeometry(textBox(layout_->document(), link.from, link.to));
         link.object->show();
     }
 }
 
-namespace {
-// The document's size at `width` (-1: unwrapped), leaving its own width as
-// the view set it for painting.
-QSizeF measured(QTextDocument* doc, double width) {
-    double kept = doc->textWidth();
-    doc->setTextWidth(width);
-    QSizeF size(doc->idealWidth(), doc->size().height());
-    doc->setTextWidth(kept);
-    return size;
-}
-}  // namespace
-
-int MarkdownText::heightForWidth(int width) const {
-    if (width != heightWidth_) {
-        height_ = int(std::ceil(measured(document(), width).height()));
-        heightWidth_ = width;
-    }
-    return height_;
-}
+int MarkdownText::heightForWidth(int width) const { return layout_->height(width); }
 
 QSize MarkdownText::sizeHint() const {
-    QSizeF natural = measured(document(), -1);
-    return {int(std::ceil(natural.width())) + 1, int(std::ceil(natural.height()))};
+    QSize natural = layout_->natural();
+    return {natural.width() + 1, natural.height()};
 }
 
 QSize MarkdownText::minimumSizeHint() const { return {0, heightForWidth(std::max(1, width()))}; }
 
+void MarkdownText::paintEvent(QPaintEvent* event) {
+    if (selectable_) return;  // it draws the text now
+    layout_->height(width());
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(event->rect());
+    layout_->document().documentLayout()->draw(&painter, context);
+}
+
 void MarkdownText::resizeEvent(QResizeEvent* event) {
-    QTextBrowser::resizeEvent(event);
-    int wanted = heightForWidth(viewport()->width());
-    if (wanted != height()) updateGeometry();
+    QWidget::resizeEvent(event);
+    if (layout_->height(width()) != height()) updateGeometry();
     placeLinks();
+    if (selectable_) selectable_->setGeometry(rect());
+}
+
+QTextBrowser* MarkdownText::makeSelectable() {
+    if (selectable_) return selectable_;
+    auto* text = new QTextBrowser(this);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setOpenLinks(false);
+    text->setOpenExternalLinks(false);
+    text->setTextInteractionFlags(kInteraction);
+    text->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    // The widget's font would become the document's on any font change.
+    text->setFont(layout_->document().defaultFont());
+    text->setDocument(layout_->document().clone(text));
+    connect(text, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        QString target = url.toString();
+        if (isFollowableLink(target)) open_(target);
+    });
+    text->setGeometry(rect());
+    text->show();
+    selectable_ = text;
+    // Tab reaches the text itself from now on, never this painted stand-in.
+    setFocusProxy(text);
+    setMouseTracking(false);
+    unsetCursor();
+    return text;
+}
+
+void MarkdownText::forward(QMouseEvent* event) {
+    QWidget* target = selectable_->viewport();
+    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                     event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+    event->setAccepted(copy.isAccepted());
+}
+
+void MarkdownText::mousePressEvent(QMouseEvent* event) {
+    makeSelectable();
+    forward(event);
+}
+
+void MarkdownText::mouseMoveEvent(QMouseEvent* event) {
+    if (selectable_) {
+        forward(event);
+        return;
+    }
+    bool overLink = !layout_->document().documentLayout()->anchorAt(event->position()).isEmpty();
+    if (overLink) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void MarkdownText::mouseReleaseEvent(QMouseEvent* event) {
+    if (selectable_) forward(event);
+}
+
+void MarkdownText::mouseDoubleClickEvent(QMouseEvent* event) {
+    makeSelectable();
+    forward(event);
+}
+
+void MarkdownText::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    makeSelectable()->setFocus(event->reason());
 }
 
 }  // namespace kelvo::app

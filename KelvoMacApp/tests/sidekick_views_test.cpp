@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 #include "KelvoMacApp/sidekick/composer_field.h"
@@ -17,6 +19,7 @@
 #include "KelvoMacApp/sidekick/sidekick_pill.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "KelvoMacApp/theme/theme_font.h"
 
 namespace kelvo::app {
 namespace {
@@ -134,24 +137,56 @@ TEST(NoticeActions, OffersWaysOutByProvider) {
     EXPECT_EQ(noticeActions(P::apple, "x", installed, none).use, std::optional<P>(P::claude)) << "the first tested one";
 }
 
-QList<MarkdownText*> texts(MarkdownView& view) { return view.findChildren<MarkdownText*>(); }
+// The texts under `view`, top to bottom (MarkdownText has no meta-object of its own to find it by).
+QList<MarkdownText*> texts(MarkdownView& view) {
+    QList<MarkdownText*> found;
+    for (QWidget* widget : view.findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<MarkdownText*>(widget)) found << text;
+    return found;
+}
 
-TEST_F(SidekickViews, RepliesDrawAsBlocksAndOnlyWebLinksOpen) {
-    MarkdownView view(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+TEST_F(SidekickViews, RepliesDrawAsBlocksWithPaintedBulletsHangingTheirLines) {
+    MarkdownView view(*f.theme, [](const QString&) {});
     view.resize(400, 400);
-    view.setText("# Disk\n- **big** caches\n| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
+    view.setText("# Disk\n- **big** caches that hold many files, and more words to wrap the line\n"
+                 "| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
     view.show();
     drainEvents();
     ASSERT_EQ(view.blocks().size(), 3);
     QStringList shownTexts;
     for (auto* text : texts(view)) shownTexts << text->toPlainText();
-    EXPECT_EQ(shownTexts, (QStringList{"Disk", "big caches", "Name", "Size", "a", "1 GB", "b"}));
-    auto bullets = view.findChildren<QLabel*>();
-    ASSERT_EQ(bullets.size(), 1);
-    EXPECT_EQ(bullets.front()->text(), "•");
+    EXPECT_EQ(shownTexts, (QStringList{"Disk", "big caches that hold many files, and more words to wrap the line", "Name",
+                                       "Size", "a", "1 GB", "b"}));
+    MarkdownText* item = texts(view)[1];
+    EXPECT_EQ(item->selectable(), nullptr) << "painted until pressed or focused";
 
+    QFontMetrics body(themeFont(FontRole::body));
+    int bullet = body.horizontalAdvance("•");
+    EXPECT_EQ(item->x(), bullet + 6) << "its lines hang under its text";
+    QImage shot = view.grab().toImage();
+    QColor ground = shot.pixelColor(view.width() - 1, 1);
+    int inked = 0;
+    for (int x = 0; x < bullet; ++x)
+        for (int y = item->y(); y < item->y() + body.height(); ++y) inked += shot.pixelColor(x, y) != ground;
+    EXPECT_GT(inked, 0) << "the bullet is painted beside its first line";
+    for (int x = 0; x < item->x(); ++x)
+        for (int y = item->y() + body.height() + 1; y < item->y() + item->height(); ++y)
+            ASSERT_EQ(shot.pixelColor(x, y), ground) << "nothing under the bullet: " << x << "," << y;
+
+    // A narrower view lays the text out again, taller, and the block is placed at that height.
+    int wide = item->height();
+    view.resize(200, 400);
+    drainEvents();
+    EXPECT_GT(item->height(), wide);
+    EXPECT_EQ(item->height(), item->heightForWidth(item->width()));
+}
+
+TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
     MarkdownView links(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    links.resize(400, 200);
     links.setText("See [x](file:///etc/passwd), <b>raw</b>, ![alt](https://e.org/i.png) and [site](https://kelvo.app).");
+    links.show();
+    drainEvents();
     MarkdownText* text = texts(links).front();
     EXPECT_EQ(text->toPlainText(), "See x, <b>raw</b>, alt and site.");
     QStringList anchors;
@@ -159,8 +194,16 @@ TEST_F(SidekickViews, RepliesDrawAsBlocksAndOnlyWebLinksOpen) {
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isAnchor()) anchors << it.fragment().charFormat().anchorHref();
     EXPECT_EQ(anchors, QStringList{"https://kelvo.app"});
-    Q_EMIT text->anchorClicked(QUrl("file:///etc/passwd"));
-    Q_EMIT text->anchorClicked(QUrl("https://kelvo.app"));
+
+    // Clicks on the words themselves: "x" of the file address, then "site".
+    QTextLine line = text->document()->begin().layout()->lineAt(0);
+    auto at = [&](int position) { return QPoint(int(line.cursorToX(position)) + 2, int(line.y() + line.height() / 2)); };
+    QTest::mouseClick(text, Qt::LeftButton, {}, at(4));
+    drainEvents();
+    ASSERT_NE(text->selectable(), nullptr) << "a press makes the real selectable text";
+    EXPECT_TRUE(f.workspace.opened.empty());
+    QTest::mouseClick(text, Qt::LeftButton, {}, at(int(text->toPlainText().indexOf("site"))));
+    drainEvents();
     EXPECT_EQ(f.workspace.opened, std::vector<std::string>{"https://kelvo.app"});
 }
 

@@ -1,0 +1,86 @@
+#include "KelvoMacApp/sidekick/markdown_text_accessible.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAccessibleWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "KelvoMacApp/sidekick/markdown_text.h"
+
+namespace kelvo::app {
+
+namespace {
+
+// As a read-only text browser reads: an editable-text role marked read only,
+// the characters through the text interface; nothing to select until the
+// person presses into it (then the selectable text over it answers).
+class MarkdownTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MarkdownTextAccessible(MarkdownText* text) : QAccessibleWidget(text, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return plain().mid(start, end - start); }
+    QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
+    int characterCount() const override { return int(plain().size()); }
+    QRect characterRect(int offset) const override {
+        const QTextDocument& doc = *owner()->document();
+        QTextBlock block = doc.findBlock(offset);
+        if (!block.isValid() || !block.layout()) return {};
+        QTextLayout* layout = block.layout();
+        QTextLine line = layout->lineForTextPosition(offset - block.position());
+        if (!line.isValid()) return {};
+        double x = line.cursorToX(offset - block.position());
+        double next = line.cursorToX(offset - block.position() + 1);
+        QRectF box(layout->position().x() + std::min(x, next), layout->position().y() + line.y(), std::abs(next - x),
+                   line.height());
+        return QRect(owner()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        QPointF local = owner()->mapFromGlobal(point);
+        return owner()->document()->documentLayout()->hitTest(local, Qt::ExactHit);
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    MarkdownText* owner() const { return static_cast<MarkdownText*>(widget()); }
+    QString plain() const { return owner()->toPlainText(); }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* text = dynamic_cast<MarkdownText*>(object)) return new MarkdownTextAccessible(text);
+    return nullptr;
+}
+
+}  // namespace
+
+void installMarkdownTextAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+}  // namespace kelvo::app
