@@ -13,6 +13,7 @@
 
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 #include "KelvoMacApp/sidekick/composer_field.h"
+#include "KelvoMacApp/sidekick/markdown_layout.h"
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
 #include "KelvoMacApp/sidekick/notice_actions.h"
@@ -179,6 +180,42 @@ TEST_F(SidekickViews, RepliesDrawAsBlocksWithPaintedBulletsHangingTheirLines) {
     drainEvents();
     EXPECT_GT(item->height(), wide);
     EXPECT_EQ(item->height(), item->heightForWidth(item->width()));
+}
+
+TEST(MarkdownLayoutCache, LaysOutAgainForANewWidthOrANewText) {
+    InlineMarkdownLook look;
+    look.base.setFont(themeFont(FontRole::body));
+    const QString text = "a **long** line of words that wraps in a narrow column and stands on one in a wide one";
+    MarkdownLayout layout(text, inlineRuns(text), look);
+    int narrow = layout.height(80);
+    int wide = layout.height(2000);
+    EXPECT_GT(narrow, wide);
+    EXPECT_EQ(layout.height(80), narrow) << "back at the first width";
+    EXPECT_EQ(layout.document().textWidth(), 80) << "left laid out where it was last asked";
+    layout.write("short", inlineRuns("short"), look);
+    EXPECT_EQ(layout.height(80), wide) << "the same width, a new text: one line";
+    EXPECT_EQ(layout.document().toPlainText(), "short");
+    layout.natural();
+    EXPECT_EQ(layout.height(80), wide) << "measured unwrapped, then wrapped again";
+    EXPECT_EQ(layout.document().textWidth(), 80);
+}
+
+TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.resize(300, 200);
+    view.setText("words\n- an item");
+    view.show();
+    drainEvents();
+    auto colourOfText = [&] {
+        const QTextDocument* doc = texts(view).front()->document();
+        return doc->begin().begin().fragment().charFormat().foreground().color();
+    };
+    ASSERT_EQ(colourOfText(), f.theme->color(Token::textPrimary));
+    QColor light = colourOfText();
+    f.theme->setAppearance(Appearance::dark);
+    drainEvents();
+    EXPECT_EQ(colourOfText(), f.theme->color(Token::textPrimary));
+    EXPECT_NE(colourOfText(), light);
 }
 
 TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
