@@ -1,14 +1,11 @@
 #include "KelvoMacApp/sidekick/markdown_text.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextLayout>
+#include <QTextDocument>
 
-#include <cmath>
 
 #include "KelvoMacApp/sidekick/markdown_link.h"
 #include "KelvoMacApp/sidekick/markdown_text_accessible.h"
@@ -18,25 +15,6 @@ namespace kelvo::app {
 namespace {
 constexpr Qt::TextInteractionFlags kInteraction = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
                                                   Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard;
-
-// The box of the characters [from, to) of `doc` as laid out, across lines.
-QRect textBox(const QTextDocument& doc, int from, int to) {
-    QRectF box;
-    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        QTextLayout* layout = block.layout();
-        QPointF origin = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            QTextLine line = layout->lineAt(i);
-            int lineFrom = block.position() + line.textStart();
-            int lineTo = lineFrom + line.textLength();
-            int a = std::max(from, lineFrom), b = std::min(to, lineTo);
-            if (a >= b) continue;
-            double left = line.cursorToX(a - block.position()), right = line.cursorToX(b - block.position());
-            box |= QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
-        }
-    }
-    return box.toAlignedRect();
-}
 }  // namespace
 
 MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
@@ -60,7 +38,7 @@ void MarkdownText::layoutWritten() {
     links_.clear();
     makeLinks();
     if (selectable_) {
-        QTextDocument* copy = layout_->document().clone(selectable_);
+        QTextDocument* copy = layout_->document(selectable_);
         QTextDocument* old = selectable_->document();
         selectable_->setDocument(copy);
         if (old->parent() == selectable_) delete old;
@@ -73,7 +51,7 @@ void MarkdownText::layoutWritten() {
     update();
 }
 
-QString MarkdownText::toPlainText() const { return layout_->document().toPlainText(); }
+QString MarkdownText::toPlainText() const { return layout_->plainText(); }
 
 void MarkdownText::makeLinks() {
     // A link's words may be several runs (a bold word inside it): one object per
@@ -85,29 +63,26 @@ void MarkdownText::makeLinks() {
         address.clear();
         words.clear();
     };
-    const QTextDocument& doc = layout_->document();
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment run = it.fragment();
-            QString target = run.charFormat().isAnchor() ? run.charFormat().anchorHref() : QString();
-            if (target != address || run.position() != to) close();
-            if (target.isEmpty()) continue;
-            if (address.isEmpty()) {
-                address = target;
-                from = run.position();
-            }
-            words += run.text();
-            to = run.position() + run.length();
+    QString shown = layout_->plainText();
+    for (const QTextLayout::FormatRange& range : layout_->formats()) {
+        QString target = range.format.isAnchor() ? range.format.anchorHref() : QString();
+        if (target != address || range.start != to) close();
+        if (target.isEmpty()) continue;
+        if (address.isEmpty()) {
+            address = target;
+            from = range.start;
         }
-        close();
+        words += shown.mid(range.start, range.length);
+        to = range.start + range.length;
     }
+    close();
     // The pointer turns into a hand over a link, as over a browser's.
     setMouseTracking(!links_.empty());
 }
 
 void MarkdownText::placeLinks() {
     for (const Link& link : links_) {
-        link.object->setGeometry(textBox(layout_->document(), link.from, link.to));
+        link.object->setGeometry(layout_->box(link.from, link.to));
         link.object->show();
     }
 }
@@ -125,11 +100,8 @@ void MarkdownText::paintEvent(QPaintEvent* event) {
     if (selectable_) return;  // it draws the text now
     layout_->height(width());
     QPainter painter(this);
-    painter.setClipRect(event->rect());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = palette();
-    context.clip = QRectF(event->rect());
-    layout_->document().documentLayout()->draw(&painter, context);
+    painter.setPen(palette().color(QPalette::Text));
+    layout_->draw(painter, event->rect());
 }
 
 void MarkdownText::resizeEvent(QResizeEvent* event) {
@@ -151,8 +123,9 @@ QTextBrowser* MarkdownText::makeSelectable() {
     text->viewport()->setAutoFillBackground(false);
     text->setAutoFillBackground(false);
     // The widget's font would become the document's on any font change.
-    text->setFont(layout_->document().defaultFont());
-    text->setDocument(layout_->document().clone(text));
+    QTextDocument* document = layout_->document(text);
+    text->setFont(document->defaultFont());
+    text->setDocument(document);
     connect(text, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         QString target = url.toString();
         if (isFollowableLink(target)) open_(target);
@@ -186,7 +159,7 @@ void MarkdownText::mouseMoveEvent(QMouseEvent* event) {
         forward(event);
         return;
     }
-    bool overLink = !layout_->document().documentLayout()->anchorAt(event->position()).isEmpty();
+    bool overLink = !layout_->anchorAt(event->position()).isEmpty();
     if (overLink) {
         setCursor(Qt::PointingHandCursor);
     } else {

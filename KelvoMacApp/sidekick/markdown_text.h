@@ -5,8 +5,9 @@
 // addresses are ever links, each also standing as its own MarkdownLink over
 // its words for screen readers. A painted text costs no text widget: the
 // first press or focus makes the real selectable text over it (a
-// QTextBrowser on a copy of the document), which then takes the person's
-// selection, copying and link clicks, a click handing the address to `open`.
+// QTextBrowser on a document written from the same runs), which then takes
+// the person's selection, copying and link clicks, a click handing the
+// address to `open`.
 
 #include <QWidget>
 
@@ -19,7 +20,6 @@
 #include "KelvoMacApp/theme/theme_store.h"
 
 class QTextBrowser;
-class QTextDocument;
 
 namespace kelvo::app {
 
@@ -35,7 +35,7 @@ public:
     void layoutWritten();
 
     QString toPlainText() const;
-    const QTextDocument* document() const { return &layout_->document(); }
+    const MarkdownLayout& layout() const { return *layout_; }
     // The selectable text made at the first press or focus; null until then.
     QTextBrowser* selectable() const { return selectable_; }
 

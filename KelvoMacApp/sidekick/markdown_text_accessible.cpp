@@ -1,10 +1,6 @@
 #include "KelvoMacApp/sidekick/markdown_text_accessible.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include "KelvoMacApp/sidekick/markdown_text.h"
 
@@ -42,21 +38,11 @@ public:
     QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
     int characterCount() const override { return int(plain().size()); }
     QRect characterRect(int offset) const override {
-        const QTextDocument& doc = *owner()->document();
-        QTextBlock block = doc.findBlock(offset);
-        if (!block.isValid() || !block.layout()) return {};
-        QTextLayout* layout = block.layout();
-        QTextLine line = layout->lineForTextPosition(offset - block.position());
-        if (!line.isValid()) return {};
-        double x = line.cursorToX(offset - block.position());
-        double next = line.cursorToX(offset - block.position() + 1);
-        QRectF box(layout->position().x() + std::min(x, next), layout->position().y() + line.y(), std::abs(next - x),
-                   line.height());
-        return QRect(owner()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize());
+        QRect box = owner()->layout().box(offset, offset + 1);
+        return box.isNull() ? QRect() : box.translated(owner()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint& point) const override {
-        QPointF local = owner()->mapFromGlobal(point);
-        return owner()->document()->documentLayout()->hitTest(local, Qt::ExactHit);
+        return owner()->layout().positionAt(owner()->mapFromGlobal(point));
     }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {

@@ -61,9 +61,14 @@ const MarkdownView::Looks& MarkdownView::looks() const {
 }
 
 void MarkdownView::readLooks() const {
-    // Read inside the observer's track each time, so a change of theme reaches it.
-    looks_.reset();
-    (void)looks();
+    // Inside the observer's track: the colours read again keep it watching the
+    // theme (its fonts are no watched field).
+    if (!looks_) {
+        (void)looks();
+        return;
+    }
+    for (Token token : {Token::textPrimary, Token::textSecondary, Token::textTertiary, Token::accentText})
+        (void)theme_.color(token);
 }
 
 MarkdownLayout& MarkdownView::layoutOf(std::size_t index) const {
@@ -201,6 +206,7 @@ void MarkdownView::place(int width) {
     // Widgets a little past the band are kept, so a small scroll back makes none.
     int reach = band_ ? band_->second - band_->first : 0;
     int y = 0;
+    bool moved = false;  // a bullet may stand elsewhere
     observer_.track([&] {
         readLooks();
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -211,7 +217,9 @@ void MarkdownView::place(int width) {
             bool table = block.kind == MarkdownBlock::Kind::table;
             bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
             bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
+            bool made = false;
             if (near && !item.widget) {
+                made = true;
                 item.widget = makeBlock(i);
                 if (table) {
                     item.height = -1;
@@ -222,6 +230,7 @@ void MarkdownView::place(int width) {
                 delete item.widget;
                 item.widget = nullptr;
             }
+            moved = moved || item.top != y || made;
             item.top = y;
             if (item.widget) {
                 int indent = width - textWidth(i, width);
@@ -231,7 +240,7 @@ void MarkdownView::place(int width) {
         }
     });
     placing_ = false;
-    update();
+    if (moved) update();
     // A table made here may be taller or shorter than it was guessed: the
     // transcript asks again.
     if (y != before) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));

@@ -11,6 +11,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+#include <memory>
+
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 #include "KelvoMacApp/sidekick/composer_field.h"
 #include "KelvoMacApp/sidekick/markdown_layout.h"
@@ -191,13 +194,38 @@ TEST(MarkdownLayoutCache, LaysOutAgainForANewWidthOrANewText) {
     int wide = layout.height(2000);
     EXPECT_GT(narrow, wide);
     EXPECT_EQ(layout.height(80), narrow) << "back at the first width";
-    EXPECT_EQ(layout.document().textWidth(), 80) << "left laid out where it was last asked";
+    EXPECT_EQ(layout.width(), 80) << "left laid out where it was last asked";
     layout.write("short", inlineRuns("short"), look);
     EXPECT_EQ(layout.height(80), wide) << "the same width, a new text: one line";
-    EXPECT_EQ(layout.document().toPlainText(), "short");
+    EXPECT_EQ(layout.plainText(), "short");
     layout.natural();
     EXPECT_EQ(layout.height(80), wide) << "measured unwrapped, then wrapped again";
-    EXPECT_EQ(layout.document().textWidth(), 80);
+    EXPECT_EQ(layout.width(), 80);
+}
+
+// The selectable text made over a pressed block must not move its lines.
+TEST(MarkdownLayoutCache, LinesFallAsInTheSelectableTextsDocument) {
+    const QString texts[] = {
+        "a **bold** start, then a `code span` and *italic* words that wrap over several lines",
+        "line one\nline two\r\nthree",
+        "averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhereitcan",
+        "שלום עולם, a line that starts right to left",
+        "[a link](https://kelvo.app) and ~~struck~~ words",
+    };
+    for (FontRole font : {FontRole::body, FontRole::headline, FontRole::captionEmphasis}) {
+        InlineMarkdownLook look;
+        look.base.setFont(themeFont(font));
+        look.monoFamily = themeFont(FontRole::mono).family();
+        for (const QString& text : texts)
+            for (int width : {40, 120, 396}) {
+                MarkdownLayout layout(text, inlineRuns(text), look);
+                int height = layout.height(width);
+                std::unique_ptr<QTextDocument> document(layout.document(nullptr));
+                document->setTextWidth(width);
+                EXPECT_EQ(height, int(std::ceil(document->size().height()))) << text.toStdString() << " at " << width;
+                EXPECT_EQ(layout.plainText(), document->toPlainText());
+            }
+    }
 }
 
 TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
@@ -206,10 +234,7 @@ TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
     view.setText("words\n- an item");
     view.show();
     drainEvents();
-    auto colourOfText = [&] {
-        const QTextDocument* doc = texts(view).front()->document();
-        return doc->begin().begin().fragment().charFormat().foreground().color();
-    };
+    auto colourOfText = [&] { return texts(view).front()->layout().formats().front().format.foreground().color(); };
     ASSERT_EQ(colourOfText(), f.theme->color(Token::textPrimary));
     QColor light = colourOfText();
     f.theme->setAppearance(Appearance::dark);
@@ -227,14 +252,12 @@ TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
     MarkdownText* text = texts(links).front();
     EXPECT_EQ(text->toPlainText(), "See x, <b>raw</b>, alt and site.");
     QStringList anchors;
-    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isAnchor()) anchors << it.fragment().charFormat().anchorHref();
+    for (const QTextLayout::FormatRange& range : text->layout().formats())
+        if (range.format.isAnchor()) anchors << range.format.anchorHref();
     EXPECT_EQ(anchors, QStringList{"https://kelvo.app"});
 
     // Clicks on the words themselves: "x" of the file address, then "site".
-    QTextLine line = text->document()->begin().layout()->lineAt(0);
-    auto at = [&](int position) { return QPoint(int(line.cursorToX(position)) + 2, int(line.y() + line.height() / 2)); };
+    auto at = [&](int position) { return text->layout().box(position, position + 1).center(); };
     QTest::mouseClick(text, Qt::LeftButton, {}, at(4));
     drainEvents();
     ASSERT_NE(text->selectable(), nullptr) << "a press makes the real selectable text";
