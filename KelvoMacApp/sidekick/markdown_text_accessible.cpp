@@ -10,7 +10,8 @@ namespace {
 
 // As a read-only text browser reads: an editable-text role marked read only,
 // the characters through the text interface; nothing to select until the
-// person presses into it (then the selectable text over it answers).
+// person presses into it. From then on the selectable text, its child, holds
+// the characters and this face none, so they are read once.
 class MarkdownTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit MarkdownTextAccessible(MarkdownText* text) : QAccessibleWidget(text, QAccessible::EditableText) {}
@@ -52,7 +53,7 @@ public:
 
 private:
     MarkdownText* owner() const { return static_cast<MarkdownText*>(widget()); }
-    QString plain() const { return owner()->toPlainText(); }
+    QString plain() const { return owner()->selectable() ? QString() : owner()->toPlainText(); }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QTest>
 
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
@@ -101,6 +102,26 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     for (const Read& each : reply_)
         if (!each.text.isEmpty()) texts << each.text;
     EXPECT_EQ(texts, (QStringList{"See x, the site and mail.", "Name", "Size", "caches", "1 GB"}));
+}
+
+TEST_F(SidekickTranscriptTest, APressedTextIsReadOnceThroughItsSelectableTextWithItsLink) {
+    MarkdownView reply(*f.theme, [](const QString&) {});
+    reply.resize(300, 200);
+    reply.setText("first words\n\nwords to read at the [site](https://kelvo.app)");
+    reply.show();
+    drainEvents();
+    MarkdownText* text = textsIn(&reply).back();
+    auto reads = [&](const QString& wanted) {
+        std::vector<Read> read = readAll(&reply);
+        return std::count_if(read.begin(), read.end(), [&](const Read& each) { return each.text == wanted; });
+    };
+    EXPECT_EQ(reads("words to read at the site"), 1);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_NE(text->selectable(), nullptr);
+    EXPECT_EQ(reads("words to read at the site"), 1);
+    EXPECT_EQ(reads("first words"), 1);
+    std::vector<Read> read = readAll(&reply);
+    EXPECT_EQ(std::count_if(read.begin(), read.end(), [](const Read& each) { return each.role == QAccessible::Link; }), 1);
 }
 
 TEST_F(SidekickTranscriptTest, AGrowingReplyWritesItsLastBlockInPlaceWithItsLinks) {
