@@ -243,6 +243,25 @@ TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
     EXPECT_NE(colourOfText(), light);
 }
 
+TEST_F(SidekickViews, ADragOverAPaintedTextSelectsItsWords) {
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.resize(400, 200);
+    view.setText("first block\n\nselect these words");
+    view.show();
+    drainEvents();
+    MarkdownText* text = texts(view).back();
+    ASSERT_EQ(text->selectable(), nullptr);
+    const MarkdownLayout& layout = text->layout();
+    QPoint start = layout.box(0, 1).topLeft() + QPoint(0, 4);
+    QPoint end = layout.box(11, 12).topRight() + QPoint(0, 4);  // through "select these"
+    QTest::mousePress(text, Qt::LeftButton, {}, start);
+    ASSERT_NE(text->selectable(), nullptr);
+    QTest::mouseMove(text, end);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, end);
+    EXPECT_EQ(text->selectable()->textCursor().selectedText(), "select these");
+    EXPECT_EQ(text->selectable()->geometry(), text->rect()) << "over the painted text, line for line";
+}
+
 TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
     MarkdownView links(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
     links.resize(400, 200);
