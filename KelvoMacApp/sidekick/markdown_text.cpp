@@ -6,7 +6,6 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-
 #include "KelvoMacApp/sidekick/markdown_link.h"
 #include "KelvoMacApp/sidekick/markdown_text_accessible.h"
 
@@ -63,7 +62,7 @@ void MarkdownText::makeLinks() {
         address.clear();
         words.clear();
     };
-    QString shown = layout_->plainText();
+    QString shown;  // read at the first link: most blocks hold none
     for (const QTextLayout::FormatRange& range : layout_->formats()) {
         QString target = range.format.isAnchor() ? range.format.anchorHref() : QString();
         if (target != address || range.start != to) close();
@@ -72,6 +71,7 @@ void MarkdownText::makeLinks() {
             address = target;
             from = range.start;
         }
+        if (shown.isEmpty()) shown = layout_->plainText();
         words += shown.mid(range.start, range.length);
         to = range.start + range.length;
     }
