@@ -226,6 +226,21 @@ std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts) {
     return result;
 }
 
+QTextCharFormat inlineFormat(const InlineStyle& style, const InlineMarkdownLook& look) {
+    QTextCharFormat format = look.base;
+    if (style.italic) format.setFontItalic(true);
+    if (style.bold) format.setFontWeight(QFont::Bold);
+    if (style.code) format.setFontFamilies({look.monoFamily});
+    if (style.struck) format.setFontStrikeOut(true);
+    if (!style.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(style.link);
+        format.setForeground(look.link);
+        format.setFontUnderline(true);
+    }
+    return format;
+}
+
 void writeInlineRuns(QTextCursor& cursor, const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
     if (!runs) {
         cursor.insertText(text, look.base);
@@ -235,20 +250,7 @@ void writeInlineRuns(QTextCursor& cursor, const QString& text, const InlineRuns&
     std::vector<std::pair<InlineStyle, QTextCharFormat>> formats;
     for (const InlineRun& run : *runs) {
         auto found = std::find_if(formats.begin(), formats.end(), [&](const auto& made) { return made.first == run.style; });
-        if (found == formats.end()) {
-            QTextCharFormat format = look.base;
-            if (run.style.italic) format.setFontItalic(true);
-            if (run.style.bold) format.setFontWeight(QFont::Bold);
-            if (run.style.code) format.setFontFamilies({look.monoFamily});
-            if (run.style.struck) format.setFontStrikeOut(true);
-            if (!run.style.link.isEmpty()) {
-                format.setAnchor(true);
-                format.setAnchorHref(run.style.link);
-                format.setForeground(look.link);
-                format.setFontUnderline(true);
-            }
-            found = formats.insert(formats.end(), {run.style, format});
-        }
+        if (found == formats.end()) found = formats.insert(formats.end(), {run.style, inlineFormat(run.style, look)});
         cursor.insertText(run.text, found->second);
     }
 }

@@ -46,6 +46,9 @@ InlineRuns inlineRuns(const QString& text);
 // blocks), each as inlineRuns would read it alone.
 std::vector<InlineRuns> inlineRunsOfEach(const QStringList& texts);
 
+// The look of a run in `style` within a block in `look`.
+QTextCharFormat inlineFormat(const InlineStyle& style, const InlineMarkdownLook& look);
+
 // Writes `text` as `runs` (or plain, when none) in `look`.
 void writeInlineRuns(QTextCursor& cursor, const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look);
 

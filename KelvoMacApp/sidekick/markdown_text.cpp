@@ -1,72 +1,56 @@
 #include "KelvoMacApp/sidekick/markdown_text.h"
 
-#include <QScrollBar>
-#include <QTextBlock>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBrowser>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include "KelvoMacApp/sidekick/markdown_link.h"
-
-#include <cmath>
+#include "KelvoMacApp/sidekick/markdown_text_accessible.h"
 
 namespace kelvo::app {
 
+namespace {
+constexpr Qt::TextInteractionFlags kInteraction = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                                  Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard;
+}  // namespace
+
 MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineMarkdownLook& look,
                            std::function<void(const QString&)> open, QWidget* parent)
-    : MarkdownText(theme, text, inlineRuns(text), look, std::move(open), parent) {}
+    : MarkdownText(theme, std::make_shared<MarkdownLayout>(text, inlineRuns(text), look), std::move(open), parent) {}
 
-MarkdownText::MarkdownText(const ThemeStore& theme, const QString& text, const InlineRuns& runs,
-                           const InlineMarkdownLook& look, std::function<void(const QString&)> open, QWidget* parent)
-    : QTextBrowser(parent), theme_(theme), open_(std::move(open)) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse |
-                            Qt::LinksAccessibleByKeyboard);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    document()->setDocumentMargin(0);
-    write(text, runs, look);
+MarkdownText::MarkdownText(const ThemeStore& theme, std::shared_ptr<MarkdownLayout> layout,
+                           std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), theme_(theme), open_(std::move(open)), layout_(std::move(layout)) {
+    installMarkdownTextAccessibility();
+    // As a text browser takes focus, so that the keyboard reaches its selection and links.
+    setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        QString target = url.toString();
-        if (isFollowableLink(target)) open_(target);
-    });
+    makeLinks();
 }
 
-void MarkdownText::write(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
+void MarkdownText::layoutWritten() {
     for (const Link& link : links_) delete link.object;
     links_.clear();
-    document()->clear();
-    font_ = look.base.font();
-    document()->setDefaultFont(font_);
-    QTextCursor cursor(document());
-    cursor.setCharFormat(look.base);
-    writeInlineRuns(cursor, text, runs, look);
     makeLinks();
-    heightWidth_ = -1;
-}
-
-void MarkdownText::changeEvent(QEvent* event) {
-    QTextBrowser::changeEvent(event);
-    // A text edit gives its document the widget's font when that changes;
-    // the block keeps its own, the one its height was measured in.
-    if (event->type() == QEvent::FontChange && document()->defaultFont() != font_) {
-        document()->setDefaultFont(font_);
-        heightWidth_ = -1;
-        updateGeometry();
+    if (selectable_) {
+        QTextDocument* copy = layout_->document(selectable_);
+        QTextDocument* old = selectable_->document();
+        selectable_->setDocument(copy);
+        if (old->parent() == selectable_) delete old;
     }
+    updateGeometry();
+    if (width() > 0) {
+        layout_->height(width());
+        placeLinks();
+    }
+    update();
 }
 
-void MarkdownText::setMarkdown(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look) {
-    write(text, runs, look);
-    updateGeometry();
-    placeLinks();
-}
+QString MarkdownText::toPlainText() const { return layout_->plainText(); }
 
 void MarkdownText::makeLinks() {
     // A link's words may be several runs (a bold word inside it): one object per
@@ -74,90 +58,127 @@ void MarkdownText::makeLinks() {
     QString address, words;
     int from = 0, to = 0;
     auto close = [&] {
-        if (!address.isEmpty())
-            links_.push_back({from, to, new MarkdownLink(theme_, words, address, open_, viewport())});
+        if (!address.isEmpty()) links_.push_back({from, to, new MarkdownLink(theme_, words, address, open_, this)});
         address.clear();
         words.clear();
     };
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment run = it.fragment();
-            QString target = run.charFormat().isAnchor() ? run.charFormat().anchorHref() : QString();
-            if (target != address || run.position() != to) close();
-            if (target.isEmpty()) continue;
-            if (address.isEmpty()) {
-                address = target;
-                from = run.position();
-            }
-            words += run.text();
-            to = run.position() + run.length();
+    QString shown;  // read at the first link: most blocks hold none
+    for (const QTextLayout::FormatRange& range : layout_->formats()) {
+        QString target = range.format.isAnchor() ? range.format.anchorHref() : QString();
+        if (target != address || range.start != to) close();
+        if (target.isEmpty()) continue;
+        if (address.isEmpty()) {
+            address = target;
+            from = range.start;
         }
-        close();
+        if (shown.isEmpty()) shown = layout_->plainText();
+        words += shown.mid(range.start, range.length);
+        to = range.start + range.length;
     }
+    close();
+    // The pointer turns into a hand over a link, as over a browser's.
+    setMouseTracking(!links_.empty());
 }
-
-namespace {
-// The box of the characters [from, to) of `doc` as laid out, across lines.
-QRect textBox(QTextDocument* doc, int from, int to) {
-    QRectF box;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        QTextLayout* layout = block.layout();
-        QPointF origin = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            QTextLine line = layout->lineAt(i);
-            int lineFrom = block.position() + line.textStart();
-            int lineTo = lineFrom + line.textLength();
-            int a = std::max(from, lineFrom), b = std::min(to, lineTo);
-            if (a >= b) continue;
-            double left = line.cursorToX(a - block.position()), right = line.cursorToX(b - block.position());
-            box |= QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
-        }
-    }
-    return box.toAlignedRect();
-}
-}  // namespace
 
 void MarkdownText::placeLinks() {
-    if (links_.empty()) return;
-    QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     for (const Link& link : links_) {
-        link.object->setGeometry(textBox(document(), link.from, link.to).translated(-scrolled));
+        link.object->setGeometry(layout_->box(link.from, link.to));
         link.object->show();
     }
 }
 
-namespace {
-// The document's size at `width` (-1: unwrapped), leaving its own width as
-// the view set it for painting.
-QSizeF measured(QTextDocument* doc, double width) {
-    double kept = doc->textWidth();
-    doc->setTextWidth(width);
-    QSizeF size(doc->idealWidth(), doc->size().height());
-    doc->setTextWidth(kept);
-    return size;
-}
-}  // namespace
-
-int MarkdownText::heightForWidth(int width) const {
-    if (width != heightWidth_) {
-        height_ = int(std::ceil(measured(document(), width).height()));
-        heightWidth_ = width;
-    }
-    return height_;
-}
+int MarkdownText::heightForWidth(int width) const { return layout_->height(width); }
 
 QSize MarkdownText::sizeHint() const {
-    QSizeF natural = measured(document(), -1);
-    return {int(std::ceil(natural.width())) + 1, int(std::ceil(natural.height()))};
+    QSize natural = layout_->natural();
+    return {natural.width() + 1, natural.height()};
 }
 
 QSize MarkdownText::minimumSizeHint() const { return {0, heightForWidth(std::max(1, width()))}; }
 
+void MarkdownText::paintEvent(QPaintEvent* event) {
+    if (selectable_) return;  // it draws the text now
+    layout_->height(width());
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    layout_->draw(painter, event->rect());
+}
+
 void MarkdownText::resizeEvent(QResizeEvent* event) {
-    QTextBrowser::resizeEvent(event);
-    int wanted = heightForWidth(viewport()->width());
-    if (wanted != height()) updateGeometry();
+    QWidget::resizeEvent(event);
+    if (layout_->height(width()) != height()) updateGeometry();
     placeLinks();
+    if (selectable_) selectable_->setGeometry(rect());
+}
+
+QTextBrowser* MarkdownText::makeSelectable() {
+    if (selectable_) return selectable_;
+    auto* text = new QTextBrowser(this);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setOpenLinks(false);
+    text->setOpenExternalLinks(false);
+    text->setTextInteractionFlags(kInteraction);
+    text->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    // The widget's font would become the document's on any font change.
+    QTextDocument* document = layout_->document(text);
+    text->setFont(document->defaultFont());
+    text->setDocument(document);
+    connect(text, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        QString target = url.toString();
+        if (isFollowableLink(target)) open_(target);
+    });
+    text->setGeometry(rect());
+    text->show();
+    selectable_ = text;
+    // Tab reaches the text itself from now on, never this painted stand-in.
+    setFocusProxy(text);
+    setMouseTracking(false);
+    unsetCursor();
+    return text;
+}
+
+void MarkdownText::forward(QMouseEvent* event) {
+    QWidget* target = selectable_->viewport();
+    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                     event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+    event->setAccepted(copy.isAccepted());
+}
+
+void MarkdownText::mousePressEvent(QMouseEvent* event) {
+    makeSelectable();
+    forward(event);
+}
+
+void MarkdownText::mouseMoveEvent(QMouseEvent* event) {
+    if (selectable_) {
+        forward(event);
+        return;
+    }
+    bool overLink = !layout_->anchorAt(event->position()).isEmpty();
+    if (overLink) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void MarkdownText::mouseReleaseEvent(QMouseEvent* event) {
+    if (selectable_) forward(event);
+}
+
+void MarkdownText::mouseDoubleClickEvent(QMouseEvent* event) {
+    makeSelectable();
+    forward(event);
+}
+
+void MarkdownText::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    makeSelectable()->setFocus(event->reason());
 }
 
 }  // namespace kelvo::app

@@ -1,16 +1,11 @@
 #include "KelvoMacApp/sidekick/markdown_view.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QPaintEvent>
+#include <QPainter>
 
-#include <cmath>
-
-#include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/rounded_panel.h"
@@ -22,6 +17,7 @@ namespace {
 
 constexpr int kBlockSpacing = 8;
 constexpr int kBulletSpacing = 6;
+const QString kBullet = QStringLiteral("•");
 
 InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) {
     InlineMarkdownLook look;
@@ -32,25 +28,13 @@ InlineMarkdownLook lookOf(const ThemeStore& theme, FontRole font, Token colour) 
     return look;
 }
 
-// The height of `text` written as a block's text is, wrapped at `width`.
-int textHeight(const QString& text, const InlineRuns& runs, const InlineMarkdownLook& look, int width) {
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(look.base.font());
-    QTextCursor cursor(&document);
-    cursor.setCharFormat(look.base);
-    writeInlineRuns(cursor, text, runs, look);
-    document.setTextWidth(std::max(1, width));
-    return int(std::ceil(document.size().height()));
-}
-
-int bulletWidth() { return QFontMetrics(themeFont(FontRole::body)).horizontalAdvance(QStringLiteral("•")); }
-
 }  // namespace
 
 struct MarkdownView::Looks {
     InlineMarkdownLook heading, body, header, cell;
     QColor bullet;
+    QFont bulletFont;
+    int bulletWidth = 0;  // a bullet item's text stands this far in, and kBulletSpacing more
 };
 
 MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
@@ -60,12 +44,47 @@ MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QSt
     setSizePolicy(policy);
 }
 
-MarkdownView::Looks MarkdownView::looks() const {
-    return Looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
-                 .body = lookOf(theme_, FontRole::body, Token::textPrimary),
-                 .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
-                 .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
-                 .bullet = theme_.color(Token::textTertiary)};
+MarkdownView::~MarkdownView() = default;
+
+const MarkdownView::Looks& MarkdownView::looks() const {
+    if (!looks_) {
+        QFont bulletFont = themeFont(FontRole::body);
+        looks_ = std::make_unique<Looks>(Looks{.heading = lookOf(theme_, FontRole::headline, Token::textPrimary),
+                                               .body = lookOf(theme_, FontRole::body, Token::textPrimary),
+                                               .header = lookOf(theme_, FontRole::captionEmphasis, Token::textSecondary),
+                                               .cell = lookOf(theme_, FontRole::callout, Token::textPrimary),
+                                               .bullet = theme_.color(Token::textTertiary),
+                                               .bulletFont = bulletFont,
+                                               .bulletWidth = QFontMetrics(bulletFont).horizontalAdvance(kBullet)});
+    }
+    return *looks_;
+}
+
+void MarkdownView::readLooks() const {
+    // Inside the observer's track: the colours read again keep it watching the
+    // theme (its fonts are no watched field).
+    if (!looks_) {
+        (void)looks();
+        return;
+    }
+    for (Token token : {Token::textPrimary, Token::textSecondary, Token::textTertiary, Token::accentText})
+        (void)theme_.color(token);
+}
+
+MarkdownLayout& MarkdownView::layoutOf(std::size_t index) const {
+    Item& item = items_[index];
+    if (!item.layout) {
+        const MarkdownBlock& block = blocks_[qsizetype(index)];
+        const Looks& look = looks();
+        item.layout = std::make_shared<MarkdownLayout>(
+            block.text, item.runs, block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
+    }
+    return *item.layout;
+}
+
+int MarkdownView::textWidth(std::size_t index, int width) const {
+    if (blocks_[qsizetype(index)].kind != MarkdownBlock::Kind::bullet) return width;
+    return width - looks().bulletWidth - kBulletSpacing;
 }
 
 void MarkdownView::setText(const QString& text) {
@@ -75,16 +94,11 @@ void MarkdownView::setText(const QString& text) {
     qsizetype first = 0;
     while (first < blocks.size() && first < blocks_.size() && blocks[first] == blocks_[first]) ++first;
     if (first == blocks.size() && first == blocks_.size() && !items_.empty()) return;
-    // The first changed block, when it keeps its kind and is a widget, is
-    // written in place: a streamed reply grows its last block over and over.
-    MarkdownText* inPlace = nullptr;
-    if (first < blocks.size() && first < blocks_.size() && std::size_t(first) < items_.size() &&
-        items_[std::size_t(first)].widget && blocks[first].kind == blocks_[first].kind &&
-        blocks[first].kind != MarkdownBlock::Kind::table) {
-        QWidget* block = items_[std::size_t(first)].widget;
-        inPlace = dynamic_cast<MarkdownText*>(block);
-        if (!inPlace) inPlace = block->findChild<MarkdownText*>();
-    }
+    // The first changed block, when it keeps its kind, is written in place: a
+    // streamed reply grows its last block over and over.
+    bool inPlace = first < blocks.size() && first < blocks_.size() && std::size_t(first) < items_.size() &&
+                   items_[std::size_t(first)].layout && blocks[first].kind == blocks_[first].kind &&
+                   blocks[first].kind != MarkdownBlock::Kind::table;
     blocks_ = std::move(blocks);
     dropFrom(inPlace ? first + 1 : first);
     items_.resize(std::size_t(blocks_.size()));
@@ -95,11 +109,11 @@ void MarkdownView::setText(const QString& text) {
     for (qsizetype i = first; i < blocks_.size(); ++i)
         if (blocks_[i].kind != MarkdownBlock::Kind::table) items_[std::size_t(i)].runs = std::move(runs[std::size_t(i - first)]);
     if (inPlace) {
+        Item& item = items_[std::size_t(first)];
         const MarkdownBlock& block = blocks_[first];
-        Looks look = looks();
-        inPlace->setMarkdown(block.text, items_[std::size_t(first)].runs,
-                             block.kind == MarkdownBlock::Kind::heading ? look.heading : look.body);
-        items_[std::size_t(first)].height = -1;
+        item.layout->write(block.text, item.runs, block.kind == MarkdownBlock::Kind::heading ? looks().heading : looks().body);
+        item.height = -1;
+        if (auto* shown = static_cast<MarkdownText*>(item.widget)) shown->layoutWritten();
     }
     place(width());
     updateGeometry();
@@ -110,14 +124,18 @@ void MarkdownView::dropFrom(qsizetype first) {
     for (std::size_t i = std::size_t(first); i < items_.size(); ++i) {
         delete items_[i].widget;
         items_[i].widget = nullptr;
+        items_[i].layout.reset();
         items_[i].height = -1;
     }
 }
 
 void MarkdownView::rebuild() {
+    // The theme changed: its fonts and colours are written into the layouts.
+    looks_.reset();
     dropFrom(0);
     place(width());
     updateGeometry();
+    update();
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
@@ -133,21 +151,14 @@ int MarkdownView::measure(std::size_t index, int width) const {
     if (width == width_ && item.height >= 0) return item.height;
     int height;
     const MarkdownBlock& block = blocks_[qsizetype(index)];
-    // A text block stands as its text measured in a document of its own, built
-    // or not, so its height never changes when it is made or let go.
     if (block.kind == MarkdownBlock::Kind::table) {
         // Tables are always made when placed; until then, a line a row.
         int line = QFontMetrics(themeFont(FontRole::callout)).lineSpacing() + 4;
         height = item.widget ? item.widget->heightForWidth(width) : int(block.rows.size()) * line + 21;
     } else {
-        Looks look = looks();
-        switch (block.kind) {
-            case MarkdownBlock::Kind::heading: height = textHeight(block.text, item.runs, look.heading, width); break;
-            case MarkdownBlock::Kind::bullet:
-                height = textHeight(block.text, item.runs, look.body, width - bulletWidth() - kBulletSpacing);
-                break;
-            default: height = textHeight(block.text, item.runs, look.body, width); break;
-        }
+        // The layout the block paints with, so its height never changes when
+        // it is made or let go.
+        height = layoutOf(index).height(textWidth(index, width));
     }
     if (width == width_) item.height = height;
     return height;
@@ -176,10 +187,10 @@ void MarkdownView::place(int width) {
     if (!sized_) {
         // Not laid out yet: every block is a widget all the same.
         observer_.track([&] {
-            Looks drawn = looks();
+            readLooks();
             for (std::size_t i = 0; i < items_.size(); ++i)
                 if (!items_[i].widget) {
-                    items_[i].widget = makeBlock(i, drawn);
+                    items_[i].widget = makeBlock(i);
                     items_[i].widget->show();
                     items_[i].height = -1;
                 }
@@ -195,8 +206,9 @@ void MarkdownView::place(int width) {
     // Widgets a little past the band are kept, so a small scroll back makes none.
     int reach = band_ ? band_->second - band_->first : 0;
     int y = 0;
+    bool moved = false;  // a bullet may stand elsewhere
     observer_.track([&] {
-        Looks drawn = looks();
+        readLooks();
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& item = items_[i];
             const MarkdownBlock& block = blocks_[qsizetype(i)];
@@ -205,23 +217,32 @@ void MarkdownView::place(int width) {
             bool table = block.kind == MarkdownBlock::Kind::table;
             bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
             bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
+            bool made = false;
             if (near && !item.widget) {
-                item.widget = makeBlock(i, drawn);
-                item.height = -1;
-                height = measure(i, width);
+                made = true;
+                item.widget = makeBlock(i);
+                if (table) {
+                    item.height = -1;
+                    height = measure(i, width);
+                }
                 item.widget->show();
             } else if (far && item.widget) {
                 delete item.widget;
                 item.widget = nullptr;
             }
+            moved = moved || item.top != y || made;
             item.top = y;
-            if (item.widget) item.widget->setGeometry(0, y, width, height);
+            if (item.widget) {
+                int indent = width - textWidth(i, width);
+                item.widget->setGeometry(indent, y, width - indent, height);
+            }
             y += height;
         }
     });
     placing_ = false;
-    // A block made here may be taller or shorter than its text was measured:
-    // the transcript asks again.
+    if (moved) update();
+    // A table made here may be taller or shorter than it was guessed: the
+    // transcript asks again.
     if (y != before) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
@@ -231,35 +252,26 @@ void MarkdownView::resizeEvent(QResizeEvent* event) {
     place(width());
 }
 
-QWidget* MarkdownView::makeBlock(std::size_t index, const Looks& looks) {
-    const MarkdownBlock& block = blocks_[qsizetype(index)];
-    const InlineRuns& runs = items_[index].runs;
-    switch (block.kind) {
-        case MarkdownBlock::Kind::heading:
-            return new MarkdownText(theme_, block.text, runs, looks.heading, open_, this);
-        case MarkdownBlock::Kind::paragraph:
-            return new MarkdownText(theme_, block.text, runs, looks.body, open_, this);
-        case MarkdownBlock::Kind::bullet: {
-            auto* row = new QWidget(this);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(6);
-            auto* glyph = new QLabel(QStringLiteral("•"), row);
-            glyph->setTextFormat(Qt::PlainText);
-            glyph->setFont(themeFont(FontRole::body));
-            glyph->setFixedWidth(bulletWidth());  // the text's width is measured with it
-            QPalette palette = glyph->palette();
-            palette.setColor(QPalette::WindowText, looks.bullet);
-            glyph->setPalette(palette);
-            glyph->setAccessibleName(QString());
-            line->addWidget(glyph, 0, Qt::AlignTop);
-            line->addWidget(new MarkdownText(theme_, block.text, runs, looks.body, open_, row), 1);
-            return row;
-        }
-        case MarkdownBlock::Kind::table:
-            return makeTable(block.rows, looks);
+void MarkdownView::paintEvent(QPaintEvent* event) {
+    // The bullets, each beside the first line of its item.
+    const Looks& look = looks();
+    QPainter painter(this);
+    painter.setFont(look.bulletFont);
+    painter.setPen(look.bullet);
+    int line = QFontMetrics(look.bulletFont).height();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (blocks_[qsizetype(i)].kind != MarkdownBlock::Kind::bullet || !item.widget) continue;
+        QRect box(0, item.top, look.bulletWidth, line);
+        if (box.intersects(event->rect())) painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kBullet);
     }
-    return new QWidget(this);
+}
+
+QWidget* MarkdownView::makeBlock(std::size_t index) {
+    const MarkdownBlock& block = blocks_[qsizetype(index)];
+    if (block.kind == MarkdownBlock::Kind::table) return makeTable(block.rows, looks());
+    layoutOf(index);
+    return new MarkdownText(theme_, items_[index].layout, open_, this);
 }
 
 QWidget* MarkdownView::makeTable(const QList<QStringList>& rows, const Looks& looks) {

@@ -8,20 +8,25 @@
 // that grows keeps its finished blocks, and its growing block is written in
 // place); a new theme draws them all in its colours.
 //
+// Each text block is laid out once per width in a MarkdownLayout that both
+// measures it and paints it (through a MarkdownText, which makes a real
+// selectable text only when pressed or focused); bullets are painted here.
 // Inside the transcript a reply is given the band of itself the view can
 // reach: only the text blocks in it are widgets, the others stand as the
-// height their laid-out text takes, so a long reply costs what is on screen.
-// Without a band every block is a widget.
+// height of their layout, so a long reply costs what is on screen. Without a
+// band every block is a widget.
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/sidekick/banded.h"
 #include "KelvoMacApp/sidekick/inline_markdown.h"
+#include "KelvoMacApp/sidekick/markdown_layout.h"
 #include "KelvoMacApp/sidekick/markdown_blocks.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
@@ -31,6 +36,7 @@ class MarkdownView : public QWidget, public Banded {
 public:
     // `open` gets a link's address when the person clicks it.
     MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    ~MarkdownView() override;
     // Draws `text`; the same text again changes nothing.
     void setText(const QString& text);
     const QString& text() const { return text_; }
@@ -44,16 +50,23 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Looks;
     struct Item {
         QWidget* widget = nullptr;
         InlineRuns runs = {};  // a text block's text, read once
+        std::shared_ptr<MarkdownLayout> layout = {};  // a text block's, made when first measured
         int height = -1;       // at width_, -1 when not measured
         int top = 0;
     };
-    Looks looks() const;
+    // The theme's looks, read once until the theme changes.
+    const Looks& looks() const;
+    void readLooks() const;
+    // A text block's layout, made at the first asking; the width its text wraps at.
+    MarkdownLayout& layoutOf(std::size_t index) const;
+    int textWidth(std::size_t index, int width) const;
     // Drops the blocks from `first` on; the next placing makes them anew.
     void dropFrom(qsizetype first);
     void rebuild();
@@ -61,7 +74,7 @@ private:
     // places them.
     void place(int width);
     int measure(std::size_t index, int width) const;
-    QWidget* makeBlock(std::size_t index, const Looks& looks);
+    QWidget* makeBlock(std::size_t index);
     QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 
     const ThemeStore& theme_;
@@ -70,6 +83,7 @@ private:
     QString text_;
     QList<MarkdownBlock> blocks_;
     mutable std::vector<Item> items_;
+    mutable std::unique_ptr<Looks> looks_;
     mutable int width_ = -1;
     std::optional<std::pair<int, int>> band_;
     bool placing_ = false;

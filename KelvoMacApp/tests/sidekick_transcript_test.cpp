@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QTest>
 
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
@@ -47,6 +48,13 @@ void readAll(QAccessibleInterface* face, std::vector<Read>& out) {
     out.push_back({face, face->role(), face->text(QAccessible::Name), face->text(QAccessible::Description), text});
     for (int i = 0; i < face->childCount(); ++i) readAll(face->child(i), out);
 }
+// The texts under `root`, top to bottom (MarkdownText has no meta-object of its own to find it by).
+QList<MarkdownText*> textsIn(QWidget* root) {
+    QList<MarkdownText*> found;
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<MarkdownText*>(widget)) found << text;
+    return found;
+}
 std::vector<Read> readAll(QWidget* root) {
     std::vector<Read> out;
     readAll(QAccessible::queryAccessibleInterface(root), out);
@@ -71,7 +79,7 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     EXPECT_EQ(links[1].name, "mail");
     for (const Read& link : links) {
         EXPECT_FALSE(link.face->state().invisible);
-        QAccessibleInterface* text = link.face->parent()->parent();
+        QAccessibleInterface* text = link.face->parent();
         EXPECT_TRUE(text->rect().contains(link.face->rect())) << "over its words";
         EXPECT_GT(link.face->rect().width(), 0);
     }
@@ -96,11 +104,31 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     EXPECT_EQ(texts, (QStringList{"See x, the site and mail.", "Name", "Size", "caches", "1 GB"}));
 }
 
+TEST_F(SidekickTranscriptTest, APressedTextIsReadOnceThroughItsSelectableTextWithItsLink) {
+    MarkdownView reply(*f.theme, [](const QString&) {});
+    reply.resize(300, 200);
+    reply.setText("first words\n\nwords to read at the [site](https://kelvo.app)");
+    reply.show();
+    drainEvents();
+    MarkdownText* text = textsIn(&reply).back();
+    auto reads = [&](const QString& wanted) {
+        std::vector<Read> read = readAll(&reply);
+        return std::count_if(read.begin(), read.end(), [&](const Read& each) { return each.text == wanted; });
+    };
+    EXPECT_EQ(reads("words to read at the site"), 1);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_NE(text->selectable(), nullptr);
+    EXPECT_EQ(reads("words to read at the site"), 1);
+    EXPECT_EQ(reads("first words"), 1);
+    std::vector<Read> read = readAll(&reply);
+    EXPECT_EQ(std::count_if(read.begin(), read.end(), [](const Read& each) { return each.role == QAccessible::Link; }), 1);
+}
+
 TEST_F(SidekickTranscriptTest, AGrowingReplyWritesItsLastBlockInPlaceWithItsLinks) {
     MarkdownView reply(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
     reply.setText("# Disk\n- first\n- gro");
     reply.show();
-    auto texts = [&] { return reply.findChildren<MarkdownText*>(); };
+    auto texts = [&] { return textsIn(&reply); };
     ASSERT_EQ(texts().size(), 3);
     MarkdownText* first = texts()[1];
     MarkdownText* last = texts()[2];
@@ -169,7 +197,7 @@ TEST_F(SidekickTranscriptTest, ALongReplyMakesOnlyTheBlocksTheViewReaches) {
     ASSERT_NE(row, nullptr);
     auto shownTexts = [&] {
         QStringList texts;
-        for (auto* each : row->findChildren<MarkdownText*>()) texts << each->toPlainText();
+        for (auto* each : textsIn(row)) texts << each->toPlainText();
         return texts;
     };
     EXPECT_LT(shownTexts().size(), 60);

@@ -7,16 +7,23 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
 
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 #include "KelvoMacApp/sidekick/composer_field.h"
+#include "KelvoMacApp/sidekick/markdown_layout.h"
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
 #include "KelvoMacApp/sidekick/notice_actions.h"
 #include "KelvoMacApp/sidekick/sidekick_pill.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "KelvoMacApp/theme/theme_font.h"
 
 namespace kelvo::app {
 namespace {
@@ -134,33 +141,148 @@ TEST(NoticeActions, OffersWaysOutByProvider) {
     EXPECT_EQ(noticeActions(P::apple, "x", installed, none).use, std::optional<P>(P::claude)) << "the first tested one";
 }
 
-QList<MarkdownText*> texts(MarkdownView& view) { return view.findChildren<MarkdownText*>(); }
+// The texts under `view`, top to bottom (MarkdownText has no meta-object of its own to find it by).
+QList<MarkdownText*> texts(MarkdownView& view) {
+    QList<MarkdownText*> found;
+    for (QWidget* widget : view.findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<MarkdownText*>(widget)) found << text;
+    return found;
+}
 
-TEST_F(SidekickViews, RepliesDrawAsBlocksAndOnlyWebLinksOpen) {
-    MarkdownView view(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+TEST_F(SidekickViews, RepliesDrawAsBlocksWithPaintedBulletsHangingTheirLines) {
+    MarkdownView view(*f.theme, [](const QString&) {});
     view.resize(400, 400);
-    view.setText("# Disk\n- **big** caches\n| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
+    view.setText("# Disk\n- **big** caches that hold many files, and more words to wrap the line\n"
+                 "| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
     view.show();
     drainEvents();
     ASSERT_EQ(view.blocks().size(), 3);
     QStringList shownTexts;
     for (auto* text : texts(view)) shownTexts << text->toPlainText();
-    EXPECT_EQ(shownTexts, (QStringList{"Disk", "big caches", "Name", "Size", "a", "1 GB", "b"}));
-    auto bullets = view.findChildren<QLabel*>();
-    ASSERT_EQ(bullets.size(), 1);
-    EXPECT_EQ(bullets.front()->text(), "•");
+    EXPECT_EQ(shownTexts, (QStringList{"Disk", "big caches that hold many files, and more words to wrap the line", "Name",
+                                       "Size", "a", "1 GB", "b"}));
+    MarkdownText* item = texts(view)[1];
+    EXPECT_EQ(item->selectable(), nullptr) << "painted until pressed or focused";
 
+    QFontMetrics body(themeFont(FontRole::body));
+    int bullet = body.horizontalAdvance("•");
+    EXPECT_EQ(item->x(), bullet + 6) << "its lines hang under its text";
+    QImage shot = view.grab().toImage();
+    QColor ground = shot.pixelColor(view.width() - 1, 1);
+    int inked = 0;
+    for (int x = 0; x < bullet; ++x)
+        for (int y = item->y(); y < item->y() + body.height(); ++y) inked += shot.pixelColor(x, y) != ground;
+    EXPECT_GT(inked, 0) << "the bullet is painted beside its first line";
+    for (int x = 0; x < item->x(); ++x)
+        for (int y = item->y() + body.height() + 1; y < item->y() + item->height(); ++y)
+            ASSERT_EQ(shot.pixelColor(x, y), ground) << "nothing under the bullet: " << x << "," << y;
+
+    // A narrower view lays the text out again, taller, and the block is placed at that height.
+    int wide = item->height();
+    view.resize(200, 400);
+    drainEvents();
+    EXPECT_GT(item->height(), wide);
+    EXPECT_EQ(item->height(), item->heightForWidth(item->width()));
+}
+
+TEST(MarkdownLayoutCache, LaysOutAgainForANewWidthOrANewText) {
+    InlineMarkdownLook look;
+    look.base.setFont(themeFont(FontRole::body));
+    const QString text = "a **long** line of words that wraps in a narrow column and stands on one in a wide one";
+    MarkdownLayout layout(text, inlineRuns(text), look);
+    int narrow = layout.height(80);
+    int wide = layout.height(2000);
+    EXPECT_GT(narrow, wide);
+    EXPECT_EQ(layout.height(80), narrow) << "back at the first width";
+    EXPECT_EQ(layout.width(), 80) << "left laid out where it was last asked";
+    layout.write("short", inlineRuns("short"), look);
+    EXPECT_EQ(layout.height(80), wide) << "the same width, a new text: one line";
+    EXPECT_EQ(layout.plainText(), "short");
+    layout.natural();
+    EXPECT_EQ(layout.height(80), wide) << "measured unwrapped, then wrapped again";
+    EXPECT_EQ(layout.width(), 80);
+}
+
+// The selectable text made over a pressed block must not move its lines.
+TEST(MarkdownLayoutCache, LinesFallAsInTheSelectableTextsDocument) {
+    const QString texts[] = {
+        "a **bold** start, then a `code span` and *italic* words that wrap over several lines",
+        "line one\nline two\r\nthree",
+        "averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhereitcan",
+        "שלום עולם, a line that starts right to left",
+        "[a link](https://kelvo.app) and ~~struck~~ words",
+    };
+    for (FontRole font : {FontRole::body, FontRole::headline, FontRole::captionEmphasis}) {
+        InlineMarkdownLook look;
+        look.base.setFont(themeFont(font));
+        look.monoFamily = themeFont(FontRole::mono).family();
+        for (const QString& text : texts)
+            for (int width : {40, 120, 396}) {
+                MarkdownLayout layout(text, inlineRuns(text), look);
+                int height = layout.height(width);
+                std::unique_ptr<QTextDocument> document(layout.document(nullptr));
+                document->setTextWidth(width);
+                EXPECT_EQ(height, int(std::ceil(document->size().height()))) << text.toStdString() << " at " << width;
+                EXPECT_EQ(layout.plainText(), document->toPlainText());
+            }
+    }
+}
+
+TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.resize(300, 200);
+    view.setText("words\n- an item");
+    view.show();
+    drainEvents();
+    auto colourOfText = [&] { return texts(view).front()->layout().formats().front().format.foreground().color(); };
+    ASSERT_EQ(colourOfText(), f.theme->color(Token::textPrimary));
+    QColor light = colourOfText();
+    f.theme->setAppearance(Appearance::dark);
+    drainEvents();
+    EXPECT_EQ(colourOfText(), f.theme->color(Token::textPrimary));
+    EXPECT_NE(colourOfText(), light);
+}
+
+TEST_F(SidekickViews, ADragOverAPaintedTextSelectsItsWords) {
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.resize(400, 200);
+    view.setText("first block\n\nselect these words");
+    view.show();
+    drainEvents();
+    MarkdownText* text = texts(view).back();
+    ASSERT_EQ(text->selectable(), nullptr);
+    const MarkdownLayout& layout = text->layout();
+    QPoint start = layout.box(0, 1).topLeft() + QPoint(0, 4);
+    QPoint end = layout.box(11, 12).topRight() + QPoint(0, 4);  // through "select these"
+    QTest::mousePress(text, Qt::LeftButton, {}, start);
+    ASSERT_NE(text->selectable(), nullptr);
+    QTest::mouseMove(text, end);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, end);
+    EXPECT_EQ(text->selectable()->textCursor().selectedText(), "select these");
+    EXPECT_EQ(text->selectable()->geometry(), text->rect()) << "over the painted text, line for line";
+}
+
+TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
     MarkdownView links(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    links.resize(400, 200);
     links.setText("See [x](file:///etc/passwd), <b>raw</b>, ![alt](https://e.org/i.png) and [site](https://kelvo.app).");
+    links.show();
+    drainEvents();
     MarkdownText* text = texts(links).front();
     EXPECT_EQ(text->toPlainText(), "See x, <b>raw</b>, alt and site.");
     QStringList anchors;
-    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isAnchor()) anchors << it.fragment().charFormat().anchorHref();
+    for (const QTextLayout::FormatRange& range : text->layout().formats())
+        if (range.format.isAnchor()) anchors << range.format.anchorHref();
     EXPECT_EQ(anchors, QStringList{"https://kelvo.app"});
-    Q_EMIT text->anchorClicked(QUrl("file:///etc/passwd"));
-    Q_EMIT text->anchorClicked(QUrl("https://kelvo.app"));
+
+    // Clicks on the words themselves: "x" of the file address, then "site".
+    auto at = [&](int position) { return text->layout().box(position, position + 1).center(); };
+    QTest::mouseClick(text, Qt::LeftButton, {}, at(4));
+    drainEvents();
+    ASSERT_NE(text->selectable(), nullptr) << "a press makes the real selectable text";
+    EXPECT_TRUE(f.workspace.opened.empty());
+    QTest::mouseClick(text, Qt::LeftButton, {}, at(int(text->toPlainText().indexOf("site"))));
+    drainEvents();
     EXPECT_EQ(f.workspace.opened, std::vector<std::string>{"https://kelvo.app"});
 }
 
