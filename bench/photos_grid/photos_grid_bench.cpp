@@ -153,15 +153,19 @@ void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     app::testing::drainEvents();
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     double slowest = 0;
+    int late = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scrollOneScreen(view, frame);
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, took);
+        late += took > 16.7;
         state.PauseTiming();
         app::testing::drainEvents();
         state.ResumeTiming();
     }
     state.counters["slowestFrameMs"] = slowest;
+    state.counters["framesOver16.7ms"] = late;
     state.counters["decodes"] = empty.requests();
 }
 
@@ -169,7 +173,8 @@ BENCHMARK(BM_GridScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetition
 BENCHMARK(BM_GridScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PlainIconViewScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_PlainIconViewScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(BM_EmptyCacheScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+// Frames that stay within one pass down the grid: every card new, never cached.
+BENCHMARK(BM_EmptyCacheScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->Iterations(120);
 
 }  // namespace
 
