@@ -1,8 +1,10 @@
 #include "KelvoMacApp/pages/photos/photo_items.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "KelvoMacApp/pages/photos/photos_texts.h"
 
@@ -105,16 +107,25 @@ QString PhotoItems::cardDate(const kit::AssetRecord* record) const {
 
 void PhotoItems::load(const std::string& id) const {
     if (!loading_.insert(id).second) return;
+    // Started once the paint that asked is done: handing a decode to the pool
+    // costs more than painting the card, and a new screen asks for dozens.
+    toLoad_.push_back(id);
     auto* self = const_cast<PhotoItems*>(this);
-    QPointer<PhotoItems> alive(self);
-    thumbnails_.image(id, kCardSide, false).then([alive, id](std::optional<QImage> picture) {
-        if (!alive) return;
-        // A miss is not asked again by this list: its card keeps the symbol.
-        if (!picture) return;
-        alive->loading_.erase(id);
-        const int row = alive->rowOf(id);
-        if (row >= 0) emit alive->dataChanged(alive->index(row), alive->index(row), {Qt::DecorationRole});
-    });
+    if (toLoad_.size() == 1) QTimer::singleShot(0, self, [self] { self->startLoads(); });
+}
+
+void PhotoItems::startLoads() {
+    QPointer<PhotoItems> alive(this);
+    for (std::string& id : std::exchange(toLoad_, {})) {
+        thumbnails_.image(id, kCardSide, false).then([alive, id](std::optional<QImage> picture) {
+            if (!alive) return;
+            // A miss is not asked again by this list: its card keeps the symbol.
+            if (!picture) return;
+            alive->loading_.erase(id);
+            const int row = alive->rowOf(id);
+            if (row >= 0) emit alive->dataChanged(alive->index(row), alive->index(row), {Qt::DecorationRole});
+        });
+    }
 }
 
 }  // namespace kelvo::app

@@ -49,6 +49,7 @@ public:
 
 private:
     void load(const std::string& id) const;
+    void startLoads();
     // The card's date, formatted once per moment: a locale formatter costs
     // more than a whole card's paint.
     QString cardDate(const kit::AssetRecord* record) const;
@@ -57,6 +58,7 @@ private:
     PhotoThumbnails& thumbnails_;
     std::vector<PhotoItem> items_;
     mutable std::set<std::string> loading_;
+    mutable std::vector<std::string> toLoad_;
     mutable std::unordered_map<double, QString> dates_;
 };
 
