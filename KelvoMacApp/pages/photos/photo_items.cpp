@@ -88,7 +88,7 @@ QVariant PhotoItems::data(const QModelIndex& index, int role) const {
         case MarkedRole: return photos_.isMarked(item.id);
         case FocusedRole: return photos_.focused() == item.id;
         case RecordKindRole: return record ? static_cast<int>(record->kind) : -1;
-        case SizeRole: return record ? QString::fromStdString(photos_texts::cardSize(*record)) : QString();
+        case SizeRole: return record ? cardSize(*record) : QString();
         case DurationRole:
             return record && record->kind == kit::MediaKind::video
                        ? QString::fromStdString(photos_texts::duration(record->duration))
@@ -102,6 +102,12 @@ QString PhotoItems::cardDate(const kit::AssetRecord* record) const {
     const double when = record->creationDate->timeIntervalSince1970;
     auto [found, made] = dates_.try_emplace(when);
     if (made) found->second = QString::fromStdString(photos_texts::cardDate(record));
+    return found->second;
+}
+
+QString PhotoItems::cardSize(const kit::AssetRecord& record) const {
+    auto [found, made] = sizes_.try_emplace({record.fileSize, record.fileSizeIsExact});
+    if (made) found->second = QString::fromStdString(photos_texts::cardSize(record));
     return found->second;
 }
 

@@ -8,6 +8,8 @@
 #include <QAbstractListModel>
 #include <QImage>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -53,6 +55,8 @@ private:
     // The card's date, formatted once per moment: a locale formatter costs
     // more than a whole card's paint.
     QString cardDate(const kit::AssetRecord* record) const;
+    // The card's size text, formatted once per size.
+    QString cardSize(const kit::AssetRecord& record) const;
 
     PhotosModel& photos_;
     PhotoThumbnails& thumbnails_;
@@ -60,6 +64,7 @@ private:
     mutable std::set<std::string> loading_;
     mutable std::vector<std::string> toLoad_;
     mutable std::unordered_map<double, QString> dates_;
+    mutable std::map<std::pair<std::int64_t, bool>, QString> sizes_;
 };
 
 }  // namespace kelvo::app
