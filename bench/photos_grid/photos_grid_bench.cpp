@@ -152,6 +152,10 @@ void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     view.show();
     app::testing::drainEvents();
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    // The screen shown first, as the app has painted it before any scroll:
+    // the frame's memory and the view's first paint are not a scrolled frame.
+    view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    app::testing::drainEvents();
     double slowest = 0;
     int late = 0;
     for (auto _ : state) {
