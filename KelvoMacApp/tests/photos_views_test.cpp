@@ -6,14 +6,18 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "KelvoMacApp/app/alert_prompter.h"
+#include "KelvoMacApp/pages/photos/card_overlays.h"
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/group_row.h"
 #include "KelvoMacApp/pages/photos/photo_list_view.h"
@@ -314,6 +318,125 @@ TEST(PhotoThumbnailsCache, CardFacesOfEveryViewCountOnceInTheLimit) {
     const qint64 face = 170 * 170 * 4;
     EXPECT_EQ(f.thumbnails->cacheCost(), picture + 2 * face)
         << "the picture, the symbol's face shown while it came and the picture's face, once for both views";
+}
+
+// A wide picture's card shows its centred square, first unfiltered, then filtered.
+TEST(PhotoCards, FaceShowsTheCentredSquareOfTheirPicture) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    // 6 x 4: the outer columns red, the four middle ones blue (BGR).
+    std::vector<std::uint8_t> bgr;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool edge = x == 0 || x == 5;
+            bgr.insert(bgr.end(), {static_cast<std::uint8_t>(edge ? 0 : 255), 0, static_cast<std::uint8_t>(edge ? 255 : 0)});
+        }
+    f.library.images["a1"] = platform::PhotoImage{6, 4, bgr};
+    PhotoItems items(f.photos(), *f.thumbnails);
+    items.setItems({{"a1", CardRole::single}});
+    PhotoListView strip(PhotoListView::Shape::strip, *f.theme, f.photos(), *f.thumbnails);
+    strip.setModel(&items);
+    strip.resize(400, PhotoListView::stripHeight());
+    (void)strip.grab();  // asks for the picture
+    ASSERT_TRUE(waitUntil([&] { return f.thumbnails->cached("a1", PhotoItems::kCardSide, false).has_value(); }));
+    const auto colours = [&] {
+        const QImage shown = strip.grab().toImage();
+        int red = 0, blue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.blue() < 60;
+                blue += c.blue() > 200 && c.red() < 60;
+            }
+        return std::pair{red, blue};
+    };
+    const auto [roughRed, roughBlue] = colours();
+    EXPECT_EQ(roughRed, 0) << "the sides cut off";
+    EXPECT_GT(roughBlue, 160 * 160) << "the square filled";
+    EXPECT_LT(roughBlue, 170 * 170) << "its corners rounded";
+    testing::drainEvents();  // filtered while idle
+    const auto [red, blue] = colours();
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(blue, 160 * 160);
+}
+
+// A kept overlay copied onto a card covers what drawing it in place covers,
+// on a plain and a doubled screen.
+TEST(PhotoCards, OverlaysLookAsDrawnInPlace) {
+    const QFont font = themeFont(FontRole::captionEmphasis);
+    const QColor accent(10, 132, 255);
+    const QColor fill(0, 200, 83, 204);
+    CardOverlays overlays(font);
+    const QString text = "Keep";
+    const QFontMetricsF metrics(font);
+    const qreal badgeWidth = metrics.horizontalAdvance(text) + 12, badgeHeight = metrics.height() + 4;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto canvas = [&] {
+            QImage image(static_cast<int>(200 * ratio), static_cast<int>(200 * ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(40, 40, 40));
+            return image;
+        };
+        struct Case {
+            const char* name;
+            std::function<void(QPainter&)> kept;
+            std::function<void(QPainter&)> inPlace;
+        };
+        const std::vector<Case> cases = {
+            {"ring", [&](QPainter& p) { p.drawPixmap(QPointF(10, 10), overlays.ring(170, accent, ratio)); },
+             [&](QPainter& p) {
+                 p.setPen(QPen(accent, 2));
+                 p.drawRoundedRect(QRectF(11, 11, 168, 168), 7, 7);
+             }},
+            {"shade", [&](QPainter& p) { p.drawPixmap(QPointF(10, 10), overlays.shade(170, QColor(0, 0, 0, 89), ratio)); },
+             [&](QPainter& p) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(QColor(0, 0, 0, 89));
+                 p.drawRoundedRect(QRectF(10, 10, 170, 170), 8, 8);
+             }},
+            {"badge",
+             [&](QPainter& p) {
+                 const CardOverlays::Layer badge = overlays.badge(text, fill, ratio);
+                 EXPECT_DOUBLE_EQ(badge.width, badgeWidth);
+                 p.drawPixmap(QPointF(16, 16), badge.pixmap);
+             },
+             [&](QPainter& p) {
+                 const QRectF box(16, 16, badgeWidth, badgeHeight);
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(fill);
+                 p.drawRoundedRect(box, badgeHeight / 2, badgeHeight / 2);
+                 p.setFont(font);
+                 p.setPen(Qt::white);
+                 p.drawText(box, Qt::AlignCenter, text);
+             }},
+        };
+        for (const Case& c : cases) {
+            QImage kept = canvas(), inPlace = canvas();
+            {
+                QPainter painter(&kept);
+                c.kept(painter);  // made
+            }
+            kept = canvas();
+            {
+                QPainter painter(&kept);
+                c.kept(painter);  // copied from the cache
+            }
+            {
+                QPainter painter(&inPlace);
+                painter.setRenderHint(QPainter::Antialiasing);
+                c.inPlace(painter);
+            }
+            int worst = 0;
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x) {
+                    const QRgb a = kept.pixel(x, y), b = inPlace.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 8) << c.name << " at ratio " << ratio;
+        }
+    }
 }
 
 // Rows far from view hold no strip: 42 groups, a few screens of them.

@@ -1,8 +1,10 @@
 // 5,000 screenshots in one photo grid (1000 x 700), their thumbnails in the
 // cache: one screen painted, one screen scrolled (back to the top at the
-// end), and the same over a plain QListView in IconMode with the same images.
-// Then a grid over an empty thumbnail cache: each scrolled frame painted,
-// then the pictures that arrived delivered; the slowest frame is reported.
+// end), and the same over a plain QListView in IconMode with the same images
+// and card dates, laid out in the grid's own cells (the pictures scaled to
+// the cards' side beforehand), painted and scrolled the same way. Then a grid over an empty thumbnail cache:
+// each scrolled frame painted, then the pictures that arrived delivered; the
+// slowest frame is reported. Each figure is repeated; read the medians.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -73,14 +75,21 @@ Grid& grid() {
     return *made;
 }
 
+constexpr int kRepetitions = 5;
+constexpr int kWarmUpFrames = 20;
+
+// One screen further down (back to the top past the end), painted.
+void scrollOneScreen(QAbstractScrollArea& view, QImage& frame) {
+    QScrollBar* bar = view.verticalScrollBar();
+    const int next = bar->value() + view.viewport()->height();
+    bar->setValue(next > bar->maximum() ? 0 : next);
+    view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
 void scrollAndPaint(benchmark::State& state, QAbstractScrollArea& view) {
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = view.verticalScrollBar();
-    for (auto _ : state) {
-        const int next = bar->value() + view.viewport()->height();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    for (int i = 0; i < kWarmUpFrames; ++i) scrollOneScreen(view, frame);
+    for (auto _ : state) scrollOneScreen(view, frame);
 }
 
 void BM_GridScreen(benchmark::State& state) {
@@ -93,25 +102,44 @@ void BM_GridScreen(benchmark::State& state) {
 
 void BM_GridScrollOneScreen(benchmark::State& state) { scrollAndPaint(state, *grid().view); }
 
-void BM_PlainIconViewScrollOneScreen(benchmark::State& state) {
-    Grid& g = grid();
+// A plain QListView in IconMode in the grid's cells, with the same pictures
+// scaled to the cards' side and the same date captions.
+struct Plain {
     QStandardItemModel model;
-    for (const QImage& picture : g.pictures) {
-        auto* item = new QStandardItem(QString("Jan 1, 2024, 1:00 AM"));
-        item->setData(QPixmap::fromImage(picture.scaled(170, 170)), Qt::DecorationRole);
-        model.appendRow(item);
+    QListView view;
+
+    explicit Plain(Grid& g) {
+        const QSize cell = g.view->gridSize();
+        const int side = cell.width() - PhotoListView::kSpacing;
+        for (int row = 0; row < static_cast<int>(g.pictures.size()); ++row) {
+            auto* item = new QStandardItem(g.items->index(row).data(Qt::DisplayRole).toString());
+            item->setData(QPixmap::fromImage(g.pictures[static_cast<std::size_t>(row)].scaled(side, side)),
+                          Qt::DecorationRole);
+            model.appendRow(item);
+        }
+        view.setViewMode(QListView::IconMode);
+        view.setUniformItemSizes(true);
+        view.setIconSize(QSize(side, side));
+        view.setGridSize(cell);
+        view.setModel(&model);
+        view.resize(g.view->size());
+        view.show();
+        app::testing::drainEvents();
     }
-    QListView plain;
-    plain.setViewMode(QListView::IconMode);
-    plain.setUniformItemSizes(true);
-    plain.setIconSize(QSize(170, 170));
-    plain.setGridSize(QSize(178, 200));
-    plain.setModel(&model);
-    plain.resize(1000, 700);
-    plain.show();
-    app::testing::drainEvents();
-    scrollAndPaint(state, plain);
+};
+
+Plain& plain() {
+    static Plain* made = new Plain(grid());
+    return *made;
 }
+
+void BM_PlainIconViewScreen(benchmark::State& state) {
+    QListView& view = plain().view;
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void BM_PlainIconViewScrollOneScreen(benchmark::State& state) { scrollAndPaint(state, plain().view); }
 
 void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     Grid& g = grid();
@@ -124,26 +152,33 @@ void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     view.show();
     app::testing::drainEvents();
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = view.verticalScrollBar();
+    // The screen shown first, as the app has painted it before any scroll:
+    // the frame's memory and the view's first paint are not a scrolled frame.
+    view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+    app::testing::drainEvents();
     double slowest = 0;
+    int late = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const int next = bar->value() + view.viewport()->height();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        view.viewport()->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        scrollOneScreen(view, frame);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, took);
+        late += took > 16.7;
         state.PauseTiming();
         app::testing::drainEvents();
         state.ResumeTiming();
     }
     state.counters["slowestFrameMs"] = slowest;
+    state.counters["framesOver16.7ms"] = late;
     state.counters["decodes"] = empty.requests();
 }
 
-BENCHMARK(BM_GridScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridScrollOneScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainIconViewScrollOneScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyCacheScrollOneScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_GridScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PlainIconViewScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_PlainIconViewScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+// Frames that stay within one pass down the grid: every card new, never cached.
+BENCHMARK(BM_EmptyCacheScrollOneScreen)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->Iterations(120);
 
 }  // namespace
 

@@ -84,8 +84,12 @@ std::vector<platform::PhotoAsset> FakePhotoPlatform::fetchAssets(const platform:
 std::vector<platform::PhotoAsset> FakePhotoPlatform::fetchAssetsWithLocalIdentifiers(
     const std::vector<std::string>& ids, const std::optional<platform::PhotoFetchOptions>& options) {
     record("fetchAssetsWithLocalIdentifiers");
-    if (options) fetchOptions.push_back(*options);
-    idFetches.push_back(ids);
+    {
+        // Thumbnails are decoded on a pool: fetches by id come from several threads.
+        std::lock_guard lock(mutex_);
+        if (options) fetchOptions.push_back(*options);
+        idFetches.push_back(ids);
+    }
     std::vector<platform::PhotoAsset> found;
     for (const auto& asset : library)
         if (std::find(ids.begin(), ids.end(), asset.localIdentifier) != ids.end()) found.push_back(asset);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <opencv2/imgproc.hpp>
+
 #include "KelvoMacApp/pages/photos/photo_items.h"
 #include "KelvoMacApp/theme/stage_colors.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -14,22 +16,32 @@
 namespace kelvo::app {
 
 namespace {
-constexpr qreal kRadius = 8;
+constexpr qreal kRadius = CardOverlays::kRadius;
 
-// A capsule badge at `x` (from the left, or from the right when `fromRight`).
-qreal paintBadge(QPainter& painter, const QFont& font, const QRectF& line, qreal x, const QString& text, QColor fill,
-                 bool fromRight) {
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(text) + 12;
-    const qreal height = metrics.height() + 4;
-    const QRectF box(fromRight ? x - width : x, line.top(), width, height);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, height / 2, height / 2);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, text);
-    return width;
+// The centred square of `image` scaled to `pixels` a side, premultiplied:
+// only the part shown is scaled, in one step. Rough takes the nearest pixels
+// straight into the face, a few microseconds a card where Qt's unfiltered
+// scale paints through a transformed fill.
+QImage scaledSquare(const QImage& image, int pixels, bool rough) {
+    const int cut = std::min(image.width(), image.height());
+    const QRect shown((image.width() - cut) / 2, (image.height() - cut) / 2, cut, cut);
+    if (rough) {
+        const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+                                  ? image
+                                  : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const cv::Mat whole(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
+                            static_cast<std::size_t>(source.bytesPerLine()));
+        QImage drawn(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        cv::Mat into(pixels, pixels, CV_8UC4, drawn.bits(), static_cast<std::size_t>(drawn.bytesPerLine()));
+        // An opaque picture's pixels already read as premultiplied ones.
+        cv::resize(whole(cv::Rect(shown.x(), shown.y(), cut, cut)), into, into.size(), 0, 0, cv::INTER_NEAREST);
+        return drawn;
+    }
+    const QImage square = shown == image.rect() ? image : image.copy(shown);
+    QImage drawn = square.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (drawn.format() == QImage::Format_RGB32) drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    else drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return drawn;
 }
 }  // namespace
 
@@ -37,7 +49,7 @@ PhotoCardDelegate::PhotoCardDelegate(const ThemeStore& theme, PhotoThumbnails& t
     : QStyledItemDelegate(parent),
       theme_(theme),
       captionFont_(themeFont(FontRole::caption)),
-      badgeFont_(themeFont(FontRole::captionEmphasis)),
+      overlays_(themeFont(FontRole::captionEmphasis)),
       thumbnails_(thumbnails),
       texts_(kCaptionTexts) {}
 
@@ -61,17 +73,7 @@ QImage PhotoCardDelegate::drawFace(const QImage& image, bool video, int pixels, 
     const QImage& mask = cornerMask(pixels, ratio);
     QImage drawn;
     if (!image.isNull()) {
-        // The centred square of the picture, scaled to fill the face: only the
-        // part shown is scaled, in one step.
-        const int cut = std::min(image.width(), image.height());
-        const QImage square = cut == image.width() && cut == image.height()
-                                  ? image
-                                  : image.copy((image.width() - cut) / 2, (image.height() - cut) / 2, cut, cut);
-        drawn = square.scaled(pixels, pixels, Qt::IgnoreAspectRatio,
-                              rough ? Qt::FastTransformation : Qt::SmoothTransformation);
-        // An opaque picture's pixels already read as premultiplied ones.
-        if (drawn.format() == QImage::Format_RGB32) drawn.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-        else drawn.convertTo(QImage::Format_ARGB32_Premultiplied);
+        drawn = scaledSquare(image, pixels, rough);
     } else {
         drawn = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(QColor(255, 255, 255, 13));
@@ -167,34 +169,34 @@ void PhotoCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // on), the painter would filter even an unscaled picture.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawPixmap(square.topLeft(), face(index, static_cast<int>(std::lround(side * ratio)), ratio));
-    painter->setRenderHint(QPainter::Antialiasing);
 
     const bool marked = index.data(PhotoItems::MarkedRole).toBool();
-    if (marked) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 89));
-        painter->drawRoundedRect(square, kRadius, kRadius);
-    }
+    if (marked) painter->drawPixmap(square.topLeft(), overlays_.shade(side, QColor(0, 0, 0, 89), ratio));
     const QRectF line = square.adjusted(6, 6, -6, -6);
+    // A badge starting at `at`, or ending there when `fromRight`; gives its width.
+    const auto badge = [&](const QString& text, QColor fill, qreal at, bool fromRight) {
+        const CardOverlays::Layer made = overlays_.badge(text, fill, ratio);
+        painter->drawPixmap(QPointF(fromRight ? at - made.width : at, line.top()), made.pixmap);
+        return made.width;
+    };
     qreal x = line.left();
     const auto role = static_cast<CardRole>(index.data(PhotoItems::CardRoleRole).toInt());
     if (role == CardRole::keeper && !marked)
-        x += paintBadge(*painter, badgeFont_, line, x, symbolGlyph("checkmark.seal.fill") + " Keep",
-                        QColor(0, 200, 83, 204), false) + 4;
-    if (marked)
-        paintBadge(*painter, badgeFont_, line, x, symbolGlyph("trash.fill") + " Delete", theme_.color(Token::accent),
-                   false);
+        x += badge(symbolGlyph("checkmark.seal.fill") + " Keep", QColor(0, 200, 83, 204), x, false) + 4;
+    if (marked) badge(symbolGlyph("trash.fill") + " Delete", theme_.color(Token::accent), x, false);
     const QString duration = index.data(PhotoItems::DurationRole).toString();
-    if (!duration.isEmpty()) paintBadge(*painter, badgeFont_, line, line.right(), duration, QColor(0, 0, 0, 128), true);
+    if (!duration.isEmpty()) badge(duration, QColor(0, 0, 0, 128), line.right(), true);
 
     const bool focused = index.data(PhotoItems::FocusedRole).toBool();
     const bool hover = option.state & QStyle::State_MouseOver;
-    if (focused || hover) {
-        painter->setPen(QPen(focused ? theme_.color(Token::accent) : QColor(255, 255, 255, 64), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(square.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
-    }
+    if (focused || hover)
+        painter->drawPixmap(square.topLeft(),
+                            overlays_.ring(side, focused ? theme_.color(Token::accent) : QColor(255, 255, 255, 64), ratio));
 
+    // Every card's date stays measured beside the sizes: a list scrolled end
+    // to end measures each caption once, not once a screen.
+    if (const int rows = index.model()->rowCount(); rows + kCaptionTexts > texts_.maxCost())
+        texts_.setMaxCost(rows + kCaptionTexts);
     const QRectF caption(square.left(), square.bottom() + 4, square.width(), kCaptionHeight);
     painter->setFont(captionFont_);
     const Caption size = captionText(index.data(PhotoItems::SizeRole).toString(), -1);

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include "KelvoMacApp/pages/photos/card_overlays.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
 
 #include <deque>
@@ -28,7 +29,8 @@ class ThemeStore;
 class PhotoCardDelegate : public QStyledItemDelegate {
 public:
     static constexpr int kCaptionHeight = 18;
-    // Caption texts kept measured and elided: dates of a few thousand cards, and sizes.
+    // Caption texts kept measured and elided beyond one a card: sizes, and
+    // dates at other widths.
     static constexpr int kCaptionTexts = 4096;
 
     // `thumbnails` keeps the faces and outlives the delegate.
@@ -69,7 +71,7 @@ private:
     const ThemeStore& theme_;
     int side_ = 170;
     QFont captionFont_;
-    QFont badgeFont_;
+    mutable CardOverlays overlays_;
     PhotoThumbnails& thumbnails_;
     mutable QImage mask_;
     mutable QCache<QString, Caption> texts_;

@@ -1,8 +1,10 @@
 #include "KelvoMacApp/pages/photos/photo_items.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "KelvoMacApp/pages/photos/photos_texts.h"
 
@@ -86,7 +88,7 @@ QVariant PhotoItems::data(const QModelIndex& index, int role) const {
         case MarkedRole: return photos_.isMarked(item.id);
         case FocusedRole: return photos_.focused() == item.id;
         case RecordKindRole: return record ? static_cast<int>(record->kind) : -1;
-        case SizeRole: return record ? QString::fromStdString(photos_texts::cardSize(*record)) : QString();
+        case SizeRole: return record ? cardSize(*record) : QString();
         case DurationRole:
             return record && record->kind == kit::MediaKind::video
                        ? QString::fromStdString(photos_texts::duration(record->duration))
@@ -103,18 +105,33 @@ QString PhotoItems::cardDate(const kit::AssetRecord* record) const {
     return found->second;
 }
 
+QString PhotoItems::cardSize(const kit::AssetRecord& record) const {
+    auto [found, made] = sizes_.try_emplace({record.fileSize, record.fileSizeIsExact});
+    if (made) found->second = QString::fromStdString(photos_texts::cardSize(record));
+    return found->second;
+}
+
 void PhotoItems::load(const std::string& id) const {
     if (!loading_.insert(id).second) return;
+    // Started once the paint that asked is done: handing a decode to the pool
+    // costs more than painting the card, and a new screen asks for dozens.
+    toLoad_.push_back(id);
     auto* self = const_cast<PhotoItems*>(this);
-    QPointer<PhotoItems> alive(self);
-    thumbnails_.image(id, kCardSide, false).then([alive, id](std::optional<QImage> picture) {
-        if (!alive) return;
-        // A miss is not asked again by this list: its card keeps the symbol.
-        if (!picture) return;
-        alive->loading_.erase(id);
-        const int row = alive->rowOf(id);
-        if (row >= 0) emit alive->dataChanged(alive->index(row), alive->index(row), {Qt::DecorationRole});
-    });
+    if (toLoad_.size() == 1) QTimer::singleShot(0, self, [self] { self->startLoads(); });
+}
+
+void PhotoItems::startLoads() {
+    QPointer<PhotoItems> alive(this);
+    for (std::string& id : std::exchange(toLoad_, {})) {
+        thumbnails_.image(id, kCardSide, false).then([alive, id](std::optional<QImage> picture) {
+            if (!alive) return;
+            // A miss is not asked again by this list: its card keeps the symbol.
+            if (!picture) return;
+            alive->loading_.erase(id);
+            const int row = alive->rowOf(id);
+            if (row >= 0) emit alive->dataChanged(alive->index(row), alive->index(row), {Qt::DecorationRole});
+        });
+    }
 }
 
 }  // namespace kelvo::app

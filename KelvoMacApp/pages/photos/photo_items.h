@@ -8,6 +8,8 @@
 #include <QAbstractListModel>
 #include <QImage>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -49,15 +51,20 @@ public:
 
 private:
     void load(const std::string& id) const;
+    void startLoads();
     // The card's date, formatted once per moment: a locale formatter costs
     // more than a whole card's paint.
     QString cardDate(const kit::AssetRecord* record) const;
+    // The card's size text, formatted once per size.
+    QString cardSize(const kit::AssetRecord& record) const;
 
     PhotosModel& photos_;
     PhotoThumbnails& thumbnails_;
     std::vector<PhotoItem> items_;
     mutable std::set<std::string> loading_;
+    mutable std::vector<std::string> toLoad_;
     mutable std::unordered_map<double, QString> dates_;
+    mutable std::map<std::pair<std::int64_t, bool>, QString> sizes_;
 };
 
 }  // namespace kelvo::app

@@ -11,7 +11,6 @@
 namespace kelvo::app {
 
 namespace {
-constexpr int kSpacing = 8;
 constexpr int kStripSide = 170;
 }  // namespace
 

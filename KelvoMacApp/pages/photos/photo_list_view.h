@@ -19,6 +19,8 @@ class ThemeStore;
 class PhotoListView : public QListView {
 public:
     enum class Shape { grid, strip };
+    // Points between cards, included in each cell.
+    static constexpr int kSpacing = 8;
 
     PhotoListView(Shape shape, const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails& thumbnails,
                   QWidget* parent = nullptr);
