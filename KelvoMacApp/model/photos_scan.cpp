@@ -69,9 +69,9 @@ private:
     std::shared_ptr<QPromise<void>> waiting_;
 };
 
-void analyzeOffMain(QThreadPool& pool, const PhotoAnalysis& analyze, std::string id,
-                    std::shared_ptr<AnalysisResults> results) {
-    (void)offMain(pool, [&analyze, id = std::move(id), results] {
+void analyzeOnOwnThreads(PhotoAnalysisThreads& threads, const PhotoAnalysis& analyze, std::string id,
+                         std::shared_ptr<AnalysisResults> results) {
+    threads.run([&analyze, id = std::move(id), results] {
         Analysis result;
         try {
             result = analyze(id);
@@ -164,7 +164,7 @@ QCoro::Task<> PhotosModel::scan() {
         std::vector<kit::ImageSignals> pending;
         std::size_t next = 0;
         for (; next < todo.size() && inFlight < kAnalysesAtOnce; ++next, ++inFlight)
-            analyzeOffMain(pool, analyze_, todo[next], results);
+            analyzeOnOwnThreads(analysisThreads_, analyze_, todo[next], results);
         while (inFlight > 0) {
             QFuture<void> ready = results->ready();
             co_await ready;
@@ -187,7 +187,7 @@ QCoro::Task<> PhotosModel::scan() {
                 if (!self) co_return;
             }
             if (next < todo.size()) {
-                analyzeOffMain(pool, analyze_, todo[next++], results);
+                analyzeOnOwnThreads(analysisThreads_, analyze_, todo[next++], results);
                 ++inFlight;
             }
         }
