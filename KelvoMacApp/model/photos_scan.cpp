@@ -93,8 +93,8 @@ QFuture<kit::SmartCleanReport> buildOffMain(QThreadPool& pool, std::vector<kit::
             .largeVideoBytes = 100'000'000,
             .livePhotoSavingBytes = 2'500'000,
         };
-        const auto& [index, signals, protectedIDs, decisions] = *inputs;
-        return builder.build(index, signals, protectedIDs, decisions);
+        auto& [index, signals, protectedIDs, decisions] = *inputs;
+        return builder.build(index, std::move(signals), protectedIDs, decisions);
     });
 }
 
