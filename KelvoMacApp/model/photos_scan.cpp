@@ -144,7 +144,7 @@ QCoro::Task<> PhotosModel::scan() {
     if (!self) co_return;
     Signals signals = stored ? std::move(*stored) : Signals{};
 
-    std::vector<std::string> todo;
+    std::vector<const std::string*> todo;  // ids in `index`, which stays as it is until the grouping
     std::int64_t total = 0;
     std::int64_t running = 0;  // the index's photos with signals, so the count never passes the total
     for (const auto& record : index) {
@@ -153,7 +153,7 @@ QCoro::Task<> PhotosModel::scan() {
         if (signals.contains(record.id))
             ++running;
         else
-            todo.push_back(record.id);
+            todo.push_back(&record.id);
     }
     analyzed_.set(static_cast<std::int64_t>(signals.size()));
     notOnThisMac_.set(0);
@@ -164,7 +164,7 @@ QCoro::Task<> PhotosModel::scan() {
         std::vector<kit::ImageSignals> pending;
         std::size_t next = 0;
         for (; next < todo.size() && inFlight < kAnalysesAtOnce; ++next, ++inFlight)
-            analyzeOnOwnThreads(analysisThreads_, analyze_, todo[next], results);
+            analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next], results);
         while (inFlight > 0) {
             QFuture<void> ready = results->ready();
             co_await ready;
@@ -187,7 +187,7 @@ QCoro::Task<> PhotosModel::scan() {
                 if (!self) co_return;
             }
             if (next < todo.size()) {
-                analyzeOnOwnThreads(analysisThreads_, analyze_, todo[next++], results);
+                analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next++], results);
                 ++inFlight;
             }
         }
