@@ -14,8 +14,9 @@ struct PhotoAnalysisThreads::Shared {
     explicit Shared(std::size_t count)
         : count(count), arena(static_cast<int>(count), static_cast<unsigned>(count)) {}
 
-    // Takes jobs until told to stop. Each job runs inside the arena, so the
-    // oneTBB tasks it starts are run by these threads and by no worker.
+    // Takes jobs until told to stop and none is left. Each job runs inside
+    // the arena, so the oneTBB tasks it starts are run by these threads and
+    // by no worker.
     void work(const std::stop_token& stop) {
         for (;;) {
             std::function<void()> job;
@@ -50,6 +51,15 @@ PhotoAnalysisThreads::~PhotoAnalysisThreads() {
         shared_->jobs.clear();
     }
     shared_->threads.clear();  // each jthread asks its thread to stop, then joins it
+}
+
+void PhotoAnalysisThreads::stop() {
+    std::vector<std::jthread> ending;
+    {
+        std::lock_guard lock(shared_->mutex);
+        ending.swap(shared_->threads);
+    }
+    ending.clear();  // each thread takes what is left, then sees the stop and ends
 }
 
 void PhotoAnalysisThreads::run(std::function<void()> job) {

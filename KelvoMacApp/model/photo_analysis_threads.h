@@ -26,6 +26,9 @@ public:
     // Runs `job` on the first free thread, jobs in the order given. A job
     // reports its own result; anything it throws is dropped with it.
     void run(std::function<void()> job);
+    // Waits for the jobs given, then ends the threads, so what they kept
+    // goes back for other threads to use; the next job starts them again.
+    void stop();
 
 private:
     struct Shared;

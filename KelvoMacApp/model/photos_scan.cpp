@@ -197,6 +197,8 @@ QCoro::Task<> PhotosModel::scan() {
             if (!self) co_return;
         }
         analyzed_.set(static_cast<std::int64_t>(signals.size()));
+        // Their allocator arenas and buffers go back for the pool's threads (thumbnails, grouping).
+        analysisThreads_.stop();
     }
 
     state_.set(ScanState::scanning("Grouping…"));

@@ -1,6 +1,7 @@
 // The scan's own analysis threads: every job runs, on no more threads than
 // asked and never on the caller's; the oneTBB work a job starts stays on
-// them; a throwing job leaves its thread working; the end drops what has
+// them; a throwing job leaves its thread working; a stop finishes the jobs
+// given and the next job starts the threads again; the end drops what has
 // not started and waits for what has.
 #include <gtest/gtest.h>
 
@@ -106,6 +107,22 @@ TEST(PhotoAnalysisThreads, AThrowingJobLeavesItsThreadWorking) {
     Seen seen;
     threads.run([] { throw std::runtime_error("decoder failed"); });
     threads.run([] { throw 7; });
+    threads.run([&] { seen.finish(); });
+    EXPECT_TRUE(seen.waitFor(1));
+}
+
+TEST(PhotoAnalysisThreads, StopWaitsForTheJobsGivenAndALaterJobStartsThemAgain) {
+    PhotoAnalysisThreads threads(1);
+    std::atomic<int> done = 0;
+    for (int i = 0; i < 3; ++i)
+        threads.run([&] {
+            std::this_thread::sleep_for(20ms);
+            ++done;
+        });
+    threads.stop();
+    EXPECT_EQ(done, 3);
+    threads.stop();  // nothing running: returns
+    Seen seen;
     threads.run([&] { seen.finish(); });
     EXPECT_TRUE(seen.waitFor(1));
 }
