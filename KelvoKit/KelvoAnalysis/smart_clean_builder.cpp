@@ -83,6 +83,21 @@ SmartCleanReport SmartCleanBuilder::build(const std::vector<AssetRecord>& record
                                           const std::unordered_map<std::string, ImageSignals>& signals,
                                           const std::unordered_set<std::string>& protectedIDs,
                                           const std::unordered_map<std::string, DecisionRecord>& decisions) const {
+    return build(records, signals, nullptr, protectedIDs, decisions);
+}
+
+SmartCleanReport SmartCleanBuilder::build(const std::vector<AssetRecord>& records,
+                                          std::unordered_map<std::string, ImageSignals>&& signals,
+                                          const std::unordered_set<std::string>& protectedIDs,
+                                          const std::unordered_map<std::string, DecisionRecord>& decisions) const {
+    return build(records, signals, &signals, protectedIDs, decisions);
+}
+
+SmartCleanReport SmartCleanBuilder::build(const std::vector<AssetRecord>& records,
+                                          const std::unordered_map<std::string, ImageSignals>& signals,
+                                          std::unordered_map<std::string, ImageSignals>* prints,
+                                          const std::unordered_set<std::string>& protectedIDs,
+                                          const std::unordered_map<std::string, DecisionRecord>& decisions) const {
     Lookup lookup{{}, signals, protectedIDs};
     lookup.records.reserve(records.size());
     for (const AssetRecord& r : records) lookup.records.emplace(r.id, &r);
@@ -103,7 +118,9 @@ SmartCleanReport SmartCleanBuilder::build(const std::vector<AssetRecord>& record
         if (r->kind != MediaKind::photo) continue;
         const ImageSignals* s = lookup.signalsOf(r->id);
         if (!s || s->featurePrint.empty()) continue;
-        entries.push_back({{r->id, dateOf(*r), s->featurePrint}, r->pixelWidth, r->pixelHeight, r->fileSize});
+        // Nothing after this reads a print from the signals.
+        std::vector<float> print = prints ? std::move(prints->at(r->id).featurePrint) : s->featurePrint;
+        entries.push_back({{r->id, dateOf(*r), std::move(print)}, r->pixelWidth, r->pixelHeight, r->fileSize});
     }
 
     std::unordered_set<std::string> grouped;

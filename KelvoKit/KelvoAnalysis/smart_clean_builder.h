@@ -31,6 +31,21 @@ struct KELVOKIT_API SmartCleanBuilder {
                            const std::unordered_map<std::string, ImageSignals>& signals,
                            const std::unordered_set<std::string>& protectedIDs,
                            const std::unordered_map<std::string, DecisionRecord>& decisions) const;
+    // The same report from signals the caller gives up: their feature prints
+    // move into the grouping instead of being copied, so a library's prints
+    // are held once, not twice, while it is grouped.
+    SmartCleanReport build(const std::vector<AssetRecord>& records,
+                           std::unordered_map<std::string, ImageSignals>&& signals,
+                           const std::unordered_set<std::string>& protectedIDs,
+                           const std::unordered_map<std::string, DecisionRecord>& decisions) const;
+
+private:
+    // `prints`: none to copy each print, else the map `signals` is, to move them out of.
+    SmartCleanReport build(const std::vector<AssetRecord>& records,
+                           const std::unordered_map<std::string, ImageSignals>& signals,
+                           std::unordered_map<std::string, ImageSignals>* prints,
+                           const std::unordered_set<std::string>& protectedIDs,
+                           const std::unordered_map<std::string, DecisionRecord>& decisions) const;
 };
 
 }  // namespace kelvo::kit

@@ -32,6 +32,8 @@ struct KELVOKIT_API SmartCleanReport {
     std::int64_t count(SmartCategory category) const;
     // Every entry of `bytes` added; overlapping categories count twice.
     std::int64_t totalReclaimable() const;
+
+    friend bool operator==(const SmartCleanReport&, const SmartCleanReport&) = default;
 };
 
 }  // namespace kelvo::kit

@@ -69,9 +69,9 @@ private:
     std::shared_ptr<QPromise<void>> waiting_;
 };
 
-void analyzeOffMain(QThreadPool& pool, const PhotoAnalysis& analyze, std::string id,
-                    std::shared_ptr<AnalysisResults> results) {
-    (void)offMain(pool, [&analyze, id = std::move(id), results] {
+void analyzeOnOwnThreads(PhotoAnalysisThreads& threads, const PhotoAnalysis& analyze, std::string id,
+                         std::shared_ptr<AnalysisResults> results) {
+    threads.run([&analyze, id = std::move(id), results] {
         Analysis result;
         try {
             result = analyze(id);
@@ -93,8 +93,8 @@ QFuture<kit::SmartCleanReport> buildOffMain(QThreadPool& pool, std::vector<kit::
             .largeVideoBytes = 100'000'000,
             .livePhotoSavingBytes = 2'500'000,
         };
-        const auto& [index, signals, protectedIDs, decisions] = *inputs;
-        return builder.build(index, signals, protectedIDs, decisions);
+        auto& [index, signals, protectedIDs, decisions] = *inputs;
+        return builder.build(index, std::move(signals), protectedIDs, decisions);
     });
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<> PhotosModel::scan() {
     if (!self) co_return;
     Signals signals = stored ? std::move(*stored) : Signals{};
 
-    std::vector<std::string> todo;
+    std::vector<const std::string*> todo;  // ids in `index`, which stays as it is until the grouping
     std::int64_t total = 0;
     std::int64_t running = 0;  // the index's photos with signals, so the count never passes the total
     for (const auto& record : index) {
@@ -153,7 +153,7 @@ QCoro::Task<> PhotosModel::scan() {
         if (signals.contains(record.id))
             ++running;
         else
-            todo.push_back(record.id);
+            todo.push_back(&record.id);
     }
     analyzed_.set(static_cast<std::int64_t>(signals.size()));
     notOnThisMac_.set(0);
@@ -164,7 +164,7 @@ QCoro::Task<> PhotosModel::scan() {
         std::vector<kit::ImageSignals> pending;
         std::size_t next = 0;
         for (; next < todo.size() && inFlight < kAnalysesAtOnce; ++next, ++inFlight)
-            analyzeOffMain(pool, analyze_, todo[next], results);
+            analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next], results);
         while (inFlight > 0) {
             QFuture<void> ready = results->ready();
             co_await ready;
@@ -187,7 +187,7 @@ QCoro::Task<> PhotosModel::scan() {
                 if (!self) co_return;
             }
             if (next < todo.size()) {
-                analyzeOffMain(pool, analyze_, todo[next++], results);
+                analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next++], results);
                 ++inFlight;
             }
         }
@@ -197,6 +197,8 @@ QCoro::Task<> PhotosModel::scan() {
             if (!self) co_return;
         }
         analyzed_.set(static_cast<std::int64_t>(signals.size()));
+        // Their allocator arenas and buffers go back for the pool's threads (thumbnails, grouping).
+        analysisThreads_.stop();
     }
 
     state_.set(ScanState::scanning("Grouping…"));

@@ -36,7 +36,13 @@ struct Library {
     void decide(const std::string& id, Decision decision) {
         decisions.insert_or_assign(id, DecisionRecord(id, decision, Date{0}, std::nullopt));
     }
-    SmartCleanReport build() const { return kApp.build(records, signals, protectedIDs, decisions); }
+    // Built from signals read and from signals given up: one report.
+    SmartCleanReport build() const {
+        auto report = kApp.build(records, signals, protectedIDs, decisions);
+        EXPECT_EQ(kApp.build(records, std::unordered_map(signals), protectedIDs, decisions), report)
+            << "giving up the signals changed the report";
+        return report;
+    }
 };
 
 TEST(SmartCategory, CasesTextsAndTabs) {
