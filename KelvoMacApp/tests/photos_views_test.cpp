@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <thread>
@@ -318,6 +319,26 @@ TEST(PhotoThumbnailsCache, CardFacesOfEveryViewCountOnceInTheLimit) {
     const qint64 face = 170 * 170 * 4;
     EXPECT_EQ(f.thumbnails->cacheCost(), picture + 2 * face)
         << "the picture, the symbol's face shown while it came and the picture's face, once for both views";
+}
+
+TEST(PhotoThumbnailsCache, GivesFreePagesBackOncePer32MiBLetGo) {
+    PhotosViews f;
+    QThreadPool pool;
+    std::atomic<int> givenBack = 0;
+    PhotoThumbnails thumbnails(f.library, pool, 1.0, [&givenBack] { ++givenBack; });
+    const auto keep = [&](int index) {
+        QPixmap face(1024, 1024);  // 4 MiB
+        thumbnails.keepFace(QString::number(index), {face, false});
+        pool.waitForDone();
+    };
+    for (int index = 0; index < 8; ++index) keep(index);
+    EXPECT_EQ(givenBack, 0) << "filling the faces' 32 MiB lets nothing go";
+    for (int index = 8; index < 15; ++index) keep(index);
+    EXPECT_EQ(givenBack, 0) << "28 MiB let go";
+    keep(15);
+    EXPECT_EQ(givenBack, 1) << "32 MiB let go";
+    for (int index = 0; index < 8; ++index) keep(15);  // replacing a face lets the old one go
+    EXPECT_EQ(givenBack, 2);
 }
 
 // A wide picture's card shows its centred square, first unfiltered, then filtered.

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <qcoro/qcorofuture.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <future>
 
@@ -41,8 +43,23 @@ std::optional<QImage> decodeThumbnail(platform::PhotoPlatform& library, const st
     return wrapped.convertToFormat(QImage::Format_RGB32);  // a deep copy the view paints fastest
 }
 
-PhotoThumbnails::PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale)
-    : library_(library), pool_(pool), scale_(scale), cache_(kCacheBytes - kFaceBytes), faces_(kFaceBytes) {}
+PhotoThumbnails::PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale,
+                                 GiveBack giveBack)
+    : library_(library),
+      pool_(pool),
+      scale_(scale),
+      cache_(kCacheBytes - kFaceBytes),
+      faces_(kFaceBytes),
+      giveBack_(std::move(giveBack)) {}
+
+void PhotoThumbnails::giveBackFreePages() { ::malloc_trim(0); }
+
+void PhotoThumbnails::noteLetGo(qint64 bytes) {
+    letGoSinceGiveBack_ += bytes;
+    if (letGoSinceGiveBack_ < kGiveBackStep) return;
+    letGoSinceGiveBack_ = 0;
+    pool_.start(giveBack_);
+}
 
 double PhotoThumbnails::screenScale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -61,7 +78,8 @@ std::optional<QImage> PhotoThumbnails::cached(const std::string& id, double side
 
 void PhotoThumbnails::keepFace(const QString& key, CardFace face) {
     const qint64 cost = qint64(face.pixmap.width()) * face.pixmap.height() * 4;
-    faces_.insert(key, new CardFace(std::move(face)), cost);
+    const qint64 before = faces_.totalCost() + cost;
+    if (faces_.insert(key, new CardFace(std::move(face)), cost)) noteLetGo(before - faces_.totalCost());
 }
 
 QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double side, bool network) {
@@ -74,7 +92,10 @@ QCoro::Task<std::optional<QImage>> PhotoThumbnails::image(std::string id, double
     if (picture && !alive.expired()) {  // a decode may end after this cache is gone
         const qint64 cost = qint64(picture->width()) * picture->height() * 4;
         // QCache takes nothing costlier than its limit: such a picture stays uncached.
-        if (cost <= kCacheBytes - kFaceBytes) cache_.insert(key(id, side, network), new QImage(*picture), cost);
+        if (cost <= kCacheBytes - kFaceBytes) {
+            const qint64 before = cache_.totalCost() + cost;
+            if (cache_.insert(key(id, side, network), new QImage(*picture), cost)) noteLetGo(before - cache_.totalCost());
+        }
     }
     co_return picture;
 }

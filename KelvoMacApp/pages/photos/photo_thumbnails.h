@@ -8,6 +8,12 @@
 // within the limit and faces never push pictures out. A picture bigger than
 // the pictures' share, and a miss, are not cached. One instance serves every
 // view; it belongs to the GUI thread.
+//
+// Pictures are decoded on many threads and let go in least-recently-used
+// order, which leaves the allocator's heaps full of free holes it keeps:
+// browsing a large library held a third more than the cache's limit. So
+// every 32 MiB let go, the free pages are handed back to the system, on the
+// pool.
 
 #include <QCache>
 #include <QImage>
@@ -16,6 +22,7 @@
 #include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +42,14 @@ public:
         bool rough = false;
     };
 
+    static constexpr qint64 kGiveBackStep = 32LL * 1024 * 1024;
+    // Hands free heap pages back to the system; runs on the pool.
+    using GiveBack = std::function<void()>;
+    static void giveBackFreePages();
+
     // `library` and `pool` outlive this object; `scale` turns points into pixels.
-    PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale);
+    PhotoThumbnails(platform::PhotoPlatform& library, QThreadPool& pool, double scale,
+                    GiveBack giveBack = giveBackFreePages);
 
     // The primary screen's device pixel ratio, or 2.0 without a screen.
     static double screenScale();
@@ -58,12 +71,17 @@ public:
     int requests() const { return requests_; }
 
 private:
+    // Counts what an insert pushed out; past the step, gives free pages back.
+    void noteLetGo(qint64 bytes);
+
     platform::PhotoPlatform& library_;
     QThreadPool& pool_;
     double scale_;
     QCache<QString, QImage> cache_;
     QCache<QString, CardFace> faces_;
     int requests_ = 0;
+    GiveBack giveBack_;
+    qint64 letGoSinceGiveBack_ = 0;
     // Gone with this object: a decode that ends later leaves the cache alone.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
