@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "KelvoMacApp/shell/components/hairline.h"
+#include "KelvoMacApp/sidekick/markdown_measure.h"
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/rounded_panel.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -164,11 +165,32 @@ int MarkdownView::measure(std::size_t index, int width) const {
     return height;
 }
 
-int MarkdownView::heightForWidth(int width) const {
+void MarkdownView::measureText(int width) const {
     if (width != width_) {
         width_ = width;
         for (Item& item : items_) item.height = -1;
     }
+    const Looks& look = looks();
+    std::vector<std::size_t> indices;
+    std::vector<MeasureJob> jobs;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const MarkdownBlock& block = blocks_[qsizetype(i)];
+        if (items_[i].height >= 0 || block.kind == MarkdownBlock::Kind::table) continue;
+        indices.push_back(i);
+        jobs.push_back({.text = &block.text,
+                        .runs = &items_[i].runs,
+                        .look = block.kind == MarkdownBlock::Kind::heading ? &look.heading : &look.body,
+                        .width = textWidth(i, width)});
+    }
+    if (jobs.empty()) return;
+    // What this thread measures it keeps: the layout it paints with.
+    std::vector<int> heights =
+        measureAcross(jobs, [&](std::size_t job) { return layoutOf(indices[job]).height(jobs[job].width); });
+    for (std::size_t job = 0; job < jobs.size(); ++job) items_[indices[job]].height = heights[job];
+}
+
+int MarkdownView::heightForWidth(int width) const {
+    measureText(width);
     int total = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) total += (i ? kBlockSpacing : 0) + measure(i, width);
     return total;
@@ -199,10 +221,7 @@ void MarkdownView::place(int width) {
     }
     placing_ = true;
     int before = items_.empty() ? 0 : items_.back().top + std::max(0, items_.back().height);
-    if (width != width_) {
-        width_ = width;
-        for (Item& item : items_) item.height = -1;
-    }
+    measureText(width);
     // Widgets a little past the band are kept, so a small scroll back makes none.
     int reach = band_ ? band_->second - band_->first : 0;
     int y = 0;

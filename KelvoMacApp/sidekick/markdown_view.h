@@ -14,7 +14,8 @@
 // Inside the transcript a reply is given the band of itself the view can
 // reach: only the text blocks in it are widgets, the others stand as the
 // height of their layout, so a long reply costs what is on screen. Without a
-// band every block is a widget.
+// band every block is a widget. A long reply's blocks are measured across
+// threads; only the blocks that come near are laid out again to be painted.
 
 #include <QWidget>
 
@@ -74,6 +75,9 @@ private:
     // places them.
     void place(int width);
     int measure(std::size_t index, int width) const;
+    // Measures every text block not yet measured at `width`, a long reply's
+    // across threads.
+    void measureText(int width) const;
     QWidget* makeBlock(std::size_t index);
     QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 

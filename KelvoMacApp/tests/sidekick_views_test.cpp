@@ -11,12 +11,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 #include "KelvoMacApp/sidekick/composer_field.h"
 #include "KelvoMacApp/sidekick/markdown_layout.h"
+#include "KelvoMacApp/sidekick/markdown_measure.h"
 #include "KelvoMacApp/sidekick/markdown_text.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
 #include "KelvoMacApp/sidekick/notice_actions.h"
@@ -226,6 +228,64 @@ TEST(MarkdownLayoutCache, LinesFallAsInTheSelectableTextsDocument) {
                 EXPECT_EQ(layout.plainText(), document->toPlainText());
             }
     }
+}
+
+// A long reply is measured partly on the pool's threads and painted from
+// layouts made here: the heights must agree, or blocks overlap or leave gaps.
+TEST(MarkdownMeasure, HeightsFromThePoolsThreadsEqualTheCallersOwn) {
+    const QString texts[] = {
+        "a **bold** start, then a `code span` and *italic* words that wrap over several lines",
+        "averyveryverylongwordwithoutanyspacesatallthatmustbreakanywhereitcan",
+        "שלום עולם, a line that starts right to left",
+        "[a link](https://kelvo.app) and ~~struck~~ words",
+    };
+    std::vector<InlineMarkdownLook> looks;
+    for (FontRole font : {FontRole::body, FontRole::headline}) {
+        InlineMarkdownLook look;
+        look.base.setFont(themeFont(font));
+        look.monoFamily = themeFont(FontRole::mono).family();
+        looks.push_back(look);
+    }
+    std::vector<QString> held;
+    std::vector<InlineRuns> runs;
+    for (int copy = 0; copy < 60; ++copy)
+        for (const QString& text : texts) {
+            held.push_back(text);
+            runs.push_back(inlineRuns(text));
+        }
+    std::vector<MeasureJob> jobs;
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const InlineMarkdownLook& look = looks[i % looks.size()];
+        int width = std::array{40, 120, 396}[i % 3];
+        jobs.push_back({.text = &held[i], .runs = &runs[i], .look = &look, .width = width});
+        expected.push_back(MarkdownLayout(held[i], runs[i], look).height(width));
+    }
+    std::size_t onCaller = 0;
+    std::vector<int> heights = measureAcross(jobs, [&](std::size_t i) {
+        ++onCaller;
+        return MarkdownLayout(*jobs[i].text, *jobs[i].runs, *jobs[i].look).height(jobs[i].width);
+    });
+    EXPECT_EQ(heights, expected);
+    if (onCaller == jobs.size()) GTEST_SKIP() << "the pool took no share this time";
+}
+
+TEST_F(SidekickViews, ALongRepliesBlocksStandAtTheHeightTheyPaint) {
+    QString reply;
+    for (int part = 0; reply.size() < 20'000; ++part)
+        reply += QString("## Part %1\n\nSome **caches** hold `many` files, and words enough to wrap a line or two here.\n"
+                         "- an item that wraps under its own text when the column is narrow enough\n- a short one\n\n")
+                     .arg(part);
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.setBand(3000, 3600);
+    view.setText(reply);
+    view.resize(300, view.heightForWidth(300));
+    view.show();
+    drainEvents();
+    QList<MarkdownText*> shown = texts(view);
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_LT(shown.size(), view.blocks().size()) << "only the band's blocks are made";
+    for (MarkdownText* text : shown) EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << text->toPlainText().toStdString();
 }
 
 TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
