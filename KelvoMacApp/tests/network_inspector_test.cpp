@@ -236,6 +236,12 @@ TEST(NetworkInspectorView, ThePathIsPaintedUntilPressedThenSelectableAcrossRefre
     EXPECT_EQ(path->text(), "/srv/other");
     EXPECT_EQ(path->selectable(), nullptr) << "another entry's path is painted afresh";
     EXPECT_EQ(path->accessibleName(), "/srv/other");
+
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    path->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(path->selectable(), nullptr) << "the keyboard reaches the selectable text too";
+    EXPECT_TRUE(path->selectable()->hasFocus());
 }
 
 }  // namespace
