@@ -1,7 +1,9 @@
 // The network inspector: what it shows of one entry (sorted pids, the first
 // 60 sockets, listening and connected lines, the texts for no sockets), and
 // the view following the store's snapshots: unchanged widgets over an
-// unchanged entry, the placeholder once the app leaves, back when it returns.
+// unchanged entry, the placeholder once the app leaves, back when it returns;
+// another row's entry in the same widgets with only its own texts, socket
+// lines taken in place, and the path painted until pressed or focused.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -200,6 +202,25 @@ TEST(NetworkInspectorView, AnotherRowsEntryTakesTheSameWidgetsWithOnlyItsOwnText
     EXPECT_FALSE(texts.contains("9.9.9.9")) << "no sockets listed for an app with none";
     texts = inspect("/srv/other");
     EXPECT_FALSE(texts.contains("None open right now.")) << texts.join(" | ").toStdString();
+}
+
+// Lines are cut once per width and kept: lines taken in place must paint as
+// a list made with them, never as the lines they replaced.
+TEST(ConnectionListView, LinesTakenInPlacePaintAsAFreshListOfThem) {
+    testing::NetworkMachine f;
+    const QString longHost = "a-very-long-host-name-of-a-content-delivery-network.example.com";
+    ConnectionList reused(*f.theme, {{longHost, "TCP · established · 1.2.3.4:443"}, {"Listening on *:8080", "TCP · listen"}});
+    reused.resize(160, reused.height());
+    reused.grab();
+    ConnectionList::Lines other{{"b.example", "TCP · established · 5.6.7.8:443"},
+                                {longHost + ".other", "UDP · [fe80::1]:53"},
+                                {"Listening on *:9090", "TCP · listen"}};
+    reused.setLines(other);
+    reused.resize(160, reused.height());
+    ConnectionList fresh(*f.theme, other);
+    fresh.resize(160, fresh.height());
+    EXPECT_EQ(reused.height(), 3 * ConnectionList::entryHeight());
+    EXPECT_EQ(reused.grab().toImage(), fresh.grab().toImage());
 }
 
 TEST(NetworkInspectorView, ThePathIsPaintedUntilPressedThenSelectableAcrossRefreshes) {
