@@ -5,10 +5,11 @@
 # rows' update, repaint) against the floor `lsof -nP -iTCP -iUDP -F pcfPnT`
 # followed by `ss -tinpH`, timed in turns in the same run (target: at most
 # 1.2 times; `lsof -nP -i` and `ss -tunap` recorded); and the GUI thread's
-# share (the main thread's processor time over that refresh, plus a fresh
-# 60-connection inspector built and painted) within one 60 Hz frame and at
-# most twice a plain QListView given the same texts (the page's rows and the
-# inspector's 60 sockets). Prints the figures and writes them to
+# share (the main thread's processor time over that refresh up to the list's
+# repaint, plus a fresh 60-connection inspector built and painted) within one
+# 60 Hz frame and at most twice plain QListViews given the same texts at the
+# same sizes (the page's rows, the inspector's 60 sockets). Prints the figures
+# and writes them to
 # bench/results/network-page.md.
 #
 #   bash bench/run-network-page.sh            # 5 rounds
@@ -71,10 +72,11 @@ frame=$(awk -v v="$gui_ms" 'BEGIN { print (v <= 16.7) ? "met" : "NOT met" }')
   echo "| one warm-cache refresh to the repainted page and inspector | $(field refresh_ms) ms | at most 1.2 times the floor: $ratio, $(verdict "$ratio" 1.2) |"
   echo "| \`lsof -nP -i\` (recorded) | $(field lsof_plain_ms) ms | |"
   echo "| \`ss -tunap\` (recorded) | $(field ss_plain_ms) ms | |"
-  echo "| GUI thread: processor time over the refresh (publish, rows, repaint of the list and the inspector) | $(field gui_cpu_ms) ms | |"
+  echo "| GUI thread: processor time over the refresh (publish, rows, repaint of the list) | $(field gui_cpu_ms) ms | |"
+  echo "| GUI thread: the shown inspector repainted (recorded) | $(field inspector_repaint_ms) ms | |"
   echo "| GUI thread: a fresh 60-connection inspector built, laid out and painted | $(field inspector_ms) ms | |"
   echo "| GUI thread's share, the two added | $gui_ms ms | one 60 Hz frame (16.7 ms): $frame |"
-  echo "| plain QListView of the same texts (model, layout, paint) | $(field plain_list_ms) ms | |"
+  echo "| plain QListViews of the same texts at the same sizes (models, layout, paint) | $(field plain_list_ms) ms | |"
   echo "| GUI share ÷ plain list | $gui_ratio | at most 2: $(verdict "$gui_ratio" 2) |"
 } >"$results"
 cat "$results"

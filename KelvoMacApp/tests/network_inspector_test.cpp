@@ -1,12 +1,15 @@
 // The network inspector: what it shows of one entry (sorted pids, the first
 // 60 sockets, listening and connected lines, the texts for no sockets), and
 // the view following the store's snapshots: unchanged widgets over an
-// unchanged entry, the placeholder once the app leaves, back when it returns.
+// unchanged entry, the placeholder once the app leaves, back when it returns;
+// another row's entry in the same widgets with only its own texts, socket
+// lines taken in place, and the path painted until pressed or focused.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListView>
+#include <QTest>
 
 #include <memory>
 
@@ -14,6 +17,7 @@
 #include "KelvoMacApp/pages/network/network_inspector.h"
 #include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/painted_wrapping_text.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/network_machine.h"
@@ -92,17 +96,22 @@ TEST(NetworkInspection, NoSocketsNoPathNoProcesses) {
     EXPECT_EQ(networkInspection(service, {}, "", kHome).noConnections, "None open right now.");
 }
 
+// The texts of the widgets not hidden.
 QStringList shownTexts(QWidget& root) {
     QStringList texts;
+    auto shown = [&](QWidget* widget) { return widget->isVisibleTo(&root); };
     for (auto* list : root.findChildren<QListView*>())
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            QModelIndex entry = list->model()->index(row, 0);
-            texts << entry.data(Qt::DisplayRole).toString() << entry.data(Qt::AccessibleDescriptionRole).toString();
-        }
+        if (shown(list))
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                QModelIndex entry = list->model()->index(row, 0);
+                texts << entry.data(Qt::DisplayRole).toString() << entry.data(Qt::AccessibleDescriptionRole).toString();
+            }
     for (auto* label : root.findChildren<QLabel*>())
-        if (!label->text().isEmpty()) texts << label->text();
-    for (auto* button : root.findChildren<QAbstractButton*>()) texts << button->text();
-    for (auto* text : testing::descendants<WrappingText>(root)) texts << text->text();
+        if (shown(label) && !label->text().isEmpty()) texts << label->text();
+    for (auto* button : root.findChildren<QAbstractButton*>())
+        if (shown(button)) texts << button->text();
+    for (auto* text : testing::descendants<PaintedWrappingText>(root))
+        if (shown(text)) texts << text->text();
     for (auto* eyebrow : testing::descendants<Eyebrow>(root)) texts << eyebrow->accessibleName();
     return texts;
 }
@@ -161,6 +170,99 @@ TEST(NetworkInspectorView, FollowsTheSnapshotAndGivesWayWhenTheAppLeaves) {
     EXPECT_EQ(reveal->text(), "Reveal in Files");
     reveal->click();
     EXPECT_EQ(f.workspace.revealed, (std::vector<std::string>{"/srv/server"}));
+}
+
+TEST(NetworkInspectorView, AnotherRowsEntryTakesTheSameWidgetsWithOnlyItsOwnTexts) {
+    testing::NetworkMachine f;
+    platform::ManualTimers timers;
+    registerNetworkViews(f.registry, timers);
+    std::unique_ptr<QWidget> inspector((*f.registry.inspector(InspectorSubject::network))(*f.context, nullptr));
+    f.run(97, "server", "/srv/server", server().connections);
+    f.run(5, "other", "/srv/other", {{"TCP", "10.0.0.2:1", "9.9.9.9:443", "ESTABLISHED"}});
+    f.run(6, "idle", "/srv/idle", {});
+    f.refresh();
+    auto inspect = [&](const char* id) {
+        f.model->inspect(Inspected{.value = Inspected::Network{.id = id}});
+        drainEvents();
+        return shownTexts(*inspector);
+    };
+    inspect("/srv/server");
+    QLabel* first = inspector->findChild<QLabel*>();
+
+    QStringList texts = inspect("/srv/other");
+    EXPECT_EQ(inspector->findChild<QLabel*>(), first) << "the same widgets";
+    for (const char* expected : {"other", "/srv/other", "Process 5", "9.9.9.9", "TCP · established · 9.9.9.9:443"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " in " << texts.join(" | ").toStdString();
+    for (const char* gone : {"server", "/srv/server", "Process 97", "Listening on *:8080", "TCP · listen", "127.0.0.1"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(gone))) << gone << " in " << texts.join(" | ").toStdString();
+    EXPECT_EQ(inspector->findChild<ConnectionList*>()->height(), ConnectionList::entryHeight());
+
+    texts = inspect("/srv/idle");
+    EXPECT_TRUE(texts.contains("None open right now.")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("9.9.9.9")) << "no sockets listed for an app with none";
+    texts = inspect("/srv/other");
+    EXPECT_FALSE(texts.contains("None open right now.")) << texts.join(" | ").toStdString();
+}
+
+// Lines are cut once per width and kept: lines taken in place must paint as
+// a list made with them, never as the lines they replaced.
+TEST(ConnectionListView, LinesTakenInPlacePaintAsAFreshListOfThem) {
+    testing::NetworkMachine f;
+    const QString longHost = "a-very-long-host-name-of-a-content-delivery-network.example.com";
+    ConnectionList reused(*f.theme, {{longHost, "TCP · established · 1.2.3.4:443"}, {"Listening on *:8080", "TCP · listen"}});
+    reused.resize(160, reused.height());
+    reused.grab();
+    ConnectionList::Lines other{{"b.example", "TCP · established · 5.6.7.8:443"},
+                                {longHost + ".other", "UDP · [fe80::1]:53"},
+                                {"Listening on *:9090", "TCP · listen"}};
+    reused.setLines(other);
+    reused.resize(160, reused.height());
+    ConnectionList fresh(*f.theme, other);
+    fresh.resize(160, fresh.height());
+    EXPECT_EQ(reused.height(), 3 * ConnectionList::entryHeight());
+    EXPECT_EQ(reused.grab().toImage(), fresh.grab().toImage());
+}
+
+TEST(NetworkInspectorView, ThePathIsPaintedUntilPressedThenSelectableAcrossRefreshes) {
+    testing::NetworkMachine f;
+    platform::ManualTimers timers;
+    registerNetworkViews(f.registry, timers);
+    std::unique_ptr<QWidget> inspector((*f.registry.inspector(InspectorSubject::network))(*f.context, nullptr));
+    f.run(97, "server", "/srv/server", server().connections);
+    f.run(5, "other", "/srv/other", {});
+    f.refresh();
+    f.model->inspect(Inspected{.value = Inspected::Network{.id = "/srv/server"}});
+    inspector->resize(320, 600);
+    inspector->show();
+    drainEvents();
+    PaintedWrappingText* path = nullptr;
+    for (auto* text : testing::descendants<PaintedWrappingText>(*inspector))
+        if (text->text() == "/srv/server") path = text;
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->selectable(), nullptr) << "no text view until it is used";
+    EXPECT_EQ(path->accessibleName(), "/srv/server");
+
+    QTest::mousePress(path, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(path, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_NE(path->selectable(), nullptr);
+    EXPECT_EQ(path->selectable()->toPlainText(), "/srv/server");
+    EXPECT_TRUE(path->selectable()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    path->selectable()->selectAll();
+    f.refresh();
+    ASSERT_NE(path->selectable(), nullptr) << "an unchanged entry keeps the selection";
+    EXPECT_EQ(path->selectable()->textCursor().selectedText(), "/srv/server");
+
+    f.model->inspect(Inspected{.value = Inspected::Network{.id = "/srv/other"}});
+    drainEvents();
+    EXPECT_EQ(path->text(), "/srv/other");
+    EXPECT_EQ(path->selectable(), nullptr) << "another entry's path is painted afresh";
+    EXPECT_EQ(path->accessibleName(), "/srv/other");
+
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    path->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(path->selectable(), nullptr) << "the keyboard reaches the selectable text too";
+    EXPECT_TRUE(path->selectable()->hasFocus());
 }
 
 }  // namespace

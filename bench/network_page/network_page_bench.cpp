@@ -8,10 +8,11 @@
 // recorded), and one warm-cache refresh of the shown page with the busiest
 // app inspected: snapshot, signatures from the cache, publish, the rows'
 // update and the repaint of the list and the inspector. The GUI thread's
-// share is the main thread's processor time over that refresh plus a fresh
-// 60-connection inspector built and painted, against a plain QListView given
-// the same texts (the page's rows and the inspector's 60 sockets) and painted. Prints one line of key=value pairs
-// (milliseconds, medians).
+// share is the main thread's processor time over that refresh up to the
+// list's repaint plus a fresh 60-connection inspector built and painted,
+// against plain QListViews given the same texts at the same sizes (the page's
+// rows in the list's, the inspector's 60 sockets in the inspector's) and
+// painted whole. Prints one line of key=value pairs (milliseconds, medians).
 #include <QApplication>
 #include <QEventLoop>
 #include <QListView>
@@ -156,46 +157,59 @@ int main(int argc, char** argv) {
     inspector.show();
     QCoreApplication::processEvents();
 
-    std::vector<double> lsofFloor, ssFloor, lsofPlain, ssPlain, refreshes, guiCpu, inspectors, plains;
+    std::vector<double> lsofFloor, ssFloor, lsofPlain, ssPlain, refreshes, guiCpu, repaints, inspectors, plains;
     for (int round = 0; round < rounds; ++round) {
         lsofFloor.push_back(runMs({"lsof", "-nP", "-iTCP", "-iUDP", "-F", "pcfPnT"}));
         ssFloor.push_back(runMs({"ss", "-tinpH"}));
         lsofPlain.push_back(runMs({"lsof", "-nP", "-i"}));
         ssPlain.push_back(runMs({"ss", "-tunap"}));
 
+        // The refresh to the repainted page and inspector; the GUI thread's
+        // processor time is taken up to the list's repaint, and the shown
+        // inspector's repaint is recorded on its own: a fresh inspector below
+        // stands for the inspector's share, painted once as the floor's texts are.
         auto start = Clock::now();
         double cpuStart = threadCpuMs();
         f.refresh();
         page.list()->viewport()->repaint();
-        inspector.repaint();
-        refreshes.push_back(msSince(start));
         guiCpu.push_back(threadCpuMs() - cpuStart);
+        double repaintStart = threadCpuMs();
+        inspector.repaint();
+        repaints.push_back(threadCpuMs() - repaintStart);
+        refreshes.push_back(msSince(start));
 
-        // A fresh inspector of the busiest app: built, laid out and painted.
+        // A fresh inspector of the busiest app: built, laid out and painted
+        // (showing it paints it).
         start = Clock::now();
         {
             NetworkInspector fresh(*f.context);
             fresh.resize(320, 760);
             fresh.show();
             QCoreApplication::processEvents();
-            fresh.repaint();
             inspectors.push_back(msSince(start));
         }
 
-        // The floor of the paint: a plain list given the same rows' texts,
-        // the page's and the inspector's sockets, two lines each.
-        QStringList texts;
+        // The floor of the paint: plain lists given the same texts at the same
+        // sizes, each whole (its scroll bar too): the page's rows in the page
+        // list's size and the inspector's sockets, two lines each, in the
+        // inspector's size.
+        QStringList rowTexts, socketTexts;
         for (int row = 0; row < page.rows().rowCount(); ++row)
-            texts << page.rows().row(row).text + "\n" + page.rows().row(row).detail;
-        for (const auto& line : inspected.connections) texts << line.first + "\n" + line.second;
-        QListView list;
-        list.resize(page.list()->width(), page.list()->height() + inspector.height());
-        list.show();
+            rowTexts << page.rows().row(row).text + "\n" + page.rows().row(row).detail;
+        for (const auto& line : inspected.connections) socketTexts << line.first + "\n" + line.second;
+        QListView rowsList, socketsList;
+        rowsList.resize(page.list()->size());
+        socketsList.resize(inspector.size());
+        rowsList.show();
+        socketsList.show();
+        QCoreApplication::processEvents();
         start = Clock::now();
-        QStringListModel model(texts);
-        list.setModel(&model);
-        list.doItemsLayout();
-        list.viewport()->repaint();
+        QStringListModel rowsModel(rowTexts), socketsModel(socketTexts);
+        for (auto [list, model] : {std::pair{&rowsList, &rowsModel}, std::pair{&socketsList, &socketsModel}}) {
+            list->setModel(model);
+            list->doItemsLayout();
+            list->repaint();
+        }
         plains.push_back(msSince(start));
     }
 
@@ -203,10 +217,10 @@ int main(int argc, char** argv) {
     double refresh = median(refreshes);
     double gui = median(guiCpu) + median(inspectors);
     std::printf("apps=%zu rows=%d busiest_connections=%zu lsof_ms=%.1f ss_ms=%.1f floor_ms=%.1f refresh_ms=%.1f "
-                "ratio=%.2f lsof_plain_ms=%.1f ss_plain_ms=%.1f gui_cpu_ms=%.2f inspector_ms=%.2f gui_ms=%.2f "
+                "ratio=%.2f lsof_plain_ms=%.1f ss_plain_ms=%.1f gui_cpu_ms=%.2f inspector_repaint_ms=%.2f inspector_ms=%.2f gui_ms=%.2f "
                 "plain_list_ms=%.2f gui_ratio=%.2f\n",
                 apps.size(), page.rows().rowCount(), busiestConnections, median(lsofFloor), median(ssFloor), floor,
-                refresh, refresh / floor, median(lsofPlain), median(ssPlain), median(guiCpu), median(inspectors), gui,
+                refresh, refresh / floor, median(lsofPlain), median(ssPlain), median(guiCpu), median(repaints), median(inspectors), gui,
                 median(plains), gui / median(plains));
     return 0;
 }

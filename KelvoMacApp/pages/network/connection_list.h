@@ -4,7 +4,9 @@
 // one line, cut in the middle when too long. One painted list rather than a
 // label per line, so that 60 sockets cost one widget; it is as tall as its
 // entries (the inspector scrolls) and screen readers read each entry's first
-// line as its name and the second as its description.
+// line as its name and the second as its description. Each line is cut once
+// per width, not on every paint, and the list takes another entry's lines in
+// place.
 
 #include <QListView>
 #include <QString>
@@ -15,15 +17,18 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
-class QStandardItemModel;
-
 namespace kelvo::app {
+
+class ConnectionEntries;
 
 class ConnectionList : public QListView {
 public:
+    using Lines = std::vector<std::pair<QString, QString>>;
     // `lines`: each entry's first and second line.
-    ConnectionList(const ThemeStore& theme, const std::vector<std::pair<QString, QString>>& lines,
-                   QWidget* parent = nullptr);
+    ConnectionList(const ThemeStore& theme, const Lines& lines, QWidget* parent = nullptr);
+
+    // Other lines: only the entries that differ change; as tall as the new count.
+    void setLines(const Lines& lines);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStandardItemModel* entries_;
+    ConnectionEntries* entries_;
     Observer observer_;
 };
 

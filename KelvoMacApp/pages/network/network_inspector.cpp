@@ -10,7 +10,7 @@
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
-#include "KelvoMacApp/shell/components/wrapping_text.h"
+#include "KelvoMacApp/shell/components/painted_wrapping_text.h"
 #include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
@@ -33,11 +33,6 @@ NetworkInspection::Connection connectionLines(const security::NetConnection& con
     if (connection.state) lines.second += kDot + verbatim(*connection.state).toLower();
     if (connection.remote) lines.second += kDot + verbatim(*connection.remote);
     return lines;
-}
-
-bool sameButTraffic(NetworkInspection a, const NetworkInspection& b) {
-    a.traffic = b.traffic;
-    return a == b;
 }
 }  // namespace
 
@@ -88,64 +83,76 @@ void NetworkInspector::refresh() {
             inspection = networkInspection(*app, store.hostNames(), store.ownBundlePath(), context_.model.home());
     });
     // Each snapshot replaces the list; an entry that did not change keeps its
-    // widgets (and a selection in its path), and one whose bytes alone moved
-    // gets its new traffic line.
-    if (built_ == inspection) return;
-    if (traffic_ && built_ && *built_ && inspection && sameButTraffic(**built_, *inspection)) {
-        traffic_->setText(inspection->traffic);
-        built_ = inspection;
+    // texts (and a selection in its path), and any other takes its texts into
+    // the same widgets.
+    if (shown_ == inspection) return;
+    shown_ = inspection;
+    if (!inspection) {
+        widgets_.reset();
+        clear();
+        showMissing();
+        blocks()->addStretch(1);
         return;
     }
-    built_ = inspection;
-    traffic_ = nullptr;
-    clear();
-    inspection ? showInspection(*inspection) : showMissing();
-    blocks()->addStretch(1);
+    if (!widgets_) {
+        clear();
+        build();
+        blocks()->addStretch(1);
+    }
+    showInspection(*inspection);
 }
 
 void NetworkInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
 
-void NetworkInspector::showInspection(const NetworkInspection& inspection) {
+void NetworkInspector::build() {
     const ThemeStore& theme = context_.theme;
+    QWidget* parent = content();
+    Shown made{
+        .name = new PaintedWrappingText(theme, FontRole::title2, Token::textPrimary, {}, parent),
+        .traffic = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
+        .signature = wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
+        .path = new PaintedWrappingText(theme, FontRole::mono, Token::textTertiary, {}, parent),
+        .processes = wordWrappedLabel(theme, FontRole::caption, Token::textTertiary, {}, parent),
+        .noConnections = wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
+        .connections = new ConnectionList(theme, {}, parent),
+        .reveal = new StyledButton(theme, StyledButton::Style::secondary, shown("Reveal in Finder"), parent),
+    };
     auto* identity = addBlock();
-    identity->addWidget(new WrappingText(theme, FontRole::title2, Token::textPrimary, inspection.name, content()));
-    traffic_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, inspection.traffic, content());
-    identity->addWidget(traffic_);
-    if (inspection.signature) {
-        auto* signature = new ThemedLabel(theme, FontRole::callout,
-                                          inspection.flagged ? Token::warning : Token::textSecondary,
-                                          *inspection.signature, content());
-        signature->setWordWrap(true);
-        identity->addWidget(signature);
-    }
-    if (inspection.path)
-        identity->addWidget(new WrappingText(theme, FontRole::mono, Token::textTertiary, *inspection.path, content()));
-    auto* processes = new ThemedLabel(theme, FontRole::caption, Token::textTertiary, inspection.processes, content());
-    processes->setWordWrap(true);
-    identity->addWidget(processes);
-
+    for (QWidget* line :
+         std::initializer_list<QWidget*>{made.name, made.traffic, made.signature, made.path, made.processes})
+        identity->addWidget(line);
     auto* connections = addBlock();
-    connections->addWidget(new Eyebrow(theme, shown("Connections now"), Token::textTertiary, content()));
-    if (inspection.noConnections) {
-        auto* none = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, *inspection.noConnections, content());
-        none->setWordWrap(true);
-        connections->addWidget(none);
-    }
-    if (!inspection.connections.empty()) {
-        std::vector<std::pair<QString, QString>> lines;
-        for (const NetworkInspection::Connection& connection : inspection.connections)
-            lines.emplace_back(connection.first, connection.second);
-        auto* list = new ConnectionList(theme, lines, content());
-        list->setAccessibleName(shown("Connections now"));
-        connections->addWidget(list);
-    }
+    connections->addWidget(new Eyebrow(theme, shown("Connections now"), Token::textTertiary, parent));
+    connections->addWidget(made.noConnections);
+    made.connections->setAccessibleName(shown("Connections now"));
+    connections->addWidget(made.connections);
+    connect(made.reveal, &QAbstractButton::clicked, this, [this] { context_.workspace.reveal(revealed_); });
+    blocks()->addWidget(made.reveal, 0, Qt::AlignLeft);
+    widgets_ = made;
+}
 
-    if (inspection.revealed) {
-        auto* reveal = new StyledButton(theme, StyledButton::Style::secondary, shown("Reveal in Finder"), content());
-        connect(reveal, &QAbstractButton::clicked, this,
-                [this, path = *inspection.revealed] { context_.workspace.reveal(path); });
-        blocks()->addWidget(reveal, 0, Qt::AlignLeft);
-    }
+// A line the entry lacks is hidden and emptied, so that screen readers
+// never meet another entry's text.
+void NetworkInspector::showInspection(const NetworkInspection& inspection) {
+    const Shown& widgets = *widgets_;
+    auto line = [](auto* widget, const std::optional<QString>& text) {
+        widget->setText(text.value_or(QString()));
+        widget->setVisible(text.has_value());
+    };
+    widgets.name->setText(inspection.name);
+    widgets.traffic->setText(inspection.traffic);
+    line(widgets.signature, inspection.signature);
+    widgets.signature->setColour(inspection.flagged ? Token::warning : Token::textSecondary);
+    line(widgets.path, inspection.path);
+    widgets.processes->setText(inspection.processes);
+    line(widgets.noConnections, inspection.noConnections);
+    ConnectionList::Lines lines;
+    for (const NetworkInspection::Connection& connection : inspection.connections)
+        lines.emplace_back(connection.first, connection.second);
+    widgets.connections->setLines(lines);
+    widgets.connections->setVisible(!lines.empty());
+    revealed_ = inspection.revealed.value_or(std::string());
+    widgets.reveal->setVisible(inspection.revealed.has_value());
 }
 
 }  // namespace kelvo::app

@@ -4,9 +4,10 @@
 // where it lives, its processes, its sockets at the last snapshot (the first
 // 60) and "Reveal in Finder". It looks the entry up by id on every refresh
 // and shows the placeholder once the app has left the snapshot; host names
-// come only from what the store has already resolved.
+// come only from what the store has already resolved. Its widgets are made
+// once and take each entry's texts in place, so a refresh or another row
+// changes texts rather than building the inspector again.
 
-#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -19,9 +20,12 @@
 #include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoSecurity/app_network.h"
 
-class QLabel;
-
 namespace kelvo::app {
+
+class ConnectionList;
+class PaintedWrappingText;
+class StyledButton;
+class ThemedLabel;
 
 // Everything the inspector shows for one entry, as shown texts.
 struct NetworkInspection {
@@ -58,15 +62,29 @@ public:
     NetworkInspector(AppContext& context, QWidget* parent = nullptr);
 
 private:
+    // The widgets an entry's texts go into.
+    struct Shown {
+        PaintedWrappingText* name;
+        ThemedLabel* traffic;
+        ThemedLabel* signature;
+        PaintedWrappingText* path;
+        ThemedLabel* processes;
+        ThemedLabel* noConnections;
+        ConnectionList* connections;
+        StyledButton* reveal;
+    };
+
     void refresh();
+    void build();
     void showInspection(const NetworkInspection& inspection);
     void showMissing();
 
     AppContext& context_;
     Observer observer_;
-    // What was built last: a refresh that shows the same builds nothing.
-    std::optional<std::optional<NetworkInspection>> built_;
-    QPointer<QLabel> traffic_;
+    // What is shown: a refresh that shows the same changes nothing.
+    std::optional<std::optional<NetworkInspection>> shown_;
+    std::optional<Shown> widgets_;  // none while the placeholder shows
+    std::string revealed_;
 };
 
 }  // namespace kelvo::app

@@ -25,19 +25,7 @@ constexpr double kByteColumn = 90;
 double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
 double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
 
-void text(QPainter& painter, const QRectF& box, const QString& content, FontRole role, QColor colour,
-          Qt::Alignment align) {
-    QFont font = themeFont(role);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(box, align | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(content, Qt::ElideRight, std::max(0.0, box.width())));
-}
-
-QIcon fileIcon(const std::string& path) {
-    static const QFileIconProvider provider;
-    return provider.icon(QFileInfo(verbatim(path)));
-}
+constexpr qsizetype kKept = 512;  // cut texts or icons kept at most
 
 int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -50,6 +38,30 @@ int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) 
 
 NetworkRowDelegate::NetworkRowDelegate(const ThemeStore& theme, const NetworkRows& rows, QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
+
+void NetworkRowDelegate::text(QPainter& painter, const QRectF& box, const QString& content, FontRole role,
+                              QColor colour, Qt::Alignment align) const {
+    Cut key{content, role, std::max(0.0, box.width())};
+    auto found = elided_.constFind(key);
+    if (found == elided_.cend()) {
+        if (elided_.size() >= kKept) elided_.clear();
+        found = elided_.insert(key, QFontMetricsF(themeFont(role)).elidedText(content, Qt::ElideRight, key.width));
+    }
+    painter.setFont(themeFont(role));
+    painter.setPen(colour);
+    painter.drawText(box, align | Qt::AlignVCenter, *found);
+}
+
+const QIcon& NetworkRowDelegate::fileIcon(const std::string& path) const {
+    QString shownPath = verbatim(path);
+    auto found = icons_.constFind(shownPath);
+    if (found == icons_.cend()) {
+        static const QFileIconProvider provider;
+        if (icons_.size() >= kKept) icons_.clear();
+        found = icons_.insert(shownPath, provider.icon(QFileInfo(shownPath)));
+    }
+    return *found;
+}
 
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const NetworkRow& row = rows_.row(index.row());
