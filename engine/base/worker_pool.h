@@ -5,7 +5,9 @@
 //
 // Walks and scans call pool::run with the whole parallel job; inside it they
 // use tbb::parallel_for, tbb::parallel_invoke or tbb::task_group freely. The
-// calling thread blocks until the job is done.
+// calling thread blocks until the job is done. Work that should yield to the
+// person's window runs on background_threads.h instead: the pool's workers
+// serve every job, so they are never lowered.
 
 #include <exception>
 #include <functional>
