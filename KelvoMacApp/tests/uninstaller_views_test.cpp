@@ -37,9 +37,9 @@ AppEntry entry(std::string name, std::optional<Clock::time_point> last = std::nu
     return {{"/opt/" + name + ".app", name, std::nullopt, std::move(version), std::nullopt}, last, estimated, std::nullopt};
 }
 
-std::vector<std::string> names(const std::vector<AppEntry>& entries) {
+std::vector<std::string> sortedNames(const std::vector<AppEntry>& entries, const Sizes& sizes, AppSort sort) {
     std::vector<std::string> result;
-    for (const auto& e : entries) result.push_back(e.app.name);
+    for (std::size_t at : sortedAppPositions(entries, sizes, sort)) result.push_back(entries[at].app.name);
     return result;
 }
 
@@ -64,10 +64,10 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
     const std::vector<AppEntry> apps = {entry("beta", now), entry("Alpha"), entry("alpha", now - std::chrono::hours(1)),
                                         entry("Gamma", now, true)};
     const Sizes sizes = {{"/opt/Gamma.app", 10}, {"/opt/alpha.app", 10}, {"/opt/beta.app", 30}};
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::size)), (std::vector<std::string>{"beta", "alpha", "Gamma", "Alpha"}));
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::lastOpened)),
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::size), (std::vector<std::string>{"beta", "alpha", "Gamma", "Alpha"}));
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::lastOpened),
               (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::name)), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::name), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
     EXPECT_EQ(largestAppSize(apps, sizes), 30u);
 
     const std::vector<Leftover> split = {{"/h/1", Leftover::Kind::support, "org.b.Tool"},
@@ -84,7 +84,7 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
 
 TEST(UninstallerRows, TheSameRowsInAnotherOrderMoveAsOneLayoutChangeAndKeepTheirIndexes) {
     AppRows rows(nullptr);
-    auto row = [](std::string path, QString size) { return AppRow{.path = std::move(path), .name = "n", .size = size}; };
+    auto row = [](std::string path, QString size) { return AppRow{.path = std::move(path), .name = "n", .detail = {}, .lastUse = {}, .size = size}; };
     rows.show({row("/a", "1 KB"), row("/b", "2 KB"), row("/c", "3 KB")});
     QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
     QSignalSpy layouts(&rows, &QAbstractItemModel::layoutChanged);

@@ -48,13 +48,6 @@ std::string lastUseText(const AppEntry& entry, std::chrono::system_clock::time_p
     return (entry.lastOpenedEstimated ? "Used about " : "Opened ") + age;
 }
 
-std::vector<AppEntry> sortedApps(std::vector<AppEntry> apps, const Sizes& sizes, AppSort sort) {
-    std::vector<AppEntry> sorted;
-    sorted.reserve(apps.size());
-    for (std::size_t at : sortedAppPositions(apps, sizes, sort)) sorted.push_back(std::move(apps[at]));
-    return sorted;
-}
-
 std::vector<std::size_t> sortedAppPositions(const std::vector<AppEntry>& apps, const Sizes& sizes, AppSort sort) {
     std::vector<std::size_t> order(apps.size());
     for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
