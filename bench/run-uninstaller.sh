@@ -4,8 +4,9 @@
 # over the bundles 8 at a time (xargs -P 8), the same run's totals, gdu -n for
 # the record; the name-ordered list's first paint against listing and
 # provenance alone; one app's leftovers and a 300-row sort switch within a
-# 60 Hz frame, the switch against a plain QListView's; memory above the idle
-# app. Writes bench/results/uninstaller.md.
+# 60 Hz frame, the switch against a plain QListView's (same names, same
+# viewport, sorted, laid out and painted alike); memory above the idle app.
+# Three runs, medians. Writes bench/results/uninstaller.md.
 #
 # KELVO_UNINSTALL_HOME: where the home is written (kept for the next run);
 # default /tmp/kelvo-uninstall-home.
@@ -32,14 +33,21 @@ if command -v gdu >/dev/null; then
   gdu_out=$(gdu -n -s -p "$home/Applications" 2>/dev/null | tail -1 || true)
   gdu_line="gdu -n: $(( ($(date +%s%N) - start) / 1000000 )) ms, $gdu_out"
 fi
-line=$(HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
-  LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=offscreen \
-  "$build/bench/uninstaller/kelvo_uninstaller_bench" 2>/dev/null)
+# Three runs of the program, each from an empty list; every figure is the
+# median of the three.
+runs=()
+for run in 1 2 3; do
+  runs+=("$(HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+    LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=offscreen \
+    "$build/bench/uninstaller/kelvo_uninstaller_bench" 2>/dev/null)")
+done
 load_after=$(load_average)
+median_of() { for line in "${runs[@]}"; do field "$1"; done | median; }
 
-refresh=$(field refresh_ms); listing=$(field listing_ms); listed=$(field listed_ms); paint=$(field first_paint_ms)
-leftovers=$(field leftovers_us); sort=$(field sort_us); plain=$(field plain_sort_us)
-idle=$(field idle_kib); loaded=$(field loaded_kib); bytes=$(field bundle_bytes)
+refresh=$(median_of refresh_ms); listing=$(median_of listing_us); listed=$(median_of listed_us)
+paint=$(median_of first_paint_us)
+leftovers=$(median_of leftovers_us); sort=$(median_of sort_us); plain=$(median_of plain_sort_us)
+idle=$(median_of idle_kib); loaded=$(median_of loaded_kib); line=${runs[0]}; bytes=$(field bundle_bytes)
 du_bytes=$(( du_blocks * 512 ))
 memory_mib=$(awk -v a="$loaded" -v b="$idle" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 {
@@ -53,7 +61,7 @@ memory_mib=$(awk -v a="$loaded" -v b="$idle" 'BEGIN { printf "%.1f", (a - b) / 1
   echo "|---|---|---|---|"
   echo "| \"Refresh\" to done | $refresh ms (du -s -B512, 8 at a time: $du_ms ms; ratio $(ratio "$refresh" "$du_ms")) | at most 1.0 times du | $(verdict "$refresh" "$du_ms") |"
   echo "| bundle totals | Kelvo $bytes bytes, du $du_bytes bytes | equal | $([ "$bytes" = "$du_bytes" ] && echo met || echo "NOT met") |"
-  echo "| first paint of the name-ordered list | $paint ms (the list in the store: $listed ms; listing and provenance alone: $listing ms; ratio $(ratio "$paint" "$listing")) | at most 1.2 times | $(verdict "$paint" "$(awk -v l="$listing" 'BEGIN { print l * 1.2 }')") |"
+  echo "| first paint of the name-ordered list | $(ms "$paint") ms (the list in the store: $(ms "$listed") ms; listing and provenance alone: $(ms "$listing") ms; ratio $(ratio "$paint" "$listing")) | at most 1.2 times | $(verdict "$paint" "$(awk -v l="$listing" 'BEGIN { print l * 1.2 }')") |"
   echo "| one app's leftovers | $(ms "$leftovers") ms | 16.7 ms | $(verdict "$leftovers" 16700) |"
   echo "| 300-row sort switch | $(ms "$sort") ms (plain QListView: $(ms "$plain") ms; ratio $(ratio "$sort" "$plain")) | 16.7 ms, at most twice plain | $(verdict "$sort" 16700), $(verdict "$sort" "$(( plain * 2 ))") |"
   echo "| memory above the idle app | $memory_mib MiB | 40 MiB | $(verdict "$memory_mib" 40) |"
@@ -61,7 +69,7 @@ memory_mib=$(awk -v a="$loaded" -v b="$idle" 'BEGIN { printf "%.1f", (a - b) / 1
   echo "$gdu_line"
   echo
   echo '```'
-  echo "$line"
+  printf '%s\n' "${runs[@]}"
   echo '```'
 } >"$repo/bench/results/uninstaller.md"
 cat "$repo/bench/results/uninstaller.md"

@@ -4,8 +4,11 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QListView>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
@@ -34,9 +37,9 @@ AppEntry entry(std::string name, std::optional<Clock::time_point> last = std::nu
     return {{"/opt/" + name + ".app", name, std::nullopt, std::move(version), std::nullopt}, last, estimated, std::nullopt};
 }
 
-std::vector<std::string> names(const std::vector<AppEntry>& entries) {
+std::vector<std::string> sortedNames(const std::vector<AppEntry>& entries, const Sizes& sizes, AppSort sort) {
     std::vector<std::string> result;
-    for (const auto& e : entries) result.push_back(e.app.name);
+    for (std::size_t at : sortedAppPositions(entries, sizes, sort)) result.push_back(entries[at].app.name);
     return result;
 }
 
@@ -61,10 +64,10 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
     const std::vector<AppEntry> apps = {entry("beta", now), entry("Alpha"), entry("alpha", now - std::chrono::hours(1)),
                                         entry("Gamma", now, true)};
     const Sizes sizes = {{"/opt/Gamma.app", 10}, {"/opt/alpha.app", 10}, {"/opt/beta.app", 30}};
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::size)), (std::vector<std::string>{"beta", "alpha", "Gamma", "Alpha"}));
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::lastOpened)),
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::size), (std::vector<std::string>{"beta", "alpha", "Gamma", "Alpha"}));
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::lastOpened),
               (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
-    EXPECT_EQ(names(sortedApps(apps, sizes, AppSort::name)), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    EXPECT_EQ(sortedNames(apps, sizes, AppSort::name), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
     EXPECT_EQ(largestAppSize(apps, sizes), 30u);
 
     const std::vector<Leftover> split = {{"/h/1", Leftover::Kind::support, "org.b.Tool"},
@@ -77,6 +80,34 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
     // The two runs that differ in letter case stay apart, each whole.
     EXPECT_TRUE((grouped[1].path == "/h/1" && grouped[2].path == "/h/4" && grouped[3].path == "/h/3") ||
                 (grouped[1].path == "/h/3" && grouped[2].path == "/h/1" && grouped[3].path == "/h/4"));
+}
+
+TEST(UninstallerRows, TheSameRowsInAnotherOrderMoveAsOneLayoutChangeAndKeepTheirIndexes) {
+    AppRows rows(nullptr);
+    auto row = [](std::string path, QString size) { return AppRow{.path = std::move(path), .name = "n", .detail = {}, .lastUse = {}, .size = size}; };
+    rows.show({row("/a", "1 KB"), row("/b", "2 KB"), row("/c", "3 KB")});
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&rows, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    const QPersistentModelIndex b = rows.index(1);
+
+    // Reordered, and /a's size changed on the way.
+    rows.show({row("/c", "3 KB"), row("/a", "9 KB"), row("/b", "2 KB")});
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(b.row(), 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(rows.row(1).size, "9 KB");
+
+    // Another set of paths, or one path twice, is a new list.
+    for (const std::vector<AppRow>& other : {std::vector<AppRow>{row("/c", ""), row("/a", ""), row("/d", "")},
+                                             std::vector<AppRow>{row("/c", ""), row("/c", ""), row("/a", "")}}) {
+        rows.show(other);
+        EXPECT_EQ(rows.row(2).path, other[2].path);
+    }
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(layouts.count(), 1);
 }
 
 struct ViewFixture : testing::UninstallFixture {
@@ -158,6 +189,42 @@ TEST(UninstallerPage, LoadsOnFirstShowListsBySizeSwitchesOrderAndTicksLeftoversI
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->state().checkable);
     EXPECT_TRUE(item->text(QAccessible::Name).startsWith("net.oldvendor.departed, Application data · ~/.local/share"));
+}
+
+TEST(UninstallerPage, TheNameOrderFollowsNewNamesAndSortSwitchesAfterSizesKeepTheOrderRules) {
+    ViewFixture f;
+    const std::string beta = f.makeBundle("beta", "com.example.beta");
+    const std::string alpha = f.makeBundle("Alpha", "com.example.alpha");
+    const std::string gone = f.makeBundle("Gamma", "com.example.gamma");
+    f.engine->sizes = {{beta, 3000}, {alpha, 1000}};
+    AppContext& context = f.build();
+    UninstallerPage page(context);
+    page.resize(900, 600);
+    page.setSort(AppSort::name);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+    drainEvents();
+    auto shownNames = [&] {
+        std::vector<QString> names;
+        for (const AppRow& row : page.appRows().rows()) names.push_back(row.name);
+        return names;
+    };
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"Alpha", "beta", "Gamma"}));
+    // Size, then name again: the unsized app last under size.
+    page.setSort(AppSort::size);
+    drainEvents();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"beta", "Alpha", "Gamma"}));
+    page.setSort(AppSort::name);
+    drainEvents();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"Alpha", "beta", "Gamma"}));
+
+    // As many apps, other names: the name order is worked out again.
+    std::filesystem::remove_all(gone);
+    f.makeBundle("Aardvark", "com.example.aardvark");
+    page.refreshList();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+    drainEvents();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"Aardvark", "Alpha", "beta"}));
 }
 
 TEST(UninstallerPage, ALoadThatFoundNothingLeavesTheAppsTabBlankAndLoadsAgainOnTheNextVisit) {

@@ -18,6 +18,7 @@
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/tests/model_fixture.h"
 #include "KelvoMacCore/installed_apps.h"
@@ -55,6 +56,13 @@ long medianMicros(int runs, Work work) {
     return times[times.size() / 2];
 }
 
+// What the event loop does after a change of rows: the pending layout, then
+// the paint of the rows in view into the window's backing store.
+void paintList(QListView& list) {
+    list.doItemsLayout();
+    list.viewport()->repaint();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,13 +80,14 @@ int main(int argc, char** argv) {
     environment.places = app_leftovers::XdgPlaces::under(home);
     const auto signatures = environment.signatures;
 
-    // Listing and provenance of the bundles alone.
-    QElapsedTimer listing;
-    listing.start();
+    // Listing and provenance of the bundles alone, the median of five runs
+    // (the first loads the package records, which the load finds loaded).
     std::size_t offered = 0;
-    for (const InstalledApp& app : app_leftovers::installedApps(folders))
-        if (signatures->inspect(app.path).kind != security::SignatureKind::Case::apple) ++offered;
-    const long listingMs = long(listing.elapsed());
+    const long listingUs = medianMicros(5, [&](int) {
+        offered = 0;
+        for (const InstalledApp& app : app_leftovers::installedApps(folders))
+            if (signatures->inspect(app.path).kind != security::SignatureKind::Case::apple) ++offered;
+    });
 
     platform::MemoryDefaults defaults;
     platform::FakeClock clock;
@@ -101,21 +110,33 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     const long idleKib = residentKib();
 
-    UninstallerPage page(context);
+    // The page in a window already on screen, as when it is chosen in the
+    // sidebar; showing the empty page starts the load.
+    QWidget window;
+    window.resize(1000, 800);
+    window.show();
+    window.repaint();
+    UninstallerPage page(context, &window);
     page.resize(1000, 800);
     page.setSort(AppSort::name);
     QElapsedTimer refresh;
     refresh.start();
+    page.show();
     model.uninstall().loadApps();
-    long firstPaintMs = -1;
-    long listedMs = -1;
+    long firstPaintUs = -1;
+    long listedUs = -1;
+    bool painted = false;
     while (!model.uninstall().appsState().isDone()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (firstPaintMs < 0 && !model.uninstall().installedApps().empty()) {
-            listedMs = long(refresh.elapsed());
-            QCoreApplication::processEvents();
-            page.appsList()->viewport()->grab();
-            firstPaintMs = long(refresh.elapsed());
+        // One turn of the event loop at a time, so the list is seen in the
+        // turn that published it.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (listedUs < 0 && !model.uninstall().installedApps().empty()) listedUs = long(refresh.nsecsElapsed() / 1000);
+        // The turn in which the page made its rows is followed by the
+        // layout and the paint.
+        if (firstPaintUs < 0 && page.appRows().rowCount() > 0) {
+            paintList(*page.appsList());
+            firstPaintUs = long(refresh.nsecsElapsed() / 1000);
+            painted = page.appsList()->indexAt(QPoint(1, 1)).isValid();
         }
     }
     const long refreshMs = long(refresh.elapsed());
@@ -132,27 +153,36 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const long sortUs = medianMicros(21, [&](int i) {
         page.setSort(i % 2 ? AppSort::name : AppSort::size);
-        page.appsList()->viewport()->grab();
+        paintList(*page.appsList());
     });
+    // The floor: a plain list of the same names over a viewport of the same
+    // size, sorted, laid out and painted the same way.
     QStringList names;
     for (const AppEntry& entry : model.uninstall().installedApps()) names << QString::fromStdString(entry.app.name);
     QStringListModel plainModel(names);
-    QListView plain;
-    plain.resize(1000, 800);
+    QListView plain(&window);
+    plain.setFrameShape(QFrame::NoFrame);
+    plain.setUniformItemSizes(true);
+    plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    plain.resize(page.appsList()->size());
     plain.setModel(&plainModel);
+    page.hide();
+    plain.show();
+    QCoreApplication::processEvents();
     const long plainSortUs = medianMicros(21, [&](int i) {
         plainModel.sort(0, i % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
-        plain.viewport()->grab();
+        paintList(plain);
     });
+    painted = painted && plain.indexAt(QPoint(1, 1)).isValid() && page.appsList()->indexAt(QPoint(1, 1)).isValid();
     model.pool().waitForDone();
     QCoreApplication::processEvents();
     const long loadedKib = residentKib();
 
     std::printf(
-        "apps=%zu offered=%zu orphans=%zu bundle_bytes=%llu refresh_ms=%ld listing_ms=%ld listed_ms=%ld first_paint_ms=%ld "
-        "leftovers_us=%ld sort_us=%ld plain_sort_us=%ld idle_kib=%ld loaded_kib=%ld\n",
+        "apps=%zu offered=%zu orphans=%zu bundle_bytes=%llu refresh_ms=%ld listing_us=%ld listed_us=%ld first_paint_us=%ld "
+        "leftovers_us=%ld sort_us=%ld plain_sort_us=%ld idle_kib=%ld loaded_kib=%ld painted=%s\n",
         model.uninstall().installedApps().size(), offered, model.uninstall().orphans().size(),
-        static_cast<unsigned long long>(bundleBytes), refreshMs, listingMs, listedMs, firstPaintMs, leftoversUs, sortUs,
-        plainSortUs, idleKib, loadedKib);
+        static_cast<unsigned long long>(bundleBytes), refreshMs, listingUs, listedUs, firstPaintUs, leftoversUs, sortUs,
+        plainSortUs, idleKib, loadedKib, painted ? "yes" : "no");
     return 0;
 }

@@ -25,7 +25,7 @@
 namespace kelvo::app {
 
 namespace {
-QString sizeText(const Sizes& sizes, const std::string& path) {
+QString orphanSizeText(const Sizes& sizes, const std::string& path) {
     auto found = sizes.find(path);
     return found == sizes.end() ? QString::fromUtf8("—") : shown(format::bytes(found->second));
 }
@@ -193,13 +193,51 @@ void UninstallerPage::showApps(const std::vector<AppEntry>& apps, const Sizes& s
     if (const auto& subject = model.inspected())
         if (const auto* app = std::get_if<Inspected::App>(&subject->value)) inspected = app->bundlePath;
     std::vector<AppRow> appRows;
-    for (const AppEntry& entry : sortedApps(apps, sizes, sort_)) {
+    appRows.reserve(apps.size());
+    for (std::size_t at : appOrder(apps, sizes)) {
+        const AppEntry& entry = apps[at];
         auto found = sizes.find(entry.app.path);
-        appRows.push_back({entry.app.path, verbatim(entry.app.name), appDetail(entry.app, model.home()),
-                           shown(lastUseText(entry, now)), sizeText(sizes, entry.app.path),
-                           found == sizes.end() ? 0 : found->second, largest, inspected == entry.app.path});
+        const std::uint64_t bytes = found == sizes.end() ? 0 : found->second;
+        appRows.push_back({entry.app.path, verbatim(entry.app.name), detailText(entry.app),
+                           shownOnce(lastUseText(entry, now)),
+                           found == sizes.end() ? QString::fromUtf8("—") : sizeText(bytes), bytes, largest,
+                           inspected == entry.app.path});
     }
     appRows_->show(std::move(appRows));
+}
+
+std::vector<std::size_t> UninstallerPage::appOrder(const std::vector<AppEntry>& apps, const Sizes& sizes) {
+    if (sort_ != AppSort::name) return sortedAppPositions(apps, sizes, sort_);
+    // The name order changes only with the names: sizes arriving and sort
+    // switches keep it.
+    const bool sameNames = apps.size() == orderedNames_.size() &&
+                           std::equal(apps.begin(), apps.end(), orderedNames_.begin(),
+                                      [](const AppEntry& entry, const std::string& name) { return entry.app.name == name; });
+    if (!sameNames) {
+        nameOrder_ = sortedAppPositions(apps, sizes, AppSort::name);
+        orderedNames_.clear();
+        for (const AppEntry& entry : apps) orderedNames_.push_back(entry.app.name);
+    }
+    return nameOrder_;
+}
+
+QString UninstallerPage::shownOnce(const std::string& text) {
+    auto found = shownTexts_.find(text);
+    if (found == shownTexts_.end()) found = shownTexts_.emplace(text, shown(text)).first;
+    return found->second;
+}
+
+QString UninstallerPage::sizeText(std::uint64_t bytes) {
+    auto found = sizeTexts_.find(bytes);
+    if (found == sizeTexts_.end()) found = sizeTexts_.emplace(bytes, shown(format::bytes(bytes))).first;
+    return found->second;
+}
+
+QString UninstallerPage::detailText(const InstalledApp& app) {
+    auto found = details_.find(app.path);
+    if (found == details_.end() || found->second.first != app.version)
+        found = details_.insert_or_assign(app.path, std::pair{app.version, appDetail(app, context_.model.home())}).first;
+    return found->second.second;
 }
 
 void UninstallerPage::showOrphans(const std::vector<Leftover>& orphans, const Sizes& sizes) {
@@ -209,7 +247,7 @@ void UninstallerPage::showOrphans(const std::vector<Leftover>& orphans, const Si
     for (const Leftover& orphan : groupedOrphans(orphans)) {
         QString detail = shown(label(orphan.kind)) + QString::fromUtf8(" · ") +
                          verbatim(format::path(leftoverFolder(orphan.path), model.home()));
-        orphanRows.push_back({orphan.path, verbatim(orphan.owner), detail, sizeText(sizes, orphan.path),
+        orphanRows.push_back({orphan.path, verbatim(orphan.owner), detail, orphanSizeText(sizes, orphan.path),
                               selection.contains(orphan.path)});
     }
     orphanRows_->show(std::move(orphanRows));

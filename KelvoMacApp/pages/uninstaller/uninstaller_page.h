@@ -7,7 +7,13 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_texts.h"
@@ -60,6 +66,14 @@ protected:
 private:
     void refresh();
     void showApps(const std::vector<AppEntry>& apps, const Sizes& sizes);
+    // Positions in `apps` in the chosen order.
+    std::vector<std::size_t> appOrder(const std::vector<AppEntry>& apps, const Sizes& sizes);
+    // A text through the wording table, a size as shown, an app's detail
+    // line: each worked out once and kept, as the rows are made again on
+    // every change of the store.
+    QString shownOnce(const std::string& text);
+    QString sizeText(std::uint64_t bytes);
+    QString detailText(const InstalledApp& app);
     void showOrphans(const std::vector<Leftover>& orphans, const Sizes& sizes);
     QListView* makeList(QWidget* parent, const QString& name);
 
@@ -79,6 +93,13 @@ private:
     QListView* orphansList_ = nullptr;
     OrphanRows* orphanRows_ = nullptr;
     QWidget* noOrphans_ = nullptr;
+    std::unordered_map<std::string, QString> shownTexts_;
+    std::unordered_map<std::uint64_t, QString> sizeTexts_;
+    // path -> the version it was made for and the detail line
+    std::unordered_map<std::string, std::pair<std::optional<std::string>, QString>> details_;
+    // The names the name order was worked out for, and that order.
+    std::vector<std::string> orderedNames_;
+    std::vector<std::size_t> nameOrder_;
 };
 
 }  // namespace kelvo::app

@@ -3,6 +3,8 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
@@ -28,12 +30,18 @@ QVariant AppRows::data(const QModelIndex& index, int role) const {
 }
 
 QIcon AppRows::icon(const std::string& path) const {
-    auto found = icons_.find(path);
+    auto kind = kinds_.find(path);
+    std::optional<QFileInfo> info;
+    if (kind == kinds_.end()) {
+        info.emplace(verbatim(path));
+        const QString made = info->isSymLink() ? "link" : info->isDir() ? "folder" : "file." + info->suffix().toLower();
+        kind = kinds_.emplace(path, made).first;
+    }
+    auto found = icons_.find(kind->second);
     if (found != icons_.end()) return found->second;
     static const QFileIconProvider provider;
-    QIcon made = provider.icon(QFileInfo(verbatim(path)));
-    icons_.emplace(path, made);
-    return made;
+    if (!info) info.emplace(verbatim(path));
+    return icons_.emplace(kind->second, provider.icon(*info)).first->second;
 }
 
 QVariant OrphanRows::data(const QModelIndex& index, int role) const {

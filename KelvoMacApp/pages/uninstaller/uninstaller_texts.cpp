@@ -31,9 +31,12 @@ std::string uninstallerMeta(const std::vector<AppEntry>& apps, const std::vector
 }
 
 QString appDetail(const InstalledApp& app, const std::string& home) {
+    // The wording table is fixed for the run: its two words once.
+    static const QString version = shown("Version ");
+    static const QString inHome = shown("In your Applications");
     QStringList parts;
-    if (app.version) parts << shown("Version ") + verbatim(*app.version);
-    if (!home.empty() && app.path.starts_with(home)) parts << shown("In your Applications");
+    if (app.version) parts << version + verbatim(*app.version);
+    if (!home.empty() && app.path.starts_with(home)) parts << inHome;
     return parts.join(QString::fromUtf8(" · "));
 }
 
@@ -45,27 +48,30 @@ std::string lastUseText(const AppEntry& entry, std::chrono::system_clock::time_p
     return (entry.lastOpenedEstimated ? "Used about " : "Opened ") + age;
 }
 
-std::vector<AppEntry> sortedApps(std::vector<AppEntry> apps, const Sizes& sizes, AppSort sort) {
+std::vector<std::size_t> sortedAppPositions(const std::vector<AppEntry>& apps, const Sizes& sizes, AppSort sort) {
+    std::vector<std::size_t> order(apps.size());
+    for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
     switch (sort) {
-    case AppSort::size:
-        std::stable_sort(apps.begin(), apps.end(), [&](const AppEntry& a, const AppEntry& b) {
-            return sizeOf(sizes, a.app.path) > sizeOf(sizes, b.app.path);
-        });
+    case AppSort::size: {
+        std::vector<std::uint64_t> bytes(apps.size());
+        for (std::size_t at = 0; at < apps.size(); ++at) bytes[at] = sizeOf(sizes, apps[at].app.path);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
         break;
+    }
     case AppSort::lastOpened:
-        std::stable_sort(apps.begin(), apps.end(), [](const AppEntry& a, const AppEntry& b) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             const auto earliest = std::chrono::system_clock::time_point::min();
-            return a.lastOpened.value_or(earliest) < b.lastOpened.value_or(earliest);
+            return apps[a].lastOpened.value_or(earliest) < apps[b].lastOpened.value_or(earliest);
         });
         break;
     case AppSort::name: {
-        const maccore::LocalizedCaseInsensitiveOrder order;
-        std::stable_sort(apps.begin(), apps.end(),
-                         [&](const AppEntry& a, const AppEntry& b) { return order(a.app.name, b.app.name); });
+        const maccore::LocalizedCaseInsensitiveOrder compare;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return compare(apps[a].app.name, apps[b].app.name); });
         break;
     }
     }
-    return apps;
+    return order;
 }
 
 std::uint64_t largestAppSize(const std::vector<AppEntry>& apps, const Sizes& sizes) {

@@ -2,7 +2,7 @@
 // What the uninstaller page derives from the store on every redraw: the
 // header's meta line, an app row's detail and last-use texts, the three app
 // orders and the owner groups of the removed apps' leftovers. Plain values;
-// the page caches none of them.
+// the page keeps the texts and the name order it made between redraws.
 
 #include <QString>
 
@@ -31,8 +31,9 @@ std::string uninstallerMeta(const std::vector<AppEntry>& apps, const std::vector
 QString appDetail(const InstalledApp& app, const std::string& home);
 // "Opened today", "Used about 3 days ago" or "Last use unknown".
 std::string lastUseText(const AppEntry& entry, std::chrono::system_clock::time_point now);
-// The apps in the chosen order; equal keys keep the store's order.
-std::vector<AppEntry> sortedApps(std::vector<AppEntry> apps, const Sizes& sizes, AppSort sort);
+// The apps in the chosen order, as positions in `apps`; equal keys keep the
+// store's order.
+std::vector<std::size_t> sortedAppPositions(const std::vector<AppEntry>& apps, const Sizes& sizes, AppSort sort);
 // The largest size known for a listed bundle, 0 when none is.
 std::uint64_t largestAppSize(const std::vector<AppEntry>& apps, const Sizes& sizes);
 // The orphans grouped by exact owner, groups in the locale's case-insensitive
