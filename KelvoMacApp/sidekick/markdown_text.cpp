@@ -1,11 +1,11 @@
 #include "KelvoMacApp/sidekick/markdown_text.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include "KelvoMacApp/shell/components/forward_mouse.h"
 #include "KelvoMacApp/sidekick/markdown_link.h"
 #include "KelvoMacApp/sidekick/markdown_text_accessible.h"
 
@@ -140,14 +140,7 @@ QTextBrowser* MarkdownText::makeSelectable() {
     return text;
 }
 
-void MarkdownText::forward(QMouseEvent* event) {
-    QWidget* target = selectable_->viewport();
-    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
-                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
-                     event->pointingDevice());
-    QCoreApplication::sendEvent(target, &copy);
-    event->setAccepted(copy.isAccepted());
-}
+void MarkdownText::forward(QMouseEvent* event) { forwardMouse(this, selectable_->viewport(), event); }
 
 void MarkdownText::mousePressEvent(QMouseEvent* event) {
     makeSelectable();

@@ -1,11 +1,11 @@
 #include "KelvoMacApp/shell/components/painted_wrapping_text.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
 
+#include "KelvoMacApp/shell/components/forward_mouse.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 
 namespace kelvo::app {
@@ -99,14 +99,7 @@ WrappingText* PaintedWrappingText::makeSelectable() {
     return text;
 }
 
-void PaintedWrappingText::forward(QMouseEvent* event) {
-    QWidget* target = selectable_->viewport();
-    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
-                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
-                     event->pointingDevice());
-    QCoreApplication::sendEvent(target, &copy);
-    event->setAccepted(copy.isAccepted());
-}
+void PaintedWrappingText::forward(QMouseEvent* event) { forwardMouse(this, selectable_->viewport(), event); }
 
 void PaintedWrappingText::mousePressEvent(QMouseEvent* event) {
     makeSelectable();
