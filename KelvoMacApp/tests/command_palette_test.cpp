@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QListView>
+#include <QSemaphore>
 #include <QTest>
 
 #include "KelvoMacApp/intent_card/intent_card_view.h"
@@ -305,12 +306,22 @@ TEST(PaletteCards, ReturnWaitsOutUnderstandingAndEscapeLeavesTheDecidedStepToRun
     f.open();
     f.type("open the storage map");
     ASSERT_EQ(f.ids().front(), "intent");
+    // The understanding waits behind a job holding the model's one pool
+    // thread, so it is surely still in flight while the keys land.
+    QSemaphore gate;
+    struct Opens {
+        QSemaphore& gate;
+        ~Opens() { gate.release(); }
+    } opensAtLast{gate};
+    f.model->pool().setMaxThreadCount(1);
+    f.model->pool().start([&gate] { gate.acquire(); });
     f.key(Qt::Key_Return);
     EXPECT_TRUE(f.palette->understanding());
     EXPECT_TRUE(f.model->showPalette()) << "the suggestion keeps the palette open";
     f.key(Qt::Key_Return);
     f.key(Qt::Key_Escape);
     EXPECT_FALSE(f.model->showPalette());
+    gate.release();
     f.palette.reset();
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->page() == Page::storage; }))
         << "the step decided after the palette went still runs";
