@@ -25,7 +25,7 @@ constexpr double kByteColumn = 90;
 double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
 double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
 
-constexpr qsizetype kKept = 512;  // cut texts or icons kept at most
+constexpr qsizetype kKeptIcons = 512;
 
 int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) {
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -39,25 +39,12 @@ int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) 
 NetworkRowDelegate::NetworkRowDelegate(const ThemeStore& theme, const NetworkRows& rows, QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
 
-void NetworkRowDelegate::text(QPainter& painter, const QRectF& box, const QString& content, FontRole role,
-                              QColor colour, Qt::Alignment align) const {
-    Cut key{content, role, std::max(0.0, box.width())};
-    auto found = elided_.constFind(key);
-    if (found == elided_.cend()) {
-        if (elided_.size() >= kKept) elided_.clear();
-        found = elided_.insert(key, QFontMetricsF(themeFont(role)).elidedText(content, Qt::ElideRight, key.width));
-    }
-    painter.setFont(themeFont(role));
-    painter.setPen(colour);
-    painter.drawText(box, align | Qt::AlignVCenter, *found);
-}
-
 const QIcon& NetworkRowDelegate::fileIcon(const std::string& path) const {
     QString shownPath = verbatim(path);
     auto found = icons_.constFind(shownPath);
     if (found == icons_.cend()) {
         static const QFileIconProvider provider;
-        if (icons_.size() >= kKept) icons_.clear();
+        if (icons_.size() >= kKeptIcons) icons_.clear();
         found = icons_.insert(shownPath, provider.icon(QFileInfo(shownPath)));
     }
     return *found;
@@ -82,9 +69,9 @@ void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     case Kind::section: {
         double top = rect.top() + 16;
         double width = rect.width() - 2 * kInset;
-        text(*painter, QRectF(rect.left() + kInset, top, width, lineHeight(FontRole::headline)), row.text,
+        texts_.draw(*painter, QRectF(rect.left() + kInset, top, width, lineHeight(FontRole::headline)), row.text,
              FontRole::headline, theme_.color(Token::textPrimary), Qt::AlignLeft);
-        text(*painter, QRectF(rect.left() + kInset, top + lineHeight(FontRole::headline), width, lineHeight(FontRole::caption)),
+        texts_.draw(*painter, QRectF(rect.left() + kInset, top + lineHeight(FontRole::headline), width, lineHeight(FontRole::caption)),
              row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
         break;
     }
@@ -111,7 +98,7 @@ void NetworkRowDelegate::paintApp(QPainter& painter, const NetworkRow& row, cons
 
     double right = line.right();
     for (const QString& bytes : {row.bytesOut, row.bytesIn}) {
-        text(painter, QRectF(right - kByteColumn, line.top(), kByteColumn, line.height()), bytes, FontRole::numberSmall,
+        texts_.draw(painter, QRectF(right - kByteColumn, line.top(), kByteColumn, line.height()), bytes, FontRole::numberSmall,
              theme_.color(Token::textSecondary), Qt::AlignRight);
         right -= kByteColumn;
     }
@@ -120,11 +107,11 @@ void NetworkRowDelegate::paintApp(QPainter& painter, const NetworkRow& row, cons
     double titleHeight = lineHeight(FontRole::body);
     double tag = row.flagged ? severityTagWidth(security::Severity::review) : 0;
     double nameWidth = std::clamp(textWidth(row.text, FontRole::body) + 2, 0.0, std::max(0.0, right - left - (tag ? tag + 6 : 0)));
-    text(painter, QRectF(left, line.top(), nameWidth, titleHeight), row.text, FontRole::body,
+    texts_.draw(painter, QRectF(left, line.top(), nameWidth, titleHeight), row.text, FontRole::body,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
     if (row.flagged)
         paintSeverityTag(painter, QRectF(left + nameWidth + 6, line.top(), tag, titleHeight), security::Severity::review, theme_);
-    text(painter, QRectF(left, line.top() + titleHeight + 1, std::max(0.0, right - left), line.height() - titleHeight - 1),
+    texts_.draw(painter, QRectF(left, line.top() + titleHeight + 1, std::max(0.0, right - left), line.height() - titleHeight - 1),
          row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
 }
 

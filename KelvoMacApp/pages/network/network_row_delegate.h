@@ -11,7 +11,7 @@
 #include <string>
 
 #include "KelvoMacApp/pages/network/network_rows.h"
-#include "KelvoMacApp/theme/theme_font.h"
+#include "KelvoMacApp/shell/components/cut_texts.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
 namespace kelvo::app {
@@ -24,22 +24,12 @@ public:
 
 private:
     void paintApp(QPainter& painter, const NetworkRow& row, const QRect& rect) const;
-    void text(QPainter& painter, const QRectF& box, const QString& content, FontRole role, QColor colour,
-              Qt::Alignment align) const;
     const QIcon& fileIcon(const std::string& path) const;
 
     const ThemeStore& theme_;
     const NetworkRows& rows_;
-    // Texts as cut, by text, font and width; icons by path. Each is emptied
-    // when it has grown large, so texts and programs gone from the list go too.
-    struct Cut {
-        QString text;
-        FontRole role;
-        double width;
-        bool operator==(const Cut&) const = default;
-        friend size_t qHash(const Cut& cut, size_t seed) { return qHashMulti(seed, cut.text, int(cut.role), cut.width); }
-    };
-    mutable QHash<Cut, QString> elided_;
+    mutable CutTexts texts_;
+    // Icons by path, emptied when grown large, so programs gone from the list go too.
     mutable QHash<QString, QIcon> icons_;
 };
 

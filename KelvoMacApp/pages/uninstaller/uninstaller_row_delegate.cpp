@@ -4,6 +4,7 @@
 
 #include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/cut_texts.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -14,22 +15,6 @@ constexpr int kAppRowHeight = 44;
 constexpr int kOrphanRowHeight = 40;
 constexpr int kInset = 24;
 
-// Kept texts past this many are dropped all at once: a few screens of rows
-// at a few widths fit well within it.
-constexpr qsizetype kKeptTexts = 4096;
-
-// The line centred in `box` as a one-line drawText would place it.
-void text(QPainter& painter, RowTexts& texts, const QRectF& box, const QString& value, FontRole font, QColor colour,
-          Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
-    const QStaticText& line = texts.laidOut(value, font, int(box.width()), elide);
-    const QFont chosen = themeFont(font);
-    painter.setFont(chosen);
-    painter.setPen(colour);
-    const double top = box.top() + (box.height() - QFontMetricsF(chosen).height()) / 2;
-    const double left = align & Qt::AlignRight ? box.right() - line.size().width() : box.left();
-    painter.drawStaticText(QPointF(left, top), line);
-}
-
 void hairlineUnder(QPainter& painter, const QRect& rect, double from, const ThemeStore& theme) {
     double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     double thickness = hairlineThickness(scale);
@@ -38,31 +23,17 @@ void hairlineUnder(QPainter& painter, const QRect& rect, double from, const Them
 }
 
 // Two lines, 1 pt apart, centred in the row between `left` and `right`.
-void twoLines(QPainter& painter, RowTexts& texts, const QRect& rect, double left, double right, const QString& first,
+void twoLines(QPainter& painter, CutTexts& texts, const QRect& rect, double left, double right, const QString& first,
               const QString& second, const ThemeStore& theme) {
     const double firstHeight = QFontMetricsF(themeFont(FontRole::body)).height();
     const double secondHeight = QFontMetricsF(themeFont(FontRole::caption)).height();
     const double top = rect.top() + (rect.height() - firstHeight - 1 - secondHeight) / 2;
-    text(painter, texts, QRectF(left, top, right - left, firstHeight), first, FontRole::body,
+    texts.draw(painter, QRectF(left, top, right - left, firstHeight), first, FontRole::body,
          theme.color(Token::textPrimary), Qt::AlignLeft);
-    text(painter, texts, QRectF(left, top + firstHeight + 1, right - left, secondHeight), second, FontRole::caption,
+    texts.draw(painter, QRectF(left, top + firstHeight + 1, right - left, secondHeight), second, FontRole::caption,
          theme.color(Token::textTertiary), Qt::AlignLeft);
 }
 }  // namespace
-
-const QStaticText& RowTexts::laidOut(const QString& value, FontRole font, int width, Qt::TextElideMode elide) {
-    const QString key = QString::number(int(font)) + QChar(u'\x1f') + QString::number(width) + QChar(u'\x1f') +
-                        QString::number(int(elide)) + QChar(u'\x1f') + value;
-    auto found = laidOut_.find(key);
-    if (found != laidOut_.end()) return *found;
-    if (laidOut_.size() >= kKeptTexts) laidOut_.clear();
-    const QFont chosen = themeFont(font);
-    QStaticText line(QFontMetrics(chosen).elidedText(value, elide, width));
-    line.setTextFormat(Qt::PlainText);
-    line.setPerformanceHint(QStaticText::AggressiveCaching);
-    line.prepare(QTransform(), chosen);
-    return *laidOut_.insert(key, line);
-}
 
 QRectF orphanCheckBoxRect(const QRect& row) { return QRectF(row.left() + kInset, row.top(), 14, row.height()); }
 
@@ -83,11 +54,11 @@ void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     const double right = rect.right() - kInset;
     const QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(*painter, texts_, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
+    texts_.draw(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
     const QRectF bar(size.left() - 12 - 72, rect.center().y() - 3, 72, 6);
     paintShareBar(*painter, bar, row.bytes, row.largest, theme_);
     const QRectF lastUse(bar.left() - 12 - 150, rect.top(), 150, rect.height());
-    text(*painter, texts_, lastUse, row.lastUse, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
+    texts_.draw(*painter, lastUse, row.lastUse, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
 
     twoLines(*painter, texts_, rect, icon.right() + 12, lastUse.left() - 12, row.name, row.detail, theme_);
     hairlineUnder(*painter, rect, 60, theme_);
@@ -111,7 +82,7 @@ void OrphanRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     paintCheckBox(*painter, box, row.ticked ? CheckState::on : CheckState::off, false, theme_);
     const double right = rect.right() - kInset;
     const QRectF size(right - 76, rect.top(), 76, rect.height());
-    text(*painter, texts_, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
+    texts_.draw(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
     twoLines(*painter, texts_, rect, box.right() + 8, size.left() - 8, row.owner, row.detail, theme_);
     hairlineUnder(*painter, rect, kInset, theme_);
     painter->restore();
