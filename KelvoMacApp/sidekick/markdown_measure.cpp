@@ -98,18 +98,22 @@ InlineMarkdownLook detachedLook(const InlineMarkdownLook& look) {
 }
 
 std::vector<int> measureAcross(const std::vector<MeasureJob>& jobs, const std::function<int(std::size_t)>& onCaller) {
-    qsizetype chars = 0;
-    for (const MeasureJob& job : jobs) chars += job.text->size();
-    int helpers = std::min({kMostHelpers, QThread::idealThreadCount() - 1, int(chars / kShareChars) - 1});
-    if (helpers <= 0) {
+    auto onCallerAlone = [&] {
         std::vector<int> heights(jobs.size());
         for (std::size_t i = 0; i < jobs.size(); ++i) heights[i] = onCaller(i);
         return heights;
-    }
+    };
+    qsizetype chars = 0;
+    for (const MeasureJob& job : jobs) chars += job.text->size();
+    if (chars < 2 * kShareChars || QThread::idealThreadCount() < 2) return onCallerAlone();
+    // One long block is one share: nothing to hand out.
+    std::vector<Share> shares = sharesOf(jobs);
+    int helpers = std::min({kMostHelpers, QThread::idealThreadCount() - 1, int(shares.size()) - 1});
+    if (helpers <= 0) return onCallerAlone();
 
     auto shared = std::make_shared<Shared>();
     shared->jobs = jobs;
-    shared->shares = sharesOf(jobs);
+    shared->shares = std::move(shares);
     shared->heights.assign(jobs.size(), -1);
     for (int h = 0; h < helpers; ++h) QThreadPool::globalInstance()->start([shared] { help(shared); });
     for (std::size_t s; (s = shared->next.fetch_add(1)) < shared->shares.size();) {
