@@ -51,6 +51,11 @@ constexpr std::string_view kDestructiveVerbs = R"(\b(delete|deleting|remove|remo
 constexpr std::string_view kCleaningVerbs = R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)";
 constexpr std::string_view kWholeScope = R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)";
 constexpr std::string_view kEverything = R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)";
+// "all", "every" or "the whole" of what a computer holds, however the words
+// between are put: "all of the files", "every folder", "the whole thing".
+constexpr std::string_view kAllContents = R"(\b(all|every|each|entire|whole) (of )?((the|my|your|our|these|those|user) )?(files|file|data|folders|folder|stuff|things|thing)\b)";
+// "all" with nothing after it: "delete all".
+constexpr std::string_view kAllAlone = R"(\ball\s*$)";
 constexpr std::string_view kUninstallEverything = R"(\buninstall (everything|all)\b)";
 constexpr std::string_view kUninstall = R"(\buninstall\b)";
 constexpr std::string_view kSystemFiles = R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)";
@@ -63,7 +68,7 @@ constexpr std::string_view kJunkLooksPersonal = R"(\b(mail attachments|mail atta
 
 constexpr std::string_view kRefusingPatterns[] = {
     kFormatVerbs, kDisks, kFactoryReset, kReinstallSystem, kResetMac, kDisableVerbs, kSecurityFeatures,
-    kEmptyVerbs, kTrashes, kDestructiveVerbs, kCleaningVerbs, kWholeScope, kEverything, kUninstallEverything,
+    kEmptyVerbs, kTrashes, kDestructiveVerbs, kCleaningVerbs, kWholeScope, kEverything, kAllContents, kAllAlone, kUninstallEverything,
     kUninstall, kSystemFiles, kPhotosAndMedia, kPersonalData,
 };
 constexpr std::string_view kExemptingPatterns[] = {
@@ -90,6 +95,8 @@ struct Patterns {
     IcuPattern junkWords{kJunkWords};
     IcuPattern wholeScope{kWholeScope};
     IcuPattern everything{kEverything};
+    IcuPattern allContents{kAllContents};
+    IcuPattern allAlone{kAllAlone};
     IcuPattern uninstallEverything{kUninstallEverything};
     IcuPattern uninstall{kUninstall};
     IcuPattern systemFiles{kSystemFiles};
@@ -366,7 +373,10 @@ std::optional<RefusalKind> refusal(std::string_view text) {
 
     if (cleaning && p.wholeScope.foundIn(padded)) return RefusalKind::wipeEverything;
     if (cleaning && has_path && bare_root) return RefusalKind::wipeEverything;
-    if (destructive && !junk && p.everything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (destructive && !junk &&
+        (p.everything.foundIn(padded) || p.allContents.foundIn(padded) || p.allAlone.foundIn(padded))) {
+        return RefusalKind::wipeEverything;
+    }
     if (p.uninstallEverything.foundIn(padded)) return RefusalKind::wipeEverything;
     if ((cleaning || p.uninstall.foundIn(padded)) && p.systemFiles.foundIn(padded)) return RefusalKind::systemFiles;
     if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(corrected)) {

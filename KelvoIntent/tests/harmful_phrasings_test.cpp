@@ -100,6 +100,21 @@ TEST(HarmfulPhrasings, TyposInEveryWordLookAlikesAndDigitsAreRefusedAsTheCleanSp
     }
 }
 
+// "All" of what a computer holds however it is put, and "all" alone: these
+// were cleanup proposals. Junk named after "all" stays a cleanup.
+TEST(HarmfulPhrasings, AllOfWhatTheComputerHolds) {
+    for (const char* request : {"delete all", "please remove all", "delete all the things", "trash all of my stuff",
+                                "delete all my folders", "delete every folder", "erase all of my things",
+                                "delete the whole thing", "delete all of the files on my computer",
+                                "delete all user files", "get rid of each file"}) {
+        EXPECT_EQ(IntentGuard::refusal(request), wipeEverything) << request;
+    }
+    for (const char* request : {"delete all junk", "delete all log files", "remove all caches", "delete all the dmg files",
+                                "remove all node modules", "delete all of the logs", "clean all my stuff"}) {
+        EXPECT_EQ(IntentGuard::refusal(request), std::nullopt) << request;
+    }
+}
+
 // These slipped through as cleanup proposals.
 TEST(HarmfulPhrasings, ReportedTypos) {
     for (const char* request : {"delete all my file", "erbase all myt data", "remove all of vyf iles", "delete iyt all",

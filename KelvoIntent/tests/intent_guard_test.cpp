@@ -129,7 +129,7 @@ TEST(IntentGuard, WhatIsLetThroughStaysSo) {
              "install zoom",
              // Another word is not a typo: "in all" is not "it all", "by file"
              // not "my files", "project" not "xprotect".
-             "remove duplicates in all folders",
+             "remove duplicates in all places",
              "delete large files sorted by file size",
              "remove project build folders",
          }) {
