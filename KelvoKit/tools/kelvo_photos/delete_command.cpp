@@ -11,6 +11,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 
 namespace kelvo::photos_tool {
@@ -76,7 +77,7 @@ int delete_command(const Invocation& invocation) {
             code = kFailure;
         }
     }
-    invocation.out << report.dump() << "\n";
+    invocation.out << json_line(report) << "\n";
     return code;
 }
 

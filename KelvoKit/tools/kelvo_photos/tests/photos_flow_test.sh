@@ -101,4 +101,15 @@ shot, clip = a['${imported[0]}'], a['${imported[1]}']
 assert shot['isScreenshot'] and shot['kind'] == 'photo' and shot['isFavorite'], shot
 assert clip['kind'] == 'video' and clip['duration'] > 0 and clip['pixelWidth'] > 0 and not clip['isScreenshot'], clip
 assert shot['creationDate'] == clip['creationDate'] == 1682935200, (shot, clip)"
+# A library whose folder name is not UTF-8: each document is valid UTF-8,
+# the name shown with U+FFFD and its exact bytes beside it.
+odd="$work/caf"$'\xe9'".photoslibrary"
+for step in "generate $odd --seed 3 --scenes 2" "index --library $odd"; do
+  # shellcheck disable=SC2086 # the steps are split on purpose; no name holds a space
+  expect 0 $step
+  python3 -c "
+import json; d = json.loads(open('$work/out.json', 'rb').read().decode('utf-8'))
+assert d['library'].endswith('caf\ufffd.photoslibrary'), d['library']
+assert bytes(d['library_bytes']).endswith(b'caf\xe9.photoslibrary'), d['library_bytes']" || fail "$step: $(head -c 300 "$work/out.json")"
+done
 echo "photos flow: ok"
