@@ -154,7 +154,8 @@ TEST(PhotosPageTexts, NameThePhotoLibraryAndWhereDeletedPhotosEndUp) {
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(words) != t.npos; });
     };
     EXPECT_TRUE(mentions("30 days later they move to the Trash"));
-    EXPECT_TRUE(mentions("After 30 days the photo library moves them to the Trash."));
+    EXPECT_TRUE(mentions("They go to the Trash after 30 days."));
+    EXPECT_TRUE(mentions("30 days in Recently Deleted, then the Trash"));
     EXPECT_TRUE(mentions("the Photos page in the sidebar"));
 }
 

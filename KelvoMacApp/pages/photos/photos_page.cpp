@@ -226,7 +226,7 @@ QWidget* PhotosPage::buildDeleteBar() {
     lastText_ = new ThemedLabel(theme, FontRole::body, Token::textPrimary, {}, lastForm_);
     last->addWidget(lastText_);
     last->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                    "After 30 days the photo library moves them to the Trash.",
+                                    "They go to the Trash after 30 days.",
                                     lastForm_));
     last->addStretch(1);
     auto* close = new StyledButton(theme, StyledButton::Style::quiet, symbolGlyph("xmark"), lastForm_,

@@ -67,11 +67,11 @@ std::string proposalBanner(const PhotosModel::Proposal& proposal) {
 std::string selectionCount(std::int64_t count) { return format::count(count, "item", "items"); }
 
 std::string selectionBytes(std::int64_t bytes) {
-    return format::upTo(nonNegative(bytes)) +  " · goes to Recently Deleted for 30 days, then to the Trash";
+    return format::upTo(nonNegative(bytes)) +  " · 30 days in Recently Deleted, then the Trash";
 }
 
 std::string lastDeleted(const PhotosModel::LastDeleted& last) {
-    return "Moved " + format::count(last.count, "item", "items") + " to Recently Deleted in the photo library · " +
+    return "Moved " + format::count(last.count, "item", "items") + " to Recently Deleted · " +
            format::upTo(nonNegative(last.bytes));
 }
 

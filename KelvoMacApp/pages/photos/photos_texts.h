@@ -21,7 +21,7 @@ std::string tabCount(const PhotosModel& photos, kit::SmartCategory category);
 // "Deselect all" when every id is marked, else "Select all N".
 std::string selectAllLabel(const PhotosModel& photos, const std::vector<std::string>& ids);
 std::string proposalBanner(const PhotosModel::Proposal& proposal);
-// "N items" and "≤… · goes to Recently Deleted for 30 days, then to the Trash".
+// "N items" and "≤… · 30 days in Recently Deleted, then the Trash".
 std::string selectionCount(std::int64_t count);
 std::string selectionBytes(std::int64_t bytes);
 std::string lastDeleted(const PhotosModel::LastDeleted& last);

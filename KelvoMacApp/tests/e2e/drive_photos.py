@@ -208,9 +208,8 @@ def delete(app, home, library):
     if yes is None:
         return
     press(yes)
-    moved = wait_for(app, lambda n: n[1].startswith("Moved ") and "to Recently Deleted in the photo library · " in n[1],
-                     timeout=20)
-    check('"Moved N items to Recently Deleted in the photo library · ≤…"',
+    moved = wait_for(app, lambda n: n[1].startswith("Moved ") and "to Recently Deleted · " in n[1], timeout=20)
+    check('"Moved N items to Recently Deleted · ≤…"',
           bool(moved) and f"Moved {count:,} item" in moved[0][1], moved[:1])
     time.sleep(0.8)
     screenshot("photos-moved.png")
