@@ -15,8 +15,8 @@
 // completes as declined. Deleted assets stay in Recently Deleted until a
 // caller purges them (purgeDeletedBy), which hands their files to the caller
 // to move out of the library. Moves into and out of Recently Deleted are
-// recorded before they start and put back after a crash (pending_moves.h); writers that move files take turns across
-// processes. Images are decoded with OpenCV at the reduced scale the target
+// recorded before they start and put back after a crash (pending_moves.h);
+// writers that move files take turns across processes. Images are decoded with OpenCV at the reduced scale the target
 // allows, upright by their EXIF orientation; a video gives its first frame;
 // HEIC gives none.
 // Thread-safe: one connection, one lock.
