@@ -57,7 +57,12 @@ Finding AppsCheck::finding(const std::string& bundle, const SecurityEnvironment&
     } else {
         f.severity = Severity::ok;
         f.title = name;
-        f.detail = "Signed and checked by Apple.";
+        // A package whose recorded sums still match is no review of the
+        // program: say where it came from, not that someone checked it.
+        if (kind.kind == Case::apple) f.detail = "Comes from a " + env.distribution + " package.";
+        else if (kind.kind == Case::missing || kind.kind == Case::unreadable)
+            f.detail = "Kelvo couldn't read it to see where it came from.";
+        else f.detail = "Signed and checked by Apple.";
     }
     return f;
 }

@@ -143,7 +143,9 @@ Finding LoginItemsCheck::readFinding(const LaunchItem& item, const SecurityEnvir
             if (kind.kind != Case::developerID || kind.notarized) {
                 f.severity = Severity::info;
                 f.title = item.label;
-                f.detail = "Starts automatically. Signed and checked by Apple.";
+                f.detail = kind.kind == Case::apple
+                               ? "Starts automatically. Comes from a " + env.distribution + " package."
+                               : "Starts automatically. Signed and checked by Apple.";
                 f.actions = {reveal, loginSettings};
                 return f;
             }
@@ -174,7 +176,8 @@ Finding LoginItemsCheck::readFinding(const LaunchItem& item, const SecurityEnvir
         case Case::unreadable:
             f.severity = Severity::info;
             f.title = item.label;
-            f.detail = "A system-level helper. macOS keeps it unreadable to other users, so Kelvo can't check who signed it; macOS checked it when it was installed.";
+            f.detail = "A system-level helper. It's unreadable to other users, so Kelvo can't check which package it "
+                       "came from.";
             f.actions = {reveal, loginSettings};
             return f;
     }

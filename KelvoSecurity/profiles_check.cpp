@@ -11,7 +11,7 @@ std::vector<Finding> ProfilesCheck::fromProfiles(const std::vector<std::string>&
         none.area = Area::profiles;
         none.severity = Severity::ok;
         none.title = "No configuration profiles";
-        none.detail = "Nothing is changing your Mac's settings through a profile.";
+        none.detail = "Nothing is changing your computer's settings through a profile.";
         return {none};
     }
     std::vector<Finding> findings;

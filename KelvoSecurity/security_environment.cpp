@@ -7,7 +7,9 @@
 #include "KelvoMacCore/info_plist.h"
 #include "KelvoMacCore/installed_apps.h"
 #include "KelvoSecurity/provenance_signing_backend.h"
+#include "platform/security/access_control.h"
 #include "platform/security/autologin.h"
+#include "platform/security/boot_integrity.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
 #include "platform/security/proc_sockets.h"
@@ -15,6 +17,7 @@
 #include "platform/security/security_updates.h"
 #include "platform/security/ss_traffic.h"
 #include "platform/security/user_crontab.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::security {
 
@@ -64,8 +67,8 @@ SystemFacts linuxSystemFacts(const LiveOptions& options) {
     SystemFacts facts;
     facts.diskEncryption = [root] { return protection(platform::root_on_dm_crypt(root)); };
     facts.firewall = [root, run] { return protection(platform::host_firewall_enabled(root, run)); };
-    facts.systemIntegrity = [] { return Protection::unknown; };
-    facts.appAssessment = [] { return Protection::unknown; };
+    facts.systemIntegrity = [root] { return protection(platform::boot_integrity_guarded(root)); };
+    facts.appAssessment = [root] { return protection(platform::mandatory_access_control_on(root)); };
     facts.securityUpdates = [root] { return protection(platform::security_updates_automatic(root)); };
     facts.autologinUser = [root] { return platform::autologin_user(root); };
     facts.crontab = [run] { return platform::user_crontab(run, 15); };
@@ -112,6 +115,7 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options) {
     env.home = environmentOr("HOME", "/");
     env.configHome = environmentOr("XDG_CONFIG_HOME", env.home + "/.config");
     env.root = options.root;
+    env.distribution = platform::distribution_name(env.system("/etc/os-release"));
     env.facts = linuxSystemFacts(options);
     env.network = linuxNetworkFacts(options);
     env.signatures = std::make_shared<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(options.dpkgAdmindir));

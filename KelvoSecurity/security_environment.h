@@ -33,6 +33,9 @@ struct SecurityEnvironment {
     std::string home;
     std::string configHome;  // $XDG_CONFIG_HOME
     std::string root;        // prefix of the fixed system paths; "" is the live system
+    // The distribution whose packages stand in for signatures, as findings
+    // name it ("Debian GNU/Linux").
+    std::string distribution;
     SystemFacts facts;
     NetworkFacts network;
     std::shared_ptr<const CodeSignature> signatures;
@@ -55,14 +58,16 @@ struct LiveOptions {
 };
 
 // This machine: $HOME, $XDG_CONFIG_HOME (else ~/.config), the Linux facts
-// (see linuxSystemFacts), package provenance for signatures, bundles in the
+// (see linuxSystemFacts), package provenance for signatures and the
+// distribution's name from the root's /etc/os-release, bundles in the
 // app folders, /proc, the system clock and the loopback probe.
 SecurityEnvironment liveEnvironment(const LiveOptions& options);
 
-// The Linux answers: "/" on dm-crypt, ufw's or firewalld's state,
-// unattended-upgrades, a display manager's automatic login and the person's
-// crontab; no system integrity switch, app assessment, configuration profiles
-// or system extensions (unknown). Files are read under `root`.
+// The Linux answers: "/" on dm-crypt, ufw's or firewalld's state, Secure
+// Boot with the kernel's lockdown for system integrity, AppArmor or SELinux
+// for app assessment, unattended-upgrades, a display manager's automatic
+// login and the person's crontab; no configuration profiles or system
+// extensions (unknown). Files are read under `root`.
 SystemFacts linuxSystemFacts(const LiveOptions& options);
 // Sockets from /proc under the root, TCP traffic from ss.
 NetworkFacts linuxNetworkFacts(const LiveOptions& options);

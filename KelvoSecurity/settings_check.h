@@ -1,6 +1,6 @@
 #pragma once
-// The Mac settings area: disk encryption, firewall, system protections,
-// security updates, malware definitions, remote access and automatic login.
+// The settings area: disk encryption, firewall, system protections,
+// security updates, remote access and automatic login.
 
 #include <vector>
 

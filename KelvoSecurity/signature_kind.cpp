@@ -22,7 +22,7 @@ std::string SignatureKind::summary() const {
         case Case::otherCertificate:
             return signedBy(signer, "a developer certificate", teamID) + ", not for distribution";
         case Case::broken: return "Signature doesn't match the file (" + reason + ")";
-        case Case::apple: return "Signed by Apple";
+        case Case::apple: return "Matches the distribution's package";
         case Case::adHoc: return "Ad-hoc signed (no developer identity)";
         case Case::unsigned_: return "Not signed";
         case Case::missing: return "The program is missing";

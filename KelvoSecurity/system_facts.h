@@ -1,8 +1,7 @@
 #pragma once
 // What the checks ask about the system's protections and jobs, answered in
-// Kelvo's own types. On Linux some questions have no meaning (a system
-// integrity switch, configuration profiles, system extensions): they answer
-// "unknown" or nothing, and give no finding.
+// Kelvo's own types. On Linux some questions have no meaning (configuration
+// profiles, system extensions): they answer nothing, and give no finding.
 
 #include <functional>
 #include <optional>
@@ -26,8 +25,8 @@ struct SystemExtension {
 struct SystemFacts {
     std::function<Protection()> diskEncryption;   // the startup disk is encrypted
     std::function<Protection()> firewall;         // unwanted incoming connections are blocked
-    std::function<Protection()> systemIntegrity;  // the system's own files are protected from change
-    std::function<Protection()> appAssessment;    // apps from the internet are checked before they open
+    std::function<Protection()> systemIntegrity;  // the system's own software is protected from change
+    std::function<Protection()> appAssessment;    // apps are checked or confined by the system
     std::function<Protection()> securityUpdates;  // security updates install on their own
     // The user logged in at startup without a password, if any.
     std::function<std::optional<std::string>()> autologinUser;

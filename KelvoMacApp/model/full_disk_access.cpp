@@ -11,10 +11,4 @@ FullDiskAccessStatus checkFullDiskAccess() {
     return FullDiskAccessStatus::granted;
 }
 
-void openFullDiskAccessSettings(platform::Workspace& workspace) {
-    if (workspace.openAddress("x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AllFiles"))
-        return;
-    workspace.openAddress("x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
-}
-
 }  // namespace kelvo::app

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/shell/about_box.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -103,13 +102,6 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     commands.push_back({.id = "openTrash", .title = fixed("Open Trash in Finder"),
                         .run = [&context] { context.workspace.openTrash(); },
                         .paletteId = "trash", .paletteTitle = fixed("Open Trash in Finder"), .paletteSymbol = "trash"});
-    commands.push_back({.id = "fullDiskAccess", .title = fixed("Turn on Full Disk Access"),
-                        .run = [&context] { openFullDiskAccessSettings(context.workspace); },
-                        .paletteId = "fda", .paletteTitle = fixed("Turn on Full Disk Access"),
-                        .paletteDetail = [&model] {
-                            return std::optional<std::string>(model.fullDiskAccess() == FullDiskAccessStatus::granted ? "On" : "Off");
-                        },
-                        .paletteSymbol = "lock.open"});
 
     for (const auto& make : context.registry.commands()) {
         Command added = make(context);

@@ -14,8 +14,8 @@ namespace {
 constexpr std::array kPaletteOrder{Page::overview, Page::sidekick, Page::system,  Page::developer,
                                    Page::photos,   Page::apps,     Page::storage, Page::largeFiles,
                                    Page::security, Page::network,  Page::history};
-constexpr std::array<std::string_view, 9> kFixedRows{"scan",  "map:home", "map:disk", "review",   "security",
-                                                     "clear", "trash",    "fda",      "inspector"};
+constexpr std::array<std::string_view, 8> kFixedRows{"scan",     "map:home", "map:disk", "review",
+                                                     "security", "clear",    "trash",    "inspector"};
 
 const Command* withPaletteId(const std::vector<Command>& table, std::string_view id) {
     auto found = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.paletteId == id; });

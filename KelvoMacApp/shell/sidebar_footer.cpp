@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "KelvoMacApp/model/agents/agent_text.h"
-#include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
@@ -105,14 +104,8 @@ void SidebarFooter::rebuild() {
         box->addWidget(new Mark(theme, content->granted ? Token::success : Token::warning, this));
         auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this);
         text->setAccessibleName(text->text());
+        // No "Turn on": this system has no setting that grants file access.
         box->addWidget(text, 1);
-        if (!content->granted) {
-            auto* turnOn = new StyledButton(theme, StyledButton::Style::quiet, shown("Turn on"), this);
-            setPlainToolTip(turnOn,
-                shown("Some junk (Mail copies, iPhone backups) is only visible with Full Disk Access."));
-            connect(turnOn, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
-            box->addWidget(turnOn);
-        }
     }
 }
 

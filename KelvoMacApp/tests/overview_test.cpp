@@ -205,6 +205,11 @@ TEST(OverviewPage, NoticeShowsWhileAccessIsOffAndRowsShowNamesAsPlainText) {
         return false;
     };
     EXPECT_TRUE(hasText("File access is off"));
+    QStringList buttons;
+    for (auto* button : page.findChildren<QAbstractButton*>())
+        if (button->isVisible()) buttons << button->text();
+    EXPECT_TRUE(buttons.contains("Check again"));
+    EXPECT_FALSE(buttons.contains("Open Settings")) << "no setting here grants file access";
     f.model->cleanup().scanCleanup();
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     testing::drainEvents();

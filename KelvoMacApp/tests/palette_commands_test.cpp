@@ -3,6 +3,8 @@
 // as the menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenuBar>
 
@@ -45,13 +47,13 @@ std::vector<std::string> ids(const std::vector<PaletteCommand>& rows) {
     return out;
 }
 
-TEST(PaletteCommands, TwentyRowsBeforeAScanInThePalettesOrder) {
+TEST(PaletteCommands, NineteenRowsBeforeAScanInThePalettesOrder) {
     PaletteFixture f;
     const std::vector<PaletteCommand> rows = f.rows();
     EXPECT_EQ(ids(rows), (std::vector<std::string>{"go:overview", "go:sidekick", "go:system", "go:developer", "go:photos",
                                                    "go:apps", "go:storage", "go:largeFiles", "go:security", "go:network",
                                                    "go:history", "scan", "map:home", "map:disk", "review", "security",
-                                                   "clear", "trash", "fda", "inspector"}));
+                                                   "clear", "trash", "inspector"}));
     std::vector<std::string> titles;
     for (const PaletteCommand& row : rows) titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<std::string>{
@@ -59,13 +61,12 @@ TEST(PaletteCommands, TwentyRowsBeforeAScanInThePalettesOrder) {
                           "Go to Uninstaller", "Go to Storage map", "Go to Large files", "Go to Security check",
                           "Go to Network activity", "Go to History", "Scan for junk again", "Map home folder",
                           "Map startup disk", "Review plan", "Run security check", "Clear plan", "Open Trash in Files",
-                          "Turn on file access", "Hide inspector"}));
+                          "Hide inspector"}));
     EXPECT_EQ(rows[0].symbol, "gauge.with.dots.needle.33percent");
     EXPECT_EQ(rows[5].symbol, "xmark.app");
     EXPECT_EQ(rows[14].symbol, "checklist");
     EXPECT_EQ(rows[15].detail, std::nullopt) << "no security check yet";
     EXPECT_EQ(rows[14].detail, "Nothing selected");
-    EXPECT_EQ(rows[18].detail, "On");
     EXPECT_EQ(rows[0].detail, std::nullopt);
     for (const PaletteCommand& row : rows) EXPECT_FALSE(row.keepsOpen) << row.id;
 }
@@ -76,18 +77,18 @@ TEST(PaletteCommands, DetailsAndTitlesFollowTheModel) {
                 junkCategory("dl", CategoryGroup::downloads, {junkItem("/h/d", 1'500'000, false)})});
     EXPECT_EQ(f.row("review").detail, "2 \u00B7 0 KB");
     const std::vector<PaletteCommand> rows = f.rows();
-    ASSERT_EQ(rows.size(), 22u) << "largest first";
-    EXPECT_EQ(rows[20].id, "cat:dl");
-    EXPECT_EQ(rows[20].detail, "1.5 MB");
-    EXPECT_EQ(rows[21].id, "cat:npm");
-    EXPECT_EQ(rows[21].title, "npm");
-    EXPECT_EQ(rows[21].detail, "0 KB");
-    EXPECT_EQ(rows[21].symbol, "folder");
+    ASSERT_EQ(rows.size(), 21u) << "largest first";
+    EXPECT_EQ(rows[19].id, "cat:dl");
+    EXPECT_EQ(rows[19].detail, "1.5 MB");
+    EXPECT_EQ(rows[20].id, "cat:npm");
+    EXPECT_EQ(rows[20].title, "npm");
+    EXPECT_EQ(rows[20].detail, "0 KB");
+    EXPECT_EQ(rows[20].symbol, "folder");
 
-    rows[21].run();
+    rows[20].run();
     EXPECT_EQ(f.model->page(), Page::developer) << "an AI category is shown on Developer";
     EXPECT_EQ(f.model->inspected(), Inspected::category("npm"));
-    rows[20].run();
+    rows[19].run();
     EXPECT_EQ(f.model->page(), Page::system) << "downloads are shown on System junk";
 
     f.row("clear").run();
@@ -103,11 +104,10 @@ TEST(PaletteCommands, DetailsAndTitlesFollowTheModel) {
 
     f.row("trash").run();
     EXPECT_EQ(f.workspace.trashOpened, 1);
+    // Even denied, there is no setting here that would turn file access on.
     f.probes.access = FullDiskAccessStatus::notGranted;
     f.model->refreshSystem();
-    EXPECT_EQ(f.row("fda").detail, "Off");
-    f.row("fda").run();
-    EXPECT_EQ(f.workspace.opened.size(), 1u);
+    EXPECT_EQ(std::ranges::count(ids(f.rows()), "fda"), 0);
 
     f.model->setPage(Page::overview);
     f.row("map:disk").run();

@@ -210,6 +210,14 @@ TEST(SecurityPageView, StateTableFromEmptyThroughScanningToAReportAndARecheck) {
     EXPECT_EQ(page.meta(), "Not checked yet");
     EXPECT_EQ(page.checkButton()->text(), "Check now");
     EXPECT_TRUE(page.segments()->isHidden());
+    QStringList empty;
+    for (auto* label : page.emptyState()->findChildren<QLabel*>()) empty << label->text();
+    EXPECT_TRUE(empty.contains("Check your computer's security"));
+    EXPECT_TRUE(empty.contains(
+        "See what starts at login, which apps don't come from your distribution's packages, what your browser "
+        "extensions can read, and whether disk encryption, the firewall and app confinement (AppArmor or SELinux) "
+        "are on. Kelvo only looks; it adds to Debian GNU/Linux's built-in protection and doesn't replace it."))
+        << empty.join("|").toStdString();
 
     f.hold(true);
     page.checkButton()->click();
@@ -278,7 +286,7 @@ TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     SecurityPage page(*f.context);
     page.resize(900, 600);
     drainEvents();
-    page.clicked(1, page.list()->visualRect(page.rows().index(1)).center());
+    page.clicked(1);
     EXPECT_EQ(f.model->inspected(), Inspected::finding("login.bad"));
     drainEvents();
     EXPECT_TRUE(page.rows().row(1).selected);
@@ -290,12 +298,10 @@ TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     EXPECT_TRUE(page.findingMenu(2)->actions().isEmpty()) << "a finding without actions";
     EXPECT_FALSE(page.findingMenu(0)) << "a header has no menu";
 
-    // The skipped line's button opens the Full Disk Access settings.
+    // A skipped line offers nothing to turn on: this system has no such setting.
     int skipped = int(rowTexts(page.rows()).indexOf("Needs file access."));
-    QRect line = page.list()->visualRect(page.rows().index(skipped));
-    page.clicked(skipped, QPoint(line.right() - 40, line.center().y()));
-    ASSERT_FALSE(f.workspace.opened.empty());
-    EXPECT_TRUE(f.workspace.opened.back().find("Privacy_AllFiles") != std::string::npos);
+    page.clicked(skipped);
+    EXPECT_TRUE(f.workspace.opened.empty());
 }
 
 TEST(FindingActions, LabelsEffectsAndThePlan) {

@@ -126,6 +126,8 @@ TEST(SidebarFooter, ChoosesTheStripAtTheMomentItIsDrawn) {
     model.runner().closeReview("");
     testing::drainEvents();
     EXPECT_TRUE(visibleLabels(footer).contains("File access off"));
+    for (auto* button : footer.findChildren<QAbstractButton*>())
+        EXPECT_NE(button->text(), "Turn on") << "no setting here grants file access";
 }
 
 // Every agent call logs a line: the strip is made again only when its text changes.

@@ -8,7 +8,6 @@
 #include "KelvoMacApp/model/disk_probe.h"
 #include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/model/snapshot_count.h"
-#include "platform/desktop/fakes/recording_workspace.h"
 
 namespace kelvo::app {
 namespace {
@@ -40,19 +39,12 @@ TEST(SnapshotCount, CountsMarkedLinesAndFailsAsAbsent) {
     EXPECT_EQ(countLocalSnapshots("/nonexistent/tmutil"), std::nullopt);
 }
 
-TEST(FullDiskAccess, GrantedUnlessForcedAndSettingsFallBackToTheOlderAddress) {
+TEST(FullDiskAccess, GrantedUnlessForced) {
     unsetenv("KELVO_FULL_DISK_ACCESS");
     EXPECT_EQ(checkFullDiskAccess(), FullDiskAccessStatus::granted);
     setenv("KELVO_FULL_DISK_ACCESS", "denied", 1);
     EXPECT_EQ(checkFullDiskAccess(), FullDiskAccessStatus::notGranted);
     unsetenv("KELVO_FULL_DISK_ACCESS");
-
-    platform::RecordingWorkspace workspace;
-    std::string newer = "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_AllFiles";
-    workspace.refused.insert(newer);
-    openFullDiskAccessSettings(workspace);
-    ASSERT_EQ(workspace.opened.size(), 2u);
-    EXPECT_EQ(workspace.opened[1], "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles");
 }
 
 }  // namespace

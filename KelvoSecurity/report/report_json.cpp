@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "KelvoSecurity/report/settings_pane_name.h"
+
 namespace kelvo::security {
 
 namespace {
@@ -21,7 +23,9 @@ std::string isoTime(std::chrono::system_clock::time_point at) {
 
 json toJson(const Finding& f) {
     json actions = json::array();
-    for (const FindingAction& a : f.actions) actions.push_back({{std::string(caseName(a.kind)), a.payload}});
+    for (const FindingAction& a : f.actions)
+        actions.push_back({{std::string(caseName(a.kind)),
+                            a.kind == FindingAction::Kind::openSettings ? settingsPaneName(a.payload) : a.payload}});
     return {{"id", f.id},       {"area", std::string(rawValue(f.area))},
             {"severity", std::string(caseName(f.severity))},
             {"title", f.title}, {"detail", f.detail},

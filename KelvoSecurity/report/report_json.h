@@ -1,6 +1,7 @@
 #pragma once
 // The report and network entries as JSON for the acceptance harness: the
-// field names of the records, enumerations by case name, absent values null.
+// field names of the records, enumerations by case name, absent values null,
+// a settings action by its pane's plain name.
 
 #include <nlohmann/json.hpp>
 

@@ -88,6 +88,7 @@ TEST_F(AppsCheckTest, SeverityBySignatureThenIntelOnly) {
         {"Mine.app", "script", std::nullopt, Severity::review, "Mine isn't signed by a developer"},
         {"Old.app", thin(kCpuTypeX86_64), SignatureKind::appStore("T"), Severity::info, "Old is Intel only"},
         {"Good.app", fat({kCpuTypeX86_64, kCpuTypeArm64}), SignatureKind::developerID("T", std::nullopt, true), Severity::ok, "Good"},
+        {"Packaged.app", "x", SignatureKind::apple(), Severity::ok, "Packaged"},
     };
     for (const Case& c : cases) {
         std::string bundle = app(apps, c.name, c.executable);
@@ -103,13 +104,15 @@ TEST_F(AppsCheckTest, SeverityBySignatureThenIntelOnly) {
     EXPECT_EQ(old.id, "app." + apps + "/Old.app");
     EXPECT_EQ(old.actions, std::vector{FindingAction::reveal(apps + "/Old.app")});
     EXPECT_EQ(AppsCheck::finding(apps + "/Broken.app", env).facts[1], "Intel only: runs under Rosetta");
+    // A package match says where the app came from, not that anyone checked it.
+    EXPECT_EQ(AppsCheck::finding(apps + "/Packaged.app", env).detail, "Comes from a Debian GNU/Linux package.");
 }
 
 TEST_F(AppsCheckTest, MissingBundleIsOkWithOneFact) {
     Finding f = AppsCheck::finding(env.root + "/Applications/Vanished.app", env);
     EXPECT_EQ(f.severity, Severity::ok);
     EXPECT_EQ(f.title, "Vanished");
-    EXPECT_EQ(f.detail, "Signed and checked by Apple.");
+    EXPECT_EQ(f.detail, "Kelvo couldn't read it to see where it came from.");
     EXPECT_EQ(f.facts, std::vector<std::string>{"The program is missing"});
 }
 

@@ -59,6 +59,7 @@ SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<Fak
     env.home = base + "/home";
     env.configHome = base + "/home/.config";
     env.root = base + "/root";
+    env.distribution = "Debian GNU/Linux";
     std::filesystem::create_directories(env.home);
     std::filesystem::create_directories(env.root);
     env.facts.diskEncryption = [facts] { return facts->diskEncryption; };

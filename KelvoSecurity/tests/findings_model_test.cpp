@@ -84,7 +84,7 @@ TEST(SignatureKindTest, Summaries) {
         {SignatureKind::otherCertificate(std::nullopt, std::nullopt), "Signed by a developer certificate, not for distribution"},
         {SignatureKind::otherCertificate("T2", "Bob"), "Signed by Bob (T2), not for distribution"},
         {SignatureKind::broken("bad"), "Signature doesn't match the file (bad)"},
-        {SignatureKind::apple(), "Signed by Apple"},
+        {SignatureKind::apple(), "Matches the distribution's package"},
         {SignatureKind::adHoc(), "Ad-hoc signed (no developer identity)"},
         {SignatureKind::unsignedCode(), "Not signed"},
         {SignatureKind::missing(), "The program is missing"},

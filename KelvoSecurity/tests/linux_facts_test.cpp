@@ -45,12 +45,17 @@ TEST_F(LinuxFacts, SettingsFromTheRoot) {
     write_file(root + "/etc/apt/apt.conf.d/20auto-upgrades", "APT::Periodic::Unattended-Upgrade \"1\";\n");
     executable(root + "/usr/bin/unattended-upgrade");
     write_file(root + "/etc/lightdm/lightdm.conf", "[Seat:*]\nautologin-user=guest\n");
+    write_file(root + "/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c",
+               std::string("\x06\0\0\0\x01", 5));
+    write_file(root + "/sys/kernel/security/lockdown", "none [integrity] confidentiality\n");
+    write_file(root + "/sys/module/apparmor/parameters/enabled", "N\n");
     SystemFacts f = facts();
     EXPECT_EQ(f.diskEncryption(), Protection::on);
     EXPECT_EQ(f.firewall(), Protection::off);
     EXPECT_EQ(f.securityUpdates(), Protection::on);
     EXPECT_EQ(f.autologinUser(), "guest");
-    EXPECT_EQ(f.systemIntegrity(), Protection::unknown);
+    EXPECT_EQ(f.systemIntegrity(), Protection::on);
+    EXPECT_EQ(f.appAssessment(), Protection::off);
 }
 
 TEST_F(LinuxFacts, FirewalldThatCannotAnswerIsOff) {

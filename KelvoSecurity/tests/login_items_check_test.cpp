@@ -114,7 +114,7 @@ TEST_F(LoginItemsTest, ProgramInsideAnAppIsJudgedByTheApp) {
     signing->codes[app] = {0, {}, {std::string(CodeSignature::appleReq)}};
     auto f = LoginItemsCheck::finding(item("You", inner), env);
     EXPECT_EQ(f.severity, Severity::info);
-    EXPECT_EQ(f.detail, "Starts automatically. Signed and checked by Apple.");
+    EXPECT_EQ(f.detail, "Starts automatically. Comes from a Debian GNU/Linux package.");
     EXPECT_EQ(f.facts[1], inner);
 }
 

@@ -81,7 +81,7 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     EXPECT_EQ((*unit)["area"], "loginItems");
     EXPECT_EQ((*unit)["actions"],
               json::parse(R"([{"reveal": ")" + config + R"(/systemd/user/mytool.service"},
-                  {"openSettings": "x-apple.systempreferences:com.apple.LoginItems-Settings.extension"},
+                  {"openSettings": "login items"},
                   {"trash": ")" + config + R"(/systemd/user/mytool.service"}])"));
 
     const json* filevault = byId(findings, "settings.filevault");
@@ -123,7 +123,7 @@ TEST_F(ReportHarness, PlantedAutostartEntriesHideNothingElse) {
         const json* f = byId(findings, id);
         return f ? (*f)["title"].get<std::string>() : "(none)";
     };
-    EXPECT_EQ(title("settings.filevault"), "FileVault is on");
+    EXPECT_EQ(title("settings.filevault"), "Disk encryption is on");
     EXPECT_EQ(title("login." + config + "/systemd/user/mytool.service"), "mytool points to a missing program");
     EXPECT_EQ(title("login." + autostart + "/bad.desktop"), "Bad\uFFFDName points to a missing program");
     EXPECT_EQ(title("login." + autostart + "/n\uFFFDame.desktop"), "n\uFFFDame points to a missing program");
@@ -188,6 +188,82 @@ TEST_F(ReportHarness, NetworkSnapshotFromStubs) {
               json::parse(R"({"proto": "TCP", "local": "*:7000", "remote": null, "state": "LISTEN"})"));
     EXPECT_EQ(entry["bytesIn"], 10);
     EXPECT_EQ(entry["bytesOut"], 20);
+}
+
+TEST_F(ReportHarness, SystemProtectionsFromALinuxRoot) {
+    const std::string root = dir.str() + "/root";
+    const std::string secureBoot = root + "/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c";
+    const std::string lockdown = root + "/sys/kernel/security/lockdown";
+    const std::string apparmor = root + "/sys/module/apparmor/parameters/enabled";
+    const std::string selinux = root + "/sys/fs/selinux/enforce";
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::optional<std::string> integrity;      // the row's title; none: no row
+        std::optional<std::string> accessControl;  // the same
+    };
+    const Case cases[] = {
+        {{{secureBoot, std::string("\x06\0\0\0\x01", 5)},
+          {lockdown, "none [integrity] confidentiality\n"},
+          {apparmor, "Y\n"}},
+         "Secure Boot and kernel lockdown are on",
+         "Mandatory access control is on"},
+        {{{secureBoot, std::string("\x06\0\0\0\x00", 5)},
+          {lockdown, "[none] integrity confidentiality\n"},
+          {apparmor, "N\n"}},
+         "Secure Boot or kernel lockdown is off",
+         "Mandatory access control is off"},
+        {{{lockdown, "[none] integrity confidentiality\n"}, {selinux, "1"}},  // no EFI
+         std::nullopt,
+         "Mandatory access control is on"},
+        {{}, std::nullopt, std::nullopt},
+    };
+    auto title = [](const json& findings, const std::string& id) -> std::optional<std::string> {
+        const json* f = byId(findings, id);
+        if (!f) return std::nullopt;
+        return (*f)["title"].get<std::string>();
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const auto& [path, text] : c.files) write_file(path, text);
+        Ran ran = run({"--root", root, "--tools", tools});
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(title(ran.out["findings"], "settings.sip"), c.integrity) << ran.out.dump(2);
+        EXPECT_EQ(title(ran.out["findings"], "settings.gatekeeper"), c.accessControl) << ran.out.dump(2);
+    }
+}
+
+TEST_F(ReportHarness, FindingsInThisSystemsWords) {
+    write_file(dir.str() + "/root/etc/os-release", "PRETTY_NAME=\"Fixture 1\"\nNAME=\"Fixture Linux\"\n");
+    write_file(dir.str() + "/facts.json", R"({"diskEncryption": "off", "systemIntegrity": "off",
+        "appAssessment": "off", "securityUpdates": "off", "autologinUser": "guest"})");
+    // A login item whose program a package recorded, unchanged since.
+    const std::string program = dir.str() + "/bin/packaged";
+    fs::create_directories(dir.str() + "/bin");
+    fs::copy_file("/bin/true", program);
+    write_file(config + "/systemd/user/packaged.service", "[Service]\nExecStart=" + program + "\n");
+    ToolOutput sum = Shell::run("/usr/bin/md5sum", {program}, 30);
+    write_file(dir.str() + "/dpkg/info/fixture.md5sums", sum.output.substr(0, 32) + "  " + program.substr(1) + "\n");
+
+    Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg", "--facts",
+                   dir.str() + "/facts.json"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const json* packaged = byId(ran.out["findings"], "login." + config + "/systemd/user/packaged.service");
+    ASSERT_TRUE(packaged) << ran.out.dump(2);
+    EXPECT_EQ((*packaged)["detail"], "Starts automatically. Comes from a Fixture Linux package.");
+    EXPECT_EQ((*packaged)["facts"].back(), "Matches the distribution's package");
+    const json* disk = byId(ran.out["findings"], "settings.filevault");
+    ASSERT_TRUE(disk);
+    EXPECT_EQ((*disk)["title"], "Disk encryption is off");
+    EXPECT_EQ((*disk)["actions"], json::parse(R"([{"openSettings": "disk encryption"}])"));
+    const json* login = byId(ran.out["findings"], "settings.autologin");
+    ASSERT_TRUE(login);
+    EXPECT_EQ((*login)["actions"], json::parse(R"([{"openSettings": "users"}])"));
+    std::string settingsTexts;
+    for (const json& f : ran.out["findings"])
+        if (f["area"] == "settings") settingsTexts += f.dump() + "\n";
+    for (const char* foreign : {"x-apple", "macOS", "Mac", "FileVault", "XProtect", "Gatekeeper", "Apple"})
+        EXPECT_EQ(settingsTexts.find(foreign), std::string::npos) << foreign << " in\n" << settingsTexts;
 }
 
 TEST_F(ReportHarness, UnknownOptionIsRefused) {

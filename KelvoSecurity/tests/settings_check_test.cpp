@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KelvoSecurity/settings_check.h"
+#include "KelvoSecurity/settings_pane.h"
 #include "fake_environment.h"
 #include "test-support/scratch_dir.h"
 
@@ -33,57 +34,74 @@ TEST_F(SettingsCheckTest, UnknownFactsGiveNoFindings) {
 }
 
 TEST_F(SettingsCheckTest, EachProtectionByItsFact) {
-    facts->diskEncryption = Protection::off;
-    facts->firewall = Protection::on;
-    facts->systemIntegrity = Protection::off;
-    facts->appAssessment = Protection::on;
-    EXPECT_EQ(summary(), (std::vector<std::string>{
-                             "settings.filevault attention FileVault is off",
-                             "settings.firewall ok Firewall is on",
-                             "settings.sip attention System Integrity Protection is off",
-                             "settings.gatekeeper ok Gatekeeper is on",
-                         }));
+    struct Case {
+        Protection FakeFacts::*fact;
+        Protection state;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {&FakeFacts::diskEncryption, Protection::on, "settings.filevault ok Disk encryption is on"},
+        {&FakeFacts::diskEncryption, Protection::off, "settings.filevault attention Disk encryption is off"},
+        {&FakeFacts::firewall, Protection::on, "settings.firewall ok Firewall is on"},
+        {&FakeFacts::firewall, Protection::off, "settings.firewall review Firewall is off"},
+        {&FakeFacts::systemIntegrity, Protection::on, "settings.sip ok Secure Boot and kernel lockdown are on"},
+        {&FakeFacts::systemIntegrity, Protection::off, "settings.sip attention Secure Boot or kernel lockdown is off"},
+        {&FakeFacts::appAssessment, Protection::on, "settings.gatekeeper ok Mandatory access control is on"},
+        {&FakeFacts::appAssessment, Protection::off, "settings.gatekeeper attention Mandatory access control is off"},
+        {&FakeFacts::securityUpdates, Protection::on, "settings.securityupdates ok Security updates install automatically"},
+        {&FakeFacts::securityUpdates, Protection::off,
+         "settings.securityupdates review Security updates don't install automatically"},
+    };
+    for (const Case& c : cases) {
+        *facts = FakeFacts{};
+        (*facts).*c.fact = c.state;
+        EXPECT_EQ(summary(), std::vector<std::string>{c.expected});
+    }
 }
 
-TEST_F(SettingsCheckTest, OffProtectionsOfferTheirSettings) {
+TEST_F(SettingsCheckTest, AllInOrderInThisSystemsWords) {
     facts->diskEncryption = Protection::off;
     facts->firewall = Protection::off;
-    auto findings = SettingsCheck::run(env);
-    ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(findings[0].title, "FileVault is off");
-    EXPECT_EQ(findings[0].actions, (std::vector{FindingAction::openSettings(
-                                       "x-apple.systempreferences:com.apple.preference.security?FileVault")}));
-    EXPECT_EQ(findings[1].title, "Firewall is off");
-    EXPECT_EQ(findings[1].severity, Severity::review);
-}
-
-TEST_F(SettingsCheckTest, SecurityUpdates) {
+    facts->systemIntegrity = Protection::off;
+    facts->appAssessment = Protection::off;
     facts->securityUpdates = Protection::off;
-    EXPECT_EQ(summary(), (std::vector<std::string>{
-                             "settings.securityupdates review Security updates don't install automatically"}));
-    auto off = SettingsCheck::run(env).front();
-    EXPECT_EQ(off.detail, "Turn on \u201cInstall Security Responses and system files\u201d so XProtect stays current.");
-
-    facts->securityUpdates = Protection::on;
-    EXPECT_EQ(summary(), (std::vector<std::string>{
-                             "settings.securityupdates ok Security updates install automatically"}));
+    facts->autologinUser = "guest";
+    env.portOpen = [](std::uint16_t port) { return port == 22 || port == 5900; };
+    auto findings = SettingsCheck::run(env);
+    std::vector<std::string> ids, details;
+    for (const Finding& f : findings) {
+        ids.push_back(f.id);
+        details.push_back(f.detail);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"settings.filevault", "settings.firewall", "settings.sip",
+                                             "settings.gatekeeper", "settings.securityupdates",
+                                             "settings.remotelogin", "settings.screensharing", "settings.autologin"}));
+    EXPECT_EQ(details, (std::vector<std::string>{
+                           "Your disk isn't encrypted. Anyone with your computer can read your files without your "
+                           "password.",
+                           "Linux isn't blocking incoming connections. Worth turning on, especially on public Wi-Fi.",
+                           "The system's own software isn't protected from being changed. Turn Secure Boot back on "
+                           "in the firmware settings unless you turned it off on purpose.",
+                           "Apps run without AppArmor or SELinux limiting what they can reach.",
+                           "Turn on unattended-upgrades so security fixes install on their own.",
+                           "Other computers can log in to this computer over SSH. Turn it off if you don't use it.",
+                           "Other computers can see and control this computer's screen. Turn it off if you don't use it.",
+                           "This computer logs in as guest without a password at startup, so anyone who turns it on "
+                           "gets in.",
+                       }));
+    EXPECT_EQ(findings[0].actions, (std::vector{FindingAction::openSettings(std::string(SettingsPane::fileVault))}));
+    EXPECT_TRUE(findings[2].actions.empty());
+    EXPECT_TRUE(findings[3].actions.empty());
+    EXPECT_EQ(findings[7].severity, Severity::attention);
 }
 
-TEST_F(SettingsCheckTest, XProtectPortsAndAutomaticLoginInOrder) {
+TEST_F(SettingsCheckTest, NoMalwareDefinitionsRow) {
+    // The other system's definitions bundle, were it under the root, is no
+    // protection of this one.
     writeFileAt(env.root + "/Library/Apple/System/Library/CoreServices/XProtect.bundle/Contents/Info.plist",
                 plistXml("<key>CFBundleShortVersionString</key><string>5290</string>"),
-                kNow - std::chrono::hours(24 * 400));
-    env.portOpen = [](std::uint16_t port) { return port == 22 || port == 5900; };
-    facts->autologinUser = "guest";
-    auto findings = SettingsCheck::run(env);
-    ASSERT_EQ(findings.size(), 4u);
-    EXPECT_EQ(findings[0].title, "XProtect 5290");
-    EXPECT_EQ(findings[0].facts, std::vector<std::string>{"Definitions updated 13 months ago"});
-    EXPECT_EQ(findings[1].id, "settings.remotelogin");
-    EXPECT_EQ(findings[2].id, "settings.screensharing");
-    EXPECT_EQ(findings[3].detail,
-              "This Mac logs in as guest without a password at startup, so anyone who turns it on gets in.");
-    EXPECT_EQ(findings[3].severity, Severity::attention);
+                kNow - std::chrono::hours(24));
+    EXPECT_TRUE(summary().empty());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/pages/overview/category_row.h"
 #include "KelvoMacApp/pages/overview/disk_bar.h"
 #include "KelvoMacApp/pages/overview/explore_row.h"
@@ -121,9 +120,7 @@ QWidget* OverviewPage::fullDiskAccessNotice(QWidget* parent) {
     text->setWordWrap(true);
     texts->addWidget(text);
     row->addLayout(texts, 1);
-    auto* settings = new StyledButton(theme, StyledButton::Style::secondary, shown("Open Settings"), card);
-    connect(settings, &QAbstractButton::clicked, this, [this] { openFullDiskAccessSettings(context_.workspace); });
-    row->addWidget(settings);
+    // No "Open Settings": this system has no setting that grants file access.
     auto* again = new StyledButton(theme, StyledButton::Style::quiet, shown("Check again"), card);
     connect(again, &QAbstractButton::clicked, this, [this] { context_.model.refreshSystem(); });
     row->addWidget(again);

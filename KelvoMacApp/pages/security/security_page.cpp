@@ -13,7 +13,6 @@
 #include <QToolButton>
 
 #include "KelvoMacApp/model/app_model.h"
-#include "KelvoMacApp/model/full_disk_access.h"
 #include "KelvoMacApp/pages/security/security_list.h"
 #include "KelvoMacApp/pages/security/security_row_delegate.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
@@ -23,6 +22,7 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::app {
 
@@ -120,10 +120,12 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
 
     auto* checkNow = new StyledButton(context.theme, StyledButton::Style::primary, shown("Check now"));
     connect(checkNow, &QAbstractButton::clicked, this, [this] { check(); });
-    empty_ = new EmptyState(context.theme, "checkmark.shield", shown("Check your Mac's security"),
-                            shown("See what starts at login, which apps aren't signed or notarized, what your browser "
-                                  "extensions can read, and whether FileVault, the firewall and Gatekeeper are on. "
-                                  "Kelvo only looks; it adds to Apple's built-in protection and doesn't replace it."),
+    empty_ = new EmptyState(context.theme, "checkmark.shield", shown("Check your computer's security"),
+                            QString::fromStdString(
+                                "See what starts at login, which apps don't come from your distribution's packages, "
+                                "what your browser extensions can read, and whether disk encryption, the firewall and "
+                                "app confinement (AppArmor or SELinux) are on. Kelvo only looks; it adds to " +
+                                platform::distribution_name() + "'s built-in protection and doesn't replace it."),
                             checkNow, frame_->forms());
     frame_->addForm(empty_);
     refresh();
@@ -185,14 +187,8 @@ std::unique_ptr<QMenu> SecurityPage::findingMenu(int row) {
     return menu;
 }
 
-void SecurityPage::clicked(int row, QPoint at) {
+void SecurityPage::clicked(int row) {
     if (row < 0 || row >= rows_->rowCount()) return;
-    const SecurityRow& clickedRow = rows_->row(row);
-    if (clickedRow.kind == SecurityRow::Kind::skipped &&
-        skippedButtonRect(list_->visualRect(rows_->index(row))).contains(at)) {
-        openFullDiskAccessSettings(context_.workspace);
-        return;
-    }
     list_->press(row);
 }
 
@@ -201,7 +197,7 @@ bool SecurityPage::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             QModelIndex index = list_->indexAt(mouse->position().toPoint());
-            if (index.isValid()) clicked(index.row(), mouse->position().toPoint());
+            if (index.isValid()) clicked(index.row());
             list_->setFocus();
             return true;
         }

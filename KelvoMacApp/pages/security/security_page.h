@@ -45,8 +45,8 @@ public:
     void setShowAll(bool showAll);
     // A finding row's context menu (none for other rows).
     std::unique_ptr<QMenu> findingMenu(int row);
-    // What a click on `row` at `at` (list viewport coordinates) does.
-    void clicked(int row, QPoint at);
+    // What a click on `row` does.
+    void clicked(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
-#include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -39,14 +38,7 @@ void hairline(QPainter& painter, const QRect& rect, double left, QColor colour) 
     QRectF bottom(rect.left() + left, rect.top() + rect.height() - thickness, rect.width() - left, thickness);
     paintHairline(painter, bottom, Qt::Horizontal, colour, scale);
 }
-
-QString fullDiskAccessLabel() { return shown("Turn on Full Disk Access"); }
 }  // namespace
-
-QRectF skippedButtonRect(const QRect& rect) {
-    double width = textWidth(fullDiskAccessLabel(), FontRole::callout) + 12;
-    return QRectF(rect.right() - kInset - width, rect.center().y() - 11, width, 22);
-}
 
 SecurityRowDelegate::SecurityRowDelegate(const ThemeStore& theme, const SecurityRows& rows, QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
@@ -120,11 +112,9 @@ void SecurityRowDelegate::paintHeader(QPainter& painter, const SecurityRow& row,
 void SecurityRowDelegate::paintSkipped(QPainter& painter, const SecurityRow& row, const QRect& rect) const {
     QRectF line(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rect.height());
     paintSymbol(painter, QRectF(line.left(), line.top(), 16, line.height()), "lock", 13, theme_.color(Token::warning));
-    QRectF button = skippedButtonRect(rect);
     double left = line.left() + 24;
-    text(painter, QRectF(left, line.top(), std::max(0.0, button.left() - 8 - left), line.height()), row.text,
+    text(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.text,
          FontRole::callout, theme_.color(Token::textSecondary), Qt::AlignLeft);
-    text(painter, button, fullDiskAccessLabel(), FontRole::callout, theme_.color(Token::accentText), Qt::AlignHCenter);
     hairline(painter, rect, 0, theme_.color(Token::separator));
 }
 

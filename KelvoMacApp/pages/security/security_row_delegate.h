@@ -1,6 +1,5 @@
 #pragma once
-// Paints the security list's rows with the components' paint code, and
-// says where a skipped line's "Turn on Full Disk Access" sits.
+// Paints the security list's rows with the components' paint code.
 
 #include <QStyledItemDelegate>
 
@@ -8,9 +7,6 @@
 #include "KelvoMacApp/theme/theme_store.h"
 
 namespace kelvo::app {
-
-// The quiet button of a skipped line drawn in `rect`.
-QRectF skippedButtonRect(const QRect& rect);
 
 class SecurityRowDelegate : public QStyledItemDelegate {
 public:

@@ -5,6 +5,7 @@
 
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/locale_date.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::app {
 
@@ -87,8 +88,8 @@ std::vector<SecurityRow> securityRows(const security::SecurityReport& report, bo
         }
     }
     rows.push_back(line(SecurityRow::Kind::footnote, Area::settings,
-                        shown("Kelvo only reads. It adds to Apple's built-in protection (XProtect and Gatekeeper) "
-                              "and doesn't replace it.")));
+                        QString::fromStdString("Kelvo only reads. It adds to " + platform::distribution_name() +
+                                               "'s built-in protection and doesn't replace it.")));
     return rows;
 }
 

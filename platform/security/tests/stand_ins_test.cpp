@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "platform/security/access_control.h"
 #include "platform/security/autologin.h"
+#include "platform/security/boot_integrity.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
 #include "platform/security/lsof_sockets.h"
@@ -86,6 +88,66 @@ TEST(DiskEncryption, RootOnDmCryptDirectlyOrBelowLvm) {
     EXPECT_EQ(root_on_dm_crypt(root), false);
     write_file(root + "/sys/dev/block/254:1/slaves/dm-0/dm/uuid", "CRYPT-LUKS2-1234-crypt\n");
     EXPECT_EQ(root_on_dm_crypt(root), true);
+}
+
+TEST(BootIntegrity, SecureBootWithLockdown) {
+    // efivarfs: four bytes of attributes, then the value.
+    const std::string on("\x06\0\0\0\x01", 5), off("\x06\0\0\0\x00", 5);
+    struct Case {
+        std::optional<std::string> secureBoot;  // none: no such variable
+        std::optional<std::string> lockdown;    // none: no such file
+        std::optional<bool> guarded;
+    };
+    const Case cases[] = {
+        {on, "none [integrity] confidentiality\n", true},
+        {on, "none integrity [confidentiality]\n", true},
+        {off, "[none] integrity confidentiality\n", false},
+        {on, "[none] integrity confidentiality\n", false},  // lockdown turned off on the command line
+        {off, "none [integrity] confidentiality\n", false},
+        {std::nullopt, "[none] integrity confidentiality\n", std::nullopt},  // EFI without the variable
+        {on, std::nullopt, std::nullopt},                                     // a kernel without lockdown
+        {std::string("\x06\0", 2), "[none]\n", std::nullopt},                 // a truncated variable
+    };
+    for (const Case& c : cases) {
+        kelvo::testing::ScratchDir dir;
+        const std::string root = dir.str();
+        fs::create_directories(root + "/sys/firmware/efi/efivars");
+        if (c.secureBoot)
+            write_file(root + "/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c",
+                       *c.secureBoot);
+        if (c.lockdown) write_file(root + "/sys/kernel/security/lockdown", *c.lockdown);
+        EXPECT_EQ(boot_integrity_guarded(root), c.guarded) << c.lockdown.value_or("no lockdown file");
+    }
+}
+
+TEST(BootIntegrity, NoEfiIsUnknown) {
+    kelvo::testing::ScratchDir dir;
+    write_file(dir.str() + "/sys/kernel/security/lockdown", "[none] integrity confidentiality\n");
+    EXPECT_EQ(boot_integrity_guarded(dir.str()), std::nullopt);
+}
+
+TEST(AccessControl, AppArmorOrSelinuxEnforcing) {
+    struct Case {
+        std::optional<std::string> apparmor;  // none: module not loaded
+        std::optional<std::string> selinux;   // none: SELinux not enabled
+        std::optional<bool> on;
+    };
+    const Case cases[] = {
+        {"Y\n", std::nullopt, true},
+        {"N\n", std::nullopt, false},
+        {std::nullopt, "1", true},
+        {std::nullopt, "0", false},  // permissive
+        {"N\n", "1", true},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        kelvo::testing::ScratchDir dir;
+        const std::string root = dir.str();
+        if (c.apparmor) write_file(root + "/sys/module/apparmor/parameters/enabled", *c.apparmor);
+        if (c.selinux) write_file(root + "/sys/fs/selinux/enforce", *c.selinux);
+        EXPECT_EQ(mandatory_access_control_on(root), c.on)
+            << c.apparmor.value_or("-") << " " << c.selinux.value_or("-");
+    }
 }
 
 TEST(HostFirewall, UfwStateElseAbsent) {
