@@ -242,7 +242,9 @@ TEST_F(SidekickChats, AnOddFileUnderTheNameIsSetAsideUnreadAndNeverBlocksTheStar
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->size(), 1u);
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / "sidekick-threads.json.unreadable-20261217T031500Z")));
-        if (fs::exists(folder_ / "elsewhere.json")) EXPECT_EQ(readAll(folder_ / "elsewhere.json"), linkedChats);
+        if (fs::exists(folder_ / "elsewhere.json")) {
+            EXPECT_EQ(readAll(folder_ / "elsewhere.json"), linkedChats);
+        }
     }
 }
 
