@@ -25,7 +25,7 @@ std::optional<std::int64_t> whole_number(const JSON* value, std::int64_t low, st
 // A record is some 150 bytes; anything far larger is not one.
 constexpr off_t kMaxRecordBytes = 64 * 1024;
 
-std::string failure(std::string_view what, const std::filesystem::path& path, int error) {
+std::string failure_text(std::string_view what, const std::filesystem::path& path, int error) {
     return "Couldn't " + std::string(what) + " " + path.string() + ": " + std::strerror(error);
 }
 
@@ -68,30 +68,40 @@ std::optional<MCPDiscovery> MCPDiscovery::decode(const JSON& value) {
     const JSON* token = value["token"];
     const JSON* version = value["version"];
     if (!port || !pid || !token || !token->string() || !version || !version->string()) return std::nullopt;
+    const JSON* failure = value["failure"];
+    if (failure && !failure->string()) return std::nullopt;
     return MCPDiscovery{static_cast<std::uint16_t>(*port), *token->string(), static_cast<std::int32_t>(*pid),
-                        *version->string()};
+                        *version->string(),
+                        failure ? std::optional<std::string>(*failure->string()) : std::nullopt};
+}
+
+MCPDiscovery MCPDiscovery::failedStart(std::string reason, std::string version) {
+    return MCPDiscovery{.port = 0, .token = {}, .pid = static_cast<std::int32_t>(::getpid()), .version = std::move(version),
+                        .failure = std::move(reason)};
 }
 
 JSON MCPDiscovery::encoded() const {
-    return JSON::pairs({{"port", JSON(port)}, {"token", JSON(token)}, {"pid", JSON(pid)}, {"version", JSON(version)}});
+    JSON::Object members{{"port", JSON(port)}, {"token", JSON(token)}, {"pid", JSON(pid)}, {"version", JSON(version)}};
+    if (failure) members.emplace("failure", JSON(*failure));
+    return JSON(std::move(members));
 }
 
 std::expected<void, std::string> MCPDiscovery::write(const std::filesystem::path& url) const {
     const std::string bytes = encoded().data();
     unsigned char random[8];
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        return std::unexpected(failure("write", url, errno));
+        return std::unexpected(failure_text("write", url, errno));
     }
     std::string suffix;
     for (unsigned char c : random) suffix += "0123456789abcdef"[c & 0xF];
     const std::filesystem::path temporary = url.parent_path() / ("." + url.filename().string() + "." + suffix);
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return std::unexpected(failure("write", url, errno));
+    if (fd < 0) return std::unexpected(failure_text("write", url, errno));
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return std::unexpected(failure("write", url, error));
+        return std::unexpected(failure_text("write", url, error));
     };
     if (fchmod(fd, 0600) != 0) return fail(errno);  // whatever the umask
     for (std::size_t done = 0; done < bytes.size();) {
@@ -104,12 +114,12 @@ std::expected<void, std::string> MCPDiscovery::write(const std::filesystem::path
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return std::unexpected(failure("write", url, error));
+        return std::unexpected(failure_text("write", url, error));
     }
     if (::rename(temporary.c_str(), url.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return std::unexpected(failure("write", url, error));
+        return std::unexpected(failure_text("write", url, error));
     }
     return {};
 }

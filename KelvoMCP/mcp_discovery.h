@@ -18,6 +18,9 @@ struct MCPDiscovery {
     std::string token;
     std::int32_t pid = 0;
     std::string version;
+    // Set when the app of `pid` runs but its server could not start: why,
+    // in a sentence. Such a record has port 0 and no token.
+    std::optional<std::string> failure = std::nullopt;
 
     friend bool operator==(const MCPDiscovery&, const MCPDiscovery&) = default;
 
@@ -30,6 +33,8 @@ struct MCPDiscovery {
     // wait), not JSON, lacks one of the four keys or holds a wrong type or range.
     static std::optional<MCPDiscovery> read(const std::filesystem::path& url);
     static std::optional<MCPDiscovery> decode(const JSON& value);
+    // The record of a failed start of this process's server.
+    static MCPDiscovery failedStart(std::string reason, std::string version);
 
     JSON encoded() const;
 

@@ -112,7 +112,13 @@ std::expected<std::uint16_t, MCPServerError> MCPServer::start(const std::filesys
     token_ = *token;
 
     std::optional<MCPServerError> lastError;
-    for (unsigned port = options_.firstPort; port <= options_.lastPort; ++port) {
+    // The range first, so agents find the usual ports; when every one of them
+    // is taken (another user may hold them all), a port the system picks: the
+    // discovery file carries whichever it is.
+    std::vector<unsigned> ports;
+    for (unsigned port = options_.firstPort; port <= options_.lastPort; ++port) ports.push_back(port);
+    if (options_.fallback == PortFallback::systemPicks && options_.firstPort != 0) ports.push_back(0);
+    for (const unsigned port : ports) {
         auto http = std::make_unique<HTTPServer>(static_cast<std::uint16_t>(port), kMaxBodyBytes, options_.http);
         http->requestHandler = [this](HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
             serve(std::move(request), connection);

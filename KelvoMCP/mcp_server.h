@@ -21,11 +21,16 @@
 
 namespace kelvo::mcp {
 
+// Whether a start whose whole range is taken listens on a port the system picks.
+enum class PortFallback { systemPicks, none };
+
 struct MCPServerOptions {
-    // The ports tried in order; tests narrow the range (0 asks the system).
+    // The ports tried in order, then (with systemPicks) a port the system
+    // picks; tests narrow the range (a range starting at 0 asks the system).
     std::uint16_t firstPort = 47320;
     std::uint16_t lastPort = 47339;
     HTTPServerOptions http;
+    PortFallback fallback = PortFallback::systemPicks;
 };
 
 class MCPServer {
@@ -43,7 +48,8 @@ public:
     MCPServer& operator=(const MCPServer&) = delete;
 
     // Stops any earlier run, makes a new token, listens on the first free
-    // port of the range and writes the discovery file. On any failure no
+    // port of the range, or else on one the system picks, and writes the
+    // discovery file. On any failure no
     // listener stays open.
     std::expected<std::uint16_t, MCPServerError> start(const std::filesystem::path& discoveryURL);
     // Closes the listener and removes this run's discovery file (only when

@@ -4,25 +4,33 @@
 
 namespace kelvo::bridge {
 
-std::optional<mcp::MCPDiscovery> Connection::liveRecord() {
+Connection::Found Connection::look() {
     auto record = services_.readDiscovery();
-    if (record && services_.isLive(*record)) return record;
-    return std::nullopt;
+    if (!record) return {};
+    if (record->failure) {
+        // Only the app that wrote it, still running, speaks for its server.
+        if (!services_.processAlive(record->pid)) return {};
+        return {std::nullopt, std::string(kServerCouldNotStart) + mcp::firstCharacters(*record->failure, kReasonCharacters)};
+    }
+    if (services_.isLive(*record)) return {record, std::nullopt};
+    return {};
 }
 
 Connection::Found Connection::ensure() {
-    if (auto record = liveRecord()) {
-        discovery_ = record;
-        return {record, std::nullopt};
+    Found found = look();
+    if (found.discovery || found.failure) {
+        discovery_ = found.discovery;
+        return found;
     }
     if (launched_) return {std::nullopt, std::string(kNotAcceptingAgents)};
     launched_ = true;
     services_.launchApp();
     for (int poll = 0; poll < kPolls; ++poll) {
         services_.sleep(kPollInterval);
-        if (auto record = liveRecord()) {
-            discovery_ = record;
-            return {record, std::nullopt};
+        found = look();
+        if (found.discovery || found.failure) {
+            discovery_ = found.discovery;
+            return found;
         }
     }
     return {std::nullopt, std::string(kNotAcceptingAgents)};

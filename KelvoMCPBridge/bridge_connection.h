@@ -15,10 +15,16 @@ inline constexpr std::string_view kNotAcceptingAgents =
     "Kelvo isn't accepting agents. Open Kelvo \u203A Settings \u203A Agents and turn on \u201CAllow AI agents\u201D, "
     "then try again.";
 
+// Said when the app runs but its agent server could not start, followed by
+// the app's reason.
+inline constexpr std::string_view kServerCouldNotStart = "Kelvo is open, but its agent server couldn't start: ";
+
 class Connection {
 public:
     static constexpr int kPolls = 60;
     static constexpr std::chrono::milliseconds kPollInterval{250};
+    // The app's reason for a failed start is cut to this many characters.
+    static constexpr std::size_t kReasonCharacters = 300;
 
     explicit Connection(BridgeServices services) : services_(std::move(services)) {}
 
@@ -42,7 +48,8 @@ public:
     bool launched() const { return launched_; }
 
 private:
-    std::optional<mcp::MCPDiscovery> liveRecord();
+    // The live record, or the failure a running app recorded, or neither.
+    Found look();
 
     BridgeServices services_;
     std::optional<mcp::MCPDiscovery> discovery_;

@@ -16,6 +16,7 @@ BridgeServices BridgeServices::system() {
                 return url ? mcp::MCPDiscovery::read(*url) : std::nullopt;
             },
         .isLive = isServerLive,
+        .processAlive = isProcessAlive,
         .launchApp = [] { bridge::launchApp(); },
         .post = postToServer,
         .sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },

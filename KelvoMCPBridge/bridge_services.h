@@ -29,6 +29,8 @@ struct BridgeServices {
     std::function<std::optional<mcp::MCPDiscovery>()> readDiscovery;
     // The recorded server is this user's and still listening.
     std::function<bool(const mcp::MCPDiscovery&)> isLive;
+    // The process still runs (kill(pid, 0)).
+    std::function<bool(std::int32_t)> processAlive;
     // Starts the app in the background; failures are ignored.
     std::function<void()> launchApp;
     std::function<RelayOutcome(const RelayRequest&)> post;

@@ -111,8 +111,10 @@ std::optional<uid_t> listeningPortOwner(std::uint16_t port) {
     return listenerOwnerFromProcFile(port);
 }
 
+bool isProcessAlive(std::int32_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+
 bool isServerLive(const mcp::MCPDiscovery& record) {
-    if (record.pid <= 0 || ::kill(record.pid, 0) != 0) return false;
+    if (record.failure || !isProcessAlive(record.pid)) return false;
     const auto owner = listeningPortOwner(record.port);
     return owner && *owner == ::getuid();
 }

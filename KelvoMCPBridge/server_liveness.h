@@ -23,6 +23,11 @@ std::optional<uid_t> listenerOwner(std::string_view procNetTcp, std::uint16_t po
 // those are closed to this process.
 std::optional<uid_t> listeningPortOwner(std::uint16_t port);
 
+// The process runs (kill(pid, 0)); never for a pid of 0 or below, which
+// would name a process group.
+bool isProcessAlive(std::int32_t pid);
+
+// A record of a failed start names no server, so it is never live.
 bool isServerLive(const mcp::MCPDiscovery& record);
 
 }  // namespace kelvo::bridge

@@ -20,7 +20,7 @@ for tool in wrk nginx curl python3; do
   command -v "$tool" >/dev/null || { echo "run-mcp: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-build_release kelvo_mcp_parser_bench kelvo-mcp kelvo-mcp-test-server
+build_release kelvo_mcp_parser_bench kelvo_mcp_drip_ping_bench kelvo-mcp kelvo-mcp-test-server
 bridge=$build/Kelvo.app/Contents/MacOS/kelvo-mcp
 server_bin=$build/KelvoMCP/kelvo-mcp-test-server
 
@@ -40,6 +40,10 @@ echo "== parser and JSON throughput"
 "$build/bench/mcp/kelvo_mcp_parser_bench" --benchmark_format=csv 2>/dev/null >"$work/parser.csv"
 # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...
 mbps() { awk -F, -v name="\"$1\"" '$1 == name { printf "%.0f", $6 / 1e6 }' "$work/parser.csv"; }
+
+echo "== a ping while 16 bodies drip in one byte at a time"
+"$build/bench/mcp/kelvo_mcp_drip_ping_bench" --benchmark_format=csv 2>/dev/null >"$work/drip.csv"
+drip_ms=$(awk -F, '$1 ~ /BM_PingWhileBodiesDrip/ { printf "%.1f", $3 }' "$work/drip.csv")
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
@@ -161,6 +165,7 @@ peak_mb=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   echo "- Kelvo ÷ Python: $python_ratio (target at least 5): $(at_least "$python_ratio" 5)"
   echo "- p99: ${p99[kelvo8]} ms (target at most 2): $(verdict "${p99[kelvo8]}" 2)"
   echo "- peak memory of the test server over all runs: $peak_mb MB (target at most 64): $(verdict "$peak_mb" 64)"
+  echo "- a ping while 16 bodies drip in one byte at a time: $drip_ms ms (target at most 1000): $(verdict "$drip_ms" 1000)"
   echo
   echo "## 1,000 pings"
   echo

@@ -32,6 +32,8 @@ TEST(MCPDiscoveryTest, ReadsOnlyCompleteWellTypedRecords) {
         {R"({"port":47320,"token":7,"pid":12,"version":"1"})", false},
         {R"({"port":47320,"token":"abc","pid":2147483648,"version":"1"})", false},
         {R"([47320,"abc",12,"1"])", false},
+        {R"({"port":0,"token":"","pid":12,"version":"1","failure":"no port"})", true},
+        {R"({"port":0,"token":"","pid":12,"version":"1","failure":5})", false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -40,6 +42,18 @@ TEST(MCPDiscoveryTest, ReadsOnlyCompleteWellTypedRecords) {
         EXPECT_EQ(MCPDiscovery::read(path).has_value(), c.readable) << (c.contents ? c.contents : "no file");
     }
     EXPECT_FALSE(MCPDiscovery::read(scratch.path()).has_value());  // a folder
+}
+
+TEST(MCPDiscoveryTest, AFailedStartIsRecordedWithItsReason) {
+    ScratchDir scratch;
+    const MCPDiscovery failed = MCPDiscovery::failedStart("Kelvo's MCP server couldn't listen on 127.0.0.1: x", "1.0");
+    ASSERT_TRUE(failed.write(scratch / "mcp.json"));
+    EXPECT_EQ(MCPDiscovery::read(scratch / "mcp.json"), failed);
+    EXPECT_EQ(failed.pid, ::getpid());
+    EXPECT_EQ(failed.port, 0);
+    EXPECT_FALSE(MCPDiscovery::read(scratch / "mcp.json")->token.size());
+    const MCPDiscovery running{47320, "abc", 12, "1.0"};
+    EXPECT_FALSE(running.encoded()["failure"]) << "a running server's record has no failure member";
 }
 
 // A FIFO, folder or link at the path is not read: opening a FIFO would wait

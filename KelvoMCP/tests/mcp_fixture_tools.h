@@ -4,12 +4,37 @@
 #include "KelvoMCP/mcp_tool.h"
 #include "KelvoMCP/tool_error.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace kelvo::mcp::testing {
+
+// The "wait" tool's handler holds until the test releases it, so a test can
+// keep a call in flight for exactly as long as it needs.
+struct WaitingTool {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+inline WaitingTool& waitingTool() {
+    static WaitingTool gate;
+    return gate;
+}
+inline bool waitingToolEntered(std::chrono::milliseconds deadline) {
+    std::unique_lock held(waitingTool().lock);
+    return waitingTool().changed.wait_for(held, deadline, [] { return waitingTool().entered; });
+}
+inline void releaseWaitingTool() {
+    const std::lock_guard held(waitingTool().lock);
+    waitingTool().released = true;
+    waitingTool().changed.notify_all();
+}
 
 inline MCPTool tool(std::string name, MCPTool::Handler handler, bool readOnly = true) {
     return MCPTool{name, "Title of " + name, "Does " + name,
@@ -28,11 +53,14 @@ inline std::vector<MCPTool> fixtureTools() {
              [](const JSON&, const std::string&) {
                  return JSON::pairs({{"value", std::numeric_limits<double>::quiet_NaN()}, {"ok", true}});
              }),
-        tool("sleep",
-             [](const JSON& arguments, const std::string&) {
-                 const double ms = arguments["ms"] && arguments["ms"]->number() ? *arguments["ms"]->number() : 0;
-                 std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(ms)));
-                 return JSON::pairs({{"slept_ms", ms}});
+        tool("wait",
+             [](const JSON&, const std::string&) {
+                 std::unique_lock held(waitingTool().lock);
+                 waitingTool().entered = true;
+                 waitingTool().changed.notify_all();
+                 waitingTool().changed.wait(held, [] { return waitingTool().released; });
+                 waitingTool().entered = waitingTool().released = false;
+                 return JSON::pairs({{"waited", true}});
              }),
     };
 }

@@ -48,10 +48,23 @@ TEST(MCPServerPortsTest, TakesTheFirstFreePortOfTheRange) {
     EXPECT_EQ(MCPDiscovery::read(scratch / "mcp.json")->port, expected);
 }
 
-TEST(MCPServerPortsTest, AllPortsTakenFailsWithTheLastAttempt) {
+// Another user may hold the whole range: the server then listens on a port
+// the system picks, and the discovery file carries it.
+TEST(MCPServerPortsTest, AllPortsTakenFallsBackToAPortTheSystemPicks) {
     const auto held = take(47320, 47339);
     kelvo::testing::ScratchDir scratch;
     MCPServer server("n", "t", "v", "", {});
+    const auto port = server.start(scratch / "mcp.json");
+    ASSERT_TRUE(port) << port.error().description();
+    EXPECT_TRUE(*port < 47320 || *port > 47339) << *port;
+    ASSERT_TRUE(MCPDiscovery::read(scratch / "mcp.json"));
+    EXPECT_EQ(MCPDiscovery::read(scratch / "mcp.json")->port, *port);
+}
+
+TEST(MCPServerPortsTest, AllPortsTakenWithoutTheFallbackFailsWithTheLastAttempt) {
+    const auto held = take(47320, 47339);
+    kelvo::testing::ScratchDir scratch;
+    MCPServer server("n", "t", "v", "", {}, {.http = {}, .fallback = PortFallback::none});
     const auto port = server.start(scratch / "mcp.json");
     ASSERT_FALSE(port);
     EXPECT_EQ(port.error().description(),

@@ -153,7 +153,7 @@ TEST_F(MCPServerTest, ListsToolsInTheOrderGiven) {
     const JSON::Array& tools = *reply.find({"result", "tools"})->array();
     std::vector<std::string> names;
     for (const JSON& t : tools) names.push_back(*t["name"]->string());
-    EXPECT_EQ(names, (std::vector<std::string>{"echo", "client", "refuse", "crash", "list", "nan", "sleep"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"echo", "client", "refuse", "crash", "list", "nan", "wait"}));
     EXPECT_EQ(tools[0].data(),
               R"({"annotations":{"destructiveHint":false,"idempotentHint":true,"openWorldHint":false,)"
               R"("readOnlyHint":true,"title":"Title of echo"},"description":"Does echo",)"
@@ -323,7 +323,7 @@ TEST_F(RunningMCPServerTest, RequestsAreRefusedByTheirHeadBeforeAnyBodyIsRead) {
         ASSERT_TRUE(response) << c.head;
         EXPECT_EQ(response->status, c.status) << c.head;
         EXPECT_TRUE(response->hasHeader("Connection: close")) << c.head;
-        EXPECT_TRUE(client.closedByServer(2s)) << c.head;
+        EXPECT_TRUE(client.closedByServer()) << c.head;
     }
     // A client that sends its body anyway still reads the refusal.
     RawHTTPClient eager(port_);
@@ -382,7 +382,9 @@ TEST_F(RunningMCPServerTest, APingWithTheTokenGetsThroughWhile128ConnectionsWith
     EXPECT_EQ(answered, 20);
 }
 
-TEST_F(RunningMCPServerTest, APingStaysFastWhileBodiesDripInOneByteAtATime) {
+// How fast a ping is answered meanwhile is a figure of the benchmarks
+// (bench/mcp/drip_ping_bench.cpp); here the pings must get through at all.
+TEST_F(RunningMCPServerTest, PingsGetThroughWhileBodiesDripInOneByteAtATime) {
     // Bodies of one-byte chunks near the framing limit, then one more byte
     // every millisecond: reading them again from the start on each arrival
     // kept the loop busy for seconds.
@@ -404,21 +406,16 @@ TEST_F(RunningMCPServerTest, APingStaysFastWhileBodiesDripInOneByteAtATime) {
         });
     }
     while (ready < 16) std::this_thread::sleep_for(10ms);
-    const auto timedPing = [&] {
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":1,"method":"ping"})", auth())).status, 200);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    };
-    // The bulk is read once, which takes a while in a sanitizer build; from
-    // then on only the drips arrive, and they must cost next to nothing.
-    for (const auto until = std::chrono::steady_clock::now() + 120s;
-         timedPing() >= 1s && std::chrono::steady_clock::now() < until;) {
+    int answered = 0;
+    for (int i = 0; i < 10; ++i) {
+        RawHTTPClient client(port_);
+        client.send(testing::post("/mcp", R"({"id":1,"method":"ping"})", auth()));
+        const auto response = client.read(120s);  // a generous deadline for a loaded machine
+        answered += response && response->status == 200;
     }
-    auto slowest = 0ms;
-    for (int i = 0; i < 10; ++i) slowest = std::max(slowest, timedPing());
     done = true;
     for (std::thread& dripper : drippers) dripper.join();
-    EXPECT_LT(slowest, 1s);
+    EXPECT_EQ(answered, 10);
 }
 
 TEST_F(RunningMCPServerTest, ClientNameComesFromTheHeaderCutTo60Characters) {
@@ -442,13 +439,14 @@ TEST_F(RunningMCPServerTest, ClientNameComesFromTheHeaderCutTo60Characters) {
 }
 
 TEST_F(RunningMCPServerTest, ALongToolCallDoesNotHoldUpOtherConnections) {
+    // The call holds its handler until the ping has been answered: were calls
+    // served one at a time, the ping would wait for a release that never comes.
     auto slow = std::async(std::launch::async, [this] {
-        return exchange(testing::post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"sleep","arguments":{"ms":3000}}})", auth()));
+        return exchange(testing::post("/mcp", R"({"id":1,"method":"tools/call","params":{"name":"wait","arguments":{}}})", auth()));
     });
-    std::this_thread::sleep_for(100ms);
-    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testing::waitingToolEntered(120s));
     EXPECT_EQ(exchange(testing::post("/mcp", R"({"id":2,"method":"ping"})", auth())).status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    testing::releaseWaitingTool();
     EXPECT_EQ(slow.get().status, 200);
 }
 

@@ -16,6 +16,8 @@ struct FakeSystem {
     std::optional<MCPDiscovery> file;
     bool live = true;
     int becomesLiveAfterPolls = -1;  // after a launch; -1: never
+    bool writerAlive = true;         // the process a failure record names
+    std::optional<MCPDiscovery> failureAtLaunch = std::nullopt;  // what the started app writes
     std::deque<RelayOutcome> answers = {};
     int launches = 0;
     int sleeps = 0;
@@ -28,7 +30,12 @@ struct FakeSystem {
                 [this](const MCPDiscovery&) {
                     return live || (launches > 0 && becomesLiveAfterPolls >= 0 && sleeps >= becomesLiveAfterPolls);
                 },
-            .launchApp = [this] { ++launches; },
+            .processAlive = [this](std::int32_t) { return writerAlive; },
+            .launchApp =
+                [this] {
+                    ++launches;
+                    if (failureAtLaunch) file = failureAtLaunch;
+                },
             .post =
                 [this](const RelayRequest& request) {
                     posts.push_back(request);
@@ -93,6 +100,34 @@ TEST(BridgeConnectionTest, WithoutALiveServerFailsAfterThePollsThenAtOnce) {
     EXPECT_EQ(system.launches, 1);
     EXPECT_EQ(system.sleeps, Connection::kPolls);
     EXPECT_TRUE(system.posts.empty());
+}
+
+// A running app whose server could not start (its ports all taken, say)
+// says so: the agent is not told to turn on a setting that is on.
+TEST(BridgeConnectionTest, AFailedServerStartIsToldApartFromAgentsOff) {
+    const MCPDiscovery failed{.port = 0, .token = "", .pid = 77, .version = "1.0",
+                              .failure = "Kelvo's MCP server couldn't listen on 127.0.0.1: Too many open files"};
+    const std::string saidFailed = std::string(kServerCouldNotStart) + *failed.failure;
+    const struct {
+        const char* what;
+        FakeSystem system;
+        std::string failure;
+        int launches;
+    } cases[] = {
+        {"the running app recorded its failed start", {.file = failed, .live = false}, saidFailed, 0},
+        {"the app started for the agent fails to start its server",
+         {.file = std::nullopt, .live = false, .failureAtLaunch = failed}, saidFailed, 1},
+        {"a failure left by an app that has quit",
+         {.file = failed, .live = false, .writerAlive = false}, std::string(kNotAcceptingAgents), 1},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.what);
+        Connection connection(c.system.services());
+        EXPECT_EQ(connection.send("{}").failure, c.failure);
+        EXPECT_EQ(c.system.launches, c.launches);
+        EXPECT_LE(c.system.sleeps, c.launches ? Connection::kPolls : 0);
+        EXPECT_TRUE(c.system.posts.empty());
+    }
 }
 
 TEST(BridgeConnectionTest, RefusedTokenMeansRestartedAndNeverLaunches) {

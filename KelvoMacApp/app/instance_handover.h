@@ -4,11 +4,18 @@
 // and exits. The bridge starts the app with "--background" whenever it finds
 // no live agent server, also while the app runs with agents off; such a
 // start never raises the window, a plain one shows it.
+//
+// Anything of the same user can connect, so the running app takes at most
+// kMaxPeers at a time, drops each after kPeerTimeoutMs or at its first line,
+// and reads no line longer than kMaxLineBytes; both sides talk only to a
+// peer of their own user id.
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
 #include <QString>
 
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,12 +26,19 @@ enum class StartKind { plain, background };
 
 class InstanceHandover : public QObject {
 public:
+    static constexpr int kMaxPeers = 8;
+    static constexpr int kPeerTimeoutMs = 1000;
+    static constexpr qint64 kMaxLineBytes = 64;
+
     // "--background" among the arguments makes a background start.
     static StartKind startKind(const QStringList& arguments);
-    // The socket of the app on `dataDir`; none without $XDG_RUNTIME_DIR or a
-    // data folder (the app then runs without handing over).
-    static std::optional<QString> socketPath(const std::optional<std::string>& dataDir);
-    // Tells a running app of this start; true when one took it over.
+    // The socket of the app on `dataDir`, in $XDG_RUNTIME_DIR when that is
+    // this user's own folder closed to everyone else (a shared folder would
+    // let another user answer in the app's place). Otherwise why not, in a
+    // sentence: the app then runs without handing over.
+    static std::expected<QString, std::string> socketPath(const std::optional<std::string>& dataDir);
+    // Tells a running app of this start; true when one of this user took it
+    // over and said so.
     static bool handOver(const QString& socketPath, StartKind start);
 
     // Listens for later starts: `show` runs for each plain one. A socket left
@@ -33,6 +47,10 @@ public:
     bool listen(const QString& socketPath, std::function<void()> show);
 
 private:
+    void accept(QLocalSocket* peer);
+    void read(QLocalSocket* peer);
+
+    int peers_ = 0;  // before server_: the peers, its children, count down as it goes
     QLocalServer server_;
     std::function<void()> show_;
 };

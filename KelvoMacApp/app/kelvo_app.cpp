@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "KelvoMacApp/app/data_folder_lock.h"
 #include "KelvoMacApp/app/gui_lateness_trace.h"
 #include "KelvoMacApp/app/instance_handover.h"
 #include "KelvoMacApp/app/alert_prompter.h"
@@ -74,6 +76,27 @@ MalwareEnvironment malwareEnvironment(platform::Alerts& alerts) {
     return {.rulesDir = resources.empty() ? std::string{} : resources + "/rules", .alerts = &alerts};
 }
 
+// Whether this start may go on: not when another app runs on the data folder,
+// which is said on standard error and, for a plain start, in a message box.
+// `held` keeps the lock; without a data folder, or where no lock can be had at
+// all, the app runs without one, as it would without a runtime folder.
+bool holdDataFolder(const std::optional<std::string>& dataDir, StartKind start, std::optional<DataFolderLock>& held) {
+    if (!dataDir) return true;
+    auto lock = DataFolderLock::take(*dataDir);
+    if (lock) {
+        held.emplace(std::move(*lock));
+        return true;
+    }
+    if (lock.error().kind == DataFolderLock::Refusal::Kind::unavailable) {
+        std::fprintf(stderr, "Kelvo: running without the data folder's lock: %s\n", lock.error().text.c_str());
+        return true;
+    }
+    const std::string text = "Kelvo is already open on this data folder (" + *dataDir + "). Quit it there, then try again.";
+    std::fprintf(stderr, "Kelvo: %s\n", text.c_str());
+    if (start == StartKind::plain) QMessageBox::information(nullptr, "Kelvo", QString::fromStdString(text));
+    return false;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -85,8 +108,13 @@ int run(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     installAccessibility();
     const StartKind start = InstanceHandover::startKind(QCoreApplication::arguments());
-    const std::optional<QString> instanceSocket = InstanceHandover::socketPath(platform::kelvo_data_dir());
+    const auto instanceSocket = InstanceHandover::socketPath(platform::kelvo_data_dir());
+    if (!instanceSocket) {
+        std::fprintf(stderr, "Kelvo: not looking for a running Kelvo to hand over to: %s\n", instanceSocket.error().c_str());
+    }
     if (instanceSocket && InstanceHandover::handOver(*instanceSocket, start)) return 0;
+    std::optional<DataFolderLock> dataFolderLock;
+    if (!holdDataFolder(platform::kelvo_data_dir(), start, dataFolderLock)) return 1;
 
     platform::SettingsDefaults defaults;
     platform::SystemClock clock;

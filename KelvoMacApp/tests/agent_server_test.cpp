@@ -290,16 +290,21 @@ TEST(AgentServerLife, AFailedStartShowsItsTextAndAnotherTryStartsAfresh) {
     socklen_t length = sizeof address;
     getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
     const std::uint16_t port = ntohs(address.sin_port);
-    f.setUp({.firstPort = port, .lastPort = port, .http = {}});
+    f.setUp({.firstPort = port, .lastPort = port, .http = {}, .fallback = mcp::PortFallback::none});
 
     f.model->agents().setAgentsEnabled(true);
     EXPECT_FALSE(f.model->agents().agentServer());
     EXPECT_FALSE(f.port());
     ASSERT_TRUE(f.model->agents().agentServerError());
     EXPECT_TRUE(f.model->agents().agentServerError()->starts_with("Kelvo's MCP server couldn't listen on 127.0.0.1: "));
+    const auto recorded = mcp::MCPDiscovery::read(f.discovery);
+    ASSERT_TRUE(recorded) << "the bridge learns of the failed start";
+    EXPECT_EQ(recorded->failure, f.model->agents().agentServerError());
+    EXPECT_EQ(recorded->pid, ::getpid());
 
     f.model->agents().setAgentsEnabled(false);  // off keeps the old failure
     EXPECT_TRUE(f.model->agents().agentServerError());
+    EXPECT_FALSE(std::filesystem::exists(f.discovery)) << "agents are off now, not failed";
     f.setUp({.firstPort = 0, .lastPort = 0, .http = {}});
     f.model->agents().setAgentsEnabled(true);
     EXPECT_TRUE(f.port());

@@ -56,7 +56,7 @@ TEST(AgentsSettingsPane, StatusRowInItsThreeForms) {
         "Agents such as Claude Code, Claude Desktop and Cursor can scan, map and propose cleanups over MCP. Only you "
         "can move anything to the Trash, here in Kelvo. The connection never leaves this computer."));
 
-    f.model->agents().setUp(AgentServerSetup{.options = {.firstPort = 1, .lastPort = 0, .http = {}}});
+    f.model->agents().setUp(AgentServerSetup{.options = {.firstPort = 1, .lastPort = 0, .http = {}, .fallback = mcp::PortFallback::none}});
     f.model->agents().setAgentsEnabled(true);  // an empty range: the start fails
     drainEvents();
     EXPECT_TRUE(pane.allowToggle()->isChecked()) << "the switch shows the stored setting";

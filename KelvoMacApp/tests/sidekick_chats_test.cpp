@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "KelvoMCP/json.h"
 #include "KelvoMacApp/model/sidekick/sidekick.h"
 #include "KelvoMacApp/model/sidekick/thread_codec.h"
+#include "KelvoMacApp/model/sidekick/thread_file.h"
 #include "platform/desktop/fakes/fake_clock.h"
 #include "platform/desktop/fakes/memory_defaults.h"
 
@@ -205,6 +207,45 @@ TEST_F(SidekickChats, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++files;
     EXPECT_EQ(files, 2);  // the second save keeps nothing aside again
+}
+
+TEST_F(SidekickChats, AnOddFileUnderTheNameIsSetAsideUnreadAndNeverBlocksTheStart) {
+    const std::string linkedChats = "[" + chat(kA, 10) + "]";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a link to chats elsewhere",
+         [&](const fs::path& file) {
+             writeAll(file.parent_path() / "elsewhere.json", linkedChats);
+             fs::create_symlink(file.parent_path() / "elsewhere.json", file);
+         }},
+        {"a file beyond the size cap",
+         [](const fs::path& file) {
+             std::ofstream(file) << "[";
+             fs::resize_file(file, ThreadFile::kMaxBytes + 1);  // sparse: nothing is written
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.plant(file_);
+        auto sidekick = make();
+        EXPECT_TRUE(sidekick->threads().empty());
+        clock_.set(std::chrono::system_clock::time_point(std::chrono::seconds(1'797'477'300)));  // 2026-12-17 03:15:00 UTC
+        sidekick->newThread();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+        auto stored = thread_codec::decode(readAll(file_));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->size(), 1u);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / "sidekick-threads.json.unreadable-20261217T031500Z")));
+        if (fs::exists(folder_ / "elsewhere.json")) {
+            EXPECT_EQ(readAll(folder_ / "elsewhere.json"), linkedChats);
+        }
+    }
 }
 
 }  // namespace

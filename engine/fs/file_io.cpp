@@ -67,13 +67,14 @@ IoResult<UniqueFd> open_data_file_for_writing(const std::string& path, int flags
     return fd;
 }
 
-}  // namespace
-
-IoResult<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
-    // Non-blocking, and only a regular file is read: a FIFO or a device under
-    // the expected name would otherwise hang or flood the reader.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd) return std::unexpected(IoError::from_errno(errno, path));
+// Reads the whole of a file opened with `flags` (which hold O_NONBLOCK), when
+// it is a regular file of at most `max_bytes`.
+IoResult<std::string> read_regular_file(const std::string& path, int flags, std::size_t max_bytes) {
+    UniqueFd fd(::open(path.c_str(), flags | O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ELOOP && (flags & O_NOFOLLOW)) return std::unexpected(not_regular(path));
+        return std::unexpected(IoError::from_errno(errno, path));
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(IoError::from_errno(errno, path));
     if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular(path));
@@ -91,6 +92,18 @@ IoResult<std::string> read_whole_file(const std::string& path, std::size_t max_b
         if (out.size() > max_bytes) return std::unexpected(too_large(path));  // it grew while being read
     }
     return out;
+}
+
+}  // namespace
+
+IoResult<std::string> read_whole_file(const std::string& path, std::size_t max_bytes) {
+    // Non-blocking, and only a regular file is read: a FIFO or a device under
+    // the expected name would otherwise hang or flood the reader.
+    return read_regular_file(path, 0, max_bytes);
+}
+
+IoResult<std::string> read_data_file(const std::string& path, std::size_t max_bytes) {
+    return read_regular_file(path, O_NOFOLLOW, max_bytes);
 }
 
 IoResult<void> replace_file_contents(const std::string& path, std::string_view contents) {

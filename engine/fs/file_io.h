@@ -17,6 +17,12 @@ namespace kelvo {
 IoResult<std::string> read_whole_file(const std::string& path,
                                       std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
+// Reads one of our own data files as read_whole_file does, but never through
+// a symbolic link: a link under the name, like a FIFO or a device, fails with
+// "not a regular file" (InvalidInput), so a planted link to /dev/zero or to a
+// huge file is never followed. A missing file fails with NotFound.
+IoResult<std::string> read_data_file(const std::string& path, std::size_t max_bytes);
+
 // Creates the file or truncates it, then writes `contents` (no temporary file,
 // no flush to disk). Like every write of a data file, it never blocks on
 // opening and never follows a link: anything but a regular file under the

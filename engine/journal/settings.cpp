@@ -62,7 +62,7 @@ std::optional<Settings> decode_settings(std::string_view text) {
 }
 
 Settings read_settings(const std::string& file) {
-    const auto text = read_whole_file(file);
+    const auto text = read_data_file(file, kMaxSettingsBytes);
     if (!text) return {};
     return decode_settings(*text).value_or(Settings{});
 }

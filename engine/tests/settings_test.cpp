@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/fs/file_io.h"
@@ -130,6 +131,34 @@ TEST_F(EngineSettings, DataFilesThatAreNoRegularFileAreRefusedWithoutWaiting) {
     const fs::path journal = fs::path(data) / "journal.jsonl";
     ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
     EXPECT_EQ(append_line_synced(journal.string(), "{}\n").error().message, "not a regular file");
+}
+
+// Read at start without following a link or reading without end: a link
+// (to a file elsewhere or to /dev/zero) and a file beyond the cap give the
+// defaults, and the name is left as it is.
+TEST_F(EngineSettings, OnlyARegularFileOfSensibleSizeIsReadAtStart) {
+    const fs::path settings = fs::path(data) / "settings.json";
+    const fs::path elsewhere = dir / "elsewhere.json";
+    write_file(elsewhere, "{\"ignored\": [\"/x\"]}");
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to settings elsewhere", [&] { fs::create_symlink(elsewhere, settings); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settings); }},
+        {"a file beyond the cap",
+         [&] {
+             write_file(settings, "{\"ignored\": [\"/x\"]}");
+             fs::resize_file(settings, kMaxSettingsBytes + 1);  // sparse, trailing zero bytes
+         }},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(settings);
+        c.plant();
+        EXPECT_TRUE(open()->ignored().empty());
+    }
 }
 
 TEST(EngineForCurrentUser, NeedsHome) {

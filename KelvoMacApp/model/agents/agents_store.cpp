@@ -3,6 +3,10 @@
 #include "KelvoMCP/mcp_discovery.h"
 #include "KelvoMacApp/model/app_model.h"
 
+#include <unistd.h>
+
+#include <system_error>
+
 namespace kelvo::app {
 
 AgentsStore::AgentsStore(AppModel& model, ObservationRegistrar& registrar, platform::Defaults& defaults)
@@ -31,6 +35,8 @@ void AgentsStore::startServer(bool clearError) {
     auto port = server->start(*discovery);
     if (!port) {
         agentServerError_.set(port.error().description());
+        // Best effort: without it the bridge says agents are off.
+        (void)mcp::MCPDiscovery::failedStart(port.error().description(), setup_.version).write(*discovery);
         return;
     }
     server_ = std::move(server);
@@ -38,12 +44,25 @@ void AgentsStore::startServer(bool clearError) {
     if (clearError) agentServerError_.set(std::nullopt);
 }
 
+void AgentsStore::clearStartFailure() {
+    const std::optional<std::filesystem::path> discovery = setup_.discoveryURL();
+    if (!discovery) return;
+    const auto record = mcp::MCPDiscovery::read(*discovery);
+    if (!record || !record->failure || record->pid != static_cast<std::int32_t>(::getpid())) return;
+    std::error_code ignored;
+    std::filesystem::remove(*discovery, ignored);
+}
+
 void AgentsStore::applyAgentsSetting() {
     if (agentsEnabled()) {
         if (!server_) startServer(true);
         return;
     }
-    if (sidekickHoldsServer_.peek() || !server_) return;
+    if (sidekickHoldsServer_.peek()) return;
+    if (!server_) {
+        clearStartFailure();  // agents are off now, whatever went wrong before
+        return;
+    }
     server_->stop();
     server_.reset();
     model_.runner().setAgentServerPort(std::nullopt);
@@ -60,7 +79,10 @@ void AgentsStore::holdAgentServerForSidekick() {
 }
 
 void AgentsStore::stop() {
-    if (!server_) return;
+    if (!server_) {
+        clearStartFailure();
+        return;
+    }
     server_->stop();
     server_.reset();
     model_.runner().setAgentServerPort(std::nullopt);

@@ -65,8 +65,13 @@ public:
     AgentTools& tools() { return tools_; }
 
 private:
-    // Makes and starts a server; keeps it, or the failure's text.
+    // Makes and starts a server; keeps it, or the failure's text, which also
+    // goes into the discovery file so the bridge can tell a failed start
+    // from agents being off.
     void startServer(bool clearError);
+    // Removes this process's failure record from the discovery file, if it
+    // holds one.
+    void clearStartFailure();
 
     AppModel& model_;
     platform::Defaults& defaults_;

@@ -12,6 +12,8 @@
 #include <ctime>
 
 #include "KelvoMacApp/model/sidekick/thread_codec.h"
+#include "engine/fs/file_io.h"
+#include "platform/rename_no_replace.h"
 
 namespace kelvo::app {
 
@@ -39,14 +41,14 @@ std::string ThreadFile::keptAsideName(const std::string& path, std::chrono::syst
 std::vector<SidekickThread> ThreadFile::load() {
     unreadable_ = false;
     if (!path_) return {};
-    QFile file(qtPath(*path_));
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable_ = true;
+    // Never through a link and never waiting: a FIFO or a link to a device
+    // under the name must not keep the app from starting.
+    const auto bytes = read_data_file(*path_, kMaxBytes);
+    if (!bytes) {
+        unreadable_ = bytes.error().kind != IoErrorKind::NotFound;
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    auto threads = thread_codec::decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    auto threads = thread_codec::decode(*bytes);
     if (!threads) {
         unreadable_ = true;
         return {};
@@ -59,8 +61,9 @@ bool ThreadFile::save(const std::vector<SidekickThread>& threads, std::chrono::s
     makeFolder(*path_);
     if (unreadable_) {
         // Kept aside under a new name; when that fails the file stays and is not overwritten.
-        if (!QFile::rename(qtPath(*path_), qtPath(keptAsideName(*path_, now))) && QFile::exists(qtPath(*path_)))
-            return false;
+        // The name itself is moved (a link or a FIFO too), never what it leads to.
+        const int failed = platform::rename_no_replace(*path_, keptAsideName(*path_, now));
+        if (failed != 0 && failed != ENOENT) return false;
         unreadable_ = false;
     }
     const std::string bytes = thread_codec::encode(threads);

@@ -3,9 +3,11 @@
 // beside it (mode 0600, its folder made 0700). A file that is there but
 // can't be read as chats is moved aside, named with ".unreadable-" and the
 // UTC time, before the first write replaces it, so one bad chat never costs
-// the person all the others.
+// the person all the others. So is anything but a regular file under the name
+// (a link, a FIFO, a device) and a file larger than kMaxBytes.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@ namespace kelvo::app {
 
 class ThreadFile {
 public:
+    // Far beyond any person's chats; a larger file is set aside unread.
+    static constexpr std::size_t kMaxBytes = 256u << 20;
+
     // No path: nothing is read or written (no data folder could be named).
     explicit ThreadFile(std::optional<std::string> path) : path_(std::move(path)) {}
 

@@ -73,7 +73,7 @@ def row_node(app, name, description_part):
     return None
 
 
-def wait_rows(app, predicate, timeout=20):
+def wait_rows(app, predicate, timeout=120):
     deadline = time.time() + timeout
     rows = []
     while time.time() < deadline:
@@ -108,10 +108,11 @@ def tool_children(pid):
     return found
 
 
-def watch_tools(pid, seconds):
+def watch_tools(pid, done, timeout=120):
+    """The app's ss runs seen until `done(seen)` holds, or the deadline."""
     seen = set()
-    deadline = time.time() + seconds
-    while time.time() < deadline:
+    deadline = time.time() + timeout
+    while time.time() < deadline and not done(seen):
         seen |= tool_children(pid)
         time.sleep(0.01)
     return seen
@@ -148,7 +149,7 @@ def walk():
     listening = f"Listening on port {port}"
     using = "2 connections · 127.0.0.1"
     rows, listed = wait_rows(app, lambda rows: any(n == "netfixture" and listening in d for n, d in rows)
-                             and any(n == "netfixture" and using in d for n, d in rows), timeout=20)
+                             and any(n == "netfixture" and using in d for n, d in rows))
     check(f'within one refresh "netfixture" reads "{listening}" and "{using}"', listed, rows)
     at_listening = [i for i, (n, d) in enumerate(rows) if n == "netfixture" and listening in d]
     at_using = [i for i, (n, d) in enumerate(rows) if n == "netfixture" and using in d]
@@ -164,7 +165,7 @@ def walk():
     # Refreshes recur while the page shows: the time in the meta line moves on
     # and ss runs again.
     first = meta_line(app)
-    runs = watch_tools(process.pid, 10)
+    runs = watch_tools(process.pid, lambda seen: len(seen) >= 2 and meta_line(app) != first)
     later = meta_line(app)
     check('the meta line tells the time of the refresh ("updated …")', "updated " in first, first)
     check("refreshes recur while the page shows", later != first and len(runs) >= 2, (first, later, sorted(runs)))
@@ -172,13 +173,28 @@ def walk():
     row = row_node(app, "netfixture", using)
     if row is not None:
         click(row)
-    filled = wait_for(app, lambda n: n[1] == "~/bin/netfixture", timeout=10)
-    # A socket's first line is its entry's name, the second its description.
-    texts = [t for n in nodes(app) for t in (n[1], n[2]) if t]
-    check("a click fills the inspector with the program's path", bool(filled), texts)
-    established = [t for t in texts if t.startswith("TCP · established · 127.0.0.1:")]
     expected = ["Not signed", f"Process {fixture.pid}", f"Listening on *:{port}", "TCP · listen",
                 f"TCP · established · 127.0.0.1:{port}"]
+
+    # A socket's first line is its entry's name, the second its description.
+    def inspector_texts():
+        return [t for n in nodes(app) for t in (n[1], n[2]) if t]
+
+    def established_in(texts):
+        return [t for t in texts if t.startswith("TCP · established · 127.0.0.1:")]
+
+    # The path, the process and the sockets may come in more than one pass:
+    # wait for all of them, as long as a loaded machine needs.
+    texts = []
+    deadline = time.time() + 120
+    while time.time() < deadline:
+        texts = inspector_texts()
+        if ("~/bin/netfixture" in texts and all(t in texts for t in expected)
+                and len(set(established_in(texts))) == 2):
+            break
+        time.sleep(0.3)
+    check("a click fills the inspector with the program's path", "~/bin/netfixture" in texts, texts)
+    established = established_in(texts)
     for text in expected:
         check(f'the inspector shows "{text}"', text in texts)
     check("the inspector lists both established ends", len(set(established)) == 2, established)
@@ -191,23 +207,23 @@ def walk():
     if names is not None:
         click(names)
     named_row = "2 connections · localhost"
-    rows, shown = wait_rows(app, lambda rows: any(n == "netfixture" and named_row in d for n, d in rows), timeout=15)
+    rows, shown = wait_rows(app, lambda rows: any(n == "netfixture" and named_row in d for n, d in rows))
     check(f'ticking "Host names" shows "{named_row}"', shown, rows)
     conf = os.path.join(home, ".config", "Kelvo", "Kelvo.conf")
     stored = ""
-    deadline = time.time() + 5
+    deadline = time.time() + 60
     while time.time() < deadline and "ShowHostNames=true" not in stored:
         stored = open(conf).read() if os.path.exists(conf) else ""
         time.sleep(0.2)
     check("the preference is stored as true in Kelvo.conf", "Kelvo.Network.ShowHostNames=true" in stored, stored)
     check("the inspector names the loopback host",
-          bool(wait_for(app, lambda n: n[1] == "localhost", timeout=10)))
+          bool(wait_for(app, lambda n: n[1] == "localhost", timeout=120)))
     time.sleep(0.5)
     screenshot("network-host-names.png")
 
     fixture.kill()
     fixture.wait()
-    gone = wait_for(app, lambda n: n[1].startswith(PLACEHOLDER), timeout=15)
+    gone = wait_for(app, lambda n: n[1].startswith(PLACEHOLDER), timeout=120)
     check("once the program ends the inspector shows its placeholder", bool(gone),
           [n[1] for n in nodes(app) if n[1]][:40])
     time.sleep(0.5)
@@ -216,8 +232,10 @@ def walk():
     overview = named(app, "page tab", "Overview")
     if overview is not None:
         click(overview)
-    under_way = watch_tools(process.pid, 2)  # a refresh under way runs to its end
-    runs = watch_tools(process.pid, 7) - under_way
+    # A refresh under way runs to its end (slowly on a loaded machine); after
+    # that none starts while another page shows.
+    under_way = watch_tools(process.pid, lambda seen: False, timeout=5)
+    runs = watch_tools(process.pid, lambda seen: False, timeout=7) - under_way
     check("refreshes stop once another page is shown", overview is not None and not runs, sorted(runs))
     stop(process)
 

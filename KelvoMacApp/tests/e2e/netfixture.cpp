@@ -1,12 +1,15 @@
 // A program that uses the network the way the network page's drive needs:
 // it listens on all interfaces on a port the system picks, holds one
 // loopback connection to itself (both ends in this process), prints the
-// port and ends after 60 seconds.
+// port and runs until the drive ends it, or ends with the drive: however
+// long a loaded machine takes to get to its sockets, they are still there.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -17,6 +20,7 @@ int fail(const char* what) {
 }  // namespace
 
 int main() {
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) return fail("prctl");
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     if (listener < 0) return fail("socket");
     sockaddr_in any{};
@@ -41,6 +45,5 @@ int main() {
 
     std::printf("%d\n", ntohs(bound.sin_port));
     std::fflush(stdout);
-    sleep(60);
-    return 0;
+    for (;;) pause();
 }

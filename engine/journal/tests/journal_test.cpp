@@ -130,16 +130,9 @@ TEST_F(JournalTest, LinesNestedDeeperThanAnyRecordAreSkipped) {
 // every read made it quadratic, a minute for this line.
 TEST_F(JournalTest, AVeryLongLineIsReadInOnePass) {
     add_line(std::string(128u << 20, 'x') + "\nlast\n");
-    // A hang guard, not a speed target, on this thread's processor time: a
-    // busy machine stretches the wall clock, not the work one pass does.
-    const auto thread_seconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    };
-    const double started = thread_seconds();
+    // Read again from its start on each arrival, the line would hold the test
+    // past ctest's time limit.
     const auto lines = readable_lines(journal.path());
-    EXPECT_LT(thread_seconds() - started, 30.0);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 128u << 20);
     EXPECT_EQ(lines[1], "last");

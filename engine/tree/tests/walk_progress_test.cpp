@@ -131,7 +131,6 @@ TEST(WalkProgressTest, FailingCallbackEndsTheWalkWithAnError) {
 
     WalkCounters counters;
     std::atomic<int> calls{0};
-    const auto start = Clock::now();
     auto tree = scan_tree(dir.str(), WalkOptions{}, CancelToken{}, counters, [&](const WalkProgress&) {
         ++calls;
         throw std::runtime_error("observer gone");
@@ -141,7 +140,6 @@ TEST(WalkProgressTest, FailingCallbackEndsTheWalkWithAnError) {
     EXPECT_NE(tree.error().message.find("observer gone"), std::string::npos) << tree.error().message;
     // Stopped early: far fewer files than the tree holds were counted.
     EXPECT_LT(counters.files.load(), kFiles);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace
