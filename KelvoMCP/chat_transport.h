@@ -4,12 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kelvo::mcp {
+
+// The most of one response body a chat exchange reads: 16 MB.
+inline constexpr std::size_t kChatBodyLimit = 16'000'000;
 
 struct ChatHTTPRequest {
     std::string method;  // "GET" or "POST"
@@ -20,12 +24,16 @@ struct ChatHTTPRequest {
     // Once set, the exchange is given up as soon as the transport notices
     // (within about a second) and its connection closed.
     const std::atomic<bool>* cancel = nullptr;
+    // A response body longer than this is given up (`tooLarge`): a server
+    // that never ends its answer must not grow one string without end.
+    std::size_t bodyLimit = kChatBodyLimit;
 };
 
 struct ChatTransportError {
     std::string message;  // the transport's own description
     int code = 0;         // libcurl's CURLcode for CurlTransport; 0 otherwise
     bool cancelled = false;
+    bool tooLarge = false;  // the body passed the request's `bodyLimit`
 };
 
 struct ChatHTTPResponse {

@@ -10,9 +10,22 @@
 namespace kelvo::mcp {
 namespace {
 
+struct Body {
+    std::string& text;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+// Answering fewer bytes than given makes curl give up with CURLE_WRITE_ERROR.
 std::size_t append_body(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& body = *static_cast<Body*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > body.limit - body.text.size()) {
+        body.tooLarge = true;
+        return 0;
+    }
+    body.text.append(data, bytes);
+    return bytes;
 }
 
 // Called often while data moves and about once a second while waiting; a
@@ -46,12 +59,13 @@ std::expected<ChatHTTPResponse, ChatTransportError> CurlTransport::send(const Ch
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(headerList, &curl_slist_free_all);
 
     ChatHTTPResponse response;
+    Body body{.text = response.body, .limit = request.bodyLimit};
     curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, append_body);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
     if (request.cancel != nullptr) {
         curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, check_cancel);
         curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
@@ -63,6 +77,11 @@ std::expected<ChatHTTPResponse, ChatTransportError> CurlTransport::send(const Ch
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
     const CURLcode result = curl_easy_perform(curl.get());
+    if (body.tooLarge)
+        return std::unexpected(ChatTransportError{.message = "The response passed " + std::to_string(request.bodyLimit) +
+                                                             " bytes.",
+                                                  .code = result,
+                                                  .tooLarge = true});
     if (result != CURLE_OK)
         return std::unexpected(ChatTransportError{.message = curl_easy_strerror(result),
                                                   .code = result,

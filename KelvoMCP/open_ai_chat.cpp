@@ -45,6 +45,7 @@ OpenAIChat::Failure failure(std::string message) {
 }
 
 OpenAIChat::Failure transportFailure(const ChatTransportError& error) {
+    if (error.tooLarge) return failure(std::string(OpenAIChat::kTooLongMessage));
     return OpenAIChat::Failure{
         .message = error.message,
         .kind = error.cancelled ? OpenAIChat::Failure::Kind::cancelled : OpenAIChat::Failure::Kind::transport,

@@ -42,6 +42,9 @@ public:
     static constexpr std::string_view kStepLimitMessage =
         "The model kept calling tools without answering. Try a simpler question.";
     static constexpr std::string_view kUnreadableMessage = "The model sent an answer Kelvo couldn't read.";
+    // A response body past kChatBodyLimit.
+    static constexpr std::string_view kTooLongMessage =
+        "The model's answer passed 16 MB, so Kelvo stopped reading it.";
 
     OpenAIChat(std::string baseURL, std::optional<std::string> apiKey, std::string model,
                std::shared_ptr<const ChatTransport> session);

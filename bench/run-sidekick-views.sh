@@ -5,7 +5,9 @@
 # texts, same run), the view's memory (60 MiB); the last reply replaced 500
 # times up to 20 KB (each update 4 ms and at most twice
 # QTextDocument::setPlainText of it); a 50 KB reply parsed and laid out
-# (10 ms), the parse alone at most 3 times md4c-html's md_html. Writes
+# (10 ms), the parse alone at most 3 times md4c-html's md_html; a reply of a
+# 20,000-row table made and let go (each at most twice the same rows as
+# bullets). Writes
 # bench/results/sidekick-views.md.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -46,6 +48,8 @@ row() {  # what, ours (us), floor (us), absolute target (us), ratio target
   row "the same, median" "$(field update_p50_us)" "$(field plain_p50_us)" 4000 2
   echo "| a 50 KB reply parsed and laid out | $(ms "$(field parse_layout_us)") ms | 10 ms: $(verdict "$(field parse_layout_us)" 10000) | - | - |"
   echo "| its parse alone (blocks and inline runs) | $(ms "$(field parse_us)") ms | - | md_html $(ms "$(field html_us)") ms; ratio $(ratio "$(field parse_us)" "$(field html_us)") | 3: $(awk -v a="$(field parse_us)" -v b="$(field html_us)" 'BEGIN { print (a <= b * 3) ? "met" : "NOT met" }') |"
+  row "a 20,000-row table made with one screen of it" "$(field table_us)" "$(field table_bullets_us)" 1000000 2
+  row "the same table let go" "$(field table_release_us)" "$(field table_bullets_release_us)" 100000 2
   echo
   echo '```'
   echo "$line"

@@ -239,6 +239,61 @@ TEST_F(OpenAIChatTest, CancellingAbortsTheExchangeInFlightAndClosesItsConnection
     EXPECT_TRUE(fake.requests().empty());
 }
 
+// A loopback listener that answers one request with a body that doesn't end:
+// chunks until the client hangs up (`closedByClient`), or four times the
+// client's limit so that a client without one fails rather than waits.
+class EndlessServer {
+public:
+    EndlessServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            char buffer[4096];
+            (void)::recv(connection, buffer, sizeof buffer, 0);
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+            const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+            bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+            for (std::size_t sent = 0; open && sent < 4 * kChatBodyLimit; sent += 0x10000)
+                open = ::send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
+            closedByClient = !open;
+            ::close(connection);
+        });
+    }
+    ~EndlessServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1"; }
+
+    std::atomic<bool> closedByClient = false;
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(OpenAIChatTest, AnAnswerThatNeverEndsStopsAtTheLimit) {
+    EndlessServer server;
+    OpenAIChat client(server.baseURL(), "sk-test", "small-model", std::make_shared<CurlTransport>());
+    const auto result = ask(client);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, OpenAIChat::Failure::Kind::answer);
+    EXPECT_EQ(result.error().message, OpenAIChat::kTooLongMessage);
+    for (int i = 0; i < 500 && !server.closedByClient; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(server.closedByClient);
+}
+
 TEST_F(OpenAIChatTest, CancellingDuringAToolRoundRunsNoMoreTools) {
     ChatFakeServer server({
         tool_calls(R"([{"id":"c1","function":{"name":"counted"}},{"id":"c2","function":{"name":"counted"}}])"),

@@ -64,7 +64,18 @@ public:
         if (line.startsWith(u'|')) {
             flushParagraph();
             QStringList cells = tableCells(line);
-            if (!isSeparatorRow(cells)) tableRows_.append(cells);
+            if (isSeparatorRow(cells)) return;
+            if (!tableFull_ && tableCells_ + cells.size() <= kTableCellLimit) {
+                tableCells_ += cells.size();
+                tableRows_.append(cells);
+                return;
+            }
+            // The table stands as far as it goes; each further row is text.
+            if (!tableFull_) {
+                flushTable();
+                tableFull_ = true;
+            }
+            blocks_.append({.kind = MarkdownBlock::Kind::paragraph, .text = line});
             return;
         }
         flushTable();
@@ -99,6 +110,8 @@ private:
         paragraphLines_.clear();
     }
     void flushTable() {
+        tableFull_ = false;
+        tableCells_ = 0;
         if (tableRows_.isEmpty()) return;
         blocks_.append({.kind = MarkdownBlock::Kind::table, .rows = std::move(tableRows_)});
         tableRows_.clear();
@@ -107,6 +120,8 @@ private:
     QList<MarkdownBlock> blocks_;
     QStringList paragraphLines_;
     QList<QStringList> tableRows_;
+    qsizetype tableCells_ = 0;  // in tableRows_
+    bool tableFull_ = false;    // the current table's further rows are text
 };
 }  // namespace
 

@@ -19,9 +19,14 @@ struct MarkdownBlock {
     bool operator==(const MarkdownBlock&) const = default;
 };
 
+// A table holds at most this many cells: every cell is a widget while the
+// table is on screen.
+inline constexpr qsizetype kTableCellLimit = 400;
+
 // The blocks of `text`, top to bottom. Blank lines are the only paragraph
 // breaks; heading levels and list numbers are not kept; a table's separator
-// lines are dropped.
+// lines are dropped. The rows of a table past kTableCellLimit cells are
+// paragraphs of their own, each the row's line as written.
 QList<MarkdownBlock> markdownBlocks(const QString& text);
 
 }  // namespace kelvo::app

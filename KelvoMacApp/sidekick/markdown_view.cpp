@@ -153,7 +153,7 @@ int MarkdownView::measure(std::size_t index, int width) const {
     int height;
     const MarkdownBlock& block = blocks_[qsizetype(index)];
     if (block.kind == MarkdownBlock::Kind::table) {
-        // Tables are always made when placed; until then, a line a row.
+        // A table is measured when made; until then, a line a row.
         int line = QFontMetrics(themeFont(FontRole::callout)).lineSpacing() + 4;
         height = item.widget ? item.widget->heightForWidth(width) : int(block.rows.size()) * line + 21;
     } else {
@@ -234,8 +234,8 @@ void MarkdownView::place(int width) {
             if (i) y += kBlockSpacing;
             int height = measure(i, width);
             bool table = block.kind == MarkdownBlock::Kind::table;
-            bool near = !band_ || table || (y + height >= band_->first && y <= band_->second);
-            bool far = band_ && !table && (y + height < band_->first - reach || y > band_->second + reach);
+            bool near = !band_ || (y + height >= band_->first && y <= band_->second);
+            bool far = band_ && (y + height < band_->first - reach || y > band_->second + reach);
             bool made = false;
             if (near && !item.widget) {
                 made = true;

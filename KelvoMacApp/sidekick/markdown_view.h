@@ -12,8 +12,9 @@
 // measures it and paints it (through a MarkdownText, which makes a real
 // selectable text only when pressed or focused); bullets are painted here.
 // Inside the transcript a reply is given the band of itself the view can
-// reach: only the text blocks in it are widgets, the others stand as the
-// height of their layout, so a long reply costs what is on screen. Without a
+// reach: only the blocks in it are widgets (tables too, each at most
+// kTableCellLimit cells), the others stand as the height of their layout, so
+// a long reply costs what is on screen. Without a
 // band every block is a widget. A long reply's blocks are measured across
 // threads; only the blocks that come near are laid out again to be painted.
 

@@ -13,6 +13,7 @@ struct Recorder {
     AgentRunCallbacks callbacks{
         .appendAnswer = [this](const std::string& t) { log.push_back("append:" + t); },
         .setAnswer = [this](const std::string& t) { log.push_back("set:" + t); },
+        .extendAnswer = [this](const std::string& t) { log.push_back("extend:" + t); },
         .step = [this](const std::string& t) { log.push_back("step:" + t); },
         .session = [this](const std::string& t) { log.push_back("session:" + t); },
         .problem = [this](const std::string& t) { log.push_back("problem:" + t); },
@@ -75,8 +76,7 @@ TEST(AgentEvents, OtherAgentsStreamTextAndKeepTheFinalAnswer) {
     Recorder codex;
     AgentEventReader plain(P::codex, codex.callbacks);
     for (const char* line : {"first line", "   \t", "", "[1]", "second  line "}) plain.line(line);
-    EXPECT_EQ(codex.log, (std::vector<std::string>{"set:first line", "set:first line\n[1]",
-                                                   "set:first line\n[1]\nsecond  line "}));
+    EXPECT_EQ(codex.log, (std::vector<std::string>{"set:first line", "extend:\n[1]", "extend:\nsecond  line "}));
     EXPECT_TRUE(plain.addedAnswerOrProblem());
 
     Recorder opencode;
@@ -86,6 +86,24 @@ TEST(AgentEvents, OtherAgentsStreamTextAndKeepTheFinalAnswer) {
     EXPECT_TRUE(opencode.log.empty()) << "a final answer waits for the run's end";
     finals.line(R"({"type":"result","result":"","session_id":"o-1"})");
     EXPECT_EQ(finals.finalAnswer(), std::nullopt) << "the last one wins, and an empty one is none";
+}
+
+TEST(AgentEvents, AStreamedAnswerGrowsByItsNewPiecesOnly) {
+    // Each line handed the whole answer over again: 20,000 lines of 40 bytes
+    // moved 8 GB through the chat.
+    std::size_t moved = 0;
+    AgentRunCallbacks counting{
+        .setAnswer = [&](const std::string& t) { moved += t.size(); },
+        .extendAnswer = [&](const std::string& t) { moved += t.size(); },
+    };
+    const std::string line(40, 'x');
+    for (P provider : {P::codex, P::gemini}) {
+        moved = 0;
+        AgentEventReader reader(provider, counting);
+        const std::string event = R"({"type":"message","role":"assistant","content":")" + line + "\"}";
+        for (int i = 0; i < 20'000; ++i) reader.line(provider == P::codex ? line : event);
+        EXPECT_LE(moved, 20'000u * (line.size() + 1)) << provider.programName().value_or("");
+    }
 }
 
 }  // namespace

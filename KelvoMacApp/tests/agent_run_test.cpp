@@ -34,6 +34,7 @@ printf '%s' "$PATH" > "$rec/path"
 [ -f opencode.json ] && cp opencode.json "$rec/opencode.json"
 [ -f "$rec/stderr" ] && cat "$rec/stderr" >&2
 [ -f "$rec/stdout" ] && cat "$rec/stdout"
+[ -f "$rec/flood" ] && yes "$(cat "$rec/flood")" | head -c 40000000 | tr -d "$(cat "$rec/flood-drop")"
 [ -f "$rec/sleep" ] && sleep "$(cat "$rec/sleep")"
 exit "$(cat "$rec/exit" 2>/dev/null || echo 0)"
 )sh";
@@ -98,6 +99,7 @@ protected:
     AgentRunCallbacks recorder_{
         .appendAnswer = [this](const std::string& t) { log_.push_back("append:" + t); },
         .setAnswer = [this](const std::string& t) { log_.push_back("set:" + t); },
+        .extendAnswer = [this](const std::string& t) { log_.push_back("extend:" + t); },
         .step = [this](const std::string& t) { log_.push_back("step:" + t); },
         .session = [this](const std::string& t) { log_.push_back("session:" + t); },
         .problem = [this](const std::string& t) { log_.push_back("problem:" + t); },
@@ -222,6 +224,30 @@ TEST_F(AgentRunTest, HowARunEnds) {
         script(c.out, c.exit, c.err);
         EXPECT_EQ(run(request(c.provider)), c.end) << c.what;
         EXPECT_EQ(log_, c.log) << c.what;
+    }
+}
+
+TEST_F(AgentRunTest, OutputPastItsLimitsEndsTheRunWithAProblemLine) {
+    // 40 MB from the fake: one line without an end, or lines without end.
+    const struct {
+        const char* what;
+        std::string line;
+        std::string drop;
+        std::string problem;
+    } cases[] = {
+        {"a line without an end", "x", "\\n", "codex sent a line of more than 4 MB, so Kelvo stopped it."},
+        {"an endless stream of events", R"({"type":"message","role":"assistant","content":"x"})", "\\r",
+         "codex sent more than 16 MB, so Kelvo stopped it."},
+    };
+    for (const auto& c : cases) {
+        log_.clear();
+        script("");
+        testing::write_file(record_ / "flood", c.line);
+        testing::write_file(record_ / "flood-drop", c.drop);
+        EXPECT_EQ(run(request(P::codex)), (AgentRunEnd{.kind = Kind::failed, .text = c.problem})) << c.what;
+        std::size_t answer = 0;
+        for (const std::string& entry : log_) answer += entry.size();
+        EXPECT_LE(answer, std::size_t(AgentRun::kOutputLimit)) << c.what;
     }
 }
 

@@ -79,6 +79,23 @@ TEST(ToolArguments, AReasonKeepsItsFirst300Characters) {
     EXPECT_FALSE(reasonArgument(&number));
 }
 
+TEST(ToolArguments, AReasonsCharacterKeepsAtMost32CodePoints) {
+    // One letter under 300,000 combining marks is one character, yet laying it
+    // out held the review sheet for half a minute.
+    std::string stacked = "a";
+    for (int i = 0; i < 300'000; ++i) stacked += "\xCC\x81";
+    JSON zalgo(stacked + " done");
+    EXPECT_EQ(*reasonArgument(&zalgo), stacked.substr(0, 1 + 31 * 2) + " done");
+    // The long clusters of real text stay whole: a couple with skin tones
+    // (ten code points) and a flag of tags.
+    const std::string kiss = "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBB\xE2\x80\x8D\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D"
+                             "\xF0\x9F\x92\x8B\xE2\x80\x8D\xF0\x9F\x91\xA8\xF0\x9F\x8F\xBC";
+    const std::string scotland = "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3"
+                                 "\xF3\xA0\x81\xA3\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";
+    JSON emoji(kiss + scotland);
+    EXPECT_EQ(*reasonArgument(&emoji), kiss + scotland);
+}
+
 TEST(ToolArguments, IsoTimesInUtc) {
     EXPECT_EQ(isoTime(0), "1970-01-01T00:00:00Z");
     EXPECT_EQ(isoTime(1'700'000'000), "2023-11-14T22:13:20Z");

@@ -61,6 +61,25 @@ TEST(MarkdownBlocks, ReadsEachKindOfLine) {
     for (const BlockCase& c : cases) EXPECT_EQ(markdownBlocks(c.text), c.blocks) << c.what;
 }
 
+TEST(MarkdownBlocks, ATablePastItsCellLimitGoesOnAsText) {
+    // Every row of a table was a widget's worth of cells: 20,000 rows held the
+    // window for two minutes.
+    const qsizetype fit = kTableCellLimit / 2;
+    QString text = "| h | h |\n|---|---|\n";
+    for (qsizetype row = 1; row < fit + 2; ++row) text += QString("| %1 | x |\n").arg(row);
+    text += "|---|---|\nafter\n| new | table |";
+    QList<QStringList> rows{{"h", "h"}};
+    for (qsizetype row = 1; row < fit; ++row) rows.append({QString::number(row), "x"});
+    const QList<MarkdownBlock> expected{table(rows), paragraph(QString("| %1 | x |").arg(fit)),
+                                        paragraph(QString("| %1 | x |").arg(fit + 1)), paragraph("after"),
+                                        table({{"new", "table"}})};
+    EXPECT_EQ(markdownBlocks(text), expected);
+
+    // A first row past the limit makes no table at all.
+    QString wide = "|" + QString("c|").repeated(kTableCellLimit + 1);
+    EXPECT_EQ(markdownBlocks(wide), QList<MarkdownBlock>{paragraph(wide)});
+}
+
 // Writes `text` into a fresh document and answers the fragments of its one block.
 std::vector<QTextFragment> written(QTextDocument& document, const QString& text) {
     QTextCursor cursor(&document);

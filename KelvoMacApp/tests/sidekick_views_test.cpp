@@ -288,6 +288,36 @@ TEST_F(SidekickViews, ALongRepliesBlocksStandAtTheHeightTheyPaint) {
     for (MarkdownText* text : shown) EXPECT_EQ(text->height(), text->heightForWidth(text->width())) << text->toPlainText().toStdString();
 }
 
+TEST_F(SidekickViews, TablesAreMadeOnlyNearTheBandAndNoLargerThanTheirCap) {
+    // A table made a widget a cell wherever it stood: 20,000 rows held the
+    // window for two minutes, and letting them go took as long again.
+    QString reply = "| Name | Size |\n|---|---|\n";
+    for (int row = 0; row < 3'000; ++row) reply += QString("| file %1 | %1 KB |\n").arg(row);
+    for (int part = 0; part < 50; ++part) reply += QString("\nPart %1\n\n| a | b |\n|---|---|\n| 1 | 2 |\n").arg(part);
+    MarkdownView view(*f.theme, [](const QString&) {});
+    view.setBand(0, 600);
+    view.setText(reply);
+    view.resize(300, view.heightForWidth(300));
+    view.show();
+    drainEvents();
+    auto shownTexts = [&] {
+        QStringList shown;
+        for (MarkdownText* text : texts(view)) shown << text->toPlainText();
+        return shown;
+    };
+    QStringList top = shownTexts();
+    EXPECT_TRUE(top.contains("file 0"));
+    EXPECT_LE(top.size(), kTableCellLimit + 20) << "the first table's cap, and none of the far rows and tables";
+    EXPECT_FALSE(top.contains("Part 49"));
+
+    view.setBand(view.height() - 600, view.height());
+    drainEvents();
+    QStringList bottom = shownTexts();
+    EXPECT_TRUE(bottom.contains("Part 49"));
+    EXPECT_FALSE(bottom.contains("file 0")) << "the first table is let go";
+    EXPECT_LE(bottom.size(), 100);
+}
+
 TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
     MarkdownView view(*f.theme, [](const QString&) {});
     view.resize(300, 200);

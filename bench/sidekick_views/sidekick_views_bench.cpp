@@ -11,6 +11,8 @@
 // - a 50 KB reply parsed (blocks and inline runs), and parsed and laid out
 //   at the panel's width with one screen of it made; the floor: md4c-html's
 //   md_html of the same text.
+// - a reply of one 20,000-row table (about 0.8 MB) set and laid out as the
+//   transcript holds it, and let go; the floor: the same rows as bullets.
 // Prints one line of key=value figures for run-sidekick-views.sh.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +56,7 @@ constexpr int kAppends = 30;
 constexpr int kUpdates = 500;
 constexpr int kStreamBytes = 20'000;
 constexpr int kLongBytes = 50'000;
+constexpr int kTableRows = 20'000;
 
 const char* const kFolders[] = {"Library/Caches", "Downloads", "Movies", "Developer/Xcode", "node_modules", ".cache/pip"};
 
@@ -309,16 +312,41 @@ int main(int argc, char** argv) {
         layoutUs.push_back(micros(laid));
     }
 
+    // A 20,000-row table, and the same rows as bullets: made with one screen
+    // of it within reach, then let go.
+    QString tableText = "| File | Size | Kind |\n|---|---|---|\n", bulletText;
+    for (int row = 0; row < kTableRows; ++row) {
+        QString cells = QString("cache-%1.bin | %2 MB | cache").arg(row).arg(row % 900 + 1);
+        tableText += "| " + cells + " |\n";
+        bulletText += "- " + cells + "\n";
+    }
+    auto madeAndLetGo = [&](const QString& text, long& made, long& letGo) {
+        QElapsedTimer timer;
+        timer.start();
+        auto view = std::make_unique<MarkdownView>(theme, [](const QString&) {});
+        view->setBand(0, kHeight);
+        view->setText(text);
+        view->resize(kWidth - 24, view->heightForWidth(kWidth - 24));
+        made = micros(timer);
+        timer.restart();
+        view.reset();
+        letGo = micros(timer);
+    };
+    long tableUs = 0, tableReleaseUs = 0, bulletsUs = 0, bulletsReleaseUs = 0;
+    madeAndLetGo(tableText, tableUs, tableReleaseUs);
+    madeAndLetGo(bulletText, bulletsUs, bulletsReleaseUs);
+
     std::printf(
         "messages=%d open_us=%ld floor_open_us=%ld append_p50_us=%ld append_max_us=%ld floor_append_p50_us=%ld "
         "floor_append_max_us=%ld scroll_p50_us=%ld scroll_p99_us=%ld floor_scroll_p50_us=%ld floor_scroll_p99_us=%ld "
         "screens=%zu rss_open_mib=%.1f rss_scrolled_mib=%.1f update_p50_us=%ld update_p99_us=%ld update_max_us=%ld "
-        "plain_p50_us=%ld plain_p99_us=%ld parse_us=%ld html_us=%ld parse_layout_us=%ld\n",
+        "plain_p50_us=%ld plain_p99_us=%ld parse_us=%ld html_us=%ld parse_layout_us=%ld table_us=%ld "
+        "table_release_us=%ld table_bullets_us=%ld table_bullets_release_us=%ld\n",
         kMessages, ours.openUs, floor.openUs, percentile(ours.appendUs, 0.5), percentile(ours.appendUs, 1),
         percentile(floor.appendUs, 0.5), percentile(floor.appendUs, 1), percentile(ours.scrollUs, 0.5),
         percentile(ours.scrollUs, 0.99), percentile(floor.scrollUs, 0.5), percentile(floor.scrollUs, 0.99),
         ours.scrollUs.size(), rssOpen, rssScrolled, percentile(updateUs, 0.5), percentile(updateUs, 0.99),
         percentile(updateUs, 1), percentile(plainUs, 0.5), percentile(plainUs, 0.99), percentile(parseUs, 0.5),
-        percentile(htmlUs, 0.5), percentile(layoutUs, 0.5));
+        percentile(htmlUs, 0.5), percentile(layoutUs, 0.5), tableUs, tableReleaseUs, bulletsUs, bulletsReleaseUs);
     return 0;
 }

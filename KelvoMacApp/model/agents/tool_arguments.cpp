@@ -49,15 +49,45 @@ std::vector<std::string> stringElements(const mcp::JSON* value) {
     return strings;
 }
 
+namespace {
+// A character keeps at most this many code points. The longest emoji and
+// script clusters have about ten; one letter under thousands of stacked
+// marks would hold the window for seconds when it is laid out.
+constexpr qsizetype kPointsPerCharacter = 32;
+
+// `cluster` cut to its first kPointsPerCharacter code points.
+QStringView clusterHead(QStringView cluster) {
+    qsizetype at = 0;
+    for (qsizetype points = 0; points < kPointsPerCharacter && at < cluster.size(); ++points) {
+        bool pair = cluster[at].isHighSurrogate() && at + 1 < cluster.size() && cluster[at + 1].isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
+    return cluster.first(at);
+}
+}  // namespace
+
 std::optional<std::string> reasonArgument(const mcp::JSON* value, std::size_t limit) {
     const std::string* text = value ? value->string() : nullptr;
     if (!text) return std::nullopt;
     QString whole = QString::fromStdString(*text);
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, whole);
-    std::size_t counted = 0;
-    while (counted < limit && clusters.toNextBoundary() != -1) ++counted;
-    if (counted < limit || clusters.position() < 0) return *text;
-    return whole.left(clusters.position()).toStdString();
+    QString kept;
+    bool cut = false;
+    qsizetype start = 0;
+    for (std::size_t counted = 0; start < whole.size(); ++counted) {
+        qsizetype end = clusters.toNextBoundary();
+        if (counted == limit || end == -1) {
+            cut = true;
+            break;
+        }
+        QStringView cluster = QStringView(whole).sliced(start, end - start);
+        QStringView head = clusterHead(cluster);
+        cut = cut || head.size() < cluster.size();
+        kept += head;
+        start = end;
+    }
+    if (!cut) return *text;
+    return kept.toStdString();
 }
 
 std::string isoTime(std::int64_t seconds) {

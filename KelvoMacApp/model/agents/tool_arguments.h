@@ -30,7 +30,8 @@ std::string agentPath(const std::string& path, const std::string& home);
 // The string elements of an array argument, in order; none for anything else.
 std::vector<std::string> stringElements(const mcp::JSON* value);
 
-// The first `limit` user-perceived characters of a string argument.
+// The first `limit` user-perceived characters of a string argument, each
+// kept to its first 32 code points (a letter under endless stacked marks).
 std::optional<std::string> reasonArgument(const mcp::JSON* value, std::size_t limit = 300);
 
 // Whole seconds since 1970 as "YYYY-MM-DDTHH:MM:SSZ".

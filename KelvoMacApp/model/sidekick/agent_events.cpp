@@ -36,7 +36,7 @@ void AgentEventReader::claudeEvent(const JSON& event) {
                 added_ = true;
                 if (callbacks_.appendAnswer) callbacks_.appendAnswer(*text);
             } else if (*kind == "tool_use" && name != nullptr) {
-                if (callbacks_.step) callbacks_.step(*name);
+                step(*name);
             }
         }
     } else if (*type == "result") {
@@ -52,28 +52,37 @@ void AgentEventReader::claudeEvent(const JSON& event) {
 
 void AgentEventReader::agentEvent(const JSON& json) {
     const mcp::CLIEvent event(json);
-    if (event.tool && callbacks_.step) callbacks_.step(*event.tool);
+    if (event.tool) step(*event.tool);
     if (event.session && callbacks_.session) callbacks_.session(*event.session);
     if (event.final) final_ = event.final;
-    if (event.text) {
-        streamed_ += *event.text;
-        setStreamed();
-    }
+    if (event.text) stream(*event.text);
     if (event.error) problem(*event.error);
 }
 
 void AgentEventReader::rawLine(std::string_view text) {
-    if (!streamed_.empty()) streamed_ += '\n';
-    streamed_ += text;
-    setStreamed();
+    stream(streamed_.empty() ? std::string(text) : "\n" + std::string(text));
 }
 
-void AgentEventReader::setStreamed() {
+void AgentEventReader::stream(std::string_view piece) {
+    streamed_ += piece;
     added_ = added_ || !streamed_.empty();
+    // Handing the whole answer over for every piece made a long stream cost
+    // the square of its length.
+    if (answerLast_) {
+        if (callbacks_.extendAnswer && !piece.empty()) callbacks_.extendAnswer(std::string(piece));
+        return;
+    }
+    answerLast_ = true;
     if (callbacks_.setAnswer) callbacks_.setAnswer(streamed_);
 }
 
+void AgentEventReader::step(const std::string& tool) {
+    answerLast_ = false;
+    if (callbacks_.step) callbacks_.step(tool);
+}
+
 void AgentEventReader::problem(const std::string& text) {
+    answerLast_ = false;
     added_ = true;
     if (callbacks_.problem) callbacks_.problem(text);
 }

@@ -21,6 +21,9 @@ struct AgentRunCallbacks {
     // The other agents' answer is the whole text so far: it replaces the
     // chat's last answer, or starts a new one after another line.
     std::function<void(const std::string&)> setAnswer{};
+    // While that answer is still the chat's last line, each new piece of it
+    // comes alone and continues it with nothing between.
+    std::function<void(const std::string&)> extendAnswer{};
     std::function<void(const std::string& tool)> step{};  // the agent called a Kelvo tool
     std::function<void(const std::string& id)> session{};
     std::function<void(const std::string& text)> problem{};
@@ -43,7 +46,9 @@ private:
     void claudeEvent(const mcp::JSON& event);
     void agentEvent(const mcp::JSON& event);
     void rawLine(std::string_view text);
-    void setStreamed();
+    // Adds `piece` to the streamed answer and to the chat.
+    void stream(std::string_view piece);
+    void step(const std::string& tool);
     void problem(const std::string& text);
 
     bool claude_;
@@ -51,6 +56,7 @@ private:
     std::string streamed_;
     std::optional<std::string> final_;
     bool added_ = false;
+    bool answerLast_ = false;  // the streamed answer is the chat's last line
 };
 
 }  // namespace kelvo::app

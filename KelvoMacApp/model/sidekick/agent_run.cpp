@@ -12,6 +12,8 @@ namespace kelvo::app {
 namespace {
 
 constexpr int kKillAfterMs = 3000;
+// After the program's name, when a limit of AgentRun is passed.
+constexpr const char* kLongLine = " sent a line of more than 4 MB, so Kelvo stopped it.";
 
 void writeFiles(const std::filesystem::path& folder, const AgentInvocation& invocation) {
     for (const auto& [relative, contents] : invocation.files) {
@@ -96,9 +98,11 @@ void AgentRun::stop() {
 
 void AgentRun::readOutput() {
     while (process_.canReadLine()) {
-        if (cancelled_) return;
+        if (cancelled_ || gaveUp_) return;
         handleLine(process_.readLine());
     }
+    if (!cancelled_ && !gaveUp_ && process_.bytesAvailable() > kLineLimit)
+        giveUp(kLongLine);
 }
 
 void AgentRun::readErrors() {
@@ -107,9 +111,28 @@ void AgentRun::readErrors() {
 }
 
 void AgentRun::handleLine(QByteArray line) {
+    outputBytes_ += line.size();
+    if (line.size() > kLineLimit) {
+        giveUp(kLongLine);
+        return;
+    }
+    if (outputBytes_ > kOutputLimit) {
+        giveUp(" sent more than 16 MB, so Kelvo stopped it.");
+        return;
+    }
     if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
     reader_.line(std::string_view(line.constData(), std::size_t(line.size())));
+}
+
+void AgentRun::giveUp(std::string problem) {
+    gaveUp_ = QFileInfo(QString::fromStdString(program_)).fileName().toStdString() + problem;
+    // Closing the pipe stops a child that keeps writing; what it already sent
+    // is dropped.
+    process_.closeReadChannel(QProcess::StandardOutput);
+    process_.readAllStandardOutput();
+    process_.terminate();
+    killTimer_.start();
 }
 
 void AgentRun::exited(int exitCode, QProcess::ExitStatus status) {
@@ -117,9 +140,13 @@ void AgentRun::exited(int exitCode, QProcess::ExitStatus status) {
     readOutput();
     readErrors();
     // The last line may lack its line end.
-    if (!cancelled_ && process_.bytesAvailable() > 0) handleLine(process_.readAll());
+    if (!cancelled_ && !gaveUp_ && process_.bytesAvailable() > 0) handleLine(process_.readAll());
     if (cancelled_) {
         finish({.kind = AgentRunEnd::Kind::cancelled});
+        return;
+    }
+    if (gaveUp_) {
+        finish({.kind = AgentRunEnd::Kind::failed, .text = *gaveUp_});
         return;
     }
     if ((status == QProcess::NormalExit && exitCode == 0) || reader_.addedAnswerOrProblem()) {

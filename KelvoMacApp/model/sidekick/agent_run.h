@@ -3,6 +3,8 @@
 // folder and configuration files, the exact arguments, standard input from
 // the null device, standard output read line by line into the chat through
 // AgentRunCallbacks, standard error drained keeping its last 400 bytes.
+// Output past its limits (a line without end, an endless stream) stops the
+// run with a problem line rather than growing the chat without end.
 
 #include <QFuture>
 #include <QObject>
@@ -33,6 +35,10 @@ struct AgentRunEnd {
 class AgentRun : public QObject {
 public:
     static constexpr std::size_t kErrorTailBytes = 400;
+    // The most of standard output one line and one whole run may hold; past
+    // either the child is stopped and the run ends with a problem line.
+    static constexpr qint64 kLineLimit = 4'000'000;
+    static constexpr qint64 kOutputLimit = 16'000'000;
 
     // `program` is the agent's executable (CLILocator); the request's
     // working folder is filled in by `start`. `callbacks` is called on this
@@ -59,6 +65,8 @@ private:
     void readOutput();
     void readErrors();
     void handleLine(QByteArray line);
+    // Stops reading and ends the child; the run ends with `problem`.
+    void giveUp(std::string problem);
     void exited(int exitCode, QProcess::ExitStatus status);
     void finish(AgentRunEnd end);
 
@@ -70,6 +78,8 @@ private:
     QProcess process_;
     QTimer killTimer_;
     QByteArray errorTail_;
+    qint64 outputBytes_ = 0;
+    std::optional<std::string> gaveUp_;  // the problem line of a limit passed
     bool cancelled_ = false;
     std::optional<AgentRunEnd> end_;
     QPromise<AgentRunEnd> promise_;

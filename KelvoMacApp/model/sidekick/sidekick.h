@@ -131,10 +131,12 @@ public:
     const SidekickThread* threadContaining(const kit::UUID& messageID) const;
 
     // Answer text streamed into chat `chatID`: appended to its last assistant
-    // line after a blank line, or replacing that line's text; a new line when
-    // the last one is not an answer. The chat's time is left alone.
+    // line after a blank line, replacing that line's text, or continuing it
+    // with nothing between; a new line when the last one is not an answer.
+    // The chat's time is left alone.
     void appendAssistant(const std::string& text, const kit::UUID& chatID);
     void setAssistant(const std::string& text, const kit::UUID& chatID);
+    void extendAssistant(const std::string& text, const kit::UUID& chatID);
 
     Mode mode() const { return mode_.get(); }
     // Stores a different mode, remembers an open one to reopen in, and keeps
@@ -187,7 +189,8 @@ private:
                                  SidekickThread chat);
     QCoro::Task<Result> sendAgent(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
                                   SidekickThread chat);
-    void streamAnswer(const std::string& text, const kit::UUID& chatID, bool replace);
+    enum class Join { block, replace, extend };  // how streamed text meets the last answer
+    void streamAnswer(const std::string& text, const kit::UUID& chatID, Join join);
     QCoro::Task<Result> sendApple(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
                                   kit::UUID chatID);
     void setCardStatus(const kit::UUID& id, IntentRequest::Status status);

@@ -21,6 +21,7 @@ AgentRunCallbacks chatCallbacks(QPointer<AppModel> model, kit::UUID chatID) {
     return {
         .appendAnswer = [model, chatID](const std::string& text) { if (model) model->sidekick().appendAssistant(text, chatID); },
         .setAnswer = [model, chatID](const std::string& text) { if (model) model->sidekick().setAssistant(text, chatID); },
+        .extendAnswer = [model, chatID](const std::string& text) { if (model) model->sidekick().extendAssistant(text, chatID); },
         .step = [model, chatID](const std::string& tool) {
             if (model) model->sidekick().append(chatID, SidekickMessage::make(Role::step, sidekick_texts::stepLabel(tool)));
         },
@@ -35,21 +36,29 @@ AgentRunCallbacks chatCallbacks(QPointer<AppModel> model, kit::UUID chatID) {
 }  // namespace
 
 void Sidekick::appendAssistant(const std::string& text, const kit::UUID& chatID) {
-    streamAnswer(text, chatID, false);
+    streamAnswer(text, chatID, Join::block);
 }
 
-void Sidekick::setAssistant(const std::string& text, const kit::UUID& chatID) { streamAnswer(text, chatID, true); }
+void Sidekick::setAssistant(const std::string& text, const kit::UUID& chatID) {
+    streamAnswer(text, chatID, Join::replace);
+}
 
-void Sidekick::streamAnswer(const std::string& text, const kit::UUID& chatID, bool replace) {
+void Sidekick::extendAssistant(const std::string& text, const kit::UUID& chatID) {
+    streamAnswer(text, chatID, Join::extend);
+}
+
+void Sidekick::streamAnswer(const std::string& text, const kit::UUID& chatID, Join join) {
     if (!thread(chatID)) return;
     threads_.edit([&](std::vector<SidekickThread>& threads) {
         auto chat = std::find_if(threads.begin(), threads.end(), [&](const SidekickThread& t) { return t.id == chatID; });
         auto& lines = chat->messages;
         if (!lines.empty() && lines.back().role == Message::Role::assistant) {
-            if (replace)
-                lines.back().text = text;
-            else
-                lines.back().text += "\n\n" + text;
+            std::string& answer = lines.back().text;
+            switch (join) {
+                case Join::block: answer += "\n\n" + text; break;
+                case Join::replace: answer = text; break;
+                case Join::extend: answer += text; break;
+            }
         } else {
             lines.push_back(Message::make(Message::Role::assistant, text));
         }
