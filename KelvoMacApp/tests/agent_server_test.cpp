@@ -40,7 +40,7 @@ TEST(AgentToolTable, ListsSixteenRowsInOrderWithTitlesAndHints) {
         {"propose_cleanup", "Propose a cleanup", false, false},
         {"read_plan", "Plan status", true, true},
         {"security_check", "Security check", true, true},
-        {"scan_photos", "Scan the Photos library", true, true},
+        {"scan_photos", "Scan the photo library", true, true},
         {"propose_photo_cleanup", "Propose a Photos cleanup", false, true},
         {"list_apps", "Installed apps", true, true},
         {"propose_uninstall", "Propose uninstalling an app", false, false},
