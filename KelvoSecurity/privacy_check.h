@@ -1,13 +1,11 @@
 #pragma once
-// The privacy permissions area: apps allowed Full Disk Access, Accessibility,
-// screen recording, input monitoring, the camera, the microphone or sending
-// keystrokes, from the user's and the system's permission databases.
+// The privacy permissions area: sandboxed apps allowed the camera, the
+// microphone, the location, screenshots, screen recording, remote control or
+// running in the background, from the desktop portal's permission store.
+// Apps outside a sandbox ask for none of these, so they never appear.
 
-#include <map>
 #include <optional>
-#include <set>
-#include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "KelvoSecurity/finding.h"
@@ -17,16 +15,17 @@ namespace kelvo::security {
 
 class PrivacyCheck {
 public:
-    // None when neither database could be opened and queried.
+    // None when there is no permission store to read; otherwise one finding
+    // per grant, in the store's order.
     static std::optional<std::vector<Finding>> run(const SecurityEnvironment& env);
 
-    // service identifier -> (label, System Settings anchor)
-    static const std::map<std::string, std::pair<std::string, std::string>>& services();
-    static const std::set<std::string>& sensitive();
-
-    // The SQLite URI that opens `path` read-only and immutable, the path
-    // percent-encoded so that "?", "#" and "%" in it cannot open another file.
-    static std::string databaseURI(const std::string& path);
+    struct Service {
+        std::string_view key;     // in the finding's id
+        std::string_view label;   // shown in titles and facts
+        std::string_view anchor;  // of the privacy settings address
+        bool sensitive;           // powerful enough to be worth a look from an unvouched app
+    };
+    static const Service& service(platform::PortalPermission permission);
 };
 
 }  // namespace kelvo::security

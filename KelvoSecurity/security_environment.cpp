@@ -12,6 +12,7 @@
 #include "platform/security/boot_integrity.h"
 #include "platform/security/disk_encryption.h"
 #include "platform/security/host_firewall.h"
+#include "platform/security/portal_permissions.h"
 #include "platform/security/proc_sockets.h"
 #include "platform/security/process_facts.h"
 #include "platform/security/security_updates.h"
@@ -101,6 +102,15 @@ NetworkFacts linuxNetworkFacts(const LiveOptions& options) {
     return network;
 }
 
+PermissionFacts linuxPermissionFacts(const LiveOptions& options, const std::string& dataHome) {
+    PermissionFacts permissions;
+    permissions.grants = [run = programs(options)] { return platform::portal_grants(run, 15); };
+    permissions.appFolder = [dataHome, root = options.root](const std::string& app) {
+        return platform::sandboxed_app_folder(app, dataHome, root);
+    };
+    return permissions;
+}
+
 AppLocator bundleAppLocator(std::string home, std::string root) {
     return [home = std::move(home), root = std::move(root)](const std::string& bundleID) -> std::optional<std::string> {
         for (const std::string& folder : app_leftovers::appFolders(home, root))
@@ -118,6 +128,7 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options) {
     env.distribution = platform::distribution_name(env.system("/etc/os-release"));
     env.facts = linuxSystemFacts(options);
     env.network = linuxNetworkFacts(options);
+    env.permissions = linuxPermissionFacts(options, environmentOr("XDG_DATA_HOME", env.home + "/.local/share"));
     env.signatures = std::make_shared<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(options.dpkgAdmindir));
     env.apps = bundleAppLocator(env.home, env.root);
     env.processes.executable = [](std::int32_t pid) { return platform::process_executable(pid); };

@@ -16,6 +16,7 @@
 
 #include "KelvoSecurity/code_signature.h"
 #include "KelvoSecurity/network_facts.h"
+#include "KelvoSecurity/permission_facts.h"
 #include "KelvoSecurity/shell.h"
 #include "KelvoSecurity/system_facts.h"
 
@@ -38,6 +39,7 @@ struct SecurityEnvironment {
     std::string distribution;
     SystemFacts facts;
     NetworkFacts network;
+    PermissionFacts permissions;
     std::shared_ptr<const CodeSignature> signatures;
     AppLocator apps;
     ProcessFacts processes;
@@ -71,6 +73,9 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options);
 SystemFacts linuxSystemFacts(const LiveOptions& options);
 // Sockets from /proc under the root, TCP traffic from ss.
 NetworkFacts linuxNetworkFacts(const LiveOptions& options);
+// The portal's permission store as `flatpak permissions` lists it; apps in
+// the person's flatpak installation under `dataHome`, then the system's.
+PermissionFacts linuxPermissionFacts(const LiveOptions& options, const std::string& dataHome);
 
 // The first bundle in the app folders whose identifier is exactly `bundleID`.
 AppLocator bundleAppLocator(std::string home, std::string root);

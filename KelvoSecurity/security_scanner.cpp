@@ -27,6 +27,7 @@ SecurityReport SecurityScanner::run(const SecurityEnvironment& env, FullDiskAcce
     std::optional<std::vector<Finding>> privacy;
     if (access == FullDiskAccess::granted) privacy = PrivacyCheck::run(env);
     if (privacy) append(std::move(*privacy));
+    else if (access == FullDiskAccess::granted) report.skipped[Area::privacy] = std::string(kNoPermissionStore);
     else report.skipped[Area::privacy] = std::string(kPrivacySkipped);
     progress(Area::profiles);
     append(ProfilesCheck::run(env));

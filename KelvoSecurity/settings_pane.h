@@ -1,8 +1,11 @@
 #pragma once
 // Addresses of the System Settings panes that findings point to.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/desktop/settings_panel.h"
 
 namespace kelvo::security {
 
@@ -22,6 +25,20 @@ public:
     // The privacy pane at `anchor`, appended unchanged.
     static std::string privacy(std::string_view anchor) {
         return std::string("x-apple.systempreferences:com.apple.preference.security?") + std::string(anchor);
+    }
+
+    // The settings on this desktop that stand for the pane at `address`;
+    // none for panes with no settings here (login items are files,
+    // configuration profiles do not exist).
+    static std::optional<platform::SettingsPanel> panel(std::string_view address) {
+        using platform::SettingsPanel;
+        if (address == fileVault) return SettingsPanel::diskEncryption;
+        if (address == firewall) return SettingsPanel::firewall;
+        if (address == softwareUpdate) return SettingsPanel::updates;
+        if (address == sharing) return SettingsPanel::sharing;
+        if (address == users) return SettingsPanel::users;
+        if (address.starts_with(privacy(""))) return SettingsPanel::appPermissions;
+        return std::nullopt;
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "KelvoMacApp/pages/security/finding_inspector.h"
@@ -25,6 +27,8 @@
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 #include "KelvoMacCore/locale_date.h"
+#include "test-support/scratch_dir.h"
+#include "KelvoSecurity/settings_pane.h"
 
 namespace kelvo::app {
 namespace {
@@ -278,10 +282,12 @@ TEST(SecurityPageView, ComingOnScreenStartsTheFirstCheckOnceAndLeavingKeepsItRun
 
 TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     SecurityFixture f;
-    f.check(report({finding("login.bad", Area::loginItems, Severity::attention, {"/h/bin/tool"},
-                            {FindingAction::openSettings("x-apple.systempreferences:com.apple.LoginItems"),
-                             FindingAction::reveal("/h/bin/tool"), FindingAction::trash("/h/unit.service")}),
-                    finding("login.bare", Area::loginItems, Severity::review)},
+    Finding bad = finding("login.bad", Area::loginItems, Severity::attention, {"/h/bin/tool"},
+                          {FindingAction::openSettings(std::string(security::SettingsPane::loginItems)),
+                           FindingAction::openSettings(std::string(security::SettingsPane::profiles)),
+                           FindingAction::reveal("/h/bin/tool"), FindingAction::trash("/h/unit.service")});
+    bad.path = "/h/unit.service";
+    f.check(report({bad, finding("login.bare", Area::loginItems, Severity::review)},
                    {{Area::privacy, "Needs Full Disk Access."}}));
     SecurityPage page(*f.context);
     page.resize(900, 600);
@@ -294,7 +300,8 @@ TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     auto menu = page.findingMenu(1);
     QStringList labels;
     for (auto* action : menu->actions()) labels << action->text();
-    EXPECT_EQ(labels, (QStringList{"Open Settings", "Reveal in Files", "Add to plan"}));
+    EXPECT_EQ(labels, (QStringList{"Open Settings", "Reveal in Files", "Add to plan"}))
+        << "settings with nothing to open here get no item";
     EXPECT_TRUE(page.findingMenu(2)->actions().isEmpty()) << "a finding without actions";
     EXPECT_FALSE(page.findingMenu(0)) << "a header has no menu";
 
@@ -304,25 +311,59 @@ TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {
     EXPECT_TRUE(f.workspace.opened.empty());
 }
 
+// $PATH set to one folder for the life of the value.
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& path) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    ~ScopedPath() { ::setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
 TEST(FindingActions, LabelsEffectsAndThePlan) {
     SecurityFixture f;
+    kelvo::testing::ScratchDir bin;
+    kelvo::testing::write_file(bin.str() + "/gufw", "#!/bin/sh\n");
+    std::filesystem::permissions(bin.str() + "/gufw", std::filesystem::perms::owner_all);
+    ScopedPath path(bin.str());
+
     f.engine->refusals["/etc/refused.service"] = "Kelvo never touches system files.";
     security::Finding owner = finding("login.x", Area::loginItems, Severity::attention);
-    FindingActionButton settings(*f.context, FindingAction::openSettings("x-apple.systempreferences:com.apple.X"), owner);
-    FindingActionButton broken(*f.context, FindingAction::openSettings("not an address"), owner);
+    owner.path = "/h/.config/systemd/user/unit.service";
+    const std::string firewall(security::SettingsPane::firewall), loginItems(security::SettingsPane::loginItems);
+    FindingActionButton settings(*f.context, FindingAction::openSettings(firewall), owner);
+    FindingActionButton folder(*f.context, FindingAction::openSettings(loginItems), owner);
     FindingActionButton reveal(*f.context, FindingAction::reveal("/h/bin/tool"), owner);
     FindingActionButton plan(*f.context, FindingAction::trash("/h/unit.service"), owner);
     FindingActionButton refused(*f.context, FindingAction::trash("/etc/refused.service"), owner);
     EXPECT_EQ(settings.text(), "Open Settings");
+    EXPECT_EQ(folder.text(), "Open Settings");
     EXPECT_EQ(reveal.text(), "Reveal in Files");
     EXPECT_EQ(plan.text(), "Add to plan");
 
     settings.click();
-    broken.click();
+    folder.click();
     reveal.click();
-    EXPECT_EQ(f.workspace.opened, (std::vector<std::string>{"x-apple.systempreferences:com.apple.X"}))
-        << "an address that does not parse opens nothing";
+    using Launch = std::pair<std::string, std::vector<std::string>>;
+    EXPECT_EQ(f.workspace.launched, (std::vector<Launch>{{bin.str() + "/gufw", {}}}))
+        << "the firewall's own settings program";
+    EXPECT_EQ(f.workspace.opened, (std::vector<std::string>{"file:///h/.config/systemd/user"}))
+        << "a login item's folder in Files";
     EXPECT_EQ(f.workspace.revealed, (std::vector<std::string>{"/h/bin/tool"}));
+
+    // Nothing to open here, so nothing is offered: a pane with no settings on
+    // this desktop, one whose program is not installed, a login item without
+    // a file, an address that does not parse.
+    security::Finding bare = finding("settings.x", Area::settings, Severity::review);
+    for (const std::string& address :
+         {std::string(security::SettingsPane::profiles), std::string(security::SettingsPane::users), loginItems,
+          std::string("not an address")})
+        EXPECT_FALSE(findingActionShown(FindingAction::openSettings(address), bare)) << address;
+    EXPECT_TRUE(findingActionShown(FindingAction::openSettings(firewall), bare));
+    EXPECT_TRUE(findingActionShown(FindingAction::reveal("/h/bin/tool"), bare));
 
     plan.click();
     refused.click();

@@ -11,7 +11,6 @@
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
 #include "KelvoSecurity/tests/fake_environment.h"
-#include "platform/sqlite/sqlite_database.h"
 
 namespace kelvo::app {
 namespace {
@@ -22,11 +21,12 @@ using testing::waitUntil;
 // The model on the real scanner over an empty fake machine of its own under
 // the scratch home.
 struct ModelFixture : testing::ModelFixture {
+    std::shared_ptr<security::testing::FakeFacts> facts = std::make_shared<security::testing::FakeFacts>();
+
     ModelFixture() {
         static int made = 0;
         std::string base = std::string(std::getenv("HOME")) + "/security-machine-" + std::to_string(++made);
-        security = security::testing::fakeEnvironment(base,
-                                                      std::make_shared<security::testing::FakeFacts>(),
+        security = security::testing::fakeEnvironment(base, facts,
                                                       std::make_shared<security::testing::FakeSigningBackend>());
         securityScan = security::SecurityScanner::run;
     }
@@ -128,16 +128,8 @@ TEST(SecurityCheck, TheAreaTextsNameEachArea) {
 
 TEST(SecurityCheck, PrivacyIsSkippedWithoutAccessAndTakesPartOnceGrantedBeforeTheNextCheck) {
     ModelFixture f;
-    // A readable permission database that allows nothing.
-    std::string database = f.security.root + "/Library/Application Support/com.apple.TCC/TCC.db";
-    std::filesystem::create_directories(std::filesystem::path(database).parent_path());
-    {
-        auto db = platform::SqliteDatabase::open(database);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(db->execute("PRAGMA journal_mode = DELETE"));
-        ASSERT_TRUE(db->execute("CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER,"
-                                " auth_value INTEGER, last_modified INTEGER)"));
-    }
+    // A readable permission store that allows nothing.
+    f.facts->portalGrants = std::vector<platform::PortalGrant>{};
     f.probes.access = FullDiskAccessStatus::notGranted;
     auto model = f.make();
     auto& store = model->security();

@@ -73,6 +73,10 @@ SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<Fak
     env.facts.systemExtensions = [facts] { return facts->systemExtensions; };
     env.network.sockets = [facts] { return facts->sockets; };
     env.network.traffic = [facts] { return facts->traffic; };
+    env.permissions.grants = [facts] { return facts->portalGrants; };
+    env.permissions.appFolder = [data = env.home + "/.local/share", root = env.root](const std::string& app) {
+        return platform::sandboxed_app_folder(app, data, root);
+    };
     env.signatures = std::make_shared<CodeSignature>(std::move(signing));
     env.apps = [](const std::string&) { return std::nullopt; };
     env.processes.executable = [](std::int32_t) { return std::nullopt; };

@@ -53,6 +53,9 @@ struct FakeFacts {
     std::optional<std::vector<SystemExtension>> systemExtensions;
     std::vector<ProcessSockets> sockets;
     std::vector<ProcessTraffic> traffic;
+    // None: no permission store. Apps are found in the fixture's flatpak
+    // installations (home/.local/share/flatpak, root/var/lib/flatpak).
+    std::optional<std::vector<platform::PortalGrant>> portalGrants;
 };
 // The name callers written before the facts use.
 using FakeTools = FakeFacts;

@@ -37,6 +37,23 @@ TEST(FindingsModel, EnumerationTextsAndRawValues) {
               "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone");
 }
 
+TEST(FindingsModel, EveryPaneHasItsSettingsHereOrNone) {
+    using platform::SettingsPanel;
+    const std::pair<std::string, std::optional<SettingsPanel>> cases[] = {
+        {std::string(SettingsPane::fileVault), SettingsPanel::diskEncryption},
+        {std::string(SettingsPane::firewall), SettingsPanel::firewall},
+        {std::string(SettingsPane::softwareUpdate), SettingsPanel::updates},
+        {std::string(SettingsPane::sharing), SettingsPanel::sharing},
+        {std::string(SettingsPane::users), SettingsPanel::users},
+        {std::string(SettingsPane::privacyPane), SettingsPanel::appPermissions},
+        {SettingsPane::privacy("Privacy_Camera"), SettingsPanel::appPermissions},
+        {std::string(SettingsPane::loginItems), std::nullopt},
+        {std::string(SettingsPane::profiles), std::nullopt},
+        {"https://example.org/", std::nullopt},
+    };
+    for (const auto& [address, panel] : cases) EXPECT_EQ(SettingsPane::panel(address), panel) << address;
+}
+
 TEST(FindingsModel, EmptyReportCountsNothing) {
     SecurityReport report;
     for (Severity s : kAllSeverities) EXPECT_EQ(report.count(s), 0u);

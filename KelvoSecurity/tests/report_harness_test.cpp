@@ -42,7 +42,9 @@ protected:
         std::string errFile = dir.str() + "/stderr.txt";
         // The harness with this home, standard error kept apart in a file.
         std::vector<std::string> shellArgs = {
-            "-c", "h=$1 c=$2 p=$3 e=$4; shift 4; HOME=\"$h\" XDG_CONFIG_HOME=\"$c\" \"$p\" \"$@\" 2>\"$e\"",
+            "-c",
+            "h=$1 c=$2 p=$3 e=$4; shift 4; HOME=\"$h\" XDG_CONFIG_HOME=\"$c\" XDG_DATA_HOME=\"$h/.local/share\" \"$p\" \"$@\" "
+            "2>\"$e\"",
             "sh", home, config, KELVO_SECURITY_REPORT_PATH, errFile};
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
         ToolOutput out = Shell::run("/bin/sh", shellArgs, 60);
@@ -66,6 +68,8 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     write_file(config + "/systemd/user/mytool.service", "[Service]\nExecStart=" + dir.str() + "/bin/mytool\n");
     write_file(dir.str() + "/facts.json", R"({"diskEncryption": "on", "configurationProfiles": []})");
     stub("crontab", "echo 'no crontab for you' >&2; exit 1");
+    stub("flatpak", "[ \"$1\" = permissions ] && printf 'devices\\tcamera\\torg.gnome.Snapshot\\tyes\\t0x00\\n'");
+    fs::create_directories(dir.str() + "/root/var/lib/flatpak/app/org.gnome.Snapshot");
 
     Ran ran = run({"--root", dir.str() + "/root", "--tools", tools, "--dpkg-admindir", dir.str() + "/dpkg", "--facts",
                    dir.str() + "/facts.json"});
@@ -91,8 +95,11 @@ TEST_F(ReportHarness, ScratchHomeUserUnitAndStubTools) {
     EXPECT_TRUE(byId(findings, "profiles.none"));
     EXPECT_FALSE(byId(findings, "settings.sip"));  // unknown here: silent
     EXPECT_FALSE(byId(findings, "login.cron"));
-    EXPECT_EQ(ran.out["skipped"]["privacy"],
-              "Seeing which apps hold camera, microphone and other permissions needs Full Disk Access.");
+    const json* camera = byId(findings, "privacy.camera.org.gnome.Snapshot");
+    ASSERT_TRUE(camera);
+    EXPECT_EQ((*camera)["title"], "org.gnome.Snapshot: Camera");
+    EXPECT_EQ((*camera)["path"], dir.str() + "/root/var/lib/flatpak/app/org.gnome.Snapshot");
+    EXPECT_FALSE(ran.out.contains("skipped") && ran.out["skipped"].contains("privacy")) << ran.out.dump(2);
 }
 
 // Entries planted to blind the report: names and lines that are not UTF-8,

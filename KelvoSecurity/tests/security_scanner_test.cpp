@@ -19,17 +19,26 @@ TEST(SecurityScanner, RunsAreasInOrderAndSkipsPrivacyWithoutAccess) {
     facts->diskEncryption = Protection::on;
     auto env = fakeEnvironment(dir.str(), facts, std::make_shared<FakeSigningBackend>());
 
-    for (FullDiskAccess access : {FullDiskAccess::granted, FullDiskAccess::notGranted}) {
+    // With the permission gate shut the area needs it; with it open and no
+    // permission store, the area says why there is nothing to list.
+    for (auto [access, skipped] : {std::pair{FullDiskAccess::granted, SecurityScanner::kNoPermissionStore},
+                                   std::pair{FullDiskAccess::notGranted, SecurityScanner::kPrivacySkipped}}) {
         std::vector<Area> progress;
         SecurityReport report = SecurityScanner::run(env, access, [&](Area a) { progress.push_back(a); });
         EXPECT_EQ(progress, std::vector<Area>(kAllAreas.begin(), kAllAreas.end()));
         ASSERT_EQ(report.findings.size(), 2u);
         EXPECT_EQ(report.findings.front().id, "settings.filevault");
         EXPECT_EQ(report.findings.back().id, "profiles.none");
-        EXPECT_EQ(report.skipped, (std::map<Area, std::string>{
-                                      {Area::privacy, std::string(SecurityScanner::kPrivacySkipped)}}));
+        EXPECT_EQ(report.skipped, (std::map<Area, std::string>{{Area::privacy, std::string(skipped)}}));
         EXPECT_EQ(report.checkedAt, kNow);
     }
+    EXPECT_EQ(SecurityScanner::kNoPermissionStore.find("Full Disk Access"), std::string_view::npos);
+
+    // A store, even an empty one, is read: nothing is skipped.
+    facts->portalGrants = std::vector<platform::PortalGrant>{{"org.example.App", platform::PortalPermission::camera}};
+    SecurityReport report = SecurityScanner::run(env, FullDiskAccess::granted, [](Area) {});
+    EXPECT_TRUE(report.skipped.empty());
+    EXPECT_EQ(report.findingsIn(Area::privacy).size(), 1u);
 }
 
 // Whoever can write to the person's folders can name things with any bytes;

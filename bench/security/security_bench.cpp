@@ -8,7 +8,8 @@
 //   kelvo-security-bench time ROUNDS COMMAND [ARG...]
 //       the median wall time of a command, output discarded
 //   kelvo-security-bench gen-root DIR
-//       a generated home and root: login items, extensions, bundles, TCC rows
+//       a generated home and root: login items, extensions, bundles, permission
+//       store rows (a flatpak stub in ROOT/tools)
 //   kelvo-security-bench scan HOME CONFIG ROOT ROUNDS
 //       a whole security scan; median time and peak memory
 //   kelvo-security-bench hold N
@@ -43,7 +44,6 @@
 #include "KelvoSecurity/network_monitor.h"
 #include "KelvoSecurity/provenance_signing_backend.h"
 #include "KelvoSecurity/security_scanner.h"
-#include "platform/sqlite/sqlite_transaction.h"
 
 extern char** environ;
 
@@ -181,29 +181,29 @@ int genRoot(const fs::path& dir) {
                                                     "</string><key>CFBundleShortVersionString</key><string>1." + std::to_string(i) + "</string>"));
         write(bundle / "Contents/MacOS/main", macho);
     }
-    fs::path tcc = home / "Library/Application Support/com.apple.TCC/TCC.db";
-    fs::create_directories(tcc.parent_path());
-    auto db = kelvo::platform::SqliteDatabase::open(tcc.string());
-    if (!db) return 1;
-    (void)db->execute("PRAGMA journal_mode = DELETE");
-    (void)db->execute("CREATE TABLE access (service TEXT, client TEXT, client_type INTEGER, auth_value INTEGER, last_modified INTEGER)");
-    auto transaction = kelvo::platform::SqliteTransaction::begin(*db);
-    const char* services[] = {"kTCCServiceCamera", "kTCCServiceScreenCapture", "kTCCServiceAccessibility", "kTCCServiceMicrophone"};
+    // The permission store as `flatpak permissions` lists it, through a stub
+    // in the tools folder; every other app installed.
+    const char* tables[] = {"devices\tcamera", "screencast\ttoken", "remote-desktop\ttoken", "devices\tmicrophone"};
+    std::string listing;
     for (int i = 0; i < 200; ++i) {
-        std::string client = i % 2 ? (root / "Applications" / ("App" + std::to_string(i) + ".app")).string() : "com.example.app" + std::to_string(i);
-        std::string sql = "INSERT INTO access VALUES ('" + std::string(services[i % 4]) + "', '" + client + "', " +
-                          (i % 2 ? "1" : "0") + ", 2, 1700000000)";
-        (void)db->execute(sql);
+        std::string app = "com.example.app" + std::to_string(i);
+        listing += std::string(tables[i % 4]) + "\t" + app + "\tyes\t0x00\n";
+        if (i % 2) fs::create_directories(root / "var/lib/flatpak/app" / app);
     }
-    if (transaction) (void)transaction->commit();
+    write(root / "permissions.txt", listing);
+    write(root / "tools/flatpak", "#!/bin/sh\nexec cat '" + (root / "permissions.txt").string() + "'\n");
+    fs::permissions(root / "tools/flatpak", fs::perms::owner_all);
     return 0;
 }
 
 int scan(const std::string& home, const std::string& config, const std::string& root, int rounds) {
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     LiveOptions options;
     options.root = root;
+    // The generated root's program stubs (flatpak), when it has them.
+    if (fs::exists(root + "/tools")) options.toolsDir = root + "/tools";
     std::vector<double> times;
     std::size_t findings = 0;
     for (int r = 0; r < rounds; ++r) {

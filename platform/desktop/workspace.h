@@ -4,6 +4,7 @@
 // answer only says whether the desktop took the request.
 
 #include <string>
+#include <vector>
 
 namespace kelvo::platform {
 
@@ -17,6 +18,9 @@ public:
     virtual bool openAddress(const std::string& address) = 0;
     // Opens the folder that holds the person's trashed files.
     virtual void openTrash() = 0;
+    // Starts a desktop program (a settings window) on its own, not as a
+    // child that ends with the app; false when it could not be started.
+    virtual bool launch(const std::string& program, const std::vector<std::string>& args) = 0;
 };
 
 }  // namespace kelvo::platform

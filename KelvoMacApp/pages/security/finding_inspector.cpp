@@ -79,9 +79,11 @@ void FindingInspector::showFinding(const security::Finding& finding) {
     }
 
     auto* actions = addBlock();
-    for (const auto& action : finding.actions)
+    for (const auto& action : finding.actions) {
+        if (!findingActionShown(action, finding)) continue;
         actions->addWidget(new FindingActionButton(context_, action, finding, StyledButton::Style::secondary, content()),
                            0, Qt::AlignLeft);
+    }
 }
 
 }  // namespace kelvo::app

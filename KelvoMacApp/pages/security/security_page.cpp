@@ -180,8 +180,9 @@ std::unique_ptr<QMenu> SecurityPage::findingMenu(int row) {
     security::Finding finding = *rows_->row(row).finding;
     auto menu = std::make_unique<QMenu>(this);
     for (const auto& action : finding.actions) {
+        if (!findingActionShown(action, finding)) continue;
         QAction* item = menu->addAction(findingActionLabel(context_.model, action), this,
-                                        [this, action] { performFindingAction(context_, action); });
+                                        [this, action, finding] { performFindingAction(context_, action, finding); });
         item->setEnabled(findingActionEnabled(context_.model, action));
     }
     return menu;

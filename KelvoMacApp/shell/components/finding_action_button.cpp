@@ -1,7 +1,9 @@
 #include "KelvoMacApp/shell/components/finding_action_button.h"
 
+#include <QFile>
 #include <QUrl>
 
+#include "KelvoMacApp/shell/components/settings_opening.h"
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
@@ -21,14 +23,22 @@ bool findingActionEnabled(const AppModel& model, const security::FindingAction& 
     return action.kind != Kind::trash || !model.basket().contains(action.payload);
 }
 
-void performFindingAction(AppContext& context, const security::FindingAction& action) {
+bool findingActionShown(const security::FindingAction& action, const security::Finding& finding) {
+    return action.kind != Kind::openSettings || settingsOpening(action.payload, finding).has_value();
+}
+
+void performFindingAction(AppContext& context, const security::FindingAction& action,
+                          const security::Finding& finding) {
     switch (action.kind) {
     case Kind::openSettings:
-        // An address that does not parse does nothing; one this system cannot
-        // open is refused by the workspace.
-        if (QUrl address(QString::fromStdString(action.payload), QUrl::StrictMode);
-            address.isValid() && !address.scheme().isEmpty())
-            context.workspace.openAddress(action.payload);
+        // Looked up again: the program may have gone since the button was made.
+        if (auto opening = settingsOpening(action.payload, finding)) {
+            if (const auto* folder = std::get_if<FolderToOpen>(&*opening)) {
+                QUrl address = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder->path)));
+                context.workspace.openAddress(address.toString(QUrl::FullyEncoded).toStdString());
+            } else if (const auto* program = std::get_if<platform::ProgramLaunch>(&*opening))
+                context.workspace.launch(program->program, program->args);
+        }
         return;
     case Kind::reveal:
         context.workspace.reveal(action.payload);
@@ -46,7 +56,7 @@ FindingActionButton::FindingActionButton(AppContext& context, security::FindingA
       action_(std::move(action)),
       finding_(std::move(finding)),
       observer_([this] { refresh(); }, this) {
-    connect(this, &QAbstractButton::clicked, this, [this] { performFindingAction(context_, action_); });
+    connect(this, &QAbstractButton::clicked, this, [this] { performFindingAction(context_, action_, finding_); });
     refresh();
 }
 

@@ -20,9 +20,13 @@ inline constexpr const char* kLoginItemCategory = "login_item";
 QString findingActionLabel(const AppModel& model, const security::FindingAction& action);
 // False only for a trash action whose file is already in the plan.
 bool findingActionEnabled(const AppModel& model, const security::FindingAction& action);
-// Opens the settings address (nothing when it is not an address or cannot
-// be opened here), reveals the file, or asks the model to plan the file.
-void performFindingAction(AppContext& context, const security::FindingAction& action);
+// False for a settings action with nothing to open on this desktop: such an
+// action gets no button and no menu item.
+bool findingActionShown(const security::FindingAction& action, const security::Finding& finding);
+// Opens what stands for the settings here (settingsOpening), reveals the
+// file, or asks the model to plan the file.
+void performFindingAction(AppContext& context, const security::FindingAction& action,
+                          const security::Finding& finding);
 
 class FindingActionButton : public StyledButton {
 public:

@@ -1,8 +1,9 @@
 """The security check as a new user meets it: opening "Security check" runs
 the check, an unsigned program started at login is listed under "Runs at
-login", the inspector tells what it is, "Add to plan" puts its unit into the
-plan, the review moves it to the Trash, History lists it, and checking again
-drops the finding.
+login", the inspector tells what it is, every "Open Settings" shown opens a
+settings program or a folder (recording stand-ins on PATH), "Add to plan" puts
+its unit into the plan, the review moves it to the Trash, History lists it,
+and checking again drops the finding.
 
 drive_security_check.py <Kelvo executable> <screenshot folder> <work folder>
 """
@@ -12,8 +13,8 @@ import shutil
 import subprocess
 import time
 
-from drive_app import (accessible, check, click, finish, key, make_home, named, nodes, press, screenshot, start_app,
-                       stop, wait_for)
+from drive_app import (WORK, accessible, check, click, finish, key, make_home, named, nodes, press, screenshot,
+                       start_app, stop, wait_for)
 
 TITLE = "mine runs an unsigned program"
 
@@ -45,12 +46,6 @@ def trash_list(home):
     return [line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2]
 
 
-def processes_of(pid):
-    """The app's child processes now."""
-    out = subprocess.run(["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True).stdout
-    return out.split()
-
-
 def button(app, name, timeout=10):
     return named(app, "push button", name, timeout)
 
@@ -59,7 +54,61 @@ def inspector_texts(app):
     return [n[1] for n in nodes(app) if n[1]]
 
 
+# The desktop's settings programs the app may start, and the opener of
+# folders: each writes its name and arguments to the record.
+OPENERS = ("xdg-open", "gnome-disks", "partitionmanager", "gufw", "firewall-config", "systemsettings",
+           "gnome-software", "plasma-discover", "software-properties-gtk", "software-properties-qt",
+           "gnome-control-center", "lightdm-settings")
+
+
+def recording_openers():
+    folder = os.path.join(WORK, "settings-bin")
+    os.makedirs(folder, exist_ok=True)
+    record = os.path.join(WORK, "settings-opened.txt")
+    for name in OPENERS:
+        program = os.path.join(folder, name)
+        with open(program, "w") as f:
+            f.write(f"#!/bin/sh\necho {name} \"$@\" >> '{record}'\n")
+        os.chmod(program, 0o755)
+    os.environ["PATH"] = folder + os.pathsep + os.environ["PATH"]
+    return record
+
+
+def recorded(record):
+    try:
+        with open(record) as f:
+            return f.read().splitlines()
+    except OSError:
+        return []
+
+
+def press_every_open_settings(app, record):
+    """Selects each listed row; where the inspector offers "Open Settings",
+    presses it and waits for the record to name what opened."""
+    titles = [n[1] for n in nodes(app) if n[0] == "list item" and n[1]]
+    pressed = 0
+    for title in titles:
+        row = accessible(app, lambda n, t=title: n.getRoleName() == "list item" and n.name == t, timeout=5)
+        if row is None:
+            continue
+        click(row)
+        time.sleep(0.5)
+        settings = button(app, "Open Settings", timeout=2)
+        if settings is None:
+            continue
+        before = len(recorded(record))
+        press(settings)
+        deadline = time.time() + 15
+        while time.time() < deadline and len(recorded(record)) == before:
+            time.sleep(0.2)
+        lines = recorded(record)[before:]
+        check(f'"Open Settings" on "{title}" opens a settings program or a folder', bool(lines), lines)
+        pressed += 1
+    return pressed
+
+
 def walk():
+    record = recording_openers()
     home = security_home()
     unit = os.path.join(home, ".config", "systemd", "user", "mine.service")
     process, app = start_app(home)
@@ -81,8 +130,9 @@ def walk():
     check(f'"To review" lists "{TITLE}"', bool(finding), names)
     check('tagged "Needs attention"', bool(finding) and finding[0][2].startswith("Needs attention"), finding)
     check('under "Runs at login"', "Runs at login" in names and bool(finding), names)
-    skipped = [n for n in rows if "file access" in n[1]]
-    check("the privacy skipped line shows", bool(skipped), names)
+    skipped = [n for n in rows if "sandbox" in n[1]]
+    check("the privacy area says only sandboxed apps ask", bool(skipped), names)
+    check("nothing asks for file access", not any("needs file access" in n[1] for n in rows), names)
     time.sleep(0.5)
     screenshot("security-to-review.png")
 
@@ -100,13 +150,22 @@ def walk():
     time.sleep(0.5)
     screenshot("security-inspector.png")
 
-    before = processes_of(process.pid)
     settings = button(app, "Open Settings")
     if settings is not None:
         press(settings)
-        time.sleep(1.0)
-    check('"Open Settings" starts no process', settings is not None and processes_of(process.pid) == before,
-          (before, processes_of(process.pid)))
+    deadline = time.time() + 15
+    while time.time() < deadline and not recorded(record):
+        time.sleep(0.2)
+    folder = "file://" + os.path.dirname(unit)
+    check('"Open Settings" opens the unit\'s folder in Files', recorded(record) == [f"xdg-open {folder}"],
+          recorded(record))
+
+    pressed = press_every_open_settings(app, record)
+    check('every "Open Settings" shown was pressed', pressed >= 1, pressed)
+    row = accessible(app, lambda n: n.getRoleName() == "list item" and n.name == TITLE)
+    if row is not None:
+        click(row)
+    wait_for(app, lambda n: n[1] == "~/bin/mytool", timeout=10)
 
     add = button(app, "Add to plan")
     if add is not None:

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/workspace.h"
@@ -18,11 +19,16 @@ public:
         return !refused.contains(address);
     }
     void openTrash() override { ++trashOpened; }
+    bool launch(const std::string& program, const std::vector<std::string>& args) override {
+        launched.push_back({program, args});
+        return true;
+    }
 
     std::vector<std::string> revealed;
     std::vector<std::string> opened;
     std::set<std::string> refused;
     int trashOpened = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> launched;
 };
 
 }  // namespace kelvo::platform

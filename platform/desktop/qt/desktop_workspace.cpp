@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include "platform/app_support.h"
@@ -34,6 +35,12 @@ void DesktopWorkspace::openTrash() {
     auto data = application_support_dir();
     if (!data) return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(*data + "/Trash/files")));
+}
+
+bool DesktopWorkspace::launch(const std::string& program, const std::vector<std::string>& args) {
+    QStringList arguments;
+    for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+    return QProcess::startDetached(QString::fromStdString(program), arguments);
 }
 
 }  // namespace kelvo::platform

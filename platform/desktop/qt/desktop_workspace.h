@@ -1,7 +1,8 @@
 #pragma once
 // The freedesktop workspace: reveal through org.freedesktop.FileManager1 on
 // the session bus, else open the parent folder; addresses through the
-// desktop's handlers; the Trash is $XDG_DATA_HOME/Trash/files. Never a shell.
+// desktop's handlers; programs started detached; the Trash is
+// $XDG_DATA_HOME/Trash/files. Never a shell.
 
 #include <string_view>
 
@@ -19,6 +20,7 @@ public:
     void reveal(const std::string& path) override;
     bool openAddress(const std::string& address) override;
     void openTrash() override;
+    bool launch(const std::string& program, const std::vector<std::string>& args) override;
 };
 
 }  // namespace kelvo::platform
