@@ -143,7 +143,7 @@ TEST(ProposePhotosTool, ReplacesTheSelectionWithTheUnionAndOpensTheFirstCategory
     EXPECT_EQ(f.model->runner().agentActivity().front().detail, "2 items · ≤2.5 MB");
     EXPECT_EQ(proposed.text(),
               R"({"items":2,"note":"Nothing is deleted. The person reviews the selection in Kelvo's Photos view and )"
-              R"(decides; macOS asks once more before anything moves to Recently Deleted.","size":"≤2.5 MB",)"
+              R"(decides; Kelvo asks once more before anything moves to Recently Deleted.","size":"≤2.5 MB",)"
               R"("status":"waiting_for_review"})");
 
     // Beside Live Photos another category is the tab shown; without a reason none.

@@ -102,7 +102,7 @@ QCoro::Task<JSON> AgentTools::toolProposePhotos(JSON arguments, std::string clie
          {"items", JSON::fromInteger(items)},
          {"size", JSON(format::upTo(bytes))},
          {"note", JSON("Nothing is deleted. The person reviews the selection in Kelvo's Photos view and decides; "
-                       "macOS asks once more before anything moves to Recently Deleted.")}});
+                       "Kelvo asks once more before anything moves to Recently Deleted.")}});
 }
 
 }  // namespace kelvo::app
