@@ -445,12 +445,12 @@ QString output(const QString& program, const QStringList& arguments, const fs::p
 TEST(LinuxWords, HarnessOutputNamesNoMacThings) {
     kelvo::testing::ScratchDir scratch;
     const fs::path home = makeHome(scratch / "home");
-    const QString kelvo = KELVO_CLI_PATH;
+    const QString tool = KELVO_CLI_PATH;
     const QString homeText = QString::fromStdString(home.string());
     QStringList printed;
-    printed << output(kelvo, {"--help"}, home) << output(kelvo, {"cleanup", "--projects"}, home)
-            << output(kelvo, {"map", homeText}, home) << output(kelvo, {"large", homeText, "--min-mb", "0"}, home)
-            << output(kelvo, {"history"}, home);
+    printed << output(tool, {"--help"}, home) << output(tool, {"cleanup", "--projects"}, home)
+            << output(tool, {"map", homeText}, home) << output(tool, {"large", homeText, "--min-mb", "0"}, home)
+            << output(tool, {"history"}, home);
     kelvo::testing::write_file(scratch / "facts.json",
                                R"({"diskEncryption": "off", "firewall": "off", "securityUpdates": "off",)"
                                R"( "autologinUser": "guest"})");
