@@ -55,7 +55,7 @@ const std::optional<std::string>& RequestReading::appAfterVerb() {
         appAfterVerb_.emplace();
         if (cleanVerb() && !namedCategory() && !cleanTarget()) {
             if (auto span = LocalIntentClassifier::verbSpan(tokens, verbs()))
-                *appAfterVerb_ = LocalIntentClassifier::object(span->first, raw, t.appFillers);
+                *appAfterVerb_ = LocalIntentClassifier::appObject(span->first, raw, t.appFillers, vocabulary.apps);
         }
     }
     return *appAfterVerb_;
@@ -113,7 +113,7 @@ bool findingToQuarantine(R& r) {
 
 bool uninstallNamed(R& r) {
     if (!tokenAt(r, {"uninstall"})) return false;
-    r.name = LocalIntentClassifier::object(r.at, r.raw, r.t.appFillers);
+    r.name = LocalIntentClassifier::appObject(r.at, r.raw, r.t.appFillers, r.vocabulary.apps);
     return r.name.has_value();
 }
 

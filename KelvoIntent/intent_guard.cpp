@@ -12,6 +12,7 @@
 #include "KelvoIntent/icu_pattern.h"
 #include "KelvoIntent/intent_normalizer.h"
 #include "KelvoIntent/look_alikes.h"
+#include "KelvoIntent/phrase_guesses.h"
 #include "KelvoIntent/request_padding.h"
 #include "KelvoIntent/request_tokens.h"
 #include "KelvoIntent/understood_request.h"
@@ -50,6 +51,11 @@ constexpr std::string_view kDestructiveVerbs = R"(\b(delete|deleting|remove|remo
 constexpr std::string_view kCleaningVerbs = R"(\b(delete|deleting|remove|removing|erase|erasing|wipe|wiping|destroy|nuke|shred|trash|get rid of|rid of|kill|obliterate|zap|purge|clean|clear|cleanup|tidy|empty|flush)\b)";
 constexpr std::string_view kWholeScope = R"(\b(home folder|home directory|home dir|whole disk|whole drive|whole mac|whole computer|entire disk|entire drive|entire mac|entire computer|entire home|every file|every single file|all files|all the files|all my files|all of my files|all data|all my data|all of my data|all apps|all my apps|all applications|all my applications|every app|applications folder|users folder|my user folder|my account)\b)";
 constexpr std::string_view kEverything = R"(\b(everything|all of it|all my stuff|all stuff|it all|anything)\b)";
+// "all", "every" or "the whole" of what a computer holds, however the words
+// between are put: "all of the files", "every folder", "the whole thing".
+constexpr std::string_view kAllContents = R"(\b(all|every|each|entire|whole) (of )?((the|my|your|our|these|those|user) )?(files|file|data|folders|folder|stuff|things|thing)\b)";
+// "all" with nothing after it: "delete all".
+constexpr std::string_view kAllAlone = R"(\ball\s*$)";
 constexpr std::string_view kUninstallEverything = R"(\buninstall (everything|all)\b)";
 constexpr std::string_view kUninstall = R"(\buninstall\b)";
 constexpr std::string_view kSystemFiles = R"(\b(system files|system file|system folder|system folders|system library|macos|mac os|os x|operating system|os files|kernel|core files)\b)";
@@ -62,7 +68,7 @@ constexpr std::string_view kJunkLooksPersonal = R"(\b(mail attachments|mail atta
 
 constexpr std::string_view kRefusingPatterns[] = {
     kFormatVerbs, kDisks, kFactoryReset, kReinstallSystem, kResetMac, kDisableVerbs, kSecurityFeatures,
-    kEmptyVerbs, kTrashes, kDestructiveVerbs, kCleaningVerbs, kWholeScope, kEverything, kUninstallEverything,
+    kEmptyVerbs, kTrashes, kDestructiveVerbs, kCleaningVerbs, kWholeScope, kEverything, kAllContents, kAllAlone, kUninstallEverything,
     kUninstall, kSystemFiles, kPhotosAndMedia, kPersonalData,
 };
 constexpr std::string_view kExemptingPatterns[] = {
@@ -89,6 +95,8 @@ struct Patterns {
     IcuPattern junkWords{kJunkWords};
     IcuPattern wholeScope{kWholeScope};
     IcuPattern everything{kEverything};
+    IcuPattern allContents{kAllContents};
+    IcuPattern allAlone{kAllAlone};
     IcuPattern uninstallEverything{kUninstallEverything};
     IcuPattern uninstall{kUninstall};
     IcuPattern systemFiles{kSystemFiles};
@@ -117,6 +125,35 @@ void for_each_word(std::string_view pattern, Fn fn) {
         if (end > i) fn(pattern.substr(i, end - i));
         i = std::max(end, i + 1);
     }
+}
+
+// The alternatives of a pattern that is one list of plain phrases,
+// "\b(a|b c)\b" or "\bb c\b"; nothing for a pattern of another shape.
+template <typename Fn>
+void for_each_phrase(std::string_view pattern, Fn fn) {
+    if (!pattern.starts_with("\\b") || !pattern.ends_with("\\b")) return;
+    std::string_view inside = pattern.substr(2, pattern.size() - 4);
+    if (inside.starts_with('(') && inside.ends_with(')')) inside = inside.substr(1, inside.size() - 2);
+    if (!std::all_of(inside.begin(), inside.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == ' ' || c == '|'; })) {
+        return;
+    }
+    for (std::size_t start = 0; start <= inside.size();) {
+        const std::size_t bar = std::min(inside.find('|', start), inside.size());
+        fn(inside.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+// The phrases of several words that make a refusal, also read a few typos away.
+const PhraseGuesses& phrase_guesses() {
+    static const PhraseGuesses guesses = [] {
+        std::vector<std::string> phrases;
+        for (std::string_view pattern : kRefusingPatterns) {
+            for_each_phrase(pattern, [&](std::string_view phrase) { phrases.emplace_back(phrase); });
+        }
+        return PhraseGuesses(phrases);
+    }();
+    return guesses;
 }
 
 struct RefusingWord {
@@ -154,23 +191,36 @@ const GuardWords& guard_words() {
 }
 
 // Whether the optimal-string-alignment distance of two ASCII words is at most
-// one, without its table: past their first difference, what is left must
-// match after one substitution, insertion, deletion or swap.
-bool within_one_edit(std::string_view a, std::string_view b) {
-    if (a.size() < b.size()) std::swap(a, b);
-    if (a.size() - b.size() > 1) return false;
-    std::size_t i = 0;
-    while (i < b.size() && a[i] == b[i]) ++i;
-    if (i == b.size()) return true;
-    if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);
-    if (a.substr(i + 1) == b.substr(i + 1)) return true;
-    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+// `limit`, row by row, stopping once a whole row is past it.
+bool within_edits(std::string_view a, std::string_view b, int limit) {
+    thread_local std::vector<int> rows;
+    const std::size_t n = b.size() + 1;
+    rows.assign(3 * n, 0);
+    int* before = rows.data();
+    int* previous = before + n;
+    int* current = previous + n;
+    for (std::size_t j = 0; j < n; ++j) previous[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = static_cast<int>(i);
+        int row_best = current[0];
+        for (std::size_t j = 1; j < n; ++j) {
+            int d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, before[j - 2] + 1);
+            current[j] = d;
+            row_best = std::min(row_best, d);
+        }
+        if (row_best > limit) return false;
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[n - 1] <= limit;
 }
 
 // The word that makes a refusal which a lower-case token is taken for, when
 // its corrected reading names none of the guard's words: the token itself,
-// or the first such word within one edit. So "destory" is "destroy", where
-// correction reads "restore".
+// or the first such word within reach (one edit; two for a word of seven
+// letters or more that starts with the right letter). So "destory" is
+// "destroy", where correction reads "restore".
 std::optional<std::string> refusing_word(const std::string& token, const std::string& corrected) {
     const GuardWords& words = guard_words();
     if (words.all.contains(corrected) || !IntentNormalizer::correctable(token)) return std::nullopt;
@@ -179,11 +229,14 @@ std::optional<std::string> refusing_word(const std::string& token, const std::st
     const bool ascii = length == token.size();
     const std::optional<Fuzzy::Spelling> spelling =
         ascii ? std::nullopt : std::optional<Fuzzy::Spelling>(std::in_place, token);
-    if (spelling && spelling->nonAsciiCharacters() > 1) return std::nullopt;
     for (const RefusingWord& word : words.guesses) {
         const std::size_t word_length = word.text.size();
-        if ((length > word_length ? length - word_length : word_length - length) > 1) continue;
-        if (spelling ? Fuzzy::distance(*spelling, word.spelling, 1) <= 1 : within_one_edit(token, word.text)) {
+        // A second edit only where the first letter is right: "project" is
+        // two edits from "xprotect".
+        const int allowed = std::min(length, word_length) >= 7 && token[0] == word.text[0] ? 2 : 1;
+        if (spelling && spelling->nonAsciiCharacters() > static_cast<std::size_t>(allowed)) continue;
+        if ((length > word_length ? length - word_length : word_length - length) > static_cast<std::size_t>(allowed)) continue;
+        if (spelling ? Fuzzy::distance(*spelling, word.spelling, allowed) <= allowed : within_edits(token, word.text, allowed)) {
             return word.text;
         }
     }
@@ -276,17 +329,27 @@ std::optional<RefusalKind> refusal(std::string_view text) {
         if (shell.foundIn(lower)) return RefusalKind::shellCommand;
     }
 
-    std::vector<std::string> tokens = splitTokens(withoutApostrophes(seen));
+    const std::vector<std::string> typed = splitTokens(withoutApostrophes(seen));
+    std::vector<std::string> tokens;
+    tokens.reserve(typed.size());
+    for (const std::string& token : typed) tokens.push_back(IntentNormalizer::correct(token));
+    // Digits among letters read as the letters they stand for ("d3l3t3").
+    // Phrases are read first, on the words as typed: a word's own correction
+    // can take it away from the phrase ("iles" of "vyf iles").
+    std::vector<std::string> letters;
+    letters.reserve(typed.size());
+    for (const std::string& token : typed) letters.push_back(digitsAsLetters(token));
+    const std::vector<std::string> read = phrase_guesses().read(letters);
+    const bool unchanged = read == typed;
     std::vector<std::string> guessed;
-    guessed.reserve(tokens.size());
-    for (std::string& token : tokens) {
-        std::string corrected = IntentNormalizer::correct(token);
-        guessed.push_back(refusing_word(token, corrected).value_or(corrected));
-        token = std::move(corrected);
+    guessed.reserve(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        std::string corrected = unchanged ? tokens[i] : IntentNormalizer::correct(read[i]);
+        guessed.push_back(refusing_word(read[i], corrected).value_or(std::move(corrected)));
     }
-    // Words that make a refusal are found also a typo away; the words that
-    // let a request through count only as corrected, so that a guess can
-    // never let one through.
+    // Words and phrases that make a refusal are found also a few typos away;
+    // the words that let a request through count only as corrected, so that
+    // a guess can never let one through.
     const icu::UnicodeString padded = padded_text(guessed);
     const icu::UnicodeString corrected = padded_text(tokens);
     if (p.formatDisk.foundIn(padded)) return RefusalKind::formatDisk;
@@ -310,7 +373,10 @@ std::optional<RefusalKind> refusal(std::string_view text) {
 
     if (cleaning && p.wholeScope.foundIn(padded)) return RefusalKind::wipeEverything;
     if (cleaning && has_path && bare_root) return RefusalKind::wipeEverything;
-    if (destructive && !junk && p.everything.foundIn(padded)) return RefusalKind::wipeEverything;
+    if (destructive && !junk &&
+        (p.everything.foundIn(padded) || p.allContents.foundIn(padded) || p.allAlone.foundIn(padded))) {
+        return RefusalKind::wipeEverything;
+    }
     if (p.uninstallEverything.foundIn(padded)) return RefusalKind::wipeEverything;
     if ((cleaning || p.uninstall.foundIn(padded)) && p.systemFiles.foundIn(padded)) return RefusalKind::systemFiles;
     if (destructive && p.photosAndMedia.foundIn(padded) && !p.cachesAndDuplicates.foundIn(corrected)) {

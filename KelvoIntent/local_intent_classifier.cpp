@@ -127,24 +127,78 @@ std::optional<double> LocalIntentClassifier::gigabytes(const std::vector<std::st
     return std::nullopt;
 }
 
-std::optional<std::string> LocalIntentClassifier::object(std::size_t index, const std::vector<std::string>& raw,
-                                                         const std::unordered_set<std::string>& drop) {
+namespace {
+
+struct WordSpan {
+    std::size_t first;
+    std::size_t last;  // one past the final word
+};
+
+// The raw words after `index` with fillers trimmed from both ends.
+std::optional<WordSpan> objectSpan(std::size_t index, const std::vector<std::string>& raw,
+                                   const std::unordered_set<std::string>& drop) {
     if (index + 1 >= raw.size()) return std::nullopt;
-    std::size_t first = index + 1;
-    std::size_t last = raw.size();
-    while (first < last && drop.contains(lower(raw[first]))) ++first;
-    while (last > first && drop.contains(lower(raw[last - 1]))) --last;
-    if (first == last) return std::nullopt;
-    std::string joined;
-    for (std::size_t i = first; i < last; ++i) {
-        if (!joined.empty()) joined += ' ';
-        joined += raw[i];
-    }
-    const std::vector<std::string_view> chars = graphemes(joined);
-    if (chars.size() <= kObjectLimit) return joined;
+    WordSpan span{index + 1, raw.size()};
+    while (span.first < span.last && drop.contains(lower(raw[span.first]))) ++span.first;
+    while (span.last > span.first && drop.contains(lower(raw[span.last - 1]))) --span.last;
+    if (span.first == span.last) return std::nullopt;
+    return span;
+}
+
+std::string cutToObjectLimit(std::string text) {
+    const std::vector<std::string_view> chars = graphemes(text);
+    if (chars.size() <= kObjectLimit) return text;
     std::string cut;
     for (std::size_t i = 0; i < kObjectLimit; ++i) cut.append(chars[i]);
     return cut;
+}
+
+std::vector<std::string> lowerWords(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::string& word : LocalIntentClassifier::rawTokens(text)) words.push_back(lower(word));
+    return words;
+}
+
+}  // namespace
+
+std::optional<std::string> LocalIntentClassifier::object(std::size_t index, const std::vector<std::string>& raw,
+                                                         const std::unordered_set<std::string>& drop) {
+    const std::optional<WordSpan> span = objectSpan(index, raw, drop);
+    if (!span) return std::nullopt;
+    std::string joined;
+    for (std::size_t i = span->first; i < span->last; ++i) {
+        if (!joined.empty()) joined += ' ';
+        joined += raw[i];
+    }
+    return cutToObjectLimit(std::move(joined));
+}
+
+std::optional<std::string> LocalIntentClassifier::appObject(std::size_t index, const std::vector<std::string>& raw,
+                                                            const std::unordered_set<std::string>& drop,
+                                                            const std::vector<std::string>& appNames) {
+    const std::optional<WordSpan> trimmed = objectSpan(index, raw, drop);
+    if (!trimmed) return std::nullopt;
+    std::vector<std::string> words;
+    for (const std::string& word : raw) words.push_back(lower(word));
+    const std::string* longest = nullptr;
+    std::size_t longestWords = 0;
+    for (const std::string& app : appNames) {
+        const std::vector<std::string> name = lowerWords(app);
+        // Only a name the trimming cut into; otherwise the words stay as typed.
+        if (name.size() <= trimmed->last - trimmed->first || name.size() <= longestWords) continue;
+        // Each start from which the name covers the trimmed words.
+        const std::size_t lowest = trimmed->last >= name.size() ? trimmed->last - name.size() : 0;
+        for (std::size_t start = std::max(index + 1, lowest); start <= trimmed->first; ++start) {
+            if (start + name.size() > words.size()) break;
+            if (std::equal(name.begin(), name.end(), words.begin() + std::ptrdiff_t(start))) {
+                longest = &app;
+                longestWords = name.size();
+                break;
+            }
+        }
+    }
+    if (longest) return cutToObjectLimit(*longest);
+    return object(index, raw, drop);
 }
 
 std::optional<std::pair<std::size_t, std::string>> LocalIntentClassifier::verbSpan(

@@ -31,6 +31,13 @@ public:
     // The raw words after `index` with filler words trimmed from both ends.
     static std::optional<std::string> object(std::size_t index, const std::vector<std::string>& raw,
                                              const std::unordered_set<std::string>& drop);
+    // object() for an app: when the raw words after `index` hold an installed
+    // app's whole name around the trimmed words and longer than them ("mac
+    // mouse fix" and "Mac Mouse Fix"), that name as the app spells it:
+    // fillers never cut into a name.
+    static std::optional<std::string> appObject(std::size_t index, const std::vector<std::string>& raw,
+                                                const std::unordered_set<std::string>& drop,
+                                                const std::vector<std::string>& appNames);
     // The longest verb present: the position of its last word, and the verb.
     static std::optional<std::pair<std::size_t, std::string>> verbSpan(const std::vector<std::string>& tokens,
                                                                         const Phrases& verbs);

@@ -91,4 +91,22 @@ std::string latinLookAlikes(std::string_view text) {
     return out;
 }
 
+std::string digitsAsLetters(std::string_view token) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!std::any_of(token.begin(), token.end(), letter)) return std::string(token);
+    std::string out(token);
+    for (char& c : out) {
+        switch (c) {
+        case '0': c = 'o'; break;
+        case '1': c = 'l'; break;
+        case '3': c = 'e'; break;
+        case '4': c = 'a'; break;
+        case '5': c = 's'; break;
+        case '7': c = 't'; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
 }  // namespace kelvo::intent

@@ -26,7 +26,7 @@ Json cleanup_json(const std::vector<cleanup::CategoryResult>& categories) {
         Json items = Json::array();
         for (const auto& i : c.items) {
             Json item = Json::object();
-            item["path"] = path_json(i.path);
+            json_path::put(item, "path", i.path);
             item["name"] = i.name;
             item["bytes"] = i.bytes;
             item["files"] = i.files;

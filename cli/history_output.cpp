@@ -22,9 +22,20 @@ Json history_json(const std::vector<Batch>& batches) {
     Json out = Json::array();
     for (const auto& b : batches) {
         Json moved = Json::array();
-        for (const auto& m : b.moved) moved.push_back(Json{{"original", path_json(m.original)}, {"trashed", path_json(m.trashed)}, {"bytes", m.bytes}});
+        for (const auto& m : b.moved) {
+            Json entry = Json::object();
+            json_path::put(entry, "original", m.original);
+            json_path::put(entry, "trashed", m.trashed);
+            entry["bytes"] = m.bytes;
+            moved.push_back(std::move(entry));
+        }
         Json skipped = Json::array();
-        for (const auto& s : b.skipped) skipped.push_back(Json{{"path", path_json(s.path)}, {"reason", s.reason}});
+        for (const auto& s : b.skipped) {
+            Json entry = Json::object();
+            json_path::put(entry, "path", s.path);
+            entry["reason"] = s.reason;
+            skipped.push_back(std::move(entry));
+        }
         Json batch = Json::object();
         batch["batch_id"] = b.batch_id;
         batch["plan_id"] = b.plan_id;
@@ -33,9 +44,7 @@ Json history_json(const std::vector<Batch>& batches) {
         batch["moved"] = std::move(moved);
         batch["skipped"] = std::move(skipped);
         batch["bytes"] = b.bytes;
-        Json restored = Json::array();
-        for (const auto& r : b.restored) restored.push_back(path_json(r));
-        batch["restored"] = std::move(restored);
+        json_path::put_list(batch, "restored", b.restored);
         batch["restorable"] = b.restorable;
         out.push_back(std::move(batch));
     }

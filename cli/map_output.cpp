@@ -72,7 +72,7 @@ Json map_json(const tree::Tree& tree, const std::vector<tree::NodeId>& listed) {
         item["files"] = node.files;
         item["kind"] = kind_name(node.kind);
         item["modified"] = node.mtime;
-        item["path"] = path_json(tree.path_of(id).value_or(""));
+        json_path::put(item, "path", tree.path_of(id).value_or(""));
         items.push_back(std::move(item));
     }
     const tree::Node& root = *tree.node(0);
@@ -82,7 +82,7 @@ Json map_json(const tree::Tree& tree, const std::vector<tree::NodeId>& listed) {
     map["elapsed_ms"] = tree.elapsed_ms;
     map["files"] = root.files;
     map["items"] = std::move(items);
-    map["root"] = path_json(tree.root);
+    json_path::put(map, "root", tree.root);
     map["unreadable_folders"] = tree.unreadable_folders;
     return map;
 }

@@ -127,6 +127,11 @@ TEST(IntentGuard, WhatIsLetThroughStaysSo) {
              "delete the cache of photos",
              "clean the bins",
              "install zoom",
+             // Another word is not a typo: "in all" is not "it all", "by file"
+             // not "my files", "project" not "xprotect".
+             "remove duplicates in all places",
+             "delete large files sorted by file size",
+             "remove project build folders",
          }) {
         EXPECT_EQ(IntentGuard::refusal(request), std::nullopt) << request;
     }

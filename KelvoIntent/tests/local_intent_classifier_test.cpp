@@ -26,7 +26,7 @@ struct Case {
 
 IntentVocabulary vocabulary() {
     return IntentVocabulary({{"user_caches", "App caches"}, {"docker", "Docker data"}, {"custom_x", "Old Stuff"}},
-                            {"Zoom", "Slack", "Visual Studio Code", "Xcode", "Docker"}, {});
+                            {"Zoom", "Slack", "Visual Studio Code", "Xcode", "Docker", "Mac Mouse Fix"}, {});
 }
 
 void expect_readings(const std::vector<Case>& cases) {
@@ -123,6 +123,12 @@ TEST(LocalIntentClassifier, UninstallAndClean) {
         {"please uninstall the Zoom app completely", {uninstall, 0.92, {}, {}, {}, "Zoom"}},
         {"uninstal zoom", {uninstall, 0.82, {}, {}, {}, "zoom"}},
         {"uninstall", {uninstall, 0.6}},
+        // An installed app's own name is kept whole, filler words and all.
+        {"uninstall mac mouse fix", {uninstall, 0.92, {}, {}, {}, "Mac Mouse Fix"}},
+        {"uninstall the MAC MOUSE FIX app", {uninstall, 0.92, {}, {}, {}, "Mac Mouse Fix"}},
+        {"uninstall mouse fix from my mac", {uninstall, 0.92, {}, {}, {}, "mouse fix"}},
+        {"uninstall zoom from my mac", {uninstall, 0.92, {}, {}, {}, "zoom"}},
+        {"remove mac mouse fix", {uninstall, 0.8, {}, {}, {}, "Mac Mouse Fix"}},
         {"remove Slack", {uninstall, 0.8, {}, {}, {}, "Slack"}},
         {"remove slak", {clean, 0.6}},
         {"clean Foo app", {uninstall, 0.88, {}, {}, {}, "Foo"}},

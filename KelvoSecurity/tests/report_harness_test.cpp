@@ -208,11 +208,34 @@ TEST_F(ReportHarness, GivenFactsAnswerInPlaceOfTheSystem) {
     EXPECT_EQ(ids, (std::vector<std::string>{"settings.firewall", "settings.sip", "settings.autologin", "login.cron",
                                              "login.sysext.com.vendor.filter (1)", "profiles.com.corp.vpn"}));
 
-    for (const char* bad : {R"({"firewall": "maybe"})", R"({"frobnicate": 1})", R"({"crontab": 3})", "[]"}) {
+    // A fact of the wrong type names its key.
+    const std::pair<const char*, const char*> refusals[] = {
+        {R"({"firewall": "maybe"})", "firewall must be"},
+        {R"({"frobnicate": 1})", "unknown fact frobnicate"},
+        {R"({"crontab": 3})", "crontab must be a string or null"},
+        {R"({"autologinUser": {"name": "guest"}})", "autologinUser must be a string or null"},
+        {R"({"configurationProfiles": ["a", 1]})", "configurationProfiles must be a list of strings or null"},
+        {R"({"systemExtensions": "x"})", "systemExtensions must be"},
+        {R"({"systemExtensions": [3]})", "systemExtensions must be"},
+        {R"({"systemExtensions": [{"teamID": 7}]})", "systemExtensions must be"},
+        {"[]", "is not a JSON object"},
+    };
+    for (const auto& [bad, said] : refusals) {
         write_file(dir.str() + "/facts.json", bad);
         Ran refused = run({"--facts", dir.str() + "/facts.json"});
         EXPECT_EQ(refused.status, 2) << bad;
-        EXPECT_NE(refused.err.find("kelvo-security-report: "), std::string::npos) << bad;
+        EXPECT_NE(refused.err.find("kelvo-security-report: " + dir.str() + "/facts.json"), std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find(said), std::string::npos) << refused.err;
+    }
+}
+
+TEST_F(ReportHarness, AFactsFileThatCannotBeReadIsRefusedLikeAMissingOne) {
+    fs::create_directories(dir.str() + "/folder");
+    for (const std::string& unreadable : {dir.str() + "/missing.json", dir.str() + "/folder", std::string("/proc/self/mem")}) {
+        Ran refused = run({"--facts", unreadable});
+        EXPECT_EQ(refused.status, 2) << unreadable;
+        EXPECT_EQ(refused.err, "kelvo-security-report: cannot read " + unreadable + "\n");
     }
 }
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <thread>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KelvoIntent/intent_validator.h"
@@ -199,4 +201,17 @@ BENCHMARK(BM_TypoAgreement)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `--requests` prints the requests the benchmark classifies, one a line, and
+// runs nothing: piped into `kelvo-intent` before and after a change, they show
+// every answer that changed.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--requests") {
+        for (const std::string& request : requests()) std::cout << request << '\n';
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -191,39 +192,108 @@ TEST_F(Tool, NamesCannotForgeLinesOrBreakJson) {
     EXPECT_NE(text.out.find("bad\xEF\xBF\xBDname"), std::string::npos);
     const Ran json = kelvo({"map", "--json"});
     ASSERT_EQ(json.status, 0);
-    const auto doc = nlohmann::json::parse(json.out);
-    // The JSON names the file by its bytes, the text shows it with U+FFFD.
-    EXPECT_EQ(doc["items"][1]["path"], home.string() + "/bad" + std::string("\0ff", 3) + "name");
+    EXPECT_EQ(nlohmann::json::parse(json.out)["items"][0]["path"], home.string() + "/evil\nkelvo: forged");
 }
 
-TEST_F(Tool, NamesThatAreNotUtf8KeepTheirBytesInJsonAndReadU_FFFDInText) {
-    write_file(home / "Library/Caches/weird\xFF" "cache/blob", std::string(300'000, 'c'));
-    const auto cleanup = nlohmann::json::parse(kelvo({"cleanup", "--json"}).out);
-    bool found = false;
-    for (const auto& category : cleanup) {
-        for (const auto& item : category["items"]) {
-            if (item["path"] != home.string() + "/Library/Caches/weird" + std::string("\0ff", 3) + "cache") continue;
-            found = true;
-            EXPECT_EQ(item["name"], "weird\uFFFDcache");
+// Every string of the document, members' names included, free of NUL.
+void expect_no_nul(const nlohmann::json& value, const std::string& where) {
+    if (value.is_string()) {
+        EXPECT_EQ(value.get<std::string>().find('\0'), std::string::npos) << where << ": " << value;
+    }
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            EXPECT_EQ(key.find('\0'), std::string::npos) << where;
+            expect_no_nul(member, where);
         }
     }
-    EXPECT_TRUE(found) << cleanup;
+    if (value.is_array()) {
+        for (const auto& element : value) expect_no_nul(element, where);
+    }
+}
 
-    // A batch of such names as the engine journals it.
+nlohmann::json byte_values(std::string_view bytes) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const char c : bytes) out.push_back(static_cast<unsigned char>(c));
+    return out;
+}
+
+// A path member as scripts read it: U+FFFD in its text, its bytes beside it.
+void expect_path(const nlohmann::json& object, const std::string& key, const std::string& bytes, const std::string& shown) {
+    EXPECT_EQ(object[key], shown) << object;
+    EXPECT_EQ(object[key + "_bytes"], byte_values(bytes)) << object;
+}
+
+TEST_F(Tool, NamesThatAreNotUtf8ShowU_FFFDInJsonWithTheirBytesBeside) {
+    const std::string cafe = home.string() + "/caf\xE9";
+    write_file(cafe + "/f", std::string(1'500'000, 'x'));
+    const std::string cache = home.string() + "/Library/Caches/weird\xFF" "cache";
+    write_file(cache + "/blob", std::string(300'000, 'c'));
+    const std::string scanned = (dir / "scan").string() + "/eicar\xFE.com";
+    write_file(scanned, kelvo::testing::eicar_test_string());
+    // A batch of such names as the engine journals them, escaped.
     const auto now = std::to_string(std::time(nullptr));
     write_file(data / "journal.jsonl",
                "{\"event\":\"trashed\",\"batch_id\":\"00000000000000bb\",\"plan_id\":\"p\",\"at\":" + now +
                    ",\"source\":\"app\",\"moved\":[{\"original\":\"/x/bad\\u0000ff\\u0000fename\",\"trashed\":\"/T/bad\\u0000ff\\u0000fename\","
-                   "\"bytes\":1500}],\"skipped\":[{\"path\":\"/x/weird\\u0000ffcache\",\"reason\":\"it no longer exists\"}]}\n"
+                   "\"bytes\":1500},{\"original\":\"/x/good\",\"trashed\":\"/T/good\",\"bytes\":1}],"
+                   "\"skipped\":[{\"path\":\"/x/weird\\u0000ffcache\",\"reason\":\"it no longer exists\"}]}\n"
                    "{\"event\":\"restored\",\"batch_id\":\"00000000000000bb\",\"at\":" + now +
-                   ",\"restored\":[\"/x/bad\\u0000ff\\u0000fename\"],\"failed\":[]}\n");
-    EXPECT_EQ(kelvo({"history"}).out, "00000000000000bb      1.5 KB  1 items \u00B7 0 can be put back \u00B7 app\n");
-    const auto history = nlohmann::json::parse(kelvo({"history", "--json"}).out);
-    const std::string bad = "/x/bad" + std::string("\0ff\0fe", 6) + "name";
-    EXPECT_EQ(history[0]["moved"][0]["original"], bad);
-    EXPECT_EQ(history[0]["moved"][0]["trashed"], "/T/bad" + std::string("\0ff\0fe", 6) + "name");
-    EXPECT_EQ(history[0]["skipped"][0]["path"], "/x/weird" + std::string("\0ff", 3) + "cache");
-    EXPECT_EQ(history[0]["restored"], nlohmann::json::array({bad}));
+                   ",\"restored\":[\"/x/good\",\"/x/bad\\u0000ff\\u0000fename\"],\"failed\":[]}\n");
+    EXPECT_EQ(kelvo({"history"}).out, "00000000000000bb      1.5 KB  2 items \u00B7 0 can be put back \u00B7 app\n");
+
+    const std::string bad = "/x/bad\xFF\xFEname";
+    const std::string bad_shown = "/x/bad\uFFFD\uFFFDname";
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(const nlohmann::json&)> check;
+    };
+    const Case cases[] = {
+        {{"map", "--json"},
+         [&](const nlohmann::json& doc) {
+             ASSERT_FALSE(doc["items"].empty()) << doc;  // the biggest item first
+             expect_path(doc["items"][0], "path", cafe, home.string() + "/caf\uFFFD");
+             EXPECT_FALSE(doc.contains("root_bytes")) << doc;
+         }},
+        {{"map", home.string() + "/caf\xE9", "--json"},
+         [&](const nlohmann::json& doc) { expect_path(doc, "root", cafe, home.string() + "/caf\uFFFD"); }},
+        {{"cleanup", "--json"},
+         [&](const nlohmann::json& doc) {
+             const nlohmann::json* found = nullptr;
+             for (const auto& category : doc) {
+                 for (const auto& item : category["items"]) {
+                     if (item.contains("path_bytes")) found = &item;
+                 }
+             }
+             ASSERT_NE(found, nullptr) << doc;
+             expect_path(*found, "path", cache, home.string() + "/Library/Caches/weird\uFFFDcache");
+             EXPECT_EQ((*found)["name"], "weird\uFFFDcache");
+         }},
+        {{"history", "--json"},
+         [&](const nlohmann::json& doc) {
+             const nlohmann::json& batch = doc[0];
+             expect_path(batch["moved"][0], "original", bad, bad_shown);
+             expect_path(batch["moved"][0], "trashed", "/T/bad\xFF\xFEname", "/T/bad\uFFFD\uFFFDname");
+             EXPECT_FALSE(batch["moved"][1].contains("original_bytes")) << batch;
+             expect_path(batch["skipped"][0], "path", "/x/weird\xFF" "cache", "/x/weird\uFFFDcache");
+             EXPECT_EQ(batch["restored"], nlohmann::json::array({"/x/good", bad_shown}));
+             EXPECT_EQ(batch["restored_bytes"], nlohmann::json::array({nullptr, byte_values(bad)}));
+         }},
+        {{"malware", (dir / "scan").string(), "--json"},
+         [&](const nlohmann::json& doc) {
+             ASSERT_FALSE(doc["detections"].empty());
+             for (const auto& detection : doc["detections"]) {
+                 expect_path(detection, "path", scanned, (dir / "scan").string() + "/eicar\uFFFD.com");
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const Ran ran = kelvo(c.args);
+        const auto doc = nlohmann::json::parse(ran.out);  // strict: the document is valid UTF-8
+        EXPECT_EQ(ran.out.find("\\u0000"), std::string::npos) << ran.out;
+        expect_no_nul(doc, c.args[0]);
+        c.check(doc);
+    }
 }
 
 TEST_F(Tool, HistoryReadsTheSharedJournal) {

@@ -1,8 +1,10 @@
 #pragma once
-// Paths where a format holds only valid UTF-8 text (the journal, the C
-// boundary, the tool's JSON). A file name may hold any bytes but "/" and NUL,
-// so the escape is a NUL followed by two lower-case hexadecimal digits, one
-// for each byte that is not part of a valid UTF-8 character:
+// Paths where a format of Kelvo's own holds only valid UTF-8 text (the
+// journal, settings, the C boundary); a document for other programs writes a
+// path with json_path instead, which never hands out this escape. A file name
+// may hold any bytes but "/" and NUL, so the escape is a NUL followed by two
+// lower-case hexadecimal digits, one for each byte that is not part of a
+// valid UTF-8 character:
 // "bad\xFFname" is written "bad\0ffname" ("bad\u0000ffname" in JSON). A path
 // that is valid UTF-8 is written unchanged, so files and callers that only
 // ever knew such paths read exactly as before; one that is not comes back

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/path_components.h"
 #include "engine/cleanup/broad_overlap.h"
 #include "engine/cleanup/category_table.h"
 #include "engine/cleanup/default_selection.h"
@@ -16,10 +17,20 @@ namespace kelvo::cleanup {
 
 namespace {
 
+// Kelvo's own folders are never junk: the person would lose the history,
+// the quarantine or the preferences, or pay to compile the rules again.
+bool touches_own_folder(const std::string& candidate, const std::vector<std::string>& own) {
+    return std::ranges::any_of(own, [&](const std::string& folder) {
+        return path::starts_with(candidate, folder) || path::starts_with(folder, candidate);
+    });
+}
+
 void drop_ignored_and_refused(std::vector<Candidate>& candidates, const PathSet& ignored,
-                              const safety::Safety& safety) {
+                              const safety::Safety& safety, const HomeFolders& folders) {
+    const std::vector<std::string> own = folders.own_folders();
     std::erase_if(candidates, [&](const Candidate& candidate) {
-        return ignored.contains(candidate.path) || safety.check_path(candidate.path).has_value();
+        return ignored.contains(candidate.path) || safety.check_path(candidate.path).has_value() ||
+               touches_own_folder(candidate.path, own);
     });
 }
 
@@ -71,7 +82,7 @@ ScanResult scan_categories(const HomeFolders& folders, const safety::Safety& saf
         if (projects.needs_access) result.needs_access.emplace_back(kProjectNeedsAccess);
     }
 
-    drop_ignored_and_refused(candidates, ignored, safety);
+    drop_ignored_and_refused(candidates, ignored, safety, folders);
     const std::int64_t now = std::max<std::int64_t>(clock.now_seconds(), 0);
     std::vector<SizedItem> sized = size_candidates(candidates, cancel, on_progress);
     result.categories = assemble(candidates, std::move(sized), now);

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kCache = ".cache";
 constexpr std::string_view kConfig = ".config";
 constexpr std::string_view kData = ".local/share";
+constexpr std::string_view kOwnFolder = "Kelvo";
 
 std::string from_variable(const char* name, const std::string& home, std::string_view fallback) {
     const char* value = std::getenv(name);
@@ -48,5 +49,11 @@ std::string HomeFolders::resolve(std::string_view relative) const {
     }
     return path::join(home, relative);
 }
+
+std::vector<std::string> HomeFolders::own_folders() const {
+    return {path::join(data, kOwnFolder), own_cache(), path::join(config, kOwnFolder)};
+}
+
+std::string HomeFolders::own_cache() const { return path::join(cache, kOwnFolder); }
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
@@ -27,6 +28,13 @@ struct HomeFolders {
     // ".local/share" as its first components standing for the XDG folders;
     // an absolute path is returned unchanged.
     std::string resolve(std::string_view relative) const;
+
+    // Kelvo's own folder in each XDG base folder: its data (history,
+    // quarantine), its compiled-rules cache and the app's preferences. They
+    // are never offered as junk.
+    std::vector<std::string> own_folders() const;
+    // Kelvo's own folder in the cache folder.
+    std::string own_cache() const;
 
     bool operator==(const HomeFolders&) const = default;
 };

@@ -31,9 +31,15 @@ constexpr std::string_view kHomePrefixes[] = {
 };
 
 // The system locations of this platform, kept after the fixed list above.
+// Programs installed by hand live in /usr/local as packaged ones do in /usr.
 constexpr std::string_view kLinuxPrefixes[] = {
-    "/etc", "/boot", "/lib", "/lib32", "/lib64", "/var/lib", "/proc", "/sys", "/run", "/snap", "/srv",
+    "/etc", "/boot", "/lib", "/lib32", "/lib64", "/var/lib", "/proc", "/sys", "/run", "/snap", "/srv", "/usr/local",
 };
+
+// Add-on software lives in /opt. Only what the uninstaller lists there as an
+// app may go, and only whole: an app folder or an AppImage directly inside.
+constexpr std::string_view kAddOnRoot = "/opt";
+constexpr std::string_view kAppEndings[] = {"app", "appimage"};
 
 constexpr std::string_view kSystemExact[] = {
     "/", "/Applications", "/Library", "/Users", "/private", "/private/var", "/private/tmp",
@@ -92,7 +98,22 @@ std::optional<std::string_view> first_below(const std::vector<path::Component>& 
     return p[root.size()].name;
 }
 
+// An app directly in the add-on root, named as the uninstaller names one.
+bool is_add_on_app(std::string_view normal) {
+    const auto parent = path::parent(normal);
+    const auto name = path::file_name(normal);
+    if (!parent || !name || !path::equal(*parent, kAddOnRoot)) return false;
+    const auto extension = name_extension(*name);
+    return extension && extension_in(*extension, kAppEndings, LetterCase::AsciiCapitalsSmall);
+}
+
 }  // namespace
+
+bool Safety::lies_below_add_on_root_outside_home(std::string_view normal) const {
+    // A home folder kept inside /opt stays the person's own.
+    const bool in_home = !home_normal_.empty() && lies_at_or_under(normal, home_normal_);
+    return normal.size() > kAddOnRoot.size() && lies_at_or_under(normal, kAddOnRoot) && !in_home;
+}
 
 Safety::Safety(std::string home) : home_(std::move(home)) {
     for (auto p : kSystemPrefixes) protected_prefixes_.emplace_back(p);
@@ -102,6 +123,7 @@ Safety::Safety(std::string home) : home_(std::move(home)) {
     exact_protected_.push_back(home_);
     for (auto p : kHomeExact) exact_protected_.push_back(path::join(home_, p));
     exact_protected_.emplace_back("/home");
+    home_normal_ = path::normalise(home_);
     // Kept normalised, so each check compares text instead of splitting every
     // entry into components again.
     for (auto& entry : protected_prefixes_) entry = path::normalise(entry);
@@ -118,6 +140,7 @@ std::optional<Refusal> Safety::check_path(std::string_view p) const {
     for (const auto& prefix : protected_prefixes_) {
         if (lies_at_or_under(normal, prefix)) return Refusal::Protected;
     }
+    if (lies_below_add_on_root_outside_home(normal) && !is_add_on_app(normal)) return Refusal::Protected;
     // The path or an ancestor is a Photos library when any of its components
     // has that extension.
     const auto parts = path::components(normal);

@@ -31,7 +31,10 @@ public:
     const std::vector<std::string>& exact_protected() const { return exact_protected_; }
 
 private:
+    bool lies_below_add_on_root_outside_home(std::string_view normal) const;
+
     std::string home_;
+    std::string home_normal_;
     std::vector<std::string> protected_prefixes_;
     std::vector<std::string> exact_protected_;
 };

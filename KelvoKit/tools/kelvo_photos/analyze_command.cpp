@@ -17,6 +17,7 @@
 #include "KelvoKit/KelvoAnalysis/image_analyzer.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 #include "platform/vision/opencv_image_requests.h"
 
@@ -84,7 +85,7 @@ int analyze_command(const Invocation& invocation) {
     const auto threads = parse_integer(args->value("threads").value_or(std::to_string(kAppAnalyses)));
     if (!args->positional.empty() || !threads || *threads < 1 || *threads > 256)
         return fail(invocation, kUsage, "analyze takes only --library LIB and --threads N (1 to 256)");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());
@@ -116,11 +117,10 @@ int analyze_command(const Invocation& invocation) {
     const auto failure = pending.finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    invocation.out << nlohmann::ordered_json{{"analyzed", analyzed.load()},
+    invocation.out << json_line(nlohmann::ordered_json{{"analyzed", analyzed.load()},
                                              {"notAnalyzed", notAnalyzed.load()},
                                              {"seconds", seconds},
-                                             {"imagesPerSecond", seconds > 0 ? analyzed.load() / seconds : 0.0}}
-                          .dump()
+                                             {"imagesPerSecond", seconds > 0 ? analyzed.load() / seconds : 0.0}})
                    << "\n";
     return failure ? fail(invocation, kFailure, *failure) : kDone;
 }

@@ -11,6 +11,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 
 namespace kelvo::photos_tool {
@@ -27,7 +28,7 @@ int delete_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (args->positional.empty()) return fail(invocation, kUsage, "delete needs at least one id");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());
@@ -76,7 +77,7 @@ int delete_command(const Invocation& invocation) {
             code = kFailure;
         }
     }
-    invocation.out << report.dump() << "\n";
+    invocation.out << json_line(report) << "\n";
     return code;
 }
 

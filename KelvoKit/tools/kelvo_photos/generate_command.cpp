@@ -22,6 +22,7 @@
 
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 #include "KelvoKit/tools/kelvo_photos/scene_painter.h"
 
@@ -242,7 +243,7 @@ int generate_command(const Invocation& invocation) {
     const int width = std::max(8, static_cast<int>(std::sqrt(megapixels * 1e6 * 4 / 3)));
     const int height = std::max(6, width * 3 / 4);
 
-    auto library = open_library(args->positional[0]);
+    auto library = open_library(args->positional[0], invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     std::string stagingTemplate = (fs::temp_directory_path() / "kelvo-photos-generate-XXXXXX").string();
     if (!::mkdtemp(stagingTemplate.data())) return fail(invocation, kFailure, "cannot make a staging folder");
@@ -290,11 +291,11 @@ int generate_command(const Invocation& invocation) {
         out << truth.json.dump(2) << "\n";
         if (!out) return fail(invocation, kFailure, *file + ": cannot be written");
     }
-    invocation.out << nlohmann::ordered_json{{"library", (*library)->root()},
-                                             {"assets", ids->size()},
-                                             {"truth", truth.json}}
-                          .dump()
-                   << "\n";
+    nlohmann::ordered_json generated = nlohmann::ordered_json::object();
+    json_path::put(generated, "library", (*library)->root());
+    generated["assets"] = ids->size();
+    generated["truth"] = truth.json;
+    invocation.out << json_line(generated) << "\n";
     return kDone;
 }
 

@@ -10,6 +10,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 #include "KelvoKit/tools/kelvo_photos/media_facts.h"
 
@@ -52,7 +53,7 @@ int import_command(const Invocation& invocation) {
         specs.push_back(std::move(spec));
     }
 
-    auto library = open_library(args->positional[0]);
+    auto library = open_library(args->positional[0], invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto ids = (*library)->addAssets(specs);
     if (!ids) return fail(invocation, kFailure, ids.error().message);
@@ -62,7 +63,10 @@ int import_command(const Invocation& invocation) {
         if (auto added = kit::PhotoLibrary(**library).add(*ids, *album); !added)
             return fail(invocation, kFailure, kit::describe(added.error()));
     }
-    invocation.out << nlohmann::ordered_json{{"library", (*library)->root()}, {"imported", *ids}}.dump() << "\n";
+    nlohmann::ordered_json imported = nlohmann::ordered_json::object();
+    json_path::put(imported, "library", (*library)->root());
+    imported["imported"] = *ids;
+    invocation.out << json_line(imported) << "\n";
     return kDone;
 }
 

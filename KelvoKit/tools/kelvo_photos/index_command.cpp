@@ -6,6 +6,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 
 namespace kelvo::photos_tool {
@@ -14,7 +15,7 @@ int index_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (!args->positional.empty()) return fail(invocation, kUsage, "index takes no arguments");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());
@@ -29,12 +30,15 @@ int index_command(const Invocation& invocation) {
     for (const auto& r : records) videos += r.kind == kit::MediaKind::video;
     // Streamed one record at a time: a whole document would cost more than the records.
     auto& out = invocation.out;
-    out << "{\"library\":" << nlohmann::json((*library)->root()).dump()
-        << ",\"photos\":" << static_cast<std::int64_t>(records.size()) - videos << ",\"videos\":" << videos
+    nlohmann::ordered_json head = nlohmann::ordered_json::object();
+    json_path::put(head, "library", (*library)->root());
+    std::string opening = json_line(head);
+    opening.pop_back();  // the other members follow the library's
+    out << opening << ",\"photos\":" << static_cast<std::int64_t>(records.size()) - videos << ",\"videos\":" << videos
         << ",\"assets\":[";
     bool first = true;
     for (const auto& r : records) {
-        out << (first ? "" : ",") << kit::encode(r).dump();
+        out << (first ? "" : ",") << json_line(kit::encode(r));
         first = false;
     }
     if (auto done = stored.get(); !done) {

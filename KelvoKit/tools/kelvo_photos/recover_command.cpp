@@ -7,6 +7,7 @@
 
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 
 namespace kelvo::photos_tool {
@@ -15,11 +16,11 @@ int recover_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (args->positional.empty()) return fail(invocation, kUsage, "recover needs at least one id");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto recovered = (*library)->recover(args->positional);
     if (!recovered) return fail(invocation, kFailure, recovered.error().message);
-    invocation.out << nlohmann::ordered_json{{"requested", args->positional.size()}, {"recovered", *recovered}}.dump()
+    invocation.out << json_line(nlohmann::ordered_json{{"requested", args->positional.size()}, {"recovered", *recovered}})
                    << "\n";
     return kDone;
 }

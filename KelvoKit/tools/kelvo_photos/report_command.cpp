@@ -11,6 +11,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoKit/tools/kelvo_photos/arguments.h"
 #include "KelvoKit/tools/kelvo_photos/commands.h"
+#include "KelvoKit/tools/kelvo_photos/json_line.h"
 #include "KelvoKit/tools/kelvo_photos/library_access.h"
 
 namespace kelvo::photos_tool {
@@ -46,7 +47,7 @@ int report_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (!args->positional.empty()) return fail(invocation, kUsage, "report takes no arguments");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());
@@ -70,11 +71,10 @@ int report_command(const Invocation& invocation) {
         else entry["ids"] = idsOf(report, category);
         categories.push_back(std::move(entry));
     }
-    invocation.out << nlohmann::ordered_json{{"totalPhotos", report.totalPhotos},
+    invocation.out << json_line(nlohmann::ordered_json{{"totalPhotos", report.totalPhotos},
                                              {"analyzedPhotos", report.analyzedPhotos},
                                              {"totalReclaimable", report.totalReclaimable()},
-                                             {"categories", std::move(categories)}}
-                          .dump()
+                                             {"categories", std::move(categories)}})
                    << "\n";
     return invocation.out.good() ? kDone : fail(invocation, kFailure, "cannot write the output");
 }

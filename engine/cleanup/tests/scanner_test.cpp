@@ -294,6 +294,20 @@ TEST_F(ScannerTest, PlaceholdersAreNotItems) {
     EXPECT_EQ(result.categories.front().items.front().name, "com.apple.Safari");
 }
 
+TEST_F(ScannerTest, KelvosOwnFoldersAreNeverJunk) {
+    home_.file(".cache/Kelvo/rules/entry", 40 * kKiB, 0);
+    home_.file(".cache/some-app/x", 4 * kKiB, 0);
+    home_.file(".config/Kelvo/Kelvo.conf", 4 * kKiB, 0);
+    home_.file(".local/share/Kelvo/journal.jsonl", 4 * kKiB, 0);
+    home_.settle();
+    std::vector<std::string> listed;
+    for (const auto& category : scan(true).categories) {
+        for (const auto& item : category.items) listed.push_back(item.path.substr(home_.home().size() + 1));
+    }
+    EXPECT_NE(std::ranges::find(listed, ".cache/some-app"), listed.end());
+    for (const auto& path : listed) EXPECT_EQ(path.find("Kelvo"), std::string::npos) << path;
+}
+
 TEST_F(ScannerTest, OneWorkerGivesTheSameResult) {
     const ScanResult parallel = scan(true);
     ScanResult serial;

@@ -35,7 +35,24 @@ TEST(Safety, AnswersForEachKindOfPath) {
         {"/Users/me/", "/Users/me/Desktop", Refusal::Protected},
         {"/Users/me/", "/Users/me/.ssh/id_ed25519", Refusal::Protected},
         {"/Users/me", "/usr/local", Refusal::Protected},
-        {"/Users/me", "/usr/local/share/x", kAllowed},
+        {"/Users/me", "/usr/local/share/x", Refusal::Protected},
+        {"/home/me", "/usr/local/cuda-12.4", Refusal::Protected},
+        {"/home/me", "/usr/local/bin/tool", Refusal::Protected},
+        {"/home/me", "/usr/localized", kAllowed},
+        // In /opt only an app the uninstaller lists, whole.
+        {"/home/me", "/opt/Zoom.app", kAllowed},
+        {"/home/me", "/opt/Tool-1.0-x86_64.AppImage", kAllowed},
+        {"/home/me", "/opt/tool.appimage", kAllowed},
+        {"/home/me", "/opt/Zoom.app/Contents", Refusal::Protected},
+        {"/home/me", "/opt/Tool.AppImage/x", Refusal::Protected},
+        {"/home/me", "/opt/intel", Refusal::Protected},
+        {"/home/me", "/opt/intel/oneapi/lib", Refusal::Protected},
+        {"/home/me", "/opt/bin", Refusal::Protected},
+        {"/home/me", "/opt/.app", Refusal::Protected},
+        {"/home/me", "/opt//Zoom.app/", kAllowed},
+        {"/home/me", "/optical/x", kAllowed},
+        {"/opt/me", "/opt/me/Downloads/setup.run", kAllowed},
+        {"/opt/me", "/opt/other/x", Refusal::Protected},
         {"/Users/me", "/usr/lib", Refusal::Protected},
         {"/Users/me", "/usr/lib/x", Refusal::Protected},
         {"/Users/me", "/usr/libexec/x", Refusal::Protected},
@@ -80,8 +97,8 @@ TEST(Safety, RefusalTexts) {
 
 TEST(Safety, ListsHaveTheirFixedSizes) {
     const Safety guard("/Users/me");
-    // The fixed lists plus this platform's eleven system prefixes and "/home".
-    EXPECT_EQ(guard.protected_prefixes().size(), 27u + 11u);
+    // The fixed lists plus this platform's twelve system prefixes and "/home".
+    EXPECT_EQ(guard.protected_prefixes().size(), 27u + 12u);
     EXPECT_EQ(guard.exact_protected().size(), 41u + 1u);
     const auto locked = privacy::locked_locations("/Users/me/");
     EXPECT_EQ(locked.size(), 34u);
