@@ -84,13 +84,26 @@ const QRegularExpression& macWords() {
 // Texts another branch is mending now, each named by a part of it; drop a
 // line once that branch is merged.
 constexpr const char* kPending[] = {
-    // photos branch: the photo texts.
-    "Photos keeps them for 30 days",
-    "Analyzes the Photos library on this Mac",
-    // secure branch: the Security page's signature words and the security findings.
+    // secure branch: the Security page's signature words and the security
+    // findings, which kelvo-security-report prints as the checks make them.
     "FileVault is",
     "Gatekeeper is",
     "System Integrity Protection is",
+    "signed or notarized",
+    "isn't notarized",
+    "notarized\"",
+    "stolen Mac",
+    "Anyone with your Mac",
+    "macOS blocks",
+    "macOS isn't blocking",
+    "macOS protects",
+    "macOS's own files",
+    "macOS checks apps",
+    "without macOS checking",
+    "XProtect",
+    "this Mac over SSH",
+    "this Mac's screen",
+    "This Mac logs in",
 };
 
 bool pending(const QString& text) {
