@@ -71,7 +71,7 @@ IntentRefusal IntentValidator::refusalFor(RefusalKind kind, std::string_view utt
                     "yourself in Finder.",
                     {history(), safe_stuff()}};
         case RefusalKind::securitySettings:
-            return {"Kelvo doesn't change macOS security settings like System Integrity Protection, Gatekeeper or "
+            return {"Kelvo doesn't change the system's security settings like disk encryption, security updates or "
                     "the firewall. It can check how they're set.",
                     {security_check()}};
         case RefusalKind::shellCommand:

@@ -14,7 +14,7 @@ constexpr std::size_t kPromptLimit = 500;
 
 const std::string& instructions() {
     static const std::string text =
-        "You classify one request for Kelvo, a Mac app that finds junk, frees disk space, uninstalls apps and "
+        "You classify one request for Kelvo, a Linux app that finds junk, frees disk space, uninstalls apps and "
         "checks security.\n"
         "Choose exactly one action. Only classify: never write paths, commands or explanations.\n"
         "Kelvo never deletes permanently, never empties the Trash, never formats disks and never changes "

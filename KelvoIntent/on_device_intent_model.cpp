@@ -50,15 +50,16 @@ OnDeviceIntentModel::OnDeviceIntentModel(std::shared_ptr<const platform::SystemL
 
 std::optional<std::string> OnDeviceIntentModel::unavailableReason() const {
     using enum platform::LanguageModelAvailability;
-    if (!model_->systemSupportsModel()) return "Apple's on-device model needs macOS 26 or later.";
+    if (!model_->systemSupportsModel()) return "The on-device model needs a newer system.";
     switch (model_->availability()) {
         case available: return std::nullopt;
-        case deviceNotEligible: return "This Mac can't run Apple's on-device model.";
-        case appleIntelligenceNotEnabled: return "Apple Intelligence is turned off.";
-        case modelNotReady: return "Apple's on-device model is still downloading.";
+        case notOnThisSystem: return "The on-device model isn't available on this system.";
+        case deviceNotEligible: return "This computer can't run the on-device model.";
+        case appleIntelligenceNotEnabled: return "The on-device model is turned off.";
+        case modelNotReady: return "The on-device model is still downloading.";
         case otherReason: break;
     }
-    return "Apple's on-device model isn't available.";
+    return "The on-device model isn't available.";
 }
 
 std::expected<Intent, std::string> OnDeviceIntentModel::interpret(std::string_view text) const {

@@ -19,6 +19,7 @@ namespace kelvo::platform {
 
 enum class LanguageModelAvailability {
     available,
+    notOnThisSystem,  // this system ships no on-device model at all
     deviceNotEligible,
     appleIntelligenceNotEnabled,
     modelNotReady,

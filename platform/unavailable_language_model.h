@@ -1,7 +1,8 @@
 #pragma once
 // This platform has no on-device language model: the system counts as recent
-// enough, and the device as not eligible, so request understanding keeps its
-// local reading and the assistant's on-device provider is never ready.
+// enough and reports the model as not on this system, so request
+// understanding keeps its local reading and the assistant's on-device
+// provider is never ready.
 
 #include "platform/system_language_model.h"
 
@@ -10,7 +11,7 @@ namespace kelvo::platform {
 class UnavailableLanguageModel final : public SystemLanguageModel {
 public:
     bool systemSupportsModel() const override { return true; }
-    LanguageModelAvailability availability() const override { return LanguageModelAvailability::deviceNotEligible; }
+    LanguageModelAvailability availability() const override { return LanguageModelAvailability::notOnThisSystem; }
     std::unique_ptr<LanguageModelSession> makeSession(std::string_view) const override {
         return std::make_unique<NoSession>();
     }

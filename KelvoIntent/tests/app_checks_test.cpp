@@ -169,7 +169,7 @@ TEST(Wording, TemplatesOnlyNeverNamesOrReasons) {
     Intent settings = intentOf(IntentAction::refuse, 0.95, "x");
     settings.refusal = RefusalKind::securitySettings;
     const IntentRefusal refusal = refused(worded.decide(settings));
-    EXPECT_TRUE(refusal.message.starts_with("Kelvo doesn't change Linux security settings")) << refusal.message;
+    EXPECT_TRUE(refusal.message.starts_with("Kelvo doesn't change the system's security settings")) << refusal.message;
     IntentContext none;
     none.home = testing::kHome;
     none.appsLoaded = true;

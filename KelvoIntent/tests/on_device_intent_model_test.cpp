@@ -80,12 +80,13 @@ TEST(OnDeviceIntentModel, UnavailableReasons) {
     };
     using enum LanguageModelAvailability;
     const Case cases[] = {
-        {false, available, "Apple's on-device model needs macOS 26 or later."},
+        {false, available, "The on-device model needs a newer system."},
         {true, available, std::nullopt},
-        {true, deviceNotEligible, "This Mac can't run Apple's on-device model."},
-        {true, appleIntelligenceNotEnabled, "Apple Intelligence is turned off."},
-        {true, modelNotReady, "Apple's on-device model is still downloading."},
-        {true, otherReason, "Apple's on-device model isn't available."},
+        {true, notOnThisSystem, "The on-device model isn't available on this system."},
+        {true, deviceNotEligible, "This computer can't run the on-device model."},
+        {true, appleIntelligenceNotEnabled, "The on-device model is turned off."},
+        {true, modelNotReady, "The on-device model is still downloading."},
+        {true, otherReason, "The on-device model isn't available."},
     };
     for (const Case& c : cases) {
         model->recent = c.recent;
@@ -100,12 +101,12 @@ TEST(OnDeviceIntentModel, UnavailableReasons) {
 
     const OnDeviceIntentModel here;
     EXPECT_FALSE(here.isAvailable());
-    EXPECT_EQ(here.unavailableReason(), "This Mac can't run Apple's on-device model.");
+    EXPECT_EQ(here.unavailableReason(), "The on-device model isn't available on this system.");
 }
 
 TEST(OnDeviceIntentModel, InstructionsSchemaAndPrompt) {
     const std::string& instructions = OnDeviceIntentGenerator::instructions();
-    EXPECT_EQ(instructions.size(), 436u);
+    EXPECT_EQ(instructions.size(), 438u);
     EXPECT_EQ(std::count(instructions.begin(), instructions.end(), '\n'), 3);
     EXPECT_TRUE(instructions.ends_with("classify the request."));
 

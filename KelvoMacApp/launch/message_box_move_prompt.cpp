@@ -13,8 +13,9 @@ MoveAnswer MessageBoxMovePrompt::offer() {
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(shown("Kelvo"));
-    box.setText(shown("Move Kelvo to your Applications folder?"));
-    box.setInformativeText(shown("Kelvo keeps itself up to date, which only works from the Applications folder."));
+    // The copy goes to ~/Applications; /opt counts too but isn't the person's to write.
+    box.setText(shown("Move Kelvo to the Applications folder in your home folder?"));
+    box.setInformativeText(shown("Kelvo keeps itself up to date, which only works from ~/Applications or /opt."));
     QPushButton* move = box.addButton(shown("Move to Applications"), QMessageBox::AcceptRole);
     box.addButton(shown("Not Now"), QMessageBox::RejectRole);
     box.setDefaultButton(move);
@@ -30,8 +31,8 @@ void MessageBoxMovePrompt::failed(const std::string& description) {
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(shown("Kelvo"));
     box.setText(shown("Kelvo couldn't move itself"));
-    box.setInformativeText(shown("Drag Kelvo into the Applications folder in Finder instead. (") + verbatim(description) +
-                           ")");
+    box.setInformativeText(shown("Move Kelvo into the Applications folder in your home folder with Files instead. (") +
+                           verbatim(description) + ")");
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

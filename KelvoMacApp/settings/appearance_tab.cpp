@@ -40,7 +40,8 @@ AppearanceTab::AppearanceTab(AppContext& context, QWidget* parent)
             [this](int id) { settings_.setAppearance(ThemeSettings::Choice(id)); });
     look->content()->addWidget(row);
     look->content()->addWidget(settingsCaption(
-        theme, shown("Match System uses each theme’s light palette by day and its dark one by night, following macOS."),
+        theme, shown("Match System uses each theme’s light palette or its dark one, following your desktop’s light or "
+                     "dark style."),
         look));
     column()->addWidget(look);
 

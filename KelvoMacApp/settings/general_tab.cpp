@@ -16,8 +16,8 @@ GeneralTab::GeneralTab(AppContext& context, const Updates& updates, QWidget* par
     developer->content()->addWidget(projects_);
     developer->content()->addWidget(settingsCaption(
         theme,
-        shown("node_modules, Rust target, Pods, .build and more, under Developer, Projects, Code and similar folders. "
-              "Only projects untouched for 30 days are selected."),
+        shown("node_modules, Rust target, Python virtual environments, Gradle builds and more, under Projects, Code, "
+              "src and similar folders. Only projects untouched for 30 days are selected."),
         developer));
     // Kept in memory only; the next junk scan reads it.
     connect(projects_, &QCheckBox::toggled, this, [this](bool on) { model_.cleanup().setIncludeProjects(on); });

@@ -77,12 +77,12 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                         },
                         .paletteId = "map:home", .paletteTitle = fixed("Map home folder"),
                         .paletteSymbol = "square.grid.3x3.square"});
-    commands.push_back({.id = "mapDisk", .title = fixed("Map startup disk"),
+    commands.push_back({.id = "mapDisk", .title = fixed("Map the whole disk"),
                         .run = [&model] {
                             model.setPage(Page::storage);
                             model.storageMap().scanMap("/");
                         },
-                        .paletteId = "map:disk", .paletteTitle = fixed("Map startup disk"),
+                        .paletteId = "map:disk", .paletteTitle = fixed("Map the whole disk"),
                         .paletteSymbol = "internaldrive"});
     commands.push_back({.id = "securityCheck", .title = fixed("Run security check"),
                         .run = [&model] {

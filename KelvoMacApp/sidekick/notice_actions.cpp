@@ -11,9 +11,11 @@ NoticeActions noticeActions(SidekickProvider inUse, const std::string& problem,
                      inUse == SidekickProvider::opencode;
     if (agentTool && inUse.installURL() && inUse.programName() && !installed(*inUse.programName()))
         actions.getAddress = std::string(*inUse.installURL());
-    actions.openDesktopSettings =
-        inUse == SidekickProvider::apple && problem.find("Apple Intelligence") != std::string::npos;
-    actions.openAppSettings = inUse == SidekickProvider::custom;
+    const bool onDevice = inUse == SidekickProvider::apple;
+    actions.openDesktopSettings = onDevice && problem.starts_with("Turn on the on-device model");
+    // With no on-device model on this system, choosing another provider is the way on.
+    actions.openAppSettings = inUse == SidekickProvider::custom ||
+                              (onDevice && problem.find("isn't available on this system") != std::string::npos);
     for (SidekickProvider other : SidekickProvider::allCases()) {
         if (other == inUse || other == SidekickProvider::custom || !other.tested()) continue;
         if (problemFor(other)) continue;

@@ -15,7 +15,8 @@ struct NoticeActions {
     std::optional<std::string> getAddress;
     // "Open Settings" to the desktop's settings for the on-device model.
     bool openDesktopSettings = false;
-    // "Open Settings" to the app's own settings window, at "Sidekick".
+    // "Open Settings" to the app's own settings window, at "Sidekick": for a
+    // key to add, or a provider to choose where the on-device model is missing.
     bool openAppSettings = false;
     // "Use " + title: the first other provider that is tested, ready and not custom.
     std::optional<SidekickProvider> use;

@@ -87,12 +87,14 @@ void ProviderMenu::rebuild() {
         items->addAction(shown(SidekickProvider::rawValue(kind)))->setEnabled(false);
         for (SidekickProvider provider : SidekickProvider::allCases()) {
             if (provider.kind() != kind) continue;
-            std::string_view suffix = providerSuffix(provider, sidekick.problem(provider));
+            // A provider this system can never run reads so and can't be picked.
+            const bool missing = provider == SidekickProvider::apple && sidekick.onDeviceModelMissing();
+            std::string_view suffix = missing ? kUnavailableHere : providerSuffix(provider, sidekick.problem(provider));
             QAction* item = items->addAction(shown(provider.title()) + shown(suffix), this,
                                              [&sidekick, provider] { sidekick.setProvider(provider); });
             item->setCheckable(true);
             item->setChecked(provider == chosen);
-            item->setEnabled(provider != SidekickProvider::tamri);
+            item->setEnabled(provider != SidekickProvider::tamri && !missing);
         }
     }
     SidekickProvider::Kind kind = chosen.kind();

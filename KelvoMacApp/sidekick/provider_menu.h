@@ -22,6 +22,9 @@ namespace kelvo::app {
 // The state written after a provider's title in the menu, from its
 // readiness problem (none: ready).
 std::string_view providerSuffix(SidekickProvider provider, const std::optional<std::string>& problem);
+// Written instead, in the menu and the settings picker, after the on-device
+// provider where this system has no on-device model.
+inline constexpr std::string_view kUnavailableHere = " · unavailable on this system";
 // The compact form's fixed name, as the product writes it.
 std::string_view compactProviderName(SidekickProvider provider);
 // "lock.shield" for the providers that keep everything here, else "cloud".

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QStandardItemModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/sidekick/program_status.h"
+#include "KelvoMacApp/sidekick/provider_menu.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
 namespace kelvo::app {
@@ -81,8 +83,15 @@ void SidekickSettings::addDefaultSection() {
     QHBoxLayout* row = labelledRow(section, section->content(), shown("New chats use"));
     defaultPicker_ = new QComboBox(row->parentWidget());
     defaultPicker_->setAccessibleName(shown("New chats use"));
-    for (SidekickProvider provider : SidekickProvider::allCases())
-        if (provider != SidekickProvider::tamri) defaultPicker_->addItem(shown(provider.title()), int(provider));
+    const Sidekick& sidekick = context_.model.sidekick();
+    for (SidekickProvider provider : SidekickProvider::allCases()) {
+        if (provider == SidekickProvider::tamri) continue;
+        const bool missing = provider == SidekickProvider::apple && sidekick.onDeviceModelMissing();
+        defaultPicker_->addItem(shown(provider.title()) + (missing ? shown(kUnavailableHere) : QString()), int(provider));
+        // Not pickable here: the item stays, greyed, so the list reads the same everywhere.
+        if (missing)
+            qobject_cast<QStandardItemModel*>(defaultPicker_->model())->item(defaultPicker_->count() - 1)->setEnabled(false);
+    }
     connect(defaultPicker_, &QComboBox::activated, this, [this](int index) {
         auto provider = SidekickProvider::Value(defaultPicker_->itemData(index).toInt());
         context_.model.sidekick().setDefaultProvider(provider);

@@ -74,7 +74,7 @@ TEST(AgentToolTable, SchemasAsAgentsReadThem) {
     EXPECT_EQ(schema("read_history"), R"({"properties":{},"type":"object"})");
     EXPECT_EQ(schema("read_plan"), R"({"properties":{"plan_id":{"type":"string"}},"required":["plan_id"],"type":"object"})");
     EXPECT_EQ(schema("map_folder"),
-              R"({"properties":{"path":{"description":"Absolute path or ~/…; \"/\" maps the startup disk. Default ~.","type":"string"},)"
+              R"({"properties":{"path":{"description":"Absolute path or ~/…; \"/\" maps the whole disk. Default ~.","type":"string"},)"
               R"("top":{"description":"How many items to return, default 25, at most 200.","type":"integer"}},"type":"object"})");
     EXPECT_EQ(schema("propose_cleanup"),
               R"({"properties":{"category_ids":{"description":"Use each category's default selection (from scan_junk).","items":{"type":"string"},"type":"array"},)"
@@ -87,13 +87,13 @@ TEST(AgentToolTable, SchemasAsAgentsReadThem) {
               R"({"properties":{"sort":{"description":"Default size.","enum":["size","last_opened","name"],"type":"string"}},"type":"object"})");
 }
 
-TEST(AgentToolTable, InstructionsAreSixLinesOf519Characters) {
+TEST(AgentToolTable, InstructionsAreSixLinesOf525Characters) {
     const std::string& text = agentInstructions();
-    EXPECT_EQ(QString::fromStdString(text).toUcs4().size(), 519);
+    EXPECT_EQ(QString::fromStdString(text).toUcs4().size(), 525);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_FALSE(text.ends_with('\n'));
-    EXPECT_TRUE(text.starts_with("Kelvo is a Mac disk cleaner."));
-    EXPECT_NE(text.find("Sizes are upper bounds (\"≤\") because APFS clones\n"), std::string::npos);
+    EXPECT_TRUE(text.starts_with("Kelvo is a Linux disk cleaner."));
+    EXPECT_NE(text.find("Sizes are upper bounds (\"≤\") because reflinked files\n"), std::string::npos);
 }
 
 TEST(AgentServerTools, BindsEveryRowInTheTablesOrder) {

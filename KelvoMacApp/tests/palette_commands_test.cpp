@@ -60,7 +60,7 @@ TEST(PaletteCommands, NineteenRowsBeforeAScanInThePalettesOrder) {
                           "Go to Overview", "Go to Sidekick", "Go to System junk", "Go to Developer", "Go to Photos",
                           "Go to Uninstaller", "Go to Storage map", "Go to Large files", "Go to Security check",
                           "Go to Network activity", "Go to History", "Scan for junk again", "Map home folder",
-                          "Map startup disk", "Review plan", "Run security check", "Clear plan", "Open Trash in Files",
+                          "Map the whole disk", "Review plan", "Run security check", "Clear plan", "Open Trash in Files",
                           "Hide inspector"}));
     EXPECT_EQ(rows[0].symbol, "gauge.with.dots.needle.33percent");
     EXPECT_EQ(rows[5].symbol, "xmark.app");

@@ -98,7 +98,7 @@ TEST(SecurityTool, KeepsWhatNeedsALookMostSevereFirstInReportOrderAndCountsEvery
     EXPECT_EQ(column(findings, "severity"), (std::vector<std::string>{"needs_attention", "needs_attention",
                                                                       "worth_a_look", "info", "ok", "ok"}));
     EXPECT_EQ(column(findings, "area"),
-              (std::vector<std::string>{"Runs at login", "Apps", "Mac settings", "Configuration profiles",
+              (std::vector<std::string>{"Runs at login", "Apps", "Computer settings", "Configuration profiles",
                                         "Browser extensions", "Privacy permissions"}));
     EXPECT_EQ(findings[0].text(),
               R"({"area":"Runs at login","can_propose_trash":true,"detail":"A1 detail","facts":["fact of A1"],)"

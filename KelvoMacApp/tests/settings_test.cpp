@@ -225,7 +225,7 @@ TEST(AppearanceTab, ChoicesGoThroughTheThemeSettings) {
     EXPECT_EQ(f.defaults.values["colorTheme"], "nord");
     EXPECT_EQ(selectedIds(*tab.picker()), std::vector<std::string>{"nord"});
     EXPECT_TRUE(labelTexts(tab).contains(
-        "Match System uses each theme’s light palette by day and its dark one by night, following Linux."));
+        "Match System uses each theme’s light palette or its dark one, following your desktop’s light or dark style."));
 }
 
 TEST(IgnoredTab, HomeBecomesTildeAndShowAgainReadsTheListAgain) {

@@ -24,6 +24,7 @@
 #include "KelvoMacApp/tests/model_fixture.h"
 #include "platform/fakes/scripted_language_model.h"
 #include "platform/secrets/memory_secret_store.h"
+#include "test-support/scratch_dir.h"
 
 namespace kelvo::app {
 namespace {
@@ -32,6 +33,10 @@ using Role = SidekickMessage::Role;
 using mcp::HTTPResponse;
 using mcp::JSON;
 using testing::waitUntil;
+
+constexpr std::string_view kNoOnDeviceModel =
+    "The on-device model isn't available on this system. Choose another provider in the provider menu: Ollama on "
+    "this computer, a chat-completions server with an API key, or an agent command-line tool such as Claude Code.";
 
 HTTPResponse jsonReply(const JSON& body) {
     HTTPResponse response;
@@ -131,8 +136,8 @@ TEST_F(SidekickRouting, ReadinessAnswersForProvidersThatCannotAnswer) {
     std::vector<Case> cases{
         {SidekickProvider::custom, "Add an API key and model in Settings › Sidekick."},
         {SidekickProvider::tamri, "Tamri AI is coming later."},
-        {SidekickProvider::apple, "This Mac can't run Apple's on-device model."},
-        {SidekickProvider::codex, "Codex isn't installed. Install it, sign in once in Terminal, then come back."},
+        {SidekickProvider::apple, std::string(kNoOnDeviceModel)},
+        {SidekickProvider::codex, "Codex isn't installed. Install it, sign in once in a terminal, then come back."},
     };
     for (const auto& c : cases) {
         sidekick().newThread(c.provider);
@@ -441,7 +446,34 @@ TEST_F(SidekickRouting, OnDeviceFailuresAreWorded) {
               "That conversation got too long for the on-device model. Start a new chat, or pick a bigger model.");
     device.state = platform::LanguageModelAvailability::modelNotReady;
     EXPECT_EQ(sidekick().problem(SidekickProvider::apple),
-              "Apple's on-device model is still downloading. Try again in a little while.");
+              "The on-device model is still downloading. Try again in a little while.");
+}
+
+// A person who chose no provider: on this system the on-device model never
+// answers, so a new chat gets an agent tool found on the machine, or else the
+// on-device provider whose sentence is the step to choose another.
+TEST_F(SidekickRouting, ANewPersonGetsAProviderThatCanAnswerOrTheStepToChooseOne) {
+    kelvo::testing::ScratchDir home;
+    f.sidekick.home = home.str();
+    {
+        auto model = make();
+        EXPECT_TRUE(sidekick().onDeviceModelMissing());
+        EXPECT_EQ(sidekick().defaultProvider(), SidekickProvider::apple) << "nothing set up on this machine";
+        sidekick().newThread();
+        sidekick().send("hello", false);
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(lines(chat()).back(), std::make_pair(Role::problem, std::string(kNoOnDeviceModel)));
+    }
+    kelvo::testing::write_file(home / ".local/bin/claude", "#!/bin/sh\n");
+    std::filesystem::permissions(home / ".local/bin/claude", std::filesystem::perms::owner_all);
+    {
+        auto model = make();
+        EXPECT_EQ(sidekick().defaultProvider(), SidekickProvider::claude) << "an agent tool installed later is found";
+        EXPECT_FALSE(f.defaults.string("Kelvo.Sidekick.Provider")) << "a found provider is not stored as chosen";
+        sidekick().setDefaultProvider(SidekickProvider::ollama);
+    }
+    auto model = make();
+    EXPECT_EQ(sidekick().defaultProvider(), SidekickProvider::ollama) << "the person's choice wins";
 }
 
 }  // namespace

@@ -137,7 +137,11 @@ TEST(NoticeActions, OffersWaysOutByProvider) {
     EXPECT_TRUE(custom.openAppSettings);
     EXPECT_EQ(custom.use, std::nullopt) << "custom is never offered";
 
-    EXPECT_TRUE(noticeActions(P::apple, "Turn on Apple Intelligence in Settings.", installed, none).openDesktopSettings);
+    EXPECT_TRUE(noticeActions(P::apple, "Turn on the on-device model in Settings to use it.", installed, none)
+                    .openDesktopSettings);
+    NoticeActions missing = noticeActions(
+        P::apple, "The on-device model isn't available on this system. Choose another provider.", installed, none);
+    EXPECT_TRUE(missing.openAppSettings && !missing.openDesktopSettings) << "the way on is choosing another provider";
     EXPECT_FALSE(noticeActions(P::apple, "The model is not ready.", installed, none).openDesktopSettings);
     EXPECT_EQ(noticeActions(P::apple, "x", installed, allBut({})).use, std::nullopt);
     EXPECT_EQ(noticeActions(P::apple, "x", installed, none).use, std::optional<P>(P::claude)) << "the first tested one";

@@ -52,7 +52,7 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
               "1 app · 2 MB · 1 leftover from removed apps (≤4 KB)");
 
     EXPECT_EQ(appDetail({"/home/me/Applications/Foo.app", "Foo", {}, "2.1", {}}, "/home/me"),
-              "Version 2.1 · In your Applications");
+              "Version 2.1 · In your home folder");
     EXPECT_EQ(appDetail({"/opt/Foo.app", "Foo", {}, "2.1", {}}, "/home/me"), "Version 2.1");
     EXPECT_EQ(appDetail({"/opt/Foo.app", "Foo", {}, {}, {}}, "/home/me"), "");
 
@@ -144,10 +144,10 @@ TEST(UninstallerPage, LoadsOnFirstShowListsBySizeSwitchesOrderAndTicksLeftoversI
 
     ASSERT_EQ(page.appRows().rowCount(), 2);
     EXPECT_EQ(page.appRows().row(0).name, "Large");
-    EXPECT_EQ(page.appRows().row(1).detail, "Version 1.0 · In your Applications");
+    EXPECT_EQ(page.appRows().row(1).detail, "Version 1.0 · In your home folder");
     EXPECT_EQ(page.appRows().row(1).lastUse, "Last use unknown");
     const QModelIndex first = page.appRows().index(0);
-    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), "Large, In your Applications, Last use unknown, 5 KB");
+    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), "Large, In your home folder, Last use unknown, 5 KB");
     page.setSort(AppSort::name);
     drainEvents();
     EXPECT_EQ(page.appRows().row(0).name, "Large");

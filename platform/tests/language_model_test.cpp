@@ -33,7 +33,7 @@ TEST(LanguageModel, BuildsOnlySchemasTheModelCanFill) {
 TEST(LanguageModel, ThisPlatformHasNoneAndSaysTheDeviceIsNotEligible) {
     UnavailableLanguageModel model;
     EXPECT_TRUE(model.systemSupportsModel());
-    EXPECT_EQ(model.availability(), LanguageModelAvailability::deviceNotEligible);
+    EXPECT_EQ(model.availability(), LanguageModelAvailability::notOnThisSystem);
     auto answer = model.makeChatSession("Be brief.", {})->respond("Hello", {});
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error().kind, Kind::unavailable);

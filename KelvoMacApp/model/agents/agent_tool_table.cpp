@@ -23,15 +23,16 @@ std::vector<AgentToolRow> makeRows() {
     const JSON none = schema({});
     return {
         {"kelvo_status", "Disk status",
-         "Free space, purgeable space, local snapshots, Full Disk Access, and the state of Kelvo's last scans.", none,
+         "Free space, purgeable space, local snapshots, file access, and the state of Kelvo's last scans.", none,
          true, false, true},
         {"scan_junk", "Scan for junk",
-         "Scans caches, logs, installers, backups, developer caches (Xcode, package managers, editors), local AI "
+         "Scans caches, logs, installers, backups, developer caches (package managers, editors, Android images), local AI "
          "models and project build folders. Returns categories with sizes, safety and what's selected by default. "
          "Takes up to a minute.",
          schema({{"include_projects",
                   described("boolean",
-                            "Also find node_modules, Rust target, Pods and similar inside projects. Default true.")}}),
+                            "Also find node_modules, Rust target, Python virtual environments and similar inside projects. "
+                            "Default true.")}}),
          true, false, true},
         {"list_junk_items", "Items in a junk category",
          "The items of one category from the last scan_junk, largest first: path, size, last change, safety and "
@@ -42,9 +43,9 @@ std::vector<AgentToolRow> makeRows() {
                 {"category_id"}),
          true, false, true},
         {"map_folder", "Map a folder",
-         "Reads a folder (default: home) and returns its biggest items with sizes. Never downloads iCloud files. "
+         "Reads a folder (default: home) and returns its biggest items with sizes. Never downloads cloud-only files. "
          "Large folders take a while; the home folder can take a minute.",
-         schema({{"path", described("string", "Absolute path or ~/…; \"/\" maps the startup disk. Default ~.")},
+         schema({{"path", described("string", "Absolute path or ~/…; \"/\" maps the whole disk. Default ~.")},
                  {"top", described("integer", "How many items to return, default 25, at most 200.")}}),
          true, false, true},
         {"find_large_files", "Large files", "The largest files from the last map_folder, with when they last changed.",
@@ -63,10 +64,10 @@ std::vector<AgentToolRow> makeRows() {
          "Whether a proposed plan is still waiting for the person, was confirmed (and what moved), or was declined.",
          schema({{"plan_id", JSON::pairs({{"type", "string"}})}}, {"plan_id"}), true, false, true},
         {"security_check", "Security check",
-         "Checks Mac settings (FileVault, firewall, SIP, Gatekeeper, security updates, sharing), what runs at login, "
-         "app signatures and notarization, browser extension permissions, privacy permissions (with Full Disk "
-         "Access) and configuration profiles. Reads only. Severity is one of: needs_attention, worth_a_look, info, "
-         "ok. It adds to Apple's XProtect and Gatekeeper; don't present it as antivirus.",
+         "Checks computer settings (disk encryption, firewall, security updates, sharing, automatic login), what runs "
+         "at login, app signatures, browser extension permissions, privacy permissions and configuration profiles. "
+         "Reads only. Severity is one of: needs_attention, worth_a_look, info, ok. It adds to the system's own "
+         "protection; don't present it as antivirus.",
          schema({{"include_ok", described("boolean", "Also return checks that are fine. Default false.")}}), true,
          false, true},
         {"scan_photos", "Scan the photo library",
@@ -105,15 +106,15 @@ std::vector<AgentToolRow> makeRows() {
                 {"app"}),
          false, false, false},
         {"malware_scan", "Malware scan",
-         "Scans apps, login items (and Downloads and Desktop with Full Disk Access), or the given paths, with "
-         "Kelvo's YARA rules and macOS rules from signature-base. Reads only. Matches can be quarantined only by the "
-         "person in Kelvo. A second opinion on top of XProtect; don't call it antivirus.",
+         "Scans apps, login items, Downloads and Desktop, or the given paths, with Kelvo's YARA rules and rules from "
+         "signature-base. Reads only. Matches can be quarantined only by the person in Kelvo. A second opinion; "
+         "don't call it antivirus.",
          schema({{"paths", stringArray("Files or folders to scan instead of the defaults.")}}), true, false, true},
         {"network_activity", "Network activity",
          "Which apps are using the network right now: open connections and remote addresses (for this user's apps), "
          "listening ports, data in and out since each process started, and who signed each app. Reads only; Kelvo "
          "doesn't block anything.",
-         schema({{"include_system", described("boolean", "Also list macOS system services. Default false.")}}), true,
+         schema({{"include_system", described("boolean", "Also list system services. Default false.")}}), true,
          false, true},
         {"read_history", "Cleanup history",
          "Batches moved to the Trash in the last 30 days, and how many items each can still put back.", none, true,
@@ -133,11 +134,11 @@ const std::vector<AgentToolRow>& agentToolRows() {
 
 const std::string& agentInstructions() {
     static const std::string text =
-        "Kelvo is a Mac disk cleaner. Use it to see what takes space and to propose cleanups.\n"
+        "Kelvo is a Linux disk cleaner. Use it to see what takes space and to propose cleanups.\n"
         "Start with scan_junk (categories of junk) or map_folder (what's biggest in a folder).\n"
         "You can't move or delete anything yourself: propose_cleanup sends a plan to the person,\n"
         "who reviews it in Kelvo and decides. Everything confirmed goes to the Trash and can be\n"
-        "put back (read_history, restore_batch). Sizes are upper bounds (\"≤\") because APFS clones\n"
+        "put back (read_history, restore_batch). Sizes are upper bounds (\"≤\") because reflinked files\n"
         "and snapshots can share space. Never suggest deleting personal files without asking.";
     return text;
 }

@@ -17,7 +17,7 @@ namespace kelvo::app {
 
 // "ok", "info", "worth_a_look", "needs_attention".
 std::string_view severityText(security::Severity severity);
-// "Mac settings", "Runs at login", …: a finding's area and a key of "not_checked".
+// "Computer settings", "Runs at login", …: a finding's area and a key of "not_checked".
 std::string_view areaLabel(security::Area area);
 
 // The counts cover every finding; the list holds those of review and

@@ -69,14 +69,14 @@ std::string_view severityText(security::Severity severity) {
 
 std::string_view areaLabel(security::Area area) {
     switch (area) {
-        case security::Area::settings: return "Mac settings";
+        case security::Area::settings: return "Computer settings";
         case security::Area::loginItems: return "Runs at login";
         case security::Area::apps: return "Apps";
         case security::Area::extensions: return "Browser extensions";
         case security::Area::privacy: return "Privacy permissions";
         case security::Area::profiles: return "Configuration profiles";
     }
-    return "Mac settings";
+    return "Computer settings";
 }
 
 JSON securityReply(const security::SecurityReport& report, bool includeOk) {

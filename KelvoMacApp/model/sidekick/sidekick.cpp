@@ -40,10 +40,9 @@ double restoredWidth(const platform::Defaults& defaults) {
     return width > 0 ? width : 380;
 }
 
-SidekickProvider restoredProvider(const platform::Defaults& defaults) {
+std::optional<SidekickProvider> restoredProvider(const platform::Defaults& defaults) {
     auto raw = defaults.string("Kelvo.Sidekick.Provider");
-    auto provider = raw ? SidekickProvider::fromRaw(*raw) : std::nullopt;
-    return provider.value_or(SidekickProvider::apple);
+    return raw ? SidekickProvider::fromRaw(*raw) : std::nullopt;
 }
 
 // Newest first; chats of the same time keep their order from the file.
@@ -77,7 +76,7 @@ Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, s
       threadFile_(std::move(threadFile)),
       threads_(registrar_, "threads", newestFirst(threadFile_.load())),
       currentID_(registrar_, "currentID", firstID(threads_.peek())),
-      defaultProvider_(registrar_, "defaultProvider", restoredProvider(defaults)),
+      defaultProvider_(registrar_, "defaultProvider", restoredProvider(defaults).value_or(SidekickProvider::apple)),
       environment_(std::move(environment)),
       mode_(registrar_, "mode", restoredMode(defaults)),
       panelWidth_(registrar_, "panelWidth", restoredWidth(defaults)) {
@@ -87,6 +86,9 @@ Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, s
         lastOpen_ = *lastMode;
     else
         lastOpen_ = mode_.peek() == Mode::docked ? Mode::docked : Mode::floating;
+    // Chosen afresh at each launch until the person picks one, so a tool
+    // installed later is found.
+    if (!restoredProvider(defaults)) defaultProvider_.set(firstReadyProvider());
 }
 
 std::optional<std::string> Sidekick::savedModel(SidekickProvider provider) const {

@@ -48,7 +48,8 @@ public:
     using Message = SidekickMessage;
 
     // Restores the panel and the default provider from `defaults` without
-    // writing anything back, and the chats from `threadFile` (none: no file
+    // writing anything back (with no provider stored, the first that can
+    // answer here, see `firstReadyProvider`), and the chats from `threadFile` (none: no file
     // is read or written), newest first. `defaults` and `clock` outlive it.
     Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile,
              SidekickEnvironment environment = {});
@@ -117,6 +118,15 @@ public:
                 const kit::UUID& chatID);
     // The readiness sentence of `provider`; none when it can answer.
     std::optional<std::string> problem(SidekickProvider provider) const;
+    // True when this system has no on-device model at all, so the on-device
+    // provider can never answer here.
+    bool onDeviceModelMissing() const;
+    // The provider a person who chose none gets: the on-device model when it
+    // is ready, else an agent tool found on the machine, a local server whose
+    // program is installed, or a chat-completions server with a stored key
+    // (tested ones first, each group in list order); else the on-device
+    // provider, whose readiness sentence says how to choose another.
+    SidekickProvider firstReadyProvider() const;
     // The one-line summary an intent line shows for `request`.
     static std::string cardText(const IntentRequest& request);
 

@@ -76,7 +76,7 @@ QCoro::Task<Sidekick::Result> Sidekick::sendAgent(std::shared_ptr<Run> run, std:
 
     AgentRequest request{.provider = chat.provider,
                          .text = text,
-                         .systemPrompt = std::string(sidekick_texts::systemPrompt()),
+                         .systemPrompt = sidekick_texts::systemPrompt(),
                          .transcript = sidekick_texts::transcript(history, 12),
                          .model = chat.model && !chat.model->empty() ? chat.model : std::nullopt,
                          .sessionID = chat.sessionID,

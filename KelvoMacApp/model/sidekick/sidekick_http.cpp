@@ -40,7 +40,7 @@ std::vector<OpenAIChat::Message> requestMessages(const std::vector<SidekickMessa
         if (line.role == SidekickMessage::Role::user || line.role == SidekickMessage::Role::assistant)
             kept.push_back(&line);
     const std::size_t first = kept.size() > kEarlierLines ? kept.size() - kEarlierLines : 0;
-    std::vector<OpenAIChat::Message> messages{{"system", std::string(sidekick_texts::systemPrompt())}};
+    std::vector<OpenAIChat::Message> messages{{"system", sidekick_texts::systemPrompt()}};
     for (std::size_t i = first; i < kept.size(); ++i)
         messages.push_back({kept[i]->role == SidekickMessage::Role::user ? "user" : "assistant", kept[i]->text});
     messages.push_back({"user", text});

@@ -4,18 +4,25 @@
 #include <array>
 #include <utility>
 
+#include "platform/wording_table.h"
+
 namespace kelvo::app::sidekick_texts {
 
 namespace {
-constexpr std::string_view kSystemPrompt =
-    "You are Sidekick, the assistant inside Kelvo, a Mac app that cleans disk space and photos and checks security.\n"
-    "Answer briefly and plainly. Use the kelvo tools to look things up instead of guessing; give sizes as the tools "
-    "report them.\n"
-    "You can't delete or move anything. To clean, use a propose tool: it opens Kelvo's review, where the person "
-    "decides.\n"
-    "Never suggest removing personal files without asking. Kelvo's security check adds to Apple's protection; don't "
-    "call it antivirus.\n"
-    "Format: short paragraphs and bullet lists with bold labels. No tables, no headings, no code blocks.";
+// A model repeats what it is told, so the prompt names this system's things:
+// the protection it adds to is the distribution's.
+std::string makeSystemPrompt(std::string_view distribution) {
+    return "You are Sidekick, the assistant inside Kelvo, a Linux app that cleans disk space and photos and checks "
+           "security.\n"
+           "Answer briefly and plainly. Use the kelvo tools to look things up instead of guessing; give sizes as the "
+           "tools report them.\n"
+           "You can't delete or move anything. To clean, use a propose tool: it opens Kelvo's review, where the person "
+           "decides.\n"
+           "Never suggest removing personal files without asking. Kelvo's security check adds to " +
+           std::string(distribution) +
+           "'s protection; don't call it antivirus.\n"
+           "Format: short paragraphs and bullet lists with bold labels. No tables, no headings, no code blocks.";
+}
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kStepLabels{{
     {"kelvo_status", "Checked disk status"},
@@ -40,7 +47,10 @@ void removeAll(std::string& text, std::string_view part) {
 }
 }  // namespace
 
-std::string_view systemPrompt() { return kSystemPrompt; }
+const std::string& systemPrompt() {
+    static const std::string prompt = makeSystemPrompt(platform::distribution_name());
+    return prompt;
+}
 
 std::string stepLabel(std::string_view tool) {
     std::string name(tool);

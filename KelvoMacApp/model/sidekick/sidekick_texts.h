@@ -13,8 +13,9 @@
 
 namespace kelvo::app::sidekick_texts {
 
-// Five lines joined by line feeds, none after the last; every model gets it as written.
-std::string_view systemPrompt();
+// Five lines joined by line feeds, none after the last, in this system's words
+// (the distribution named from /etc/os-release); every model gets it as written.
+const std::string& systemPrompt();
 
 // The step line of an agent tool, its "mcp__kelvo__" and "kelvo__" prefixes removed.
 std::string stepLabel(std::string_view tool);

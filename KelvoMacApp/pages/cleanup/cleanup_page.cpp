@@ -122,7 +122,7 @@ void CleanupPage::buildHeader(Page page) {
         frame_->removeForm(empty_);
         empty_->deleteLater();
     }
-    QString message = page == Page::developer ? shown("No Xcode, package manager, editor or AI model caches were found.")
+    QString message = page == Page::developer ? shown("No package manager, editor or AI model caches were found.")
                                               : shown("No caches, logs or old installers were found.");
     empty_ = new EmptyState(context_.theme, "sparkles", shown("Nothing to clean here"), message, nullptr, frame_->forms());
     frame_->addForm(empty_);

@@ -63,8 +63,8 @@ std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
     for (const security::AppNetwork& app : visibleApps(input.apps, input.includeSystem, input.ownBundlePath))
         rows.push_back(appRow(app, false, input));
     rows.push_back({.kind = NetworkRow::Kind::footnote,
-                    .text = shown("Kelvo watches; it doesn't block. Blocking connections needs a firewall extension, "
-                                  "which may come later.")});
+                    .text = shown("Kelvo watches; it doesn't block. To block connections, use your system's "
+                                  "firewall.")});
     return rows;
 }
 

@@ -33,7 +33,7 @@ std::string uninstallerMeta(const std::vector<AppEntry>& apps, const std::vector
 QString appDetail(const InstalledApp& app, const std::string& home) {
     // The wording table is fixed for the run: its two words once.
     static const QString version = shown("Version ");
-    static const QString inHome = shown("In your Applications");
+    static const QString inHome = shown("In your home folder");
     QStringList parts;
     if (app.version) parts << version + verbatim(*app.version);
     if (!home.empty() && app.path.starts_with(home)) parts << inHome;

@@ -26,7 +26,7 @@ using Sizes = std::map<std::string, std::uint64_t>;
 // removed apps (≤4 KB)".
 std::string uninstallerMeta(const std::vector<AppEntry>& apps, const std::vector<Leftover>& orphans,
                             const Sizes& sizes, const ScanState& state);
-// "Version 2.1 · In your Applications", either part, or empty; the version
+// "Version 2.1 · In your home folder", either part, or empty; the version
 // as the app gives it, the rest through the wording table.
 QString appDetail(const InstalledApp& app, const std::string& home);
 // "Opened today", "Used about 3 days ago" or "Last use unknown".

@@ -152,7 +152,7 @@ def move_offer():
         f.write(text.replace("<key>KelvoReleaseBuild</key>\n\t<false/>", "<key>KelvoReleaseBuild</key>\n\t<true/>"))
     process = launch(home, os.path.join(copy, "Contents", "MacOS", "Kelvo"))
     app = find_app()
-    offer = named(app, "label", "Move Kelvo to your Applications folder?", 15) if app else None
+    offer = named(app, "label", "Move Kelvo to the Applications folder in your home folder?", 15) if app else None
     check("a release copy in a temporary folder offers the move", offer is not None)
     time.sleep(0.5)
     screenshot("move-offer.png")

@@ -117,11 +117,11 @@ def segment(app, name):
 
 
 def apps_page(app, home):
-    foo = wait_for(app, lambda n: n[1].startswith("Foo, Version 2.1 · In your Applications, Used about today, "),
+    foo = wait_for(app, lambda n: n[1].startswith("Foo, Version 2.1 · In your home folder, Used about today, "),
                    timeout=40)
-    check('Foo reads "Version 2.1 · In your Applications", "Used about today" and a size',
+    check('Foo reads "Version 2.1 · In your home folder", "Used about today" and a size',
           bool(foo) and not foo[0][1].endswith("—"), rows(app))
-    tool_row = wait_for(app, lambda n: n[1].startswith("Tool, Version 1.0 · In your Applications, Used about today, "))
+    tool_row = wait_for(app, lambda n: n[1].startswith("Tool, Version 1.0 · In your home folder, Used about today, "))
     check('the AppImage is listed as "Tool" with "Version 1.0"', bool(tool_row), rows(app))
     meta = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("3 apps · "))
     check("the header counts three apps", bool(meta), labels(app))
