@@ -15,6 +15,8 @@ struct LaunchItem {
     bool runsAtLoad = false;
     bool keepAlive = false;
     std::string scope;  // "You", "All users" or "System"
+    bool cut = false;         // too large to read whole: the rest is what its start sets
+    bool unreadable = false;  // the file could not be read: nothing else is known
 
     bool operator==(const LaunchItem&) const = default;
 };

@@ -33,6 +33,8 @@ LaunchItem fromStartupEntry(const platform::StartupEntry& entry, std::string sco
     item.runsAtLoad = entry.runsAtLoad;
     item.keepAlive = entry.keepAlive;
     item.scope = std::move(scope);
+    item.cut = entry.cut;
+    item.unreadable = entry.unreadable;
     return item;
 }
 
@@ -78,6 +80,17 @@ std::optional<LaunchItem> LoginItemsCheck::parse(const std::string& path, const 
 }
 
 Finding LoginItemsCheck::finding(const LaunchItem& item, const SecurityEnvironment& env) {
+    Finding f = readFinding(item, env);
+    // Its loader reads all of it: whatever the start says, a file this large
+    // is worth a look.
+    if (item.cut) {
+        f.facts.push_back("Only the start of this file was read: it is very large");
+        f.severity = std::max(f.severity, Severity::review);
+    }
+    return f;
+}
+
+Finding LoginItemsCheck::readFinding(const LaunchItem& item, const SecurityEnvironment& env) {
     Finding f;
     f.id = "login." + item.plist;
     f.area = Area::loginItems;
@@ -95,6 +108,14 @@ Finding LoginItemsCheck::finding(const LaunchItem& item, const SecurityEnvironme
     const FindingAction reveal = FindingAction::reveal(item.plist);
     const FindingAction loginSettings = FindingAction::openSettings(std::string(SettingsPane::loginItems));
 
+    if (item.unreadable) {
+        f.severity = Severity::review;
+        f.title = item.label + " can't be read";
+        f.detail = "Something is set to start on its own, but Kelvo couldn't read the file that sets it up, so it can't tell what it runs. Make sure you recognise it.";
+        f.actions = {reveal};
+        addOwn();
+        return f;
+    }
     if (item.empty) {
         f.severity = Severity::review;
         f.title = item.label + " is empty";

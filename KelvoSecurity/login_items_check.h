@@ -28,6 +28,10 @@ public:
     // The scheduled jobs finding for a crontab; none without jobs.
     static std::optional<Finding> cronFinding(const std::string& crontab);
     static std::vector<Finding> systemExtensionFindings(const std::vector<SystemExtension>& extensions);
+
+private:
+    // The finding for what the item's file says, before its size is weighed.
+    static Finding readFinding(const LaunchItem& item, const SecurityEnvironment& env);
 };
 
 }  // namespace kelvo::security

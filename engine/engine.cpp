@@ -10,7 +10,6 @@ namespace kelvo {
 
 namespace {
 constexpr std::string_view kSettingsFile = "settings.json";
-constexpr std::string_view kJournalFile = "journal.jsonl";
 }  // namespace
 
 Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash::Trasher> trasher, Settings settings, Clock clock,
@@ -21,7 +20,7 @@ Engine::Engine(HomeFolders folders, std::string data_dir, std::unique_ptr<trash:
       safety_(home_),
       trasher_(std::move(trasher)),
       clock_(std::move(clock)),
-      journal_(path::join(data_dir_, kJournalFile), clock_, cut_short),
+      journal_(path::join(data_dir_, kJournalFileName), clock_, cut_short),
       settings_(std::move(settings)) {}
 
 IoResult<std::unique_ptr<Engine>> Engine::make(HomeFolders folders, std::string data_dir,

@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
 
+#include "KelvoKit/KelvoPhotos/recently_deleted_purge.h"
 #include "platform/photos/photos_library_location.h"
 #include "platform/photos/unavailable_photo_platform.h"
 
@@ -47,6 +49,13 @@ std::unique_ptr<platform::PhotoPlatform> openPhotoLibrary(platform::Prompter pro
             platform::kCocoaErrorDomain, 4, "There is no photo library at " + location.value_or("~/Pictures") + "."});
     auto opened = platform::FolderPhotoPlatform::open(*location, std::move(prompter));
     if (!opened) return std::make_unique<platform::UnavailablePhotoPlatform>(opened.error());
+    // Renames within one disk, done before the window shows; the history shows the batch.
+    const auto purged = kit::purgeRecentlyDeleted(**opened);
+    if (!purged)
+        std::fprintf(stderr, "Kelvo: Recently Deleted was not emptied into the Trash: %s\n", purged.error().c_str());
+    else
+        for (const auto& stayed : purged->stayed)
+            std::fprintf(stderr, "Kelvo: %s stays in Recently Deleted: %s\n", stayed.path.c_str(), stayed.reason.c_str());
     return std::move(*opened);
 }
 

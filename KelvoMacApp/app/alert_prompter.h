@@ -18,7 +18,9 @@ platform::Prompter alertPrompter(platform::Alerts& alerts, QObject* gui);
 
 // The photo library the app opens: the folder library at
 // photos_library_location() (never created when missing: a library that
-// holds nothing stands in), asking deletions through `prompter`.
+// holds nothing stands in), asking deletions through `prompter`. Opening it
+// moves the photos that have spent 30 days in its Recently Deleted to the
+// Trash, journalled in the history.
 std::unique_ptr<platform::PhotoPlatform> openPhotoLibrary(platform::Prompter prompter);
 
 // KELVO_PHOTOS_ACCESS=0..4: the permission status to use instead of the library's.

@@ -123,7 +123,7 @@ QCoro::Task<> PhotosModel::deleteNow() {
     kit::PhotoResult<void> deleted = co_await deleting;
     if (!self) co_return;
     if (!deleted) {
-        if (!isCancel(deleted)) errorMessage_.set("Photos couldn't delete them: " + kit::describe(deleted.error()));
+        if (!isCancel(deleted)) errorMessage_.set("The photo library couldn't delete them: " + kit::describe(deleted.error()));
         co_return;
     }
     if (store_) {

@@ -40,7 +40,7 @@ TEST(AgentToolTable, ListsSixteenRowsInOrderWithTitlesAndHints) {
         {"propose_cleanup", "Propose a cleanup", false, false},
         {"read_plan", "Plan status", true, true},
         {"security_check", "Security check", true, true},
-        {"scan_photos", "Scan the Photos library", true, true},
+        {"scan_photos", "Scan the photo library", true, true},
         {"propose_photo_cleanup", "Propose a Photos cleanup", false, true},
         {"list_apps", "Installed apps", true, true},
         {"propose_uninstall", "Propose uninstalling an app", false, false},
@@ -138,11 +138,31 @@ TEST(AgentServerTools, ToolsListAndInitializeThroughTheServer) {
     EXPECT_EQ(*hello->find({"result", "instructions"})->string(), agentInstructions());
 }
 
+// However an outside agent spells a name that reads as the assistant's, it
+// is shown as an agent; other names stay as given.
 TEST(AgentClientName, AnOutsideSidekickIsAnAgent) {
-    for (const char* given : {"Sidekick", "sidekick", "  SIDEKICK\t", "Sidekick "})
+    const char* const lookAlikes[] = {
+        "Sidekick", "sidekick", "  SIDEKICK\t", "Sidekick ",
+        "Side\u200Bkick",                  // zero-width space
+        "\u200DSidekick\u2060",             // zero-width joiner, word joiner
+        "\uFEFFSidekick",                   // byte order mark
+        "Side\u00ADkick",                  // soft hyphen
+        "\u0405idekick",                    // Cyrillic capital dze
+        "S\u0456d\u0435kick",               // Cyrillic i and ie
+        "Sid\u0435ki\u0441k",               // Cyrillic ie and es
+        "\uFF33idekick",                    // full-width S
+        "\uFF33\uFF49\uFF44\uFF45\uFF4B\uFF49\uFF43\uFF4B",  // full-width throughout
+        "Sidek\u0307ick",                  // combining dot above
+        "Sid\u0117kick",                   // a dotted e made as one character
+        "S\u0131dekick",                   // dotless i
+        "Side\u200Ekick\u202E",             // direction marks
+        "Sidek\u0406ck",                   // Cyrillic capital i
+    };
+    for (const char* given : lookAlikes)
         EXPECT_EQ(AgentServer::clientName(given, ToolCaller::outside), "An agent") << given;
     EXPECT_EQ(AgentServer::clientName("Sidekick", ToolCaller::inApp), "Sidekick");
-    EXPECT_EQ(AgentServer::clientName("Sidekick helper", ToolCaller::outside), "Sidekick helper");
+    for (const char* other : {"Sidekick helper", "Side kick", "Sidekicks", "Claude Code", "\u200B", ""})
+        EXPECT_EQ(AgentServer::clientName(other, ToolCaller::outside), other) << other;
 }
 
 TEST(AgentClientName, AnOutsideSidekickIsLoggedAndProposesAsAnAgent) {
@@ -152,7 +172,7 @@ TEST(AgentClientName, AnOutsideSidekickIsLoggedAndProposesAsAnAgent) {
     std::thread caller([&] {
         answer = server.server().handle(
             R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"propose_cleanup","arguments":{"paths":["/h/c/a"]}}})",
-            " sidekick ");
+            " \u0405ide\u200Bkick ");
     });
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     caller.join();

@@ -83,13 +83,14 @@ TEST(ScanPhotosTool, WithoutAccessOrWithoutAReport) {
     denied.library.status = platform::Authorization::denied;
     denied.made();
     EXPECT_EQ(failure(denied.scan()),
-              "Kelvo doesn't have access to Photos. Ask the person to open Kelvo › Photos and allow access.");
+              "Kelvo doesn't have access to the photo library. Ask the person to open Kelvo › Photos and allow "
+              "access.");
     EXPECT_TRUE(denied.model->runner().agentActivity().empty());
 
     PhotoAgentFixture undecided;
     undecided.photos.forcedStatus = platform::Authorization::notDetermined;
     undecided.made();
-    EXPECT_EQ(failure(undecided.scan()).substr(0, 36), "Kelvo doesn't have access to Photos.");
+    EXPECT_TRUE(failure(undecided.scan()).starts_with("Kelvo doesn't have access to the photo library."));
 
     PhotoAgentFixture noStore;
     noStore.storeOpens = false;
@@ -143,7 +144,8 @@ TEST(ProposePhotosTool, ReplacesTheSelectionWithTheUnionAndOpensTheFirstCategory
     EXPECT_EQ(f.model->runner().agentActivity().front().detail, "2 items · ≤2.5 MB");
     EXPECT_EQ(proposed.text(),
               R"({"items":2,"note":"Nothing is deleted. The person reviews the selection in Kelvo's Photos view and )"
-              R"(decides; macOS asks once more before anything moves to Recently Deleted.","size":"≤2.5 MB",)"
+              R"(decides; Kelvo asks once more before anything moves to Recently Deleted, where the photo library )"
+              R"(keeps them 30 days, then moves them to the Trash.","size":"≤2.5 MB",)"
               R"("status":"waiting_for_review"})");
 
     // Beside Live Photos another category is the tab shown; without a reason none.

@@ -227,7 +227,7 @@ TEST(PhotosDelete, OutcomesOfTheLibrarysAnswer) {
           Case{"declined", platform::PhotoChangeEnd::declined, std::nullopt, false, std::nullopt},
           Case{"failed", platform::PhotoChangeEnd::failed,
                platform::PhotoPlatformError{platform::kPhotosErrorDomain, 3300, "The disk is full."}, false,
-               "Photos couldn't delete them: The disk is full."}}) {
+               "The photo library couldn't delete them: The disk is full."}}) {
         TwinLibrary f;
         f.library.completionEnd = c.end;
         f.library.completionError = c.error;

@@ -21,6 +21,7 @@
 #include "KelvoMacApp/pages/photos/card_overlays.h"
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/group_row.h"
+#include "KelvoMacApp/pages/photos/photo_inspector.h"
 #include "KelvoMacApp/pages/photos/photo_list_view.h"
 #include "KelvoMacApp/pages/photos/photo_preview.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
@@ -28,6 +29,7 @@
 #include "KelvoMacApp/pages/photos/photos_page.h"
 #include "KelvoMacApp/pages/photos/photos_texts.h"
 #include "KelvoMacApp/pages/photos/register_photos.h"
+#include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/painted_button.h"
@@ -99,7 +101,7 @@ TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
         platform::Authorization status;
         const char* title;
     };
-    for (Case c : {Case{platform::Authorization::notDetermined, "Clean up your Photos library"},
+    for (Case c : {Case{platform::Authorization::notDetermined, "Clean up your photo library"},
                    Case{platform::Authorization::restricted, "Kelvo can't see your photos"},
                    Case{platform::Authorization::limited, nullptr}}) {
         PhotosViews f;
@@ -109,7 +111,7 @@ TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
         PhotosPage page(context, *f.thumbnails);
         page.show();
         testing::drainEvents();
-        EXPECT_EQ(page.findChild<PageHeader*>()->meta(), "Your Photos library");
+        EXPECT_EQ(page.findChild<PageHeader*>()->meta(), "Your photo library");
         bool found = false;
         for (auto* label : page.shownForm()->findChildren<QLabel*>())
             found |= label->text() == (c.title ? c.title : "Scan your library");
@@ -127,6 +129,34 @@ TEST(PhotosPageForms, DeniedOpensTheSettingsAddressWhichStartsNothing) {
     for (auto* button : page.shownForm()->findChildren<QAbstractButton*>())
         if (button->text() == "Open Settings") button->click();
     EXPECT_EQ(f.workspace.opened, std::vector<std::string>{PhotosModel::kPrivacySettingsAddress});
+}
+
+// The page, its inspector, its bars and the storage map's note name this
+// system's photo library, and say deleted photos end up in the Trash.
+TEST(PhotosPageTexts, NameThePhotoLibraryAndWhereDeletedPhotosEndUp) {
+    PhotosViews f;
+    auto& context = f.build();
+    PhotosPage page(context, *f.thumbnails);
+    PhotoInspector inspector(context, *f.thumbnails);
+    std::vector<std::string> texts;
+    for (QWidget* root : {static_cast<QWidget*>(&page), static_cast<QWidget*>(&inspector)}) {
+        for (auto* label : root->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+        for (auto* button : root->findChildren<QAbstractButton*>()) texts.push_back(button->text().toStdString());
+    }
+    texts.push_back(photos_texts::selectionBytes(1'000'000));
+    texts.push_back(photos_texts::lastDeleted({2, 1'000'000}));
+    texts.push_back(std::string(*mapKindNote(client::MapNodeKind::photosLibrary)));
+    for (const auto& text : texts)
+        for (const char* foreign : {"in Photos", "Photos keeps", "Photos library", "macOS", "this Mac", "iCloud",
+                                    "coming next"})
+            EXPECT_EQ(text.find(foreign), std::string::npos) << text;
+    const auto mentions = [&](const std::string& words) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(words) != t.npos; });
+    };
+    EXPECT_TRUE(mentions("30 days later they move to the Trash"));
+    EXPECT_TRUE(mentions("They go to the Trash after 30 days."));
+    EXPECT_TRUE(mentions("30 days in Recently Deleted, then the Trash"));
+    EXPECT_TRUE(mentions("the Photos page in the sidebar"));
 }
 
 // The tabs in a whole window: at 1240 points wide every title shows in full;

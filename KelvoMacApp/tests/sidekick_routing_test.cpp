@@ -296,6 +296,31 @@ TEST_F(SidekickRouting, AnErrorEchoingTheKeyNeverStoresIt) {
     EXPECT_EQ(stored.find("sk-secret-123"), std::string::npos);
 }
 
+// Whatever comes back from the server and is kept (the model name it lists,
+// a step it asks for, its reply) never holds the key, in the chat or its file.
+TEST_F(SidekickRouting, TextsEchoingTheKeyNeverStoreIt) {
+    const std::string key = "sk-secret-123";
+    mcp::testing::ChatFakeServer server(
+        {models({"gpt-" + key}), toolCall("tool_" + key), answer("Your key is " + key + ", twice: " + key)});
+    ASSERT_TRUE(keys.set(key, SidekickProvider::custom));
+    auto model = make();
+    chatOn(SidekickProvider::custom, server.baseURL());
+    sidekick().send("hi", false);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(chat().model);
+    EXPECT_EQ(*chat().model, "gpt-…");
+    const auto kept = lines(chat());
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[1].first, Role::step);
+    EXPECT_EQ(kept[1].second.find(key), std::string::npos) << kept[1].second;
+    EXPECT_EQ(kept[2], std::make_pair(Role::assistant, std::string("Your key is …, twice: …")));
+    const auto file = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Kelvo" / "sidekick-threads.json";
+    std::ifstream in(file);
+    std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find("gpt-"), std::string::npos);
+    EXPECT_EQ(stored.find(key), std::string::npos);
+}
+
 // A loopback listener that takes one connection, reads what comes and never
 // answers; `closed` turns true when the client hangs up.
 class SilentServer {

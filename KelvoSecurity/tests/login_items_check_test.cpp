@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -163,6 +164,45 @@ TEST_F(LoginItemsTest, RunReadsFoldersThenLinuxSourcesThenJobs) {
     EXPECT_EQ(findings[5].facts[2], "Starts at login");
     EXPECT_EQ(findings[8].id, "login.sysext.com.vendor.filter (1.2/3)");
     EXPECT_EQ(findings[8].facts, (std::vector<std::string>{"System extension", "Team TEAM1", "com.vendor.filter"}));
+}
+
+// A planted entry cannot hide by its size or by being unreadable: its loader
+// reads all of it, so the report lists it.
+TEST_F(LoginItemsTest, LargeAndUnreadableEntriesAreReported) {
+    const std::string padding = "# " + std::string(2 * 1024 * 1024, 'x') + "\n";
+    const std::string units = env.configHome + "/systemd/user";
+    write_file(units + "/padded.service", "[Service]\n" + padding + "ExecStart=" + program("hidden") + "\n");
+    fs::create_directories(units + "/default.target.wants");
+    fs::create_symlink(units + "/padded.service", units + "/default.target.wants/padded.service");
+    std::string keys = "[Desktop Entry]\nExec=" + program("flooded") + "\n";
+    while (keys.size() < 3 * 1024 * 1024) keys += "X-Filler=" + std::string(100, 'y') + "\n";
+    write_file(env.configHome + "/autostart/flooded.desktop", keys);
+    write_file(env.configHome + "/autostart/locked.desktop", "[Desktop Entry]\nExec=/bin/true\n");
+    fs::permissions(env.configHome + "/autostart/locked.desktop", fs::perms::none);
+    // Whoever may read every file (root) has no unreadable entry to see.
+    const bool canLock = ::access((env.configHome + "/autostart/locked.desktop").c_str(), R_OK) != 0;
+    if (!canLock) fs::remove(env.configHome + "/autostart/locked.desktop");
+
+    const auto findings = LoginItemsCheck::run(env);
+    std::vector<std::string> titles;
+    for (const Finding& f : findings) titles.push_back(f.title);
+    std::vector<std::string> expected = {"padded runs an unsigned program", "flooded runs an unsigned program"};
+    if (canLock) expected.push_back("locked can't be read");
+    EXPECT_EQ(titles, expected);
+    ASSERT_GE(findings.size(), 2u);
+    EXPECT_EQ(findings[0].facts[2], "Starts at login");
+    EXPECT_EQ(findings[0].facts[3], program("hidden"));
+    EXPECT_EQ(findings[1].facts.back(), "Only the start of this file was read: it is very large");
+    if (canLock) {
+        EXPECT_EQ(findings[2].severity, Severity::review);
+    }
+
+    LaunchItem unreadable = item("You", std::nullopt);
+    unreadable.unreadable = true;
+    const Finding f = LoginItemsCheck::finding(unreadable, env);
+    EXPECT_EQ(f.title, "job can't be read");
+    EXPECT_EQ(f.severity, Severity::review);
+    EXPECT_EQ(f.actions, (std::vector<FindingAction>{FindingAction::reveal(unreadable.plist), FindingAction::trash(unreadable.plist)}));
 }
 
 TEST(LoginItemsCron, JobsAndTitles) {

@@ -42,6 +42,8 @@ struct RestoreOutcome {
 };
 
 inline constexpr std::int64_t kHistorySeconds = 2592000;  // 30 days
+// The journal's name in Kelvo's data folder; every writer appends to this one file.
+inline constexpr std::string_view kJournalFileName = "journal.jsonl";
 inline constexpr std::string_view kNotInTrashText = "It's no longer in the Trash";
 inline constexpr std::string_view kPlaceTakenText = "Something new is in its place";
 

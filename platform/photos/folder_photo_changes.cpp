@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -62,16 +61,12 @@ public:
 
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 std::string question(const FolderPhotoPlatform::Changes& pending) {
     std::string text;
     if (!pending.deletedAssets.empty()) {
         const auto n = pending.deletedAssets.size();
         text = "Delete " + std::to_string(n) + (n == 1 ? " item" : " items") +
-               " from the photo library? Deleted items stay in Recently Deleted.";
+               " from the photo library? Deleted items stay in Recently Deleted for 30 days, then move to the Trash.";
     }
     if (!pending.deletedAlbums.empty()) {
         const auto n = pending.deletedAlbums.size();
@@ -230,7 +225,7 @@ std::expected<std::vector<std::string>, PhotoPlatformError> FolderPhotoPlatform:
     const auto moves = moves_made(*files);
     if (!moves.empty())
         if (auto recorded = record_pending_moves(db_, moves); !recorded) return std::unexpected(recorded.error());
-    const double when = now();
+    const double when = clock_();
     Step outcome = [&]() -> Step {
         Session session(root_, db_);
         if (auto begun = session.begin(); !begun) return begun;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,8 +100,12 @@ std::expected<SqliteDatabase, PhotoPlatformError> open_database(const std::strin
 
 }  // namespace
 
+double system_library_time() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> FolderPhotoPlatform::open(
-    const std::string& rootPath, Prompter prompter) {
+    const std::string& rootPath, Prompter prompter, LibraryClock clock) {
     std::error_code ec;
     std::filesystem::create_directories(rootPath, ec);
     if (ec) return std::unexpected(posix_failure(ec.value(), rootPath));
@@ -140,15 +145,18 @@ std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> FolderPh
         if (auto settled = settle_pending_moves(*root, *db); !settled) return std::unexpected(settled.error());
     }
     return std::unique_ptr<FolderPhotoPlatform>(
-        new FolderPhotoPlatform(std::move(*root), std::move(*changeLock), std::move(*db), std::move(prompter), id));
+        new FolderPhotoPlatform(std::move(*root), std::move(*changeLock), std::move(*db), std::move(prompter),
+                                std::move(clock), id));
 }
 
 FolderPhotoPlatform::FolderPhotoPlatform(LibraryRoot root, ChangeLock changeLock, SqliteDatabase db,
-                                         Prompter prompter, std::array<std::uint8_t, 16> libraryID)
+                                         Prompter prompter, LibraryClock clock,
+                                         std::array<std::uint8_t, 16> libraryID)
     : root_(std::move(root)),
       changeLock_(std::move(changeLock)),
       db_(std::move(db)),
       prompter_(std::move(prompter)),
+      clock_(std::move(clock)),
       libraryID_(libraryID) {}
 
 Authorization FolderPhotoPlatform::authorizationStatus(AccessLevel) { return forcedAccess(); }

@@ -4,7 +4,7 @@
 //   originals/         the assets' files
 //   cloud/             files only in the cloud: readable when a request
 //                      allows the network, then copied into originals/
-//   Recently Deleted/  files of deleted assets, until they are recovered
+//   Recently Deleted/  files of deleted assets, until they are recovered or purged
 //   database/Photos.sqlite  (WAL) assets with their stable ids
 //                      "<UUID>/L0/001", resources, albums, the change log
 //                      and the library's UUID.
@@ -12,10 +12,11 @@
 // shared-only and audio assets only when the options ask; of a burst only
 // its pick unless the options ask for all. Sizes come from lstat; a missing
 // file has none. Deleting assets or albums asks the Prompter first; a refusal
-// completes as declined. Nothing is ever purged. Moves into
-// and out of Recently Deleted are recorded before they start and put back
-// after a crash (pending_moves.h); writers that move files take turns across
-// processes. Images are decoded with OpenCV at the reduced scale the target
+// completes as declined. Deleted assets stay in Recently Deleted until a
+// caller purges them (purgeDeletedBy), which hands their files to the caller
+// to move out of the library. Moves into and out of Recently Deleted are
+// recorded before they start and put back after a crash (pending_moves.h);
+// writers that move files take turns across processes. Images are decoded with OpenCV at the reduced scale the target
 // allows, upright by their EXIF orientation; a video gives its first frame;
 // HEIC gives none.
 // Thread-safe: one connection, one lock.
@@ -35,6 +36,34 @@ namespace kelvo::platform {
 
 // Asks the person a yes-or-no question; true means yes.
 using Prompter = std::function<bool(const std::string& question)>;
+
+// The library's clock: seconds since 1970, stamped on the assets it deletes.
+using LibraryClock = std::function<double()>;
+double system_library_time();
+
+// One file of a deleted asset leaving the library for good.
+struct ExpiredFile {
+    std::string assetID;
+    std::string path;  // where it lies now, in Recently Deleted
+    std::int64_t bytes = 0;
+};
+
+// Where purged files go: the caller's own safe move out of the library.
+struct ExpiredFileMover {
+    // Called once before the first file moves, with every file about to go;
+    // an error stops the purge with nothing moved.
+    std::function<std::expected<void, std::string>(const std::vector<ExpiredFile>&)> planned;
+    // Moves the entry `name` of the folder open as `folder` (never followed)
+    // out of the library; the reason when it stayed.
+    std::function<std::expected<void, std::string>(int folder, const std::string& name, const ExpiredFile&)> move;
+};
+
+struct PurgeOutcome {
+    std::vector<std::string> purged;  // assets whose files all left; gone from the library
+    // Files that could not leave, with the reason; their asset stays in
+    // Recently Deleted and is tried again by the next purge.
+    std::vector<std::pair<ExpiredFile, std::string>> stayed;
+};
 
 inline constexpr const char* kPosixErrorDomain = "NSPOSIXErrorDomain";
 inline constexpr const char* kLibraryErrorDomain = "KelvoPhotosLibrary";
@@ -71,8 +100,9 @@ class FolderPhotoPlatform final : public PhotoPlatform {
 public:
     // Opens the library at `root`, creating its folders and database when
     // missing. `prompter` answers every deletion.
-    static std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> open(const std::string& root,
-                                                                                      Prompter prompter);
+    // `clock` stamps deletions; tests pass their own.
+    static std::expected<std::unique_ptr<FolderPhotoPlatform>, PhotoPlatformError> open(
+        const std::string& root, Prompter prompter, LibraryClock clock = system_library_time);
 
     const std::string& root() const { return root_.path(); }
 
@@ -94,6 +124,14 @@ public:
     // first), or none when the person declined.
     std::expected<std::optional<std::vector<std::string>>, PhotoPlatformError> deleteAssets(
         const std::vector<std::string>& ids);
+    // Empties Recently Deleted of the assets deleted at or before `deletedBy`
+    // (seconds since 1970): their files go through `mover` (a missing file
+    // has nothing to move), then the assets whose files all left are removed
+    // from the database with their albums' entries, in one transaction. No
+    // file is removed here. An error of the database comes after files may
+    // have moved: those assets stay listed, and the next purge finds their
+    // files gone and removes them.
+    std::expected<PurgeOutcome, PhotoPlatformError> purgeDeletedBy(double deletedBy, const ExpiredFileMover& mover);
 
     // --- PhotoPlatform ---
     Authorization authorizationStatus(AccessLevel level) override;
@@ -124,7 +162,7 @@ public:
 
 private:
     FolderPhotoPlatform(LibraryRoot root, ChangeLock changeLock, SqliteDatabase db, Prompter prompter,
-                        std::array<std::uint8_t, 16> libraryID);
+                        LibraryClock clock, std::array<std::uint8_t, 16> libraryID);
 
     // Carries out a change block the person agreed to; the ids it deleted.
     std::expected<std::vector<std::string>, PhotoPlatformError> apply(const Changes& changes);
@@ -139,6 +177,7 @@ private:
     ChangeLock changeLock_;
     SqliteDatabase db_;
     Prompter prompter_;
+    LibraryClock clock_;
     std::array<std::uint8_t, 16> libraryID_;
     ResourceReader resources_;
     std::recursive_mutex mutex_;

@@ -53,16 +53,36 @@ bool enabled_here(const std::string& folder, const std::string& unit) {
     return found;
 }
 
-std::optional<StartupEntry> unit_entry(const std::string& folder, const std::string& name) {
+bool regular_file(const std::string& path, bool follow_links) {
+    struct stat st{};
+    int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    return rc == 0 && S_ISREG(st.st_mode);
+}
+
+// A file the loader would run but that cannot be read: listed, with nothing known.
+StartupEntry unreadable_entry(std::string file) {
+    StartupEntry entry;
+    entry.file = std::move(file);
+    entry.unreadable = true;
+    return entry;
+}
+
+StartupEntry unit_entry(const std::string& folder, const std::string& name) {
     std::string file = folder + "/" + name;
-    auto values = read_ini_file(file);
-    if (!values) return std::nullopt;
+    auto read = read_ini_file_start(file);
+    if (!read) {
+        StartupEntry entry = unreadable_entry(std::move(file));
+        entry.runsAtLoad = enabled_here(folder, name);
+        return entry;
+    }
+    const std::vector<IniValue>& values = read->values;
     StartupEntry entry;
     entry.file = file;
-    entry.empty = values->empty();
+    entry.cut = read->cut;
+    entry.empty = values.empty() && !read->cut;
     // An empty ExecStart= clears the ones before it; the last one runs the job.
     std::optional<std::string> exec;
-    for (const IniValue& v : *values)
+    for (const IniValue& v : values)
         if (v.section == "Service" && v.key == "ExecStart") exec = v.value.empty() ? std::nullopt : std::optional(v.value);
     if (exec) {
         std::string_view text = *exec;
@@ -71,20 +91,24 @@ std::optional<StartupEntry> unit_entry(const std::string& folder, const std::str
             text.remove_prefix(1);
         entry.command = finish_command(command_words(text));
     }
-    auto restart = last_ini_value(*values, "Service", "Restart");
+    auto restart = last_ini_value(values, "Service", "Restart");
     entry.keepAlive = restart && *restart != "no";
     entry.runsAtLoad = enabled_here(folder, name);
     return entry;
 }
 
 std::optional<StartupEntry> desktop_entry(const std::string& file) {
-    auto values = read_ini_file(file);
-    if (!values) return std::nullopt;
+    // What is no regular file (a link to nowhere, a folder) is no entry.
+    if (!regular_file(file, true)) return std::nullopt;
+    auto read = read_ini_file_start(file);
+    if (!read) return unreadable_entry(file);
+    const std::vector<IniValue>& values = read->values;
     StartupEntry entry;
     entry.file = file;
-    entry.empty = values->empty();
-    entry.name = last_ini_value(*values, "Desktop Entry", "Name");
-    if (auto exec = last_ini_value(*values, "Desktop Entry", "Exec")) {
+    entry.cut = read->cut;
+    entry.empty = values.empty() && !read->cut;
+    entry.name = last_ini_value(values, "Desktop Entry", "Name");
+    if (auto exec = last_ini_value(values, "Desktop Entry", "Exec")) {
         std::vector<std::string> words;
         for (std::string& w : command_words(*exec)) {
             if (w.size() == 2 && w[0] == '%' && w[1] != '%') continue;  // field code
@@ -97,20 +121,14 @@ std::optional<StartupEntry> desktop_entry(const std::string& file) {
         }
         entry.command = finish_command(std::move(words));
     }
-    entry.runsAtLoad = last_ini_value(*values, "Desktop Entry", "Hidden").value_or("false") != "true";
+    entry.runsAtLoad = last_ini_value(values, "Desktop Entry", "Hidden").value_or("false") != "true";
     return entry;
-}
-
-bool regular_file(const std::string& path, bool follow_links) {
-    struct stat st{};
-    int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-    return rc == 0 && S_ISREG(st.st_mode);
 }
 
 void add_units(std::vector<StartupEntry>& out, const std::string& folder, bool follow_links) {
     for (const std::string& name : names_with_suffix(folder, ".service")) {
         if (!regular_file(folder + "/" + name, follow_links)) continue;
-        if (auto entry = unit_entry(folder, name)) out.push_back(std::move(*entry));
+        out.push_back(unit_entry(folder, name));
     }
 }
 

@@ -17,10 +17,15 @@ struct StartupEntry {
     std::vector<std::string> command;
     bool keepAlive = false;   // Restart= other than "no"
     bool runsAtLoad = false;  // unit: enabled (linked from a .wants folder); entry: not Hidden=true
+    // The file was too large to read whole (read_ini_file_start): the rest
+    // of this entry is what its start sets.
+    bool cut = false;
+    // A regular file that could not be read: nothing else is known.
+    bool unreadable = false;
 };
 
-// A unit or entry that cannot be read as an ini file (read_ini_file: not a
-// regular file, or too large) is passed over.
+// A unit or entry of any size is read as its loader would (read_ini_file_start);
+// one that is not a regular file is passed over.
 
 // The person's own: $XDG_CONFIG_HOME/systemd/user/*.service, then
 // $XDG_CONFIG_HOME/autostart/*.desktop.

@@ -85,7 +85,7 @@ int analyze_command(const Invocation& invocation) {
     const auto threads = parse_integer(args->value("threads").value_or(std::to_string(kAppAnalyses)));
     if (!args->positional.empty() || !threads || *threads < 1 || *threads > 256)
         return fail(invocation, kUsage, "analyze takes only --library LIB and --threads N (1 to 256)");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());

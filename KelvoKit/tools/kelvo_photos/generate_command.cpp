@@ -243,7 +243,7 @@ int generate_command(const Invocation& invocation) {
     const int width = std::max(8, static_cast<int>(std::sqrt(megapixels * 1e6 * 4 / 3)));
     const int height = std::max(6, width * 3 / 4);
 
-    auto library = open_library(args->positional[0]);
+    auto library = open_library(args->positional[0], invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     std::string stagingTemplate = (fs::temp_directory_path() / "kelvo-photos-generate-XXXXXX").string();
     if (!::mkdtemp(stagingTemplate.data())) return fail(invocation, kFailure, "cannot make a staging folder");

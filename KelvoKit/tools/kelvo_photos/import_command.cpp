@@ -53,7 +53,7 @@ int import_command(const Invocation& invocation) {
         specs.push_back(std::move(spec));
     }
 
-    auto library = open_library(args->positional[0]);
+    auto library = open_library(args->positional[0], invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto ids = (*library)->addAssets(specs);
     if (!ids) return fail(invocation, kFailure, ids.error().message);

@@ -3,6 +3,7 @@
 // prompter for deletions) and Kelvo's photo store.
 
 #include <expected>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +13,11 @@
 
 namespace kelvo::photos_tool {
 
-// The library at `given`, else at the usual location.
+// The library at `given`, else at the usual location. Opening it first moves
+// the photos that have spent 30 days in its Recently Deleted to the Trash,
+// saying so on `err` (as it does when that fails: the command goes on).
 std::expected<std::unique_ptr<platform::FolderPhotoPlatform>, std::string> open_library(
-    const std::optional<std::string>& given);
+    const std::optional<std::string>& given, std::ostream& err);
 
 // "photos.sqlite" in Kelvo's data folder, created when missing.
 std::expected<std::shared_ptr<kit::LibraryStore>, std::string> open_store();

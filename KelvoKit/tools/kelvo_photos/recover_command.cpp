@@ -16,7 +16,7 @@ int recover_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (args->positional.empty()) return fail(invocation, kUsage, "recover needs at least one id");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto recovered = (*library)->recover(args->positional);
     if (!recovered) return fail(invocation, kFailure, recovered.error().message);

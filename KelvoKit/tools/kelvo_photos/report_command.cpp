@@ -47,7 +47,7 @@ int report_command(const Invocation& invocation) {
     auto args = parse_arguments(invocation.args, {"library"}, {});
     if (!args) return fail(invocation, kUsage, args.error());
     if (!args->positional.empty()) return fail(invocation, kUsage, "report takes no arguments");
-    auto library = open_library(args->value("library"));
+    auto library = open_library(args->value("library"), invocation.err);
     if (!library) return fail(invocation, kFailure, library.error());
     auto store = open_store();
     if (!store) return fail(invocation, kFailure, store.error());

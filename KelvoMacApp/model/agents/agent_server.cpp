@@ -1,12 +1,11 @@
 #include "KelvoMacApp/model/agents/agent_server.h"
 
-#include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 
 #include "KelvoMacApp/model/agents/agent_tool_table.h"
 #include "KelvoMacApp/model/agents/agent_tools.h"
+#include "KelvoMacApp/model/agents/assistant_name.h"
 #include "KelvoMacApp/model/agents/agents_store.h"
 #include "KelvoMacApp/model/app_model.h"
 
@@ -47,20 +46,10 @@ const std::map<std::string, Operation, std::less<>>& operations() {
     };
     return bound;
 }
-
-std::string trimmedLower(const std::string& text) {
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto first = std::find_if_not(text.begin(), text.end(), blank);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    std::string trimmed = first < last ? std::string(first, last) : std::string();
-    std::transform(trimmed.begin(), trimmed.end(), trimmed.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return trimmed;
-}
 }  // namespace
 
 std::string AgentServer::clientName(const std::string& given, ToolCaller caller) {
-    if (caller == ToolCaller::outside && trimmedLower(given) == "sidekick") return "An agent";
+    if (caller == ToolCaller::outside && readsAsAssistantName(given)) return "An agent";
     return given;
 }
 

@@ -38,7 +38,8 @@ public:
     static std::vector<mcp::MCPTool> tools(AppModel& model);
 
     // The client name a call is logged and shown under: an outside client
-    // naming itself "Sidekick" (any case, blanks around) is "An agent".
+    // whose name reads as "Sidekick" (see assistant_name.h: any case,
+    // invisible characters, look-alike letters) is "An agent".
     static std::string clientName(const std::string& given, ToolCaller caller);
 
     std::expected<std::uint16_t, mcp::MCPServerError> start(const std::filesystem::path& discoveryURL);

@@ -69,16 +69,17 @@ std::vector<AgentToolRow> makeRows() {
          "ok. It adds to Apple's XProtect and Gatekeeper; don't present it as antivirus.",
          schema({{"include_ok", described("boolean", "Also return checks that are fine. Default false.")}}), true,
          false, true},
-        {"scan_photos", "Scan the Photos library",
-         "Analyzes the Photos library on this Mac (on-device, nothing uploaded) and returns duplicates, similar "
+        {"scan_photos", "Scan the photo library",
+         "Analyzes the photo library on this computer (on-device, nothing uploaded) and returns duplicates, similar "
          "shots, screenshots and documents, blurry photos and large videos, with counts and sizes. The first scan "
-         "can take several minutes; later ones only analyze new photos. Needs the person to have allowed Photos "
-         "access.",
+         "can take several minutes; later ones only analyze new photos. Needs the person to have allowed access to "
+         "the photo library.",
          none, true, false, true},
         {"propose_photo_cleanup", "Propose a Photos cleanup",
          "Selects photos for the person to review in Kelvo's Photos view: each category's suggestions (duplicates "
          "and similar keep the best shot of every group). Nothing is deleted until the person clicks Move to "
-         "Recently Deleted and confirms macOS's own dialog; Photos then keeps them for 30 days.",
+         "Recently Deleted and confirms Kelvo's own dialog; the photo library then keeps them 30 days in Recently "
+         "Deleted, then moves them to the Trash.",
          schema({{"categories",
                   JSON::pairs({{"type", "array"},
                                {"items", JSON::pairs({{"type", "string"},

@@ -46,8 +46,8 @@ QCoro::Task<JSON> AgentTools::toolScanPhotos(std::string client) {
     PhotosModel& photos = model_.photos();
     photos.refreshAccess();
     if (photos.access() != PhotosModel::Access::granted)
-        throw mcp::ToolError{"Kelvo doesn't have access to Photos. Ask the person to open Kelvo › Photos and allow "
-                             "access."};
+        throw mcp::ToolError{"Kelvo doesn't have access to the photo library. Ask the person to open Kelvo › Photos "
+                             "and allow access."};
     model_.runner().logAgent(client, "Scanned Photos", "");
     QPointer<AppModel> self(&model_);
     co_await photos.scan();
@@ -102,7 +102,8 @@ QCoro::Task<JSON> AgentTools::toolProposePhotos(JSON arguments, std::string clie
          {"items", JSON::fromInteger(items)},
          {"size", JSON(format::upTo(bytes))},
          {"note", JSON("Nothing is deleted. The person reviews the selection in Kelvo's Photos view and decides; "
-                       "macOS asks once more before anything moves to Recently Deleted.")}});
+                       "Kelvo asks once more before anything moves to Recently Deleted, where the photo library "
+                       "keeps them 30 days, then moves them to the Trash.")}});
 }
 
 }  // namespace kelvo::app

@@ -13,6 +13,7 @@
 #include "KelvoMCP/tool_text.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/sidekick/key_redaction.h"
 #include "KelvoMacApp/model/sidekick/provider_settings.h"
 #include "KelvoMacApp/model/sidekick/sidekick.h"
 #include "KelvoMacApp/model/sidekick/sidekick_keys.h"
@@ -46,13 +47,6 @@ std::vector<OpenAIChat::Message> requestMessages(const std::vector<SidekickMessa
     return messages;
 }
 
-// A server that echoes the request back must not put the key into a chat line.
-std::string withoutKey(std::string text, const std::optional<std::string>& key) {
-    if (!key || key->empty()) return text;
-    for (auto at = text.find(*key); at != std::string::npos; at = text.find(*key, at + 3)) text.replace(at, key->size(), "…");
-    return text;
-}
-
 SidekickError failureError(const OpenAIChat::Failure& failure, const std::optional<std::string>& key) {
     if (failure.kind == OpenAIChat::Failure::Kind::cancelled) return SidekickError::cancelled();
     std::string message = withoutKey(failure.message, key);
@@ -71,14 +65,15 @@ QFuture<std::expected<std::vector<std::string>, OpenAIChat::Failure>> listModels
 QFuture<std::expected<std::string, OpenAIChat::Failure>> respondOffMain(QThreadPool& pool, OpenAIChat client,
                                                                        std::vector<OpenAIChat::Message> messages,
                                                                        std::vector<mcp::MCPTool> tools,
-                                                                       QPointer<AppModel> model, kit::UUID chatID) {
+                                                                       QPointer<AppModel> model, kit::UUID chatID,
+                                                                       std::optional<std::string> key) {
     return offMain(pool, [client = std::move(client), messages = std::move(messages), tools = std::move(tools), model,
-                          chatID] {
+                          chatID, key = std::move(key)] {
         auto summarize = [](const mcp::JSON& result) { return mcp::ToolText::condense(result, kToolTextLimit); };
-        auto onStep = [model, chatID](const std::string& name) {
+        auto onStep = [model, chatID, key](const std::string& toolName) {
             AppModel* target = model.data();
             if (!target) return;
-            QMetaObject::invokeMethod(target, [model, chatID, name] {
+            QMetaObject::invokeMethod(target, [model, chatID, name = withoutKey(toolName, key)] {
                 if (model)
                     model->sidekick().append(chatID, SidekickMessage::make(SidekickMessage::Role::step,
                                                                           sidekick_texts::stepLabel(name)));
@@ -117,16 +112,16 @@ QCoro::Task<std::expected<void, SidekickError>> Sidekick::sendHTTP(std::shared_p
                                                            " in Settings › Sidekick."));
         }
         modelName = listed->front();
-        update(chat.id, [&](SidekickThread& t) { t.model = modelName; });
+        update(chat.id, [&](SidekickThread& t) { t.model = withoutKey(modelName, key); });
     }
     OpenAIChat client(*base, key, modelName, transport());
     client.cancel = run->cancel;
     auto answered = co_await respondOffMain(model->pool(), std::move(client), requestMessages(history, text),
-                                            SidekickTools::offered(*model, toolGate()), model, chat.id);
+                                            SidekickTools::offered(*model, toolGate()), model, chat.id, key);
     // An answer that was on its way when the person stopped the run is dropped.
     if (!model || run->cancelled) co_return std::unexpected(SidekickError::cancelled());
     if (!answered) co_return std::unexpected(failureError(answered.error(), key));
-    append(chat.id, Message::make(Message::Role::assistant, *answered));
+    append(chat.id, Message::make(Message::Role::assistant, withoutKey(*answered, key)));
     co_return std::expected<void, SidekickError>{};
 }
 

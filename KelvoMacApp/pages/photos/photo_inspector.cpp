@@ -115,8 +115,9 @@ PhotoInspector::PhotoInspector(AppContext& context, PhotoThumbnails& thumbnails,
     layout->addWidget(new Hairline(theme, Qt::Horizontal, Token::separator, this));
     auto* promise = section(theme, "Promise", this);
     promise->layout()->addWidget(wrapped(theme,
-                                         "Photos you delete go to Recently Deleted in Photos for 30 days, after macOS "
-                                         "asks you once more. Analysis runs on this Mac; nothing is uploaded.",
+                                         "Photos you delete go to Recently Deleted in the photo library after "
+                                         "Kelvo asks you once more; 30 days later they move to the Trash. "
+                                         "Analysis runs on this computer; nothing is uploaded.",
                                          promise));
     layout->addWidget(promise);
     layout->addStretch(1);

@@ -66,7 +66,7 @@ PhotosPage::PhotosPage(AppContext& context, PhotoThumbnails& thumbnails, QWidget
 
     scanButton_ = new StyledButton(theme, StyledButton::Style::secondary, "Scan library", this);
     connect(scanButton_, &QAbstractButton::clicked, this, [&photos] { photos.scan(); });
-    header_ = new PageHeader(theme, "Photos", QString("Your Photos library"), scanButton_, this);
+    header_ = new PageHeader(theme, "Photos", QString("Your photo library"), scanButton_, this);
     column->addWidget(header_);
 
     forms_ = new QStackedWidget(this);
@@ -83,11 +83,11 @@ PhotosPage::PhotosPage(AppContext& context, PhotoThumbnails& thumbnails, QWidget
         forms_->addWidget(form);
         return form;
     };
-    auto* allow = new StyledButton(theme, StyledButton::Style::primary, "Allow access to Photos");
+    auto* allow = new StyledButton(theme, StyledButton::Style::primary, "Allow access to your photos");
     connect(allow, &QAbstractButton::clicked, this, [&photos] { photos.requestAccess(); });
-    accessForm_ = placeholder("photo.on.rectangle", "Clean up your Photos library",
+    accessForm_ = placeholder("photo.on.rectangle", "Clean up your photo library",
                               "Kelvo finds duplicates, similar shots, screenshots, blurry photos and large videos, "
-                              "and picks the best of each group. Everything is analyzed on this Mac; nothing is "
+                              "and picks the best of each group. Everything is analyzed on this computer; nothing is "
                               "uploaded.",
                               allow);
     auto* openSettings = new StyledButton(theme, StyledButton::Style::primary, "Open Settings");
@@ -99,7 +99,7 @@ PhotosPage::PhotosPage(AppContext& context, PhotoThumbnails& thumbnails, QWidget
     auto* firstScan = new StyledButton(theme, StyledButton::Style::primary, "Scan library");
     connect(firstScan, &QAbstractButton::clicked, this, [&photos] { photos.scan(); });
     firstScanForm_ = placeholder("photo.on.rectangle", "Scan your library",
-                                 "The first scan analyzes every photo on this Mac. Later scans only look at new ones.",
+                                 "The first scan analyzes every photo in your library. Later scans only look at new ones.",
                                  firstScan);
 
     progressForm_ = new QWidget(forms_);
@@ -225,7 +225,8 @@ QWidget* PhotosPage::buildDeleteBar() {
     last->addWidget(new ThemedLabel(theme, FontRole::body, Token::success, symbolGlyph("checkmark.circle.fill"), lastForm_));
     lastText_ = new ThemedLabel(theme, FontRole::body, Token::textPrimary, {}, lastForm_);
     last->addWidget(lastText_);
-    last->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, "Photos keeps them for 30 days.",
+    last->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
+                                    "They go to the Trash after 30 days.",
                                     lastForm_));
     last->addStretch(1);
     auto* close = new StyledButton(theme, StyledButton::Style::quiet, symbolGlyph("xmark"), lastForm_,

@@ -10,7 +10,6 @@
 #include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacCore/format.h"
 #include "KelvoMacCore/locale_date.h"
-#include "platform/wording_table.h"
 
 namespace kelvo::app::photos_texts {
 
@@ -36,9 +35,9 @@ std::string meta(const PhotosModel& photos) {
             report->totalReclaimable() - categoryBytes(*report, kit::SmartCategory::livePhotos);
         parts.push_back(format::upTo(nonNegative(reclaimable)) + " can be cleaned");
         if (photos.notOnThisMac() >= 1)
-            parts.push_back(grouped(photos.notOnThisMac()) + platform::shown_text(" only in iCloud, not analyzed"));
+            parts.push_back(grouped(photos.notOnThisMac()) + " only in the cloud, not analyzed");
     }
-    if (parts.empty()) return "Your Photos library";
+    if (parts.empty()) return "Your photo library";
     std::string line = parts.front();
     for (std::size_t i = 1; i < parts.size(); ++i) line += " · " + parts[i];
     return line;
@@ -68,11 +67,11 @@ std::string proposalBanner(const PhotosModel::Proposal& proposal) {
 std::string selectionCount(std::int64_t count) { return format::count(count, "item", "items"); }
 
 std::string selectionBytes(std::int64_t bytes) {
-    return format::upTo(nonNegative(bytes)) + " · goes to Recently Deleted in Photos for 30 days";
+    return format::upTo(nonNegative(bytes)) +  " · 30 days in Recently Deleted, then the Trash";
 }
 
 std::string lastDeleted(const PhotosModel::LastDeleted& last) {
-    return "Moved " + format::count(last.count, "item", "items") + " to Recently Deleted in Photos · " +
+    return "Moved " + format::count(last.count, "item", "items") + " to Recently Deleted · " +
            format::upTo(nonNegative(last.bytes));
 }
 

@@ -14,14 +14,14 @@
 namespace kelvo::app::photos_texts {
 
 // "N photos · N videos", the progress or "≤… can be cleaned" and the photos
-// only in the cloud, joined by " · "; "Your Photos library" with no part.
+// only in the cloud, joined by " · "; "Your photo library" with no part.
 std::string meta(const PhotosModel& photos);
 // "0", or the count and " · " and the category's bytes.
 std::string tabCount(const PhotosModel& photos, kit::SmartCategory category);
 // "Deselect all" when every id is marked, else "Select all N".
 std::string selectAllLabel(const PhotosModel& photos, const std::vector<std::string>& ids);
 std::string proposalBanner(const PhotosModel::Proposal& proposal);
-// "N items" and "≤… · goes to Recently Deleted in Photos for 30 days".
+// "N items" and "≤… · 30 days in Recently Deleted, then the Trash".
 std::string selectionCount(std::int64_t count);
 std::string selectionBytes(std::int64_t bytes);
 std::string lastDeleted(const PhotosModel::LastDeleted& last);

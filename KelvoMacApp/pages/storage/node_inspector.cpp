@@ -20,8 +20,8 @@ using client::MapNodeKind;
 std::optional<std::string_view> mapKindNote(MapNodeKind kind) {
     switch (kind) {
         case MapNodeKind::photosLibrary:
-            return "Your Photos library. Kelvo never cleans it file by file; the Photos view (coming next) works "
-                   "through Photos itself.";
+            return "Your photo library. Kelvo never cleans it file by file: the Photos page in the sidebar cleans it "
+                   "through the library itself.";
         case MapNodeKind::cloudPlaceholder:
             return "Stored in iCloud, not on this Mac. It takes no local space, and Kelvo never downloads it.";
         case MapNodeKind::unreadable:

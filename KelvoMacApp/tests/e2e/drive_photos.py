@@ -2,7 +2,9 @@
 the library read, analysed and grouped, five category tabs with counts and
 sizes, the keys on the cards and in the preview, the inspector following,
 then "Move to Recently Deleted": Cancel changes nothing, Delete moves the
-photos to the library's Recently Deleted with one receipt.
+photos to the library's Recently Deleted with one receipt; 31 days on (the
+deletion's date moved back), the app's next start moves that photo on to the
+home's Trash.
 
 drive_photos.py <Kelvo executable> <screenshot folder> <work folder>
 """
@@ -206,9 +208,9 @@ def delete(app, home, library):
     if yes is None:
         return
     press(yes)
-    moved = wait_for(app, lambda n: n[1].startswith("Moved ") and "to Recently Deleted in Photos · " in n[1], timeout=20)
-    check('"Moved N items to Recently Deleted in Photos · ≤…"', bool(moved) and f"Moved {count:,} item" in moved[0][1],
-          moved[:1])
+    moved = wait_for(app, lambda n: n[1].startswith("Moved ") and "to Recently Deleted · " in n[1], timeout=20)
+    check('"Moved N items to Recently Deleted · ≤…"',
+          bool(moved) and f"Moved {count:,} item" in moved[0][1], moved[:1])
     time.sleep(0.8)
     screenshot("photos-moved.png")
     rows = receipts(home)
@@ -217,6 +219,35 @@ def delete(app, home, library):
     check("the files are under the library's Recently Deleted",
           len([p for p in trashed if os.path.isfile(p)]) >= count, len(trashed))
     check_next_index(home, library, before, count)
+
+
+def purge_at_start(home, library):
+    """Thirty days on, the app's start moves what Recently Deleted held that
+    long to this home's Trash; younger deletions stay."""
+    gone, _ = trashed(library)
+    check("Recently Deleted holds the deletion", bool(gone), len(gone))
+    if not gone:
+        return
+    old = sorted(gone)[0]
+    db = sqlite3.connect(os.path.join(library, "database", "Photos.sqlite"))
+    with db:
+        db.execute("UPDATE assets SET trashed = ? WHERE id = ?", (time.time() - 31 * 86400, old))
+        files = [os.path.join(library, row[0]) for row in
+                 db.execute("SELECT path FROM resources WHERE asset_id = ? AND trashed_from IS NOT NULL", (old,))]
+    db.close()
+    process = launch(home)
+    app = find_app()
+    started = app is not None and bool(wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview"))
+    check("the app starts again", started)
+    stop(process)
+    trash = os.path.join(home, ".local", "share", "Trash")
+    check("the photo deleted 31 days ago is in the Trash",
+          bool(files) and all(not os.path.exists(p) and os.path.isfile(os.path.join(trash, "files", os.path.basename(p)))
+                              for p in files), files)
+    check("and has its record there", all(os.path.isfile(os.path.join(trash, "info", os.path.basename(p) + ".trashinfo"))
+                                          for p in files))
+    left, _ = trashed(library)
+    check("Recently Deleted keeps the younger deletions", left == gone - {old}, (len(left), len(gone)))
 
 
 def main():
@@ -232,6 +263,7 @@ def main():
         keys_and_preview(app)
         delete(app, home, library)
     stop(process)
+    purge_at_start(home, library)
     finish()
 
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -42,11 +45,13 @@ protected:
     }
 
     std::unique_ptr<FolderPhotoPlatform> open() {
-        auto opened = FolderPhotoPlatform::open((dir / "Lib.photoslibrary").string(),
-                                                [this](const std::string& q) {
-                                                    questions.push_back(q);
-                                                    return allow;
-                                                });
+        auto opened = FolderPhotoPlatform::open(
+            (dir / "Lib.photoslibrary").string(),
+            [this](const std::string& q) {
+                questions.push_back(q);
+                return allow;
+            },
+            [this] { return clock; });
         EXPECT_TRUE(opened.has_value());
         return opened ? std::move(*opened) : nullptr;
     }
@@ -92,6 +97,7 @@ protected:
     ScratchDir dir;
     PhotoChangeEnd ended = PhotoChangeEnd::failed;
     bool allow = true;
+    double clock = system_library_time();
     std::vector<std::string> questions;
     std::unique_ptr<FolderPhotoPlatform> library;
 };
@@ -245,6 +251,55 @@ TEST_F(FolderPhotoPlatformTest, AFailedMovePutsBackTheMovesMadeAndMarksNothing) 
     EXPECT_EQ(filesIn("originals"), 2u);
     EXPECT_EQ(filesIn("Recently Deleted"), 0u);
     EXPECT_EQ(library->fetchAssetsWithLocalIdentifiers(ids, std::nullopt).size(), 2u);
+}
+
+TEST_F(FolderPhotoPlatformTest, PurgeHandsOverTheFilesOfDueDeletionsAndForgetsThoseThatLeft) {
+    const auto ids = add({photo(1), photo(2), photo(3)});
+    clock = 1000;
+    ASSERT_TRUE(change([&](PhotoChangeRequests& r) { r.deleteAssets({ids[0], ids[1]}); }).first);
+    clock = 5000;
+    ASSERT_TRUE(change([&](PhotoChangeRequests& r) { r.deleteAssets({ids[2]}); }).first);
+    fs::create_directories(dir / "out");
+
+    // A mover that cannot record what it will move stops the purge before any file moves.
+    const ExpiredFileMover unrecorded{
+        .planned = [](const std::vector<ExpiredFile>&) -> std::expected<void, std::string> {
+            return std::unexpected("no record");
+        },
+        .move = [](int, const std::string&, const ExpiredFile&) -> std::expected<void, std::string> {
+            ADD_FAILURE() << "moved without a record";
+            return {};
+        }};
+    EXPECT_FALSE(library->purgeDeletedBy(2000, unrecorded).has_value());
+    EXPECT_EQ(filesIn("Recently Deleted"), 3u);
+
+    std::vector<std::string> planned;
+    const ExpiredFileMover mover{
+        .planned = [&](const std::vector<ExpiredFile>& files) -> std::expected<void, std::string> {
+            for (const auto& f : files) planned.push_back(f.assetID);
+            return {};
+        },
+        .move = [&](int folder, const std::string& name, const ExpiredFile& file) -> std::expected<void, std::string> {
+            if (file.assetID == ids[0]) return std::unexpected("refused");
+            EXPECT_EQ(file.bytes, 1000);
+            if (::renameat(folder, name.c_str(), AT_FDCWD, (dir / "out" / name).c_str()) != 0)
+                return std::unexpected("rename failed");
+            return {};
+        }};
+    auto outcome = library->purgeDeletedBy(2000, mover);
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
+    EXPECT_EQ(planned, (std::vector<std::string>{ids[0], ids[1]}));
+    EXPECT_EQ(outcome->purged, std::vector<std::string>{ids[1]});
+    ASSERT_EQ(outcome->stayed.size(), 1u);
+    EXPECT_EQ(outcome->stayed[0].first.assetID, ids[0]);
+    EXPECT_EQ(outcome->stayed[0].second, "refused");
+    EXPECT_EQ(filesIn("Recently Deleted"), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+    // The purged photo is gone for good; the refused one and the recent one come back.
+    auto recovered = library->recover({ids[0], ids[1], ids[2]});
+    ASSERT_TRUE(recovered.has_value());
+    EXPECT_EQ(*recovered, 2);
+    EXPECT_EQ(library->fetchAssets(indexOptions()).size(), 2u);
 }
 
 TEST_F(FolderPhotoPlatformTest, ChangeTokensOfAnotherLibraryOrOutsideTheLogFail) {

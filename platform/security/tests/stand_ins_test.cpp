@@ -165,6 +165,25 @@ TEST(StartupEntries, UnitsAndAutostartEntries) {
     EXPECT_TRUE(entries[2].runsAtLoad);
 }
 
+TEST(StartupEntries, AFileOfAnySizeIsReadAsItsLoaderReadsIt) {
+    kelvo::testing::ScratchDir dir;
+    const std::string config = dir.str() + "/config";
+    const std::string comment = "# " + std::string(2 * 1024 * 1024, 'x') + "\n";
+    const std::string overlong = "Name=" + std::string(2 * 1024 * 1024, 'n') + "\n";
+    write_file(config + "/autostart/a.desktop", "[Desktop Entry]\n" + comment + overlong + "Exec=/opt/after-padding\n");
+    std::string keys = "[Desktop Entry]\nExec=/opt/first\n";
+    while (keys.size() < 3 * 1024 * 1024) keys += "X-Filler=" + std::string(100, 'y') + "\n";
+    write_file(config + "/autostart/b.desktop", keys + "Exec=/opt/beyond\n");
+    auto entries = user_startup_entries(config);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].command, std::vector<std::string>{"/opt/after-padding"});
+    EXPECT_EQ(entries[0].name, std::nullopt);  // a line past the limit is passed over
+    EXPECT_FALSE(entries[0].cut);
+    EXPECT_EQ(entries[1].command, std::vector<std::string>{"/opt/first"});
+    EXPECT_TRUE(entries[1].cut);
+    EXPECT_FALSE(entries[1].empty);
+}
+
 TEST(ProcessFacts, ReplacedProgramKeepsItsPath) {
     kelvo::testing::ScratchDir dir;
     const std::string program = dir.str() + "/napper";

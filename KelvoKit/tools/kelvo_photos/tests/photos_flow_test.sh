@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The photo library tried as a new user would: generate a library in the
 # Pictures folder, index it, look at it with `kelvo map`, delete three photos
-# (refused, then allowed, then again), and recover them.
+# (refused, then allowed, then again), recover them, and see Recently Deleted
+# emptied into the Trash after 30 days.
 #
 #   photos_flow_test.sh KELVO_PHOTOS [KELVO]
 set -euo pipefail
@@ -86,6 +87,31 @@ json "assert d['recovered'] == 3, d"
 expect 0 index
 for id in "${three[@]}"; do grep -q "\"$id\"" "$work/out.json" || fail "$id did not come back"; done
 [ "$(files_in 'Recently Deleted')" = 0 ] || fail "files left in Recently Deleted"
+
+# Thirty days on, opening the library moves what Recently Deleted held that
+# long to the Trash (this home's own), journalled; a younger deletion stays.
+KELVO_PHOTOS_PROMPT=allow expect 0 delete "${three[0]}" "${three[1]}"
+now=$(date +%s)
+sqlite3 "$lib/database/Photos.sqlite" \
+  "UPDATE assets SET trashed = $now - 31 * 86400 WHERE id = '${three[0]}';
+   UPDATE assets SET trashed = $now - 29 * 86400 WHERE id = '${three[1]}';"
+old_file=$(sqlite3 "$lib/database/Photos.sqlite" "SELECT path FROM resources WHERE asset_id = '${three[0]}'")
+expect 0 index
+grep -q "moved 1 photo that spent 30 days in Recently Deleted to the Trash" "$work/err.txt" || fail "no word of the move: $(cat "$work/err.txt")"
+[ "$(files_in 'Recently Deleted')" = 1 ] || fail "Recently Deleted holds $(files_in 'Recently Deleted') files, not 1"
+[ -f "$XDG_DATA_HOME/Trash/files/$(basename "$old_file")" ] || fail "the old photo's file is not in the Trash"
+if command -v trash-list >/dev/null; then
+  trash-list 2>/dev/null | grep -qF "$lib/$old_file" || fail "trash-list does not list $lib/$old_file"
+fi
+if [ -n "$kelvo" ]; then
+  "$kelvo" history --json >"$work/history.json"
+  python3 -c "
+import json; h = json.load(open('$work/history.json'))
+assert len(h) == 1 and h[0]['source'] == 'the photo library' and len(h[0]['moved']) == 1, h
+assert h[0]['moved'][0]['original'] == '$lib/$old_file', h"
+fi
+expect 0 recover "${three[0]}" "${three[1]}"
+json "assert d['recovered'] == 1, d"
 
 # Import: a date given, a "Screenshot" name, a video's facts, an album.
 cp "$(find "$lib/originals" -name '*.JPG' | head -1)" "$work/Screenshot 1.jpg"
