@@ -6,6 +6,7 @@
 #include "KelvoIntent/intent_text.h"
 #include "KelvoIntent/intent_validator.h"
 #include "KelvoIntent/offered_intent.h"
+#include "KelvoIntent/path_verdicts.h"
 #include "KelvoMacCore/unicode_text.h"
 
 namespace kelvo::intent {
@@ -62,6 +63,11 @@ std::vector<std::string> names(const Categories& list, int limit) {
 }
 
 }  // namespace
+
+bool IntentValidator::refusesItem(std::string_view path) const {
+    if (verdicts && verdicts->home() == context.home) return verdicts->refused(path);
+    return IntentGuard::protectedReason(path, context.home).has_value() || (refusal && refusal(path));
+}
 
 IntentDecision IntentValidator::clean(const Intent& intent) const {
     if (!context.junkScanned) return scan_first(*this);
@@ -220,9 +226,7 @@ IntentDecision IntentValidator::cleanProposal(const Intent& intent, const std::v
         bool gave_entry = false;
         for (const IntentContext::Item& item : c->items) {
             if (!item.selected) continue;
-            const bool refuse_item =
-                IntentGuard::protectedReason(item.path, context.home).has_value() || (refusal && refusal(item.path));
-            if (refuse_item) {
+            if (refusesItem(item.path)) {
                 ++refused;
                 continue;
             }

@@ -6,6 +6,7 @@
 #include "KelvoIntent/graphemes.h"
 #include "KelvoIntent/intent_guard.h"
 #include "KelvoIntent/offered_intent.h"
+#include "KelvoIntent/path_verdicts.h"
 #include "KelvoIntent/phrase_tables.h"
 #include "KelvoIntent/understood_request.h"
 #include "KelvoMacCore/unicode_text.h"
@@ -40,6 +41,14 @@ std::string lower_first(const std::string& text) {
 }
 
 }  // namespace
+
+IntentValidator IntentValidator::keeping(IntentContext context, std::shared_ptr<PathVerdicts> verdicts, Wording wording) {
+    // The uninstall check asks the same guard about an app's one path.
+    PathRefusal guard = verdicts ? verdicts->guard() : PathRefusal{};
+    IntentValidator validator(std::move(context), std::move(guard), std::move(wording));
+    validator.verdicts = std::move(verdicts);
+    return validator;
+}
 
 const std::unordered_set<std::string>& IntentValidator::developerGroups() {
     static const std::unordered_set<std::string> groups = {"developer", "ai"};

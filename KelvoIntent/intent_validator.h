@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "KelvoIntent/intent_decision.h"
 
 namespace kelvo::intent {
+
+class PathVerdicts;
 
 class IntentValidator {
 public:
@@ -43,6 +46,9 @@ public:
 
     IntentValidator(IntentContext context, PathRefusal refusal, Wording wording = {})
         : context(std::move(context)), refusal(std::move(refusal)), wording(std::move(wording)) {}
+    // Items' paths are judged through `verdicts`, kept between requests; it
+    // holds the guard, and serves while its home is the context's.
+    static IntentValidator keeping(IntentContext context, std::shared_ptr<PathVerdicts> verdicts, Wording wording = {});
 
     // The warning a proposal carries when the request ran past what is read.
     static constexpr std::string_view unreadRestWarning =
@@ -70,6 +76,9 @@ public:
     IntentDecision quarantine(const Intent& intent) const;
     IntentDecision restore(const Intent& intent) const;
 
+    // True when an item at `path` must stay where it is.
+    bool refusesItem(std::string_view path) const;
+
     // One of the validator's own texts as `wording` has it.
     std::string say(std::string_view text) const;
     // A refusal of `refusalFor` (fixed texts only) through `wording`.
@@ -78,6 +87,7 @@ public:
     IntentContext context;
     PathRefusal refusal;
     Wording wording;
+    std::shared_ptr<PathVerdicts> verdicts;  // none: each path judged on each request
 
 private:
     // `decide` without the warning about an unread rest.

@@ -3,7 +3,10 @@
 # from the classifier's phrase tables and the documented examples (each also
 # with a one-edit typo) against 300 app names and the 17 junk categories, a
 # 2,000-character paste, requests of 1,000,000 characters of several shapes,
-# and decides over 100,000 junk items (path refusal stubbed). Writes the
+# understands and decides every phrasing against 1,000 junk items and the
+# engine's path guard (its verdicts kept between requests, and judged afresh
+# on each, in turn; medians of 5 rounds), and decides over 100,000 junk items
+# (path refusal stubbed). Writes the
 # figures and their targets to bench/results/intent.md.
 #
 #   bash bench/run-intent.sh
@@ -54,6 +57,11 @@ print(f"| 1,000,000-character request understood and decided, slowest of {len(lo
 print(f"| 1,000,000-character request, fastest shape ({min(longs, key=ms)['label']}) | {ms(min(longs, key=ms)):.1f} ms | | |")
 print(f"| decide: clean everything recommended, 100,000 items ({int(clean['entries'])} entries) | {ms(clean):.1f} ms | 20 ms | {met(ms(clean), 20)} |")
 print(f"| decide: free 4000 GB, 100,000 items | {ms(free):.1f} ms | 20 ms | {met(ms(free), 20)} |")
+both = runs["BM_UnderstandDecideCost/iterations:1/repeats:5_median"]
+print(f"| understand and decide p99, best of 5, verdicts kept, median of 5 rounds ({int(both['proposals'])} proposals over 1,000 items) | {both['kept_p99_us']:.0f} µs | 300 µs | {met(both['kept_p99_us'], 300)} |")
+print(f"| understand and decide p50, verdicts kept | {both['kept_p50_us']:.0f} µs | | |")
+print(f"| understand and decide p99, each path judged on each request (as before), same rounds | {both['judged_p99_us']:.0f} µs | | |")
+print(f"| understand only p99, same rounds | {both['classify_p99_us']:.0f} µs | | |")
 print(f"| resident memory growth over the one-core classify run | {one['rss_growth_kb']:.0f} KiB | flat | |")
 print(f"| typo variants that keep their clean phrasing's action | {int(typo['typo_kept_action'])} of {int(typo['typo_variants'])} ({100 * typo['typo_kept_action'] / typo['typo_variants']:.0f}%) | | |")
 PY

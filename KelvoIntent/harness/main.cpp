@@ -10,6 +10,7 @@
 #include <expected>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "KelvoIntent/intent_json.h"
 #include "KelvoIntent/intent_router.h"
 #include "KelvoIntent/intent_validator.h"
+#include "KelvoIntent/path_verdicts.h"
 #include "engine/guard/safety.h"
 
 namespace {
@@ -80,12 +82,15 @@ std::expected<void, std::string> run(int argc, char** argv) {
     auto context = load_context(options->contextFile, home_env ? home_env : "/");
     if (!context) return std::unexpected(context.error());
 
-    // Paths are refused with the engine's own guard, as the app refuses them.
+    // Paths are refused with the engine's own guard, its verdicts kept
+    // between requests, as the app refuses them.
     const kelvo::safety::Safety guard(context->home);
-    const IntentValidator validator(*context, [guard](std::string_view path) -> std::optional<std::string> {
-        if (auto refusal = guard.check_path(path)) return std::string(kelvo::refusal_text(*refusal));
-        return std::nullopt;
-    });
+    const auto verdicts = std::make_shared<PathVerdicts>(
+        context->home, [guard](std::string_view path) -> std::optional<std::string> {
+            if (auto refusal = guard.check_path(path)) return std::string(kelvo::refusal_text(*refusal));
+            return std::nullopt;
+        });
+    const IntentValidator validator = IntentValidator::keeping(*context, verdicts);
     const IntentVocabulary vocabulary(*context);
     const IntentRouter router = IntentRouter::standard();
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "KelvoIntent/intent_text.h"
 #include "KelvoIntent/intent_validator.h"
+#include "KelvoIntent/path_verdicts.h"
 #include "KelvoIntent/tests/junk_fixture.h"
 
 namespace kelvo::intent {
@@ -200,6 +202,45 @@ TEST(CleanupChecks, RefusedItemsAreLeftOutAndCounted) {
     c.categories[0].items = {};
     EXPECT_EQ(note(clean(validator(c), CleanTarget::category("user_caches"))),
               "Kelvo doesn't select any of App caches by default. Pick items yourself on its page if you want them gone.");
+}
+
+TEST(CleanupChecks, KeptVerdictsDecideAlikeAndAskTheGuardOncePerPath) {
+    IntentContext c;
+    c.home = testing::kHome;
+    c.junkScanned = true;
+    c.categories = {
+        category("user_caches", "App caches", "system", regenerates,
+                 {item("/Users/alice/Library/Caches/a", 1), item("/Users/alice/Library/Caches/engine-says-no", 2),
+                  item("/Users/alice/Library/Caches", 4)}),
+        category("user_logs", "Logs", "system", regenerates, {item("/Users/alice/Library/Logs/x", 8)}),
+    };
+    std::map<std::string, int> asked;
+    const IntentValidator::PathRefusal engine = [&asked](std::string_view path) -> std::optional<std::string> {
+        ++asked[std::string(path)];
+        if (path.ends_with("engine-says-no")) return "it is a protected system or personal location";
+        return std::nullopt;
+    };
+    const auto verdicts = std::make_shared<PathVerdicts>(c.home, engine);
+    const IntentDecision judged_clean = clean(validator(c, engine), CleanTarget::safe());
+    const IntentDecision judged_free = free_space(validator(c, engine), 1);
+    asked.clear();
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_EQ(clean(IntentValidator::keeping(c, verdicts), CleanTarget::safe()), judged_clean);
+        EXPECT_EQ(free_space(IntentValidator::keeping(c, verdicts), 1), judged_free);
+    }
+    // The protected Library folder itself never reaches the engine; the rest
+    // does once each, whatever the number of requests.
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"/Users/alice/Library/Caches/a", 1},
+                                                 {"/Users/alice/Library/Caches/engine-says-no", 1},
+                                                 {"/Users/alice/Library/Logs/x", 1}}));
+}
+
+TEST(CleanupChecks, KeptVerdictsServeOnlyTheirOwnHome) {
+    // Judged for Bob, Alice's folders would be another person's and refused.
+    const IntentContext c = junkContext();
+    const auto elsewhere = std::make_shared<PathVerdicts>("/Users/bob", [](std::string_view) { return std::nullopt; });
+    EXPECT_EQ(clean(IntentValidator::keeping(c, elsewhere), CleanTarget::safe()), clean(validator(c), CleanTarget::safe()));
+    EXPECT_EQ(proposal(clean(IntentValidator::keeping(c, elsewhere), CleanTarget::safe())).refusedCount, 0);
 }
 
 TEST(CleanupChecks, FreeSpaceAmounts) {

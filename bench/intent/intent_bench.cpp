@@ -1,5 +1,5 @@
 // How fast requests are understood and decided. Targets: classify p99 at
-// most 0.25 ms, a 2,000-character paste at most 5 ms, a request of 1,000,000
+// most 0.25 ms, understand and decide p99 at most 0.3 ms, a 2,000-character paste at most 5 ms, a request of 1,000,000
 // characters at most 50 ms, a decision over 100,000 junk items at most
 // 20 ms, memory flat.
 
@@ -16,6 +16,9 @@
 
 #include "KelvoIntent/intent_validator.h"
 #include "KelvoIntent/local_intent_classifier.h"
+#include "KelvoIntent/path_verdicts.h"
+#include "engine/guard/refusal.h"
+#include "engine/guard/safety.h"
 #include "phrasings.h"
 
 namespace {
@@ -178,6 +181,55 @@ void BM_RequestCost(benchmark::State& state) {
     state.SetLabel("slowest: " + slowest);
 }
 BENCHMARK(BM_RequestCost)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each request understood and decided as the app does it, against 1,000 junk
+// items and the engine's own path guard, best of five runs: with the guard's
+// verdicts kept between requests, with each path judged on each request (as
+// before they were kept), and understood only. The three run request by
+// request in turn, so that a busy machine weighs on them alike.
+void BM_UnderstandDecideCost(benchmark::State& state) {
+    const LocalIntentClassifier classifier;
+    const IntentVocabulary vocabulary = bench::vocabulary();
+    const IntentContext context = bench::junkContext(1'000);
+    const auto safety = std::make_shared<kelvo::safety::Safety>(context.home);
+    const IntentValidator::PathRefusal guard = [safety](std::string_view path) -> std::optional<std::string> {
+        const auto refused = safety->check_path(path);
+        if (!refused) return std::nullopt;
+        return std::string(kelvo::refusal_text(*refused));
+    };
+    // The snapshot is the app's, made before the request is read.
+    const IntentValidator kept = IntentValidator::keeping(context, std::make_shared<PathVerdicts>(context.home, guard));
+    const IntentValidator judged(context, guard);
+    const auto best_of_5 = [](auto&& work) {
+        double best = 1e18;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = Clock::now();
+            work();
+            best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+        return best;
+    };
+    std::vector<double> kept_costs, judged_costs, classify_costs;
+    std::size_t proposals = 0;
+    for (auto _ : state) {
+        for (const std::string& request : requests()) {
+            kept_costs.push_back(best_of_5([&] {
+                benchmark::DoNotOptimize(kept.decide(classifier.classify(request, vocabulary)));
+            }));
+            judged_costs.push_back(best_of_5([&] {
+                benchmark::DoNotOptimize(judged.decide(classifier.classify(request, vocabulary)));
+            }));
+            classify_costs.push_back(best_of_5([&] { benchmark::DoNotOptimize(classifier.classify(request, vocabulary)); }));
+            if (kept.decide(classifier.classify(request, vocabulary)).proposal()) ++proposals;
+        }
+    }
+    state.counters["kept_p50_us"] = percentile(kept_costs, 0.50);
+    state.counters["kept_p99_us"] = percentile(kept_costs, 0.99);
+    state.counters["judged_p99_us"] = percentile(judged_costs, 0.99);
+    state.counters["classify_p99_us"] = percentile(classify_costs, 0.99);
+    state.counters["proposals"] = static_cast<double>(proposals);
+}
+BENCHMARK(BM_UnderstandDecideCost)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // Not a timing: how many typo variants keep their clean phrasing's action.
 void BM_TypoAgreement(benchmark::State& state) {

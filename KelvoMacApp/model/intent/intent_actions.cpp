@@ -158,12 +158,21 @@ intent::IntentVocabulary IntentActions::intentVocabulary(bool quickAppList) cons
 }
 
 intent::IntentValidator IntentActions::intentValidator() const {
-    intent::IntentValidator::PathRefusal refusal;
-    if (auto engine = model_.engine_)
-        refusal = [engine](std::string_view path) { return engine->refusal(std::string(path)); };
-    else
-        refusal = [](std::string_view) { return std::optional<std::string>(std::string(kNoEngine)); };
-    return intent::IntentValidator(intentContext(), std::move(refusal), platform::shown_text);
+    auto engine = model_.engine_;
+    if (!engine) {
+        intent::IntentValidator::PathRefusal refusal = [](std::string_view) {
+            return std::optional<std::string>(std::string(kNoEngine));
+        };
+        return intent::IntentValidator(intentContext(), std::move(refusal), platform::shown_text);
+    }
+    intent::IntentContext context = intentContext();
+    // The verdicts are kept while the engine and the home stay the same.
+    if (!verdicts_ || verdictsEngine_.lock() != engine || verdicts_->home() != context.home) {
+        verdicts_ = std::make_shared<intent::PathVerdicts>(
+            context.home, [engine](std::string_view path) { return engine->refusal(std::string(path)); });
+        verdictsEngine_ = engine;
+    }
+    return intent::IntentValidator::keeping(std::move(context), verdicts_, platform::shown_text);
 }
 
 QFuture<void> IntentActions::pause() const {

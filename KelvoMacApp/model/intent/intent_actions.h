@@ -4,12 +4,15 @@
 // the palette and the assistant call on the main thread. `decide` waits for
 // a running junk scan or app listing, `perform` starts a read-only step, and
 // `confirm` carries out a confirmed proposal through the stores' own verbs.
-// Nothing of a context, vocabulary or validator is kept between calls.
+// Nothing of a context or vocabulary is kept between calls; the path guard's
+// verdicts on junk items are (a path's verdict does not change while the
+// engine and the home stay the same).
 
 #include <QFuture>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "KelvoIntent/intent.h"
@@ -17,8 +20,13 @@
 #include "KelvoIntent/intent_decision.h"
 #include "KelvoIntent/intent_router.h"
 #include "KelvoIntent/intent_validator.h"
+#include "KelvoIntent/path_verdicts.h"
 #include "KelvoMacApp/model/intent/intent_outcome.h"
 #include "platform/desktop/timers.h"
+
+namespace kelvo::client {
+class KelvoEngineProtocol;
+}
 
 namespace kelvo::app {
 
@@ -41,7 +49,8 @@ public:
     // listing of the app folders (not stored).
     intent::IntentVocabulary intentVocabulary(bool quickAppList) const;
     // A validator over a fresh context and the engine's path guard (every
-    // path refused while there is no engine); its texts pass `wording`.
+    // path refused while there is no engine), whose verdicts it keeps; its
+    // texts pass `wording`.
     intent::IntentValidator intentValidator() const;
 
     // Never fails; waits without bound for a running scan or listing.
@@ -56,6 +65,8 @@ private:
 
     AppModel& model_;
     platform::Timers* timers_;
+    mutable std::shared_ptr<intent::PathVerdicts> verdicts_;
+    mutable std::weak_ptr<client::KelvoEngineProtocol> verdictsEngine_;
 };
 
 }  // namespace kelvo::app
