@@ -17,8 +17,8 @@ MoveAnswer MessageBoxMovePrompt::offer() {
     box.setText(shown("Move Kelvo to the Applications folder in your home folder?"));
     box.setInformativeText(shown("Kelvo keeps itself up to date, which only works from ~/Applications or /opt."));
     QPushButton* move = box.addButton(shown("Move to Applications"), QMessageBox::AcceptRole);
-    box.addButton(shown("Not Now"), QMessageBox::RejectRole);
-    box.setDefaultButton(move);
+    // A question that moves defaults to its harmless answer.
+    box.setDefaultButton(box.addButton(shown("Not Now"), QMessageBox::RejectRole));
     auto* dontAsk = new QCheckBox(shown("Don't ask again"), &box);
     box.setCheckBox(dontAsk);
     box.exec();

@@ -1,8 +1,8 @@
 #pragma once
 // Whether this build can update itself, and the update controller when it
 // can. Debian updates the app through its packages and no update framework
-// is linked, so the app makes no controller: "Check for Updates…" stays
-// disabled and the settings say updates are off. Main thread only.
+// is linked, so the app makes no controller: there is no "Check for
+// Updates…" command and the settings say updates are off. Main thread only.
 
 #include <functional>
 #include <memory>

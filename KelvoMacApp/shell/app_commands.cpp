@@ -19,9 +19,6 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
         AboutBox about(context.theme, context.registry.appVersion(), QApplication::activeWindow());
         about.exec();
     }});
-    // Updates are not configured in this build: shown, never enabled.
-    commands.push_back({.id = "checkForUpdates", .menu = "Kelvo", .title = fixed("Check for Updates…"),
-                        .enabled = [] { return false; }, .run = [] {}});
     commands.push_back({.id = "settings", .menu = "Kelvo", .title = fixed("Settings…"),
                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Comma), .run = std::move(openSettings),
                         .dividerBefore = true});

@@ -214,7 +214,8 @@ TEST(RootWindow, MenuTitlesAndEnabledStatesFollowTheModel) {
     f.engine->closeGate();
     f.open();
     MenuBarBuilder& menus = *f.window->menus();
-    EXPECT_FALSE(menus.action("checkForUpdates")->isEnabled());
+    // No updater here, so no command that could only do nothing.
+    EXPECT_EQ(menus.action("checkForUpdates"), nullptr);
     EXPECT_EQ(menus.action("sidekick.toggle")->text(), "Show Sidekick");
     menus.action("sidekick.toggle")->trigger();
     testing::drainEvents();
