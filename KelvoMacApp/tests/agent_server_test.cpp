@@ -237,9 +237,11 @@ struct ServerFixture : AgentFixture {
     std::filesystem::path discovery = std::filesystem::path(folder.path().toStdString()) / "mcp.json";
 
     ServerFixture() { setUp({.firstPort = 0, .lastPort = 0, .http = {}}); }
+    // The model outlives this fixture's members (it stops its server as it
+    // goes), so the setup keeps its own copy of the path.
     void setUp(mcp::MCPServerOptions options) {
         model->agents().setUp(AgentServerSetup{
-            .version = "1.2", .options = options, .discoveryURL = [this] { return std::optional(discovery); },
+            .version = "1.2", .options = options, .discoveryURL = [path = discovery] { return std::optional(path); },
             .attention = &attention});
     }
     void setting(std::string_view value) { defaults.setString("Kelvo.AgentsEnabled", value); }

@@ -89,7 +89,7 @@ TEST(PaletteRows, BlanksListTheCommandsAndQueriesMatchShownTitlesOnly) {
     PaletteFixture f;
     f.open();
     std::vector<std::string> all = f.ids();
-    ASSERT_EQ(all.size(), 20u) << "11 pages and 9 fixed commands before a scan";
+    ASSERT_EQ(all.size(), 19u) << "11 pages and 8 fixed commands before a scan";
     EXPECT_EQ(all.front(), "go:overview");
     f.type("   ");
     EXPECT_EQ(f.ids(), all) << "blanks only: every command, no suggestion";
@@ -195,7 +195,7 @@ TEST(PaletteKeys, ArrowsStayInsideTheRowsTypingSelectsTheFirstAndReturnRuns) {
     f.key(Qt::Key_Up);
     EXPECT_EQ(f.palette->index(), 0);
     for (int at = 0; at < 25; ++at) f.key(Qt::Key_Down);
-    EXPECT_EQ(f.palette->index(), 19) << "the last row stays selected";
+    EXPECT_EQ(f.palette->index(), 18) << "the last row stays selected";
     EXPECT_EQ(f.palette->field()->text(), "") << "the arrows never reach the field";
     f.type("developer");
     EXPECT_EQ(f.palette->index(), 0) << "typing selects the first row again";

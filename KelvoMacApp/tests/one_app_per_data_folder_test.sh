@@ -10,7 +10,11 @@ app=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-one-app.XXXXXX")
 first=""
 cleanup() {
-  [[ -n $first ]] && kill "$first" 2>/dev/null && wait "$first" 2>/dev/null
+  # The first app ends by the signal; that status is not the test's.
+  if [[ -n $first ]]; then
+    kill "$first" 2>/dev/null || true
+    wait "$first" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT

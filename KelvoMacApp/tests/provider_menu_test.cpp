@@ -91,7 +91,8 @@ TEST_F(ProviderMenus, ListsTheFiveGroupsWithEachProvidersReadinessAskedAtEachOpe
     ProviderMenu menu(*context, ProviderMenu::Form::full);
     QStringList expected{
         "On this computer (off)",
-        "[x] On-device model (on this computer) · set up",
+        // No on-device model here: the row says so and can't be picked.
+        "[x] On-device model (on this computer) · unavailable on this system (off)",
         "—",
         "Local models (off)",
         "Ollama (local)",

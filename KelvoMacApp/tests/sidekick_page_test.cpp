@@ -322,6 +322,7 @@ TEST_F(SidekickSettingsTab, DefaultPickerNeverOffersTamriAndStoresAtOnce) {
     QStringList expected;
     for (SidekickProvider provider : SidekickProvider::allCases())
         if (provider != SidekickProvider::tamri) expected << shown(provider.title());
+    expected[0] += " · unavailable on this system";  // no on-device model here
     EXPECT_EQ(items(*settings->defaultPicker()), expected);
     EXPECT_FALSE(items(*settings->defaultPicker()).contains("Tamri AI"));
 

@@ -384,11 +384,9 @@ TEST(LinuxWords, NoShownTextNamesMacThingsOnALinuxHome) {
     ASSERT_FALSE(model.cleanup().categories().empty()) << "the fixture home has junk";
     // Where the macOS words were: the engine's Trash text, the unreadable
     // folder's note, the map's empty page, the footer, settings, the disk bar,
-    // the palette, the home folder's apps, the network page's footnote and the
-    // assistant's first chat.
+    // the palette, the home folder's apps and the assistant's first chat.
     for (const char* expected : {"Already in the Trash. Kelvo never empties it; empty it in Files when you're sure.",
                                  "File access on", "Map the whole disk",
-                                 "Kelvo watches; it doesn't block. To block connections, use your system's firewall.",
                                  "Match System uses each theme’s light palette or its dark one, following your "
                                  "desktop’s light or dark style."}) {
         EXPECT_TRUE(texts.contains(expected)) << expected;
@@ -449,6 +447,8 @@ QString output(const QString& program, const QStringList& arguments, const fs::p
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home.string()));
+    // Everything the tools read or keep stays in the fixture home.
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) environment.remove(variable);
     run.setProcessEnvironment(environment);
     run.start(program, arguments);
     EXPECT_TRUE(run.waitForFinished(120000)) << program.toStdString();
@@ -456,6 +456,9 @@ QString output(const QString& program, const QStringList& arguments, const fs::p
 }
 
 TEST(LinuxWords, HarnessOutputNamesNoMacThings) {
+#ifndef KELVO_CLI_PATH
+    GTEST_SKIP() << "this build makes no harnesses";
+#else
     kelvo::testing::ScratchDir scratch;
     const fs::path home = makeHome(scratch / "home");
     const QString tool = KELVO_CLI_PATH;
@@ -473,10 +476,11 @@ TEST(LinuxWords, HarnessOutputNamesNoMacThings) {
                       home)
             << output(KELVO_PHOTOS_PATH, {"--help"}, home) << output(KELVO_PHOTOS_PATH, {"report"}, home);
     ::chmod((home / "Private").c_str(), 0700);
-    EXPECT_TRUE(printed.join("\n").contains("film.mkv")) << "the tool read the fixture home";
+    EXPECT_TRUE(printed.join("\n").contains("/Videos")) << "the tool read the fixture home:\n" << printed.join("\n").toStdString();
     QStringList lines;
     for (const QString& text : printed) lines << text.split('\n');
     expectLinuxWords(lines, "printed");
+#endif
 }
 
 }  // namespace

@@ -140,9 +140,12 @@ TEST_F(ReportHarness, PlantedAutostartEntriesHideNothingElse) {
     const json* bad = byId(findings, "login." + autostart + "/bad.desktop");
     ASSERT_TRUE(bad);
     EXPECT_NE(std::ranges::find((*bad)["facts"], "/opt/ev\uFFFDil"), (*bad)["facts"].end()) << bad->dump(2);
-    // Passed over like any entry that cannot be read.
-    for (const char* skipped : {"x", "zero", "huge"})
+    // What is not a regular file is passed over; a huge entry is still reported.
+    for (const char* skipped : {"x", "zero"})
         EXPECT_FALSE(byId(findings, "login." + autostart + "/" + skipped + ".desktop")) << skipped;
+    const json* huge = byId(findings, "login." + autostart + "/huge.desktop");
+    ASSERT_TRUE(huge);
+    EXPECT_NE((*huge)["facts"].dump().find("Only the start of this file was read"), std::string::npos) << huge->dump(2);
     EXPECT_FALSE(byId(findings, "login." + dir.str() + "/root/etc/xdg/autostart/y.desktop"));
 }
 

@@ -58,7 +58,7 @@ std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
         for (const security::AppNetwork& app : listening) rows.push_back(appRow(app, true, input));
     }
     rows.push_back(section("Apps using the network",
-                           "Data since each process started. Connections are shown for your own apps; macOS hides "
+                           "Data since each process started. Connections are shown for your own apps; Linux hides "
                            "other users' and the system's."));
     for (const security::AppNetwork& app : visibleApps(input.apps, input.includeSystem, input.ownBundlePath))
         rows.push_back(appRow(app, false, input));
