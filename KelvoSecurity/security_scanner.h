@@ -16,8 +16,7 @@ public:
         "Seeing which apps hold camera, microphone and other permissions needs Full Disk Access.";
     // The privacy area when there is no permission store to read.
     static constexpr std::string_view kNoPermissionStore =
-        "Only sandboxed (Flatpak) apps ask for the camera, microphone, location or screen here; other apps "
-        "need no such permission, and no sandbox permission store was found.";
+        "Only sandboxed (Flatpak) apps hold such permissions here, and none were found.";
 
     // Blocking: run it on a pool or background thread. `progress` is called
     // with each area just before its check starts, from the calling thread.
