@@ -83,40 +83,11 @@ const QRegularExpression& macWords() {
 
 // Texts another branch is mending now, each named by a part of it; drop a
 // line once that branch is merged.
-constexpr const char* kPending[] = {
-    // secure branch: the Security page's signature words and the security
-    // findings, which kelvo-security-report prints as the checks make them.
-    "FileVault is",
-    "Gatekeeper is",
-    "System Integrity Protection is",
-    "signed or notarized",
-    "isn't notarized",
-    "notarized\"",
-    "stolen Mac",
-    "Anyone with your Mac",
-    "macOS blocks",
-    "macOS isn't blocking",
-    "macOS protects",
-    "macOS's own files",
-    "macOS checks apps",
-    "without macOS checking",
-    "XProtect",
-    "this Mac over SSH",
-    "this Mac's screen",
-    "This Mac logs in",
-};
-
-bool pending(const QString& text) {
-    for (const char* part : kPending)
-        if (text.contains(QString::fromUtf8(part))) return true;
-    return false;
-}
-
 // Fails once for every text in `texts` that names the other system's things.
 void expectLinuxWords(QStringList texts, const char* where) {
     texts.removeDuplicates();
     for (const QString& text : texts)
-        if (macWords().match(text).hasMatch() && !pending(text))
+        if (macWords().match(text).hasMatch())
             ADD_FAILURE() << where << ": " << text.toStdString();
 }
 
