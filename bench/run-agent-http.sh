@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Agent server over HTTP against nginx for the same bytes: "ping" and
-# "tools/list" POSTed to the library's test server (kelvo-mcp-test-server)
-# and to the app's agent server (the app under Xvfb, agents allowed), each
+# "tools/list" POSTed to the library's test server (kelvo-mcp-test-server),
+# to the app's agent server (the app under Xvfb, agents allowed) and to the
+# app's tool table served without the app (kelvo-agent-table-server, whose
+# replies must be the app's bytes), each
 # beside nginx (one worker) serving that very reply, fetched once from the
 # server, as a file to GET. wrk at CONNECTIONS connections, ROUNDS rounds of
 # SECONDS_PER_RUN seconds, the server and its nginx run one after the other
@@ -12,7 +14,7 @@
 #
 #   bash bench/run-agent-http.sh
 #   ROUNDS=3 SECONDS_PER_RUN=2 bash bench/run-agent-http.sh
-#   SERVERS=lib bash bench/run-agent-http.sh     # the library's server alone, no app
+#   SERVERS="lib table" bash bench/run-agent-http.sh     # no app
 #   KELVO_BENCH_BUILD=$PWD/build/release KELVO_BENCH_PREBUILT=1 bash bench/run-agent-http.sh
 set -euo pipefail
 
@@ -23,13 +25,13 @@ results=$repo/bench/results/agent-http.md
 rounds=${ROUNDS:-5}
 seconds=${SECONDS_PER_RUN:-3}
 connections=${CONNECTIONS:-8}
-servers=${SERVERS:-lib app}
+servers=${SERVERS:-lib app table}
 
 if [[ -z ${KELVO_BENCH_INNER:-} ]]; then
   for tool in wrk nginx curl python3 xvfb-run; do
     command -v "$tool" >/dev/null || { echo "run-agent-http: $tool is missing (scripts/install-deps.sh --bench installs it)" >&2; exit 1; }
   done
-  build_release $([[ $servers == *app* ]] && echo Kelvo) kelvo-mcp-test-server
+  build_release $([[ $servers == *app* ]] && echo Kelvo) kelvo-mcp-test-server kelvo-agent-table-server
   export KELVO_BENCH_INNER=1
   exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$@"
 fi
@@ -56,11 +58,16 @@ environment() {
   echo "env HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$work/run"
 }
 
-echo "== starting the library's test server, the app and nginx (one worker)"
-$(environment "$work/lib") "$build/KelvoMCP/kelvo-mcp-test-server" --any-port >/dev/null &
-pids+=($!)
+echo "== starting the servers ($servers) and nginx (one worker)"
 declare -A pid port token
-pid[lib]=$!
+declare -A binary=([lib]="$build/KelvoMCP/kelvo-mcp-test-server --any-port"
+                   [table]="$build/bench/agents/kelvo-agent-table-server")
+for server in lib table; do
+  [[ $servers == *$server* ]] || continue
+  $(environment "$work/$server") ${binary[$server]} >/dev/null &
+  pids+=($!)
+  pid[$server]=$!
+done
 if [[ $servers == *app* ]]; then
   app_env=$(environment "$work/app")
   printf '[General]\nKelvo.AgentsEnabled=true\n' >"$work/app/.config/Kelvo/Kelvo.conf"
@@ -85,6 +92,13 @@ for case in "${cases[@]}"; do
     --data "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"${method[${case#*-}]}\"}" \
     "http://127.0.0.1:${port[$server]}/mcp" >"$work/www/$case.json"
 done
+
+if [[ $servers == *app* && $servers == *table* ]]; then
+  for kind in ping tools; do
+    cmp -s "$work/www/app-$kind.json" "$work/www/table-$kind.json" ||
+      { echo "run-agent-http: the table server's $kind reply is not the app's" >&2; exit 1; }
+  done
+fi
 
 nginx_port=$(free_port)
 cat >"$work/nginx.conf" <<CONF
@@ -146,7 +160,9 @@ done
 load_after=$(load_average)
 
 declare -A titles=([lib-ping]='library test server, "ping"' [lib-tools]='library test server, "tools/list"'
-                   [app-ping]='app agent server, "ping"' [app-tools]='app agent server, "tools/list"')
+                   [app-ping]='app agent server, "ping"' [app-tools]='app agent server, "tools/list"'
+                   [table-ping]='app tool table without the app, "ping"'
+                   [table-tools]='app tool table without the app, "tools/list"')
 {
   echo "# Agent server over HTTP against nginx"
   echo
