@@ -118,7 +118,9 @@ public:
     static constexpr std::size_t kLongestRelativePath = 2048;
     // Parents held open at once for their subfolders, across the walk's
     // workers; beyond it folders are opened by their path from the anchor.
-    static constexpr int kHeldParents = 256;
+    // Small beside the usual limit of 1,024 descriptors, which the app's
+    // other walks and files share.
+    static constexpr int kHeldParents = 64;
 
 private:
     bool ended() const { return stopped() || cancel_.is_cancelled(); }
