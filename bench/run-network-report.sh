@@ -65,12 +65,14 @@ exec 3>&-
 wait "$holder" || true
 holder=
 
-# The verdicts a warm run reads back are the ones a cold run gives.
-signatures() { python3 -c 'import json, sys
-for app in json.load(open(sys.argv[1])):
-    print(app.get("executable"), json.dumps(app.get("signature"), sort_keys=True))' "$1" | sort -u; }
-same=no
-[ "$(signatures "$work/cold.json")" = "$(signatures "$work/warm.json")" ] && same=yes
+# The verdicts a warm run reads back are the ones a cold run gives, for every
+# program both runs saw (other programs come and go between the two).
+same=$(python3 -c 'import json, sys
+def signatures(path):
+    return {app.get("executable"): app.get("signature") for app in json.load(open(path))}
+cold, warm = signatures(sys.argv[1]), signatures(sys.argv[2])
+both = cold.keys() & warm.keys()
+print("yes" if both and all(cold[k] == warm[k] for k in both) else "no", len(both))' "$work/cold.json" "$work/warm.json")
 
 cold_us=$(echo "${cold[*]}" | median); warm_us=$(echo "${warm[*]}" | median); ss_us=$(echo "${ss_times[*]}" | median)
 warm_ratio=$(ratio "$warm_us" "$ss_us"); cold_ratio=$(ratio "$cold_us" "$ss_us")
@@ -91,6 +93,6 @@ warm_ratio=$(ratio "$warm_us" "$ss_us"); cold_ratio=$(ratio "$cold_us" "$ss_us")
   echo "| \`kelvo-security-report --network\`, warm (the package verdicts kept by the run before) | $(ms "$warm_us") ms | $warm_ratio | at most 1.5: $(verdict "$warm_ratio" 1.5) |"
   echo "| the same, cold (no verdicts kept) | $(ms "$cold_us") ms | $cold_ratio | at most 3: $(verdict "$cold_ratio" 3) |"
   echo
-  echo "The programs' signatures of the last warm run equal the last cold run's: $same."
+  echo "The signatures of the last warm run equal the last cold run's for the programs both saw (yes/no, programs): $same."
 } >"$results"
 cat "$results"
