@@ -56,6 +56,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
             engineError_ = describe(opened.error());
     }
     sidekick_.setModel(this);
+    listenToPathNotices();
     if (page_.peek() == Page::sidekick)
         sidekick_.setMode(Sidekick::Mode::full);
     else if (sidekick_.mode() == Sidekick::Mode::full)
@@ -127,16 +128,13 @@ void AppModel::forgetInspectedNode() {
         inspected_.set(std::nullopt);
 }
 
-void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
-    basket_.dropMoved(moved);
-    cleanup_.dropMoved(moved);
-    storageMap_.dropMoved(moved);
-    uninstall_.dropMoved(moved);
-}
-
-void AppModel::lookAgainAt(const std::vector<std::string>& restored) {
-    cleanup_.rescanAfterPutBack();
-    storageMap_.rescanAfterPutBack(restored);
+void AppModel::listenToPathNotices() {
+    pathNotices_.listen([this](const PathNotice& notice) { basket_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { cleanup_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { storageMap_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { uninstall_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { security_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { malware_.hear(notice); });
 }
 
 }  // namespace kelvo::app
