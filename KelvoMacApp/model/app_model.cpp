@@ -39,7 +39,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       cleanup_(*this, registrar_),
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
-      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick),
+      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick,
+                &page_),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
@@ -57,10 +58,6 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
     }
     sidekick_.setModel(this);
     listenToPathNotices();
-    if (page_.peek() == Page::sidekick)
-        sidekick_.setMode(Sidekick::Mode::full);
-    else if (sidekick_.mode() == Sidekick::Mode::full)
-        setPage(Page::sidekick);
 }
 
 AppModel::~AppModel() {
@@ -77,6 +74,7 @@ void AppModel::setPage(Page page) {
     Page old = page_.peek();
     if (page == old) return;
     page_.set(page);
+    // One way only: the assistant changes its mode, never the page back.
     sidekick_.pageChanged(old, page);
 }
 
