@@ -41,6 +41,7 @@
 #include "KelvoMacApp/model/sidekick/sidekick_keys.h"
 #include "platform/secrets/secret_service_store.h"
 #include "KelvoMacApp/settings/settings_views.h"
+#include "KelvoMacApp/shell/components/token_style.h"
 #include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/registry.h"
@@ -124,6 +125,7 @@ int run(int argc, char** argv) {
     MachineProbes probes;
 
     ThemeStore theme(defaults);
+    QApplication::setStyle(new TokenStyle(theme));
     ThemeSettings themeSettings(defaults, theme, desktopAppearance);
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);

@@ -1,6 +1,7 @@
 #include "KelvoMacApp/shell/components/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 
@@ -33,6 +34,9 @@ public:
             state.checkable = true;
             state.checked = box->state() == CheckState::on;
             state.checkStateMixed = box->state() == CheckState::mixed;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && button->isCheckable()) {
+            state.checkable = true;
+            state.checked = button->isChecked();
         }
         return state;
     }
@@ -52,6 +56,27 @@ private:
         if (auto* painted = dynamic_cast<PaintedWidget*>(widget())) return painted->accessibleValue();
         if (auto* button = dynamic_cast<PaintedButton*>(widget())) return button->accessibleValue();
         return {};
+    }
+};
+
+// Qt names a combo box on Linux by its current text and leaves its name to a
+// label relation that not every screen reader follows: a box given a name
+// says it, with the current text as its value.
+class NamedComboAccessible : public QAccessibleWidget {
+public:
+    explicit NamedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        auto* box = static_cast<QComboBox*>(widget());
+        if (kind == QAccessible::Name) return box->accessibleName();
+        if (kind == QAccessible::Value) return box->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction()) static_cast<QComboBox*>(widget())->showPopup();
     }
 };
 
@@ -85,6 +110,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PaintedAccessible(widget, painted->accessibleRole());
     if (auto* button = dynamic_cast<PaintedButton*>(widget))
         return new PaintedAccessible(widget, button->accessibleRole());
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable() && !box->accessibleName().isEmpty())
+        return new NamedComboAccessible(box);
     return nullptr;
 }
 }  // namespace
