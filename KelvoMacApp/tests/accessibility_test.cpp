@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QStyleOptionButton>
 #include <QHBoxLayout>
 #include <QListView>
@@ -21,7 +20,6 @@
 #include "KelvoMacApp/pages/storage/map_node_list.h"
 #include "KelvoMacApp/pages/storage/node_inspector.h"
 #include "KelvoMacApp/pages/storage/storage_page.h"
-#include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/settings/theme_option.h"
 #include "KelvoMacApp/shell/components/check_box.h"
@@ -254,10 +252,8 @@ TEST(FocusRing, FollowsTheCurrentMapRowWithHomeAndEnd) {
     EXPECT_FALSE(ringed(1));
 }
 
-// A segment reads as a check box named by its title, checked while chosen;
-// the uninstaller's sort box says "Sort", with the order as its value (Qt
-// would name it by its current text on Linux).
-TEST(AccessibleNames, SegmentsAreCheckedWhileChosenAndTheSortBoxSaysSort) {
+// A segment reads as a check box named by its title, checked while chosen.
+TEST(AccessibleNames, SegmentsAreCheckedWhileChosen) {
     testing::WidgetFixture f;
     f.build();
     SegmentedControl control(*f.theme, {"Apps", "Leftovers"});
@@ -274,13 +270,6 @@ TEST(AccessibleNames, SegmentsAreCheckedWhileChosenAndTheSortBoxSaysSort) {
         QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(control.segment(1)->isChecked());
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(control.segment(0))->state().checked);
-
-    UninstallerPage page(*f.context);
-    auto* sort = page.findChild<QComboBox*>();
-    ASSERT_TRUE(sort);
-    EXPECT_EQ(accessibleText(sort, QAccessible::Name), "Sort");
-    EXPECT_EQ(accessibleText(sort, QAccessible::Value), "Size");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(sort)->role(), QAccessible::ComboBox);
 }
 
 // A stock check box (the network page's filters, the settings) drawn by the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -211,6 +212,7 @@ TEST(QuestionBoxes, WrapTheirTextsAtAReadingMeasure) {
     };
     for (const Case& c : {Case{"Quarantine eicar.com?", informative}, Case{"Delete 3 photos?", ""},
                           Case{longMessage, ""}, Case{"Something went wrong", longMessage}}) {
+        QApplication::setActiveWindow(&window);
         alerts.ask({.message = c.message, .informativeText = c.informative, .buttons = {"OK", "Cancel"},
                     .defaultButton = 1, .cancelButton = 1},
                    [](std::optional<std::size_t>) {});
@@ -219,6 +221,11 @@ TEST(QuestionBoxes, WrapTheirTextsAtAReadingMeasure) {
         ASSERT_NE(box, nullptr) << c.message;
         for (auto* label : box->findChildren<QLabel*>()) {
             if (label->text().isEmpty() || !label->isVisible()) continue;
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+            EXPECT_TRUE(label->wordWrap() || needed.height() <= QFontMetrics(label->font()).lineSpacing() + 1)
+                << label->text().toStdString();
             EXPECT_GE(label->width(), 280) << label->text().toStdString();
             EXPECT_LE(label->width(), 420) << label->text().toStdString();
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();

@@ -1,7 +1,6 @@
 #include "KelvoMacApp/shell/components/accessibility.h"
 
 #include <QAccessibleWidget>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 
@@ -59,27 +58,6 @@ private:
     }
 };
 
-// Qt names a combo box on Linux by its current text and leaves its name to a
-// label relation that not every screen reader follows: a box given a name
-// says it, with the current text as its value.
-class NamedComboAccessible : public QAccessibleWidget {
-public:
-    explicit NamedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text kind) const override {
-        auto* box = static_cast<QComboBox*>(widget());
-        if (kind == QAccessible::Name) return box->accessibleName();
-        if (kind == QAccessible::Value) return box->currentText();
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-
-    void doAction(const QString& name) override {
-        if (name == showMenuAction() || name == pressAction()) static_cast<QComboBox*>(widget())->showPopup();
-    }
-};
-
 // A click ends the keyboard's focus marking of its window: the focused
 // control stops showing its ring until the keyboard moves the focus again.
 class FocusOrigin : public QObject {
@@ -110,8 +88,6 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PaintedAccessible(widget, painted->accessibleRole());
     if (auto* button = dynamic_cast<PaintedButton*>(widget))
         return new PaintedAccessible(widget, button->accessibleRole());
-    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable() && !box->accessibleName().isEmpty())
-        return new NamedComboAccessible(box);
     return nullptr;
 }
 }  // namespace

@@ -88,7 +88,8 @@ void MessageBoxAlerts::show(const std::string& title, const std::string& message
 }
 
 void MessageBoxAlerts::ask(const AlertQuestion& question, std::function<void(std::optional<std::size_t>)> answered) {
-    auto* box = plainBox(question.message, question.message, question.informativeText);
+    // The question is the text, not the title too: a long title widens the box to one line of it.
+    auto* box = plainBox(" ", question.message, question.informativeText);
     std::vector<QPushButton*> buttons;
     for (const auto& text : question.buttons) {
         // One role for all keeps the caller's order on every button layout.
