@@ -52,8 +52,10 @@ std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env)
             for (std::size_t at; (at = name.find(".app")) != std::string::npos;) name.erase(at, 4);
             key = *appPath;
         } else {
-            if (proc != sockets.end()) name = proc->second.command;
-            else if (executable) name = executable->substr(executable->rfind('/') + 1);
+            // The executable's name first: the process name is cut to 15
+            // characters and may be anything the program set.
+            if (executable) name = executable->substr(executable->rfind('/') + 1);
+            else if (proc != sockets.end()) name = proc->second.command;
             else name = "Process " + std::to_string(pid);
             key = executable ? *executable : "pid:" + std::to_string(pid);
         }

@@ -42,6 +42,7 @@
 #include "platform/secrets/lazy_secret_store.h"
 #include "platform/secrets/secret_service_store.h"
 #include "KelvoMacApp/settings/settings_views.h"
+#include "KelvoMacApp/shell/components/token_style.h"
 #include "KelvoMacApp/settings/window_styler.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/registry.h"
@@ -125,6 +126,7 @@ int run(int argc, char** argv) {
     MachineProbes probes;
 
     ThemeStore theme(defaults);
+    QApplication::setStyle(new TokenStyle(theme));
     ThemeSettings themeSettings(defaults, theme, desktopAppearance);
     WindowStyler windowStyler(theme);
     themeSettings.start(windowStyler);

@@ -18,6 +18,7 @@
 #include "KelvoMacCore/desktop_entries.h"
 #include "KelvoMacCore/installed_apps.h"
 #include "KelvoMacCore/leftover_finder.h"
+#include "KelvoMacCore/leftover_kind.h"
 #include "KelvoMacCore/localized_order.h"
 #include "KelvoMacCore/orphan_finder.h"
 #include "KelvoMacCore/unicode_text.h"
@@ -68,7 +69,8 @@ UninstallStore::UninstallStore(AppModel& model, ObservationRegistrar& registrar,
       sizes_(registrar, "sizes"),
       leftoverCache_(registrar, "leftoverCache"),
       keptLeftovers_(registrar, "keptLeftovers"),
-      orphans_(registrar, "orphans") {}
+      orphans_(registrar, "orphans"),
+      quitting_(registrar, "quitting") {}
 
 std::optional<std::uint64_t> UninstallStore::size(const std::string& path) const {
     const auto& known = sizes_.get();
@@ -217,6 +219,10 @@ QCoro::Task<std::vector<Leftover>> UninstallStore::leftovers(AppEntry entry) {
     if (auto cached = leftoverCache_.peek().find(entry.app.path); cached != leftoverCache_.peek().end())
         co_return cached->second;
     leftoverCache_.edit([&](auto& cache) { cache[entry.app.path] = found; });
+    std::vector<std::string> personal;
+    for (const Leftover& leftover : found)
+        if (mayHoldPersonalData(leftover.kind) && defaulted_.insert(leftover.path).second) personal.push_back(leftover.path);
+    if (!personal.empty()) keptLeftovers_.edit([&](std::set<std::string>& kept) { kept.insert(personal.begin(), personal.end()); });
     std::vector<std::string> paths;
     for (const Leftover& leftover : found) paths.push_back(leftover.path);
     sizeAll(std::move(paths));
@@ -305,16 +311,17 @@ QCoro::Task<StoreOutcome> UninstallStore::uninstall(AppEntry entry) {
             std::optional<std::size_t> pressed = co_await asking;
             if (!self || pressed != std::size_t{0}) co_return StoreOutcome::declined();
             for (auto& process : running) process->quit();
+            quitting_.set(entry.app.path);
             for (int pass = 0; pass < kQuitPasses; ++pass) {
                 if (!anyRunning(running)) continue;
                 QFuture<void> sleeping = sleep(kQuitPause);
                 co_await sleeping;
                 if (!self) co_return StoreOutcome::unchanged();
             }
+            quitting_.set(std::nullopt);
             if (anyRunning(running)) {
-                std::string message = name + " didn't quit. Quit it yourself, then try again.";
-                model_.reportError(message);
-                co_return StoreOutcome::failed(std::move(message));
+                environment_.alerts->show(name + " didn't quit", "Quit it yourself, then try again.", {});
+                co_return StoreOutcome::failed(name + " didn't quit. Quit it yourself, then try again.");
             }
         }
     }

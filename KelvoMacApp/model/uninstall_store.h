@@ -42,6 +42,8 @@ public:
     const std::map<std::string, std::vector<Leftover>>& leftoverCache() const { return leftoverCache_.get(); }
     const std::set<std::string>& keptLeftovers() const { return keptLeftovers_.get(); }
     const std::vector<Leftover>& orphans() const { return orphans_.get(); }
+    // The bundle path of the app an uninstall waits for to quit, while it waits.
+    const std::optional<std::string>& quitting() const { return quitting_.get(); }
     // The first listed entry with this bundle path.
     std::optional<AppEntry> entry(const std::string& path) const;
 
@@ -53,7 +55,8 @@ public:
     QCoro::Task<> loadApps();
     // The app's leftovers, looked up once per app on the pool (the engine's
     // refusals left out) and kept in `leftoverCache`; a first look-up also
-    // starts sizing them. A cached answer is ready at once.
+    // starts sizing them. A cached answer is ready at once. A leftover that
+    // may hold personal data starts kept, the first time it is found.
     QCoro::Task<std::vector<Leftover>> leftovers(AppEntry entry);
     // Measures the paths that have no size yet, or every path `again`; an
     // unreadable one gets 0.
@@ -63,10 +66,10 @@ public:
     // What an uninstall would move: the bundle and the leftovers not kept,
     // from the sizes known now.
     std::uint64_t uninstallBytes(const AppEntry& entry) const;
-    // Quits the running app after asking, then opens the review of a plan of
-    // the app and its leftovers not kept, answering as the review does.
-    // Declined when the person keeps the app open; failed (the error also
-    // shown) when it didn't quit.
+    // Quits the running app after asking (`quitting` names it during the
+    // wait), then opens the review of a plan of the app and its leftovers not
+    // kept, answering as the review does. Declined when the person keeps the
+    // app open; failed, told in its own alert, when it didn't quit.
     QCoro::Task<StoreOutcome> uninstall(AppEntry entry);
     // Keeps a leftover out of uninstalls, or lets it go along again.
     void toggleKept(const std::string& path);
@@ -97,6 +100,10 @@ private:
     Tracked<std::map<std::string, std::vector<Leftover>>> leftoverCache_;
     Tracked<std::set<std::string>> keptLeftovers_;
     Tracked<std::vector<Leftover>> orphans_;
+    Tracked<std::optional<std::string>> quitting_;
+    // Leftovers that had their first tick: a person's later choice stands
+    // when the cache is looked up again.
+    std::set<std::string> defaulted_;
     // Counts the cache's clearings: a look-up that began before one keeps
     // its answer out of the cache.
     std::uint64_t leftoverGeneration_ = 0;

@@ -1,20 +1,18 @@
 #include "KelvoMacApp/settings/appearance_tab.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
 #include "KelvoMacApp/settings/setting_rows.h"
 #include "KelvoMacApp/shell/components/group_section.h"
+#include "KelvoMacApp/shell/components/segmented_control.h"
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
 namespace {
-constexpr std::pair<ThemeSettings::Choice, const char*> kChoices[] = {
-    {ThemeSettings::Choice::system, "Match System"},
-    {ThemeSettings::Choice::light, "Light"},
-    {ThemeSettings::Choice::dark, "Dark"},
-};
+// By the choices' raw values, which are the segments' ids.
+constexpr const char* kChoiceTitles[] = {"Match System", "Light", "Dark"};
+static_assert(int(ThemeSettings::Choice::system) == 0 && int(ThemeSettings::Choice::dark) == 2);
 }
 
 AppearanceTab::AppearanceTab(AppContext& context, QWidget* parent)
@@ -27,15 +25,11 @@ AppearanceTab::AppearanceTab(AppContext& context, QWidget* parent)
     line->setContentsMargins(12, 10, 12, 6);
     line->addWidget(new ThemedLabel(theme, FontRole::body, Token::textPrimary, shown("Appearance"), row));
     line->addStretch(1);
-    // A segmented control: three adjoining exclusive buttons.
-    line->setSpacing(0);
-    choice_ = new QButtonGroup(this);
-    for (auto [choice, title] : kChoices) {
-        auto* segment = new QPushButton(shown(title), row);
-        segment->setCheckable(true);
-        choice_->addButton(segment, int(choice));
-        line->addWidget(segment);
-    }
+    QStringList titles;
+    for (const char* title : kChoiceTitles) titles << shown(title);
+    auto* segments = new SegmentedControl(theme, titles, row);
+    line->addWidget(segments);
+    choice_ = segments->group();
     connect(choice_, &QButtonGroup::idClicked, this,
             [this](int id) { settings_.setAppearance(ThemeSettings::Choice(id)); });
     look->content()->addWidget(row);

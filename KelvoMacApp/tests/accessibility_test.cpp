@@ -5,12 +5,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyleOptionButton>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
 
 #include "KelvoDesignTokens/color_themes.h"
+#include "KelvoDesignTokens/wcag.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
@@ -22,6 +25,9 @@
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/safety_tag.h"
+#include "KelvoMacApp/shell/components/segmented_control.h"
+#include "KelvoMacApp/shell/components/token_style.h"
+#include "KelvoMacApp/theme/token_palette.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/root_window.h"
@@ -244,6 +250,55 @@ TEST(FocusRing, FollowsTheCurrentMapRowWithHomeAndEnd) {
     QTest::keyClick(list, Qt::Key_Home);
     EXPECT_TRUE(ringed(0));
     EXPECT_FALSE(ringed(1));
+}
+
+// A segment reads as a check box named by its title, checked while chosen.
+TEST(AccessibleNames, SegmentsAreCheckedWhileChosen) {
+    testing::WidgetFixture f;
+    f.build();
+    SegmentedControl control(*f.theme, {"Apps", "Leftovers"});
+    control.segment(0)->setChecked(true);
+    for (int index : {0, 1}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.segment(index));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), QAccessible::CheckBox);
+        EXPECT_EQ(face->text(QAccessible::Name), index == 0 ? "Apps" : "Leftovers");
+        EXPECT_TRUE(face->state().checkable);
+        EXPECT_EQ(bool(face->state().checked), index == 0);
+    }
+    QAccessible::queryAccessibleInterface(control.segment(1))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(control.segment(1)->isChecked());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control.segment(0))->state().checked);
+}
+
+// A stock check box (the network page's filters, the settings) drawn by the
+// app's style is outlined at 3:1 or more on a dark page; Fusion's own outline
+// is a shade of the page itself.
+TEST(ControlContrast, AStockCheckBoxIsOutlinedAtThreeToOneOnADarkPage) {
+    testing::WidgetFixture f;
+    f.build();
+    f.theme->setAppearance(Appearance::dark);
+    TokenStyle style(*f.theme);
+    QWidget page;
+    page.setPalette(tokenPalette(*f.theme));
+    page.setAutoFillBackground(true);
+    auto* box = new QCheckBox("System services", &page);
+    box->setStyle(&style);
+    box->move(10, 10);
+    box->adjustSize();
+    page.resize(220, 50);
+    const QImage shot = page.grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+    const QColor canvas = f.theme->color(Token::canvas);
+    auto rgba = [](QColor c) { return RGBA{c.redF(), c.greenF(), c.blueF(), 1}; };
+    double strongest = 1;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+        for (int x = indicator.left(); x <= indicator.right(); ++x)
+            strongest = std::max(strongest, wcag::contrast(rgba(shot.pixelColor(x, y)), rgba(canvas)));
+    EXPECT_GE(strongest, 3.0);
 }
 
 }  // namespace

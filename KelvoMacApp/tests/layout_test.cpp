@@ -2,6 +2,10 @@
 // widths a person gives the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QListView>
 #include <QScrollBar>
@@ -20,6 +24,7 @@
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/text_recorder.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "platform/desktop/qt/message_box_alerts.h"
 
 namespace kelvo::app {
 namespace {
@@ -184,6 +189,52 @@ TEST(WindowMinimum, EveryJunkRowReadsAtTheSmallestWindowWithTheInspectorShown) {
         auto drawn = paintRow(delegate, rows.index(row), width, row == 0 ? 36 : 28);
         EXPECT_EQ(testing::firstOverlap(drawn), QString()) << rowTexts(drawn);
         EXPECT_TRUE(textsOf(drawn).contains("2 GB")) << rowTexts(drawn);
+    }
+}
+
+// The question boxes (quarantine, quit, photo delete, failures) wrap their
+// texts at a reading measure: never a narrow column of a few words, never
+// one line across the screen, and every line of the text in the box.
+TEST(QuestionBoxes, WrapTheirTextsAtAReadingMeasure) {
+    QWidget window;
+    window.resize(1000, 650);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    platform::MessageBoxAlerts alerts;
+    const std::string informative = "Kelvo moves it out of the way so it can't run from where it was. You can put it "
+                                    "back or move it to the Trash from the Quarantine list.";
+    const std::string longMessage = "Couldn't quarantine it: the engine refused to move "
+                                    "/home/ann/Downloads/a-rather-long-folder-name/and-a-long-file-name.sh because "
+                                    "it could not open the folder it is in";
+    struct Case {
+        std::string message;
+        std::string informative;
+    };
+    for (const Case& c : {Case{"Quarantine eicar.com?", informative}, Case{"Delete 3 photos?", ""},
+                          Case{longMessage, ""}, Case{"Something went wrong", longMessage}}) {
+        QApplication::setActiveWindow(&window);
+        alerts.ask({.message = c.message, .informativeText = c.informative, .buttons = {"OK", "Cancel"},
+                    .defaultButton = 1, .cancelButton = 1},
+                   [](std::optional<std::size_t>) {});
+        testing::drainEvents();
+        auto* box = window.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr) << c.message;
+        for (auto* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisible()) continue;
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+            EXPECT_TRUE(label->wordWrap() || needed.height() <= QFontMetrics(label->font()).lineSpacing() + 1)
+                << label->text().toStdString();
+            EXPECT_GE(label->width(), 280) << label->text().toStdString();
+            EXPECT_LE(label->width(), 420) << label->text().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), box->width()) << label->text().toStdString();
+        }
+        EXPECT_LE(box->width(), 560) << c.message;
+        box->reject();
+        testing::drainEvents();
+        delete window.findChild<QMessageBox*>();
     }
 }
 

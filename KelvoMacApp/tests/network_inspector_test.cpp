@@ -54,6 +54,8 @@ TEST(NetworkInspection, IdentitySortedProcessesAndEachSocketsTwoLines) {
     EXPECT_EQ(shownApp.traffic, "↓ 2 KB · ↑ 0 KB since it started");
     EXPECT_EQ(shownApp.signature, "Not signed");
     EXPECT_TRUE(shownApp.flagged) << "unsigned and listening";
+    EXPECT_EQ(shownApp.lookReason, "Worth a look: it has connections open, and its program isn't from your "
+                                   "distribution's packages or a known developer.");
     EXPECT_EQ(shownApp.path, "~/bin/server");
     EXPECT_EQ(shownApp.revealed, kHome + "/bin/server");
     EXPECT_EQ(shownApp.processes, "Process 97, 441, 812") << "numbers in ascending order";
@@ -67,6 +69,7 @@ TEST(NetworkInspection, IdentitySortedProcessesAndEachSocketsTwoLines) {
     trusted.signature = security::SignatureKind::developerID("T", "Dev", true);
     trusted.appPath = "/opt/Tool.app";
     EXPECT_FALSE(networkInspection(trusted, names, "/opt/Kelvo.app", kHome).flagged);
+    EXPECT_FALSE(networkInspection(trusted, names, "/opt/Kelvo.app", kHome).lookReason);
     EXPECT_EQ(networkInspection(trusted, names, "/opt/Kelvo.app", kHome).path, "/opt/Tool.app")
         << "the bundle before the executable";
 }

@@ -85,5 +85,31 @@ TEST(NetworkTexts, TheBadgeCountsConnectedNonSystemAppsOnceASnapshotExists) {
     EXPECT_EQ(networkBadge({system, app("tool", {to("1.2.3.4")}), app("other", {to("1.2.3.5")})}), "2");
 }
 
+// Traffic reads in one unit family from zero up: "0 KB" never sits beside
+// "204 bytes".
+TEST(NetworkTexts, TrafficReadsInKilobytesFromZeroUp) {
+    struct Case {
+        std::uint64_t bytes;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0 KB"}, Case{1, "0.1 KB"}, Case{40, "0.1 KB"}, Case{204, "0.2 KB"},
+                          Case{949, "0.9 KB"}, Case{960, "1 KB"}, Case{2048, "2 KB"}, Case{1'500'000, "1.5 MB"}})
+        EXPECT_EQ(trafficBytes(c.bytes), c.text) << c.bytes;
+}
+
+// The inspector's "why" for an entry worth a look, by its signature.
+TEST(NetworkTexts, SaysWhyAnEntryIsWorthALook) {
+    const std::vector<NetConnection> open{to("1.2.3.4")};
+    EXPECT_EQ(worthALookReason(app("tool", open, 0, SignatureKind::unsignedCode()), ""),
+              "Worth a look: it has connections open, and its program isn't from your distribution's packages or a "
+              "known developer.");
+    EXPECT_EQ(worthALookReason(app("tool", open, 0, SignatureKind::broken("changed")), ""),
+              "Worth a look: it has connections open, and its program no longer matches its signature.");
+    EXPECT_EQ(worthALookReason(app("tool", open, 0, SignatureKind::missing()), ""),
+              "Worth a look: it has connections open, and its program is no longer on the disk.");
+    EXPECT_FALSE(worthALookReason(app("tool", open), "")) << "the distribution's own";
+    EXPECT_FALSE(worthALookReason(app("tool", {}, 0, SignatureKind::unsignedCode()), "")) << "no connection";
+}
+
 }  // namespace
 }  // namespace kelvo::app

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "KelvoDesignTokens/color_themes.h"
+#include "KelvoDesignTokens/wcag.h"
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/theme/control_tokens.h"
 #include "KelvoMacApp/theme/theme_settings.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/memory_defaults.h"
@@ -85,6 +87,30 @@ TEST(ThemeSettings, AssigningWritesAndAppliesEvenWhenUnchanged) {
     EXPECT_EQ(defaults.values["colorTheme"], color_themes::defaultID);
     settings.setAppearance(ThemeSettings::Choice::system);
     EXPECT_EQ(store.appearance(), Appearance::light);
+}
+
+RGBA rgba(QColor colour) { return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()}; }
+
+// The controls' parts stand out at 3:1 or more in every theme and mode: an
+// unticked box's outline (and a segmented control's frame) on each panel a
+// control sits on, and the chosen segment on the page or the settings'
+// surface that the other segments show.
+TEST(ControlContrast, OutlinesAndTheChosenSegmentStandOutInEveryThemeAndMode) {
+    platform::MemoryDefaults defaults;
+    ThemeStore store(defaults);
+    for (const ColorTheme& theme : color_themes::all()) {
+        store.select(theme);
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            store.setAppearance(appearance);
+            const std::string where = theme.id + (appearance == Appearance::dark ? " dark" : " light");
+            for (Token panel : {Token::canvas, Token::surface, Token::inset, Token::overlay, Token::sidebar})
+                EXPECT_GE(wcag::contrast(rgba(store.color(control_tokens::outline)), rgba(store.color(panel))), 3.0)
+                    << where << ", panel " << std::size_t(panel);
+            for (Token page : {Token::canvas, Token::surface})
+                EXPECT_GE(wcag::contrast(rgba(store.color(control_tokens::chosenSegment)), rgba(store.color(page))), 3.0)
+                    << where << ", page " << std::size_t(page);
+        }
+    }
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ TEST(UninstallStoreTest, LockedPlacesAreSkippedOnlyWithoutAccessAndRefusedLeftov
     EXPECT_EQ(QCoro::waitFor(store.leftovers(entry)), (std::vector<Leftover>{{config, Kind::preferences, "com.example.foobar"},
                                                              {data, Kind::support, "com.example.foobar"}}));
     ASSERT_TRUE(waitUntil([&] { return store.size(config).has_value(); }));
+    // Application data starts kept; ticked, it goes along.
+    EXPECT_EQ(store.uninstallBytes(entry), 1020u);
+    store.toggleKept(data);
     EXPECT_EQ(store.uninstallBytes(entry), 1030u);
     store.toggleKept(config);
     EXPECT_EQ(store.uninstallBytes(entry), 1010u);
@@ -206,16 +209,20 @@ struct QuitFixture : testing::UninstallFixture {
         loadAndWait();
         entry = *model->uninstall().entry(bundle);
     }
-    // Fires the pause timers as the wait sets them; counts the pauses.
+    // Fires the pause timers as the wait sets them; counts the pauses. The
+    // store names the app it waits for through every pause, and no longer
+    // once the wait ends.
     int runWait() {
         int pauses = 0;
         while (waitUntil([&] { return !timers.pending.empty() || model->runner().reviewingPlan() ||
-                                      model->errorMessage(); }, 2000) &&
+                                      model->errorMessage() || alerts.shown > 0; }, 2000) &&
                !timers.pending.empty()) {
             EXPECT_EQ(timers.pending.front().first, std::chrono::milliseconds(100));
+            EXPECT_EQ(model->uninstall().quitting(), bundle) << "pause " << pauses;
             ++pauses;
             timers.fireAll();
         }
+        EXPECT_FALSE(model->uninstall().quitting().has_value());
         return pauses;
     }
 };
@@ -225,6 +232,10 @@ TEST(UninstallStoreTest, ARunningAppIsAskedToQuitAfterTheQuestionThenPlannedWith
     auto process = f.running.start(f.bundle);
     f.model->uninstall().leftovers(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().size(f.config) && f.model->uninstall().size(f.data); }));
+    // Application data may hold the person's own files: it starts kept, and
+    // goes along only when ticked.
+    EXPECT_EQ(f.model->uninstall().keptLeftovers(), std::set<std::string>{f.data});
+    f.model->uninstall().toggleKept(f.data);
     f.model->uninstall().toggleKept(f.cache);
     QCoro::Task<StoreOutcome> uninstalling = f.model->uninstall().uninstall(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
@@ -267,7 +278,10 @@ TEST(UninstallStoreTest, AnAppThatWillNotQuitGivesTheErrorAfterFiftyPausesAndNoP
     ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
     f.alerts.press("Quit Foo");
     EXPECT_EQ(f.runWait(), 50);
-    EXPECT_EQ(f.model->errorMessage(), "Foo didn't quit. Quit it yourself, then try again.");
+    // Its own alert, not a "Something went wrong".
+    EXPECT_EQ(f.alerts.title, "Foo didn't quit");
+    EXPECT_EQ(f.alerts.message, "Quit it yourself, then try again.");
+    EXPECT_FALSE(f.model->errorMessage().has_value());
     ASSERT_TRUE(waitUntil([&] { return uninstalling.isReady(); }));
     EXPECT_EQ(QCoro::waitFor(uninstalling), StoreOutcome::failed("Foo didn't quit. Quit it yourself, then try again."));
     EXPECT_FALSE(f.model->runner().reviewingPlan().has_value());

@@ -267,6 +267,19 @@ TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhe
         for (auto* label : inspector.findChildren<QLabel*>()) all << label->text();
         return all;
     };
+    // The data that may be the person's own starts unticked and out of the total.
+    auto dataBox = [&] {
+        for (CheckBox* box : testing::descendants<CheckBox>(inspector))
+            if (box->accessibleName() == QString::fromUtf8("Application data · may hold your data")) return box;
+        return static_cast<CheckBox*>(nullptr);
+    };
+    ASSERT_TRUE(dataBox());
+    EXPECT_EQ(dataBox()->state(), CheckState::off);
+    EXPECT_TRUE(texts().contains(QString::fromUtf8("≤13 MB")));
+    dataBox()->click();
+    drainEvents();
+    ASSERT_TRUE(dataBox());
+    EXPECT_EQ(dataBox()->state(), CheckState::on);
     EXPECT_TRUE(texts().contains(QString::fromUtf8("≤15 MB")));
     EXPECT_TRUE(texts().contains(QString::fromUtf8("App 12 MB · 2 leftovers")));
     EXPECT_TRUE(texts().contains(QString::fromUtf8("Application data · may hold your data")));
@@ -289,6 +302,53 @@ TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhe
     drainEvents();
     EXPECT_FALSE(texts().contains("Nothing else found in your app data."));
     EXPECT_TRUE(testing::descendants<StyledButton>(inspector).empty());
+}
+
+// While a running app is asked to quit, its inspector says so and its
+// "Uninstall…" waits; an app that won't quit says it in its own alert.
+TEST(UninstallInspector, TheQuitWaitShowsProgressAndHoldsUninstall) {
+    ViewFixture f;
+    const std::string bundle = f.makeBundle("Foo", "com.example.foo", "2.1");
+    f.engine->sizes = {{bundle, 12'000'000}};
+    AppContext& context = f.build();
+    f.loadAndWait();
+    auto process = f.running.start(bundle, true);
+    f.model->inspect(Inspected{Inspected::App{bundle}});
+    UninstallInspector inspector(context);
+    inspector.resize(320, 800);
+    inspector.show();
+    drainEvents();
+    auto uninstallButton = [&] {
+        for (StyledButton* button : testing::descendants<StyledButton>(inspector))
+            if (button->text() == QString::fromUtf8("Uninstall…")) return button;
+        return static_cast<StyledButton*>(nullptr);
+    };
+    auto waiting = [&] {
+        for (auto* label : inspector.findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8("Waiting for Foo to quit…") && label->isVisibleTo(&inspector)) return true;
+        return false;
+    };
+    ASSERT_TRUE(uninstallButton());
+    EXPECT_TRUE(uninstallButton()->isEnabled());
+    EXPECT_FALSE(waiting());
+
+    uninstallButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
+    f.alerts.press("Quit Foo");
+    ASSERT_TRUE(waitUntil([&] { return !f.timers.pending.empty(); }));
+    drainEvents();
+    EXPECT_TRUE(waiting());
+    ASSERT_TRUE(uninstallButton());
+    EXPECT_FALSE(uninstallButton()->isEnabled());
+
+    while (waitUntil([&] { return !f.timers.pending.empty() || f.alerts.shown > 0; }) && !f.timers.pending.empty())
+        f.timers.fireAll();
+    drainEvents();
+    EXPECT_FALSE(waiting());
+    ASSERT_TRUE(uninstallButton());
+    EXPECT_TRUE(uninstallButton()->isEnabled());
+    EXPECT_EQ(f.alerts.title, "Foo didn't quit");
+    EXPECT_NE(f.alerts.title, "Something went wrong");
 }
 
 }  // namespace

@@ -90,6 +90,33 @@ TEST(NetworkSnapshot, GroupsByAppAndMarksSystemProcesses) {
     EXPECT_EQ(unknown.id(), "name:nobody-knows");
 }
 
+// A program is named after its executable: the process name is cut to 15
+// characters ("Isolated Web Co") or set by the program itself. Without a
+// readable executable the process name is all there is.
+TEST(NetworkSnapshot, NamesAProgramAfterItsExecutable) {
+    kelvo::testing::ScratchDir dir;
+    auto facts = std::make_shared<FakeFacts>();
+    auto established = [] { return std::vector{tcp("1.1.1.1:2", "2.2.2.2:3", "ESTABLISHED")}; };
+    facts->sockets = {
+        {20, "syncthing-inoti", established()},
+        {21, "Isolated Web Co", established()},
+        {22, "someone-elses", established()},
+    };
+    auto env = fakeEnvironment(dir.str(), facts, std::make_shared<FakeSigningBackend>());
+    env.processes.executable = [](std::int32_t pid) -> std::optional<std::string> {
+        switch (pid) {
+            case 20: return "/home/ann/.local/bin/syncthing-inotify-watcher";
+            case 21: return "/usr/lib/firefox-esr/firefox-esr";
+            default: return std::nullopt;
+        }
+    };
+    env.processes.realUid = [](std::int32_t) -> std::optional<std::uint32_t> { return 1000; };
+    std::vector<std::string> names;
+    for (const AppNetwork& entry : NetworkMonitor::snapshot(env)) names.push_back(entry.name);
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"firefox-esr", "someone-elses", "syncthing-inotify-watcher"}));
+}
+
 // Sockets this test process holds: a listener on every interface with one
 // loopback connection to it, and a connected UDP socket.
 struct LiveSockets {

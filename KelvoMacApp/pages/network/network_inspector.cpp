@@ -7,6 +7,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/needs_a_look.h"
 #include "KelvoMacApp/pages/network/connection_list.h"
+#include "KelvoMacApp/pages/network/network_texts.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
@@ -41,10 +42,11 @@ NetworkInspection networkInspection(const security::AppNetwork& app,
                                     const std::string& ownBundlePath, const std::string& home) {
     NetworkInspection shownApp;
     shownApp.name = verbatim(app.name);
-    shownApp.traffic = shown("↓ " + format::bytes(app.bytesIn) + " · ↑ " + format::bytes(app.bytesOut) +
+    shownApp.traffic = shown("↓ " + trafficBytes(app.bytesIn) + " · ↑ " + trafficBytes(app.bytesOut) +
                              " since it started");
     if (app.signature) shownApp.signature = shown(app.signature->summary());
     shownApp.flagged = needsALook(app, ownBundlePath);
+    if (auto reason = worthALookReason(app, ownBundlePath)) shownApp.lookReason = shown(*reason);
     if (const auto& path = app.appPath ? app.appPath : app.executable) {
         shownApp.path = verbatim(format::path(*path, home));
         shownApp.revealed = *path;
@@ -111,6 +113,7 @@ void NetworkInspector::build() {
         .name = new PaintedWrappingText(theme, FontRole::title2, Token::textPrimary, {}, parent),
         .traffic = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
         .signature = wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
+        .lookReason = wordWrappedLabel(theme, FontRole::callout, Token::warning, {}, parent),
         .path = new PaintedWrappingText(theme, FontRole::mono, Token::textTertiary, {}, parent),
         .processes = wordWrappedLabel(theme, FontRole::caption, Token::textTertiary, {}, parent),
         .noConnections = wordWrappedLabel(theme, FontRole::callout, Token::textSecondary, {}, parent),
@@ -119,7 +122,8 @@ void NetworkInspector::build() {
     };
     auto* identity = addBlock();
     for (QWidget* line :
-         std::initializer_list<QWidget*>{made.name, made.traffic, made.signature, made.path, made.processes})
+         std::initializer_list<QWidget*>{made.name, made.traffic, made.signature, made.lookReason, made.path,
+                                        made.processes})
         identity->addWidget(line);
     auto* connections = addBlock();
     connections->addWidget(new Eyebrow(theme, shown("Connections now"), Token::textTertiary, parent));
@@ -143,6 +147,7 @@ void NetworkInspector::showInspection(const NetworkInspection& inspection) {
     widgets.traffic->setText(inspection.traffic);
     line(widgets.signature, inspection.signature);
     widgets.signature->setColour(inspection.flagged ? Token::warning : Token::textSecondary);
+    line(widgets.lookReason, inspection.lookReason);
     line(widgets.path, inspection.path);
     widgets.processes->setText(inspection.processes);
     line(widgets.noConnections, inspection.noConnections);

@@ -38,6 +38,7 @@ struct NetworkInspection {
     QString traffic;  // "↓ 1 KB · ↑ 2 KB since it started"
     std::optional<QString> signature;
     bool flagged = false;
+    std::optional<QString> lookReason;  // why it is worth a look, when it is
     std::optional<QString> path;          // with "~" for the home folder
     std::optional<std::string> revealed;  // appPath, else executable
     QString processes;                    // "Process 97, 441, 812"
@@ -67,6 +68,7 @@ private:
         PaintedWrappingText* name;
         ThemedLabel* traffic;
         ThemedLabel* signature;
+        ThemedLabel* lookReason;
         PaintedWrappingText* path;
         ThemedLabel* processes;
         ThemedLabel* noConnections;

@@ -7,7 +7,6 @@
 #include "KelvoMacApp/model/needs_a_look.h"
 #include "KelvoMacApp/pages/network/network_texts.h"
 #include "KelvoMacApp/shell/shown.h"
-#include "KelvoMacCore/format.h"
 #include "KelvoSecurity/severity.h"
 
 namespace kelvo::app {
@@ -25,8 +24,8 @@ NetworkRow appRow(const security::AppNetwork& app, bool listening, const Network
             .id = id,
             .listening = listening,
             .flagged = needsALook(app, input.ownBundlePath),
-            .bytesIn = "↓ " + QString::fromStdString(format::bytes(app.bytesIn)),
-            .bytesOut = "↑ " + QString::fromStdString(format::bytes(app.bytesOut)),
+            .bytesIn = "↓ " + QString::fromStdString(trafficBytes(app.bytesIn)),
+            .bytesOut = "↑ " + QString::fromStdString(trafficBytes(app.bytesOut)),
             .iconPath = app.appPath ? app.appPath : app.executable,
             .selected = input.inspectedId == id};
 }

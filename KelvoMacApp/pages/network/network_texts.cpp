@@ -6,6 +6,7 @@
 #include "KelvoMacApp/model/needs_a_look.h"
 #include "KelvoMacCore/format.h"
 #include "KelvoMacCore/locale_date.h"
+#include "KelvoMacCore/locale_numbers.h"
 
 namespace kelvo::app {
 
@@ -18,6 +19,30 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
 
 bool connectedNow(const security::AppNetwork& app) { return !app.isSystem && !app.established().empty(); }
 }  // namespace
+
+std::string trafficBytes(std::uint64_t bytes) {
+    if (bytes == 0 || bytes >= 1000) return format::bytes(bytes);
+    const std::uint64_t tenths = std::max<std::uint64_t>(1, (bytes + 50) / 100);
+    return tenths >= 10 ? format::bytes(1000) : maccore::localeDecimal(tenths, 1) + " KB";
+}
+
+std::optional<std::string> worthALookReason(const security::AppNetwork& app, const std::string& ownBundlePath) {
+    if (!needsALook(app, ownBundlePath) || !app.signature) return std::nullopt;
+    const std::string open = "Worth a look: it has connections open, and ";
+    using Case = security::SignatureKind::Case;
+    switch (app.signature->kind) {
+    case Case::broken: return open + "its program no longer matches its signature.";
+    case Case::missing: return open + "its program is no longer on the disk.";
+    case Case::developerID:
+    case Case::otherCertificate:
+    case Case::adHoc:
+    case Case::unsigned_:
+    case Case::appStore:
+    case Case::apple:
+    case Case::unreadable: break;
+    }
+    return open + "its program isn't from your distribution's packages or a known developer.";
+}
 
 std::vector<security::AppNetwork> listeningApps(const std::vector<security::AppNetwork>& apps) {
     std::vector<security::AppNetwork> listening;

@@ -34,6 +34,14 @@ std::string listeningSubtitle(const security::AppNetwork& app);
 // connections right now". Hosts show their stored names when there are any.
 std::string usingSubtitle(const security::AppNetwork& app, const std::map<std::string, std::string>& hostNames);
 
+// A traffic amount in one unit family from zero up: below 1 KB in tenths of
+// a KB (at least 0.1 KB for anything sent), so "0 KB" never sits beside
+// "204 bytes"; from 1 KB on as every other size ("48 KB", "1.5 MB").
+std::string trafficBytes(std::uint64_t bytes);
+
+// Why an entry is worth a look, in one sentence; none when it isn't.
+std::optional<std::string> worthALookReason(const security::AppNetwork& app, const std::string& ownBundlePath);
+
 // The sidebar's count: non-system entries with an established connection;
 // none before the first snapshot (an empty list).
 std::optional<std::string> networkBadge(const std::vector<security::AppNetwork>& apps);

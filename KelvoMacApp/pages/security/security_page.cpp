@@ -3,14 +3,12 @@
 #include "KelvoMacApp/pages/security/malware_section.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QToolButton>
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/security/security_list.h"
@@ -19,23 +17,13 @@
 #include "KelvoMacApp/shell/components/finding_action_button.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
+#include "KelvoMacApp/shell/components/segmented_control.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "platform/wording_table.h"
 
 namespace kelvo::app {
-
-namespace {
-QToolButton* segment(const QString& title, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(title);
-    button->setCheckable(true);
-    button->setAutoRaise(false);
-    button->setFont(themeFont(FontRole::callout));
-    return button;
-}
-}  // namespace
 
 SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
@@ -48,19 +36,11 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     auto* controls = new QHBoxLayout(trailing);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
-    segments_ = new QWidget(trailing);
-    auto* pair = new QHBoxLayout(segments_);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(0);
-    toReview_ = segment(shown("To review"), segments_);
-    everything_ = segment(shown("Everything"), segments_);
-    auto* group = new QButtonGroup(segments_);
-    group->setExclusive(true);
-    group->addButton(toReview_);
-    group->addButton(everything_);
+    auto* segments = new SegmentedControl(context.theme, {shown("To review"), shown("Everything")}, trailing);
+    segments_ = segments;
+    toReview_ = segments->segment(0);
+    everything_ = segments->segment(1);
     toReview_->setChecked(true);
-    pair->addWidget(toReview_);
-    pair->addWidget(everything_);
     connect(everything_, &QAbstractButton::toggled, this, [this](bool on) { setShowAll(on); });
     controls->addWidget(segments_);
     check_ = new StyledButton(context.theme, StyledButton::Style::primary, shown("Check now"), trailing);

@@ -36,6 +36,10 @@ void keepAcceptLabel(QFileDialog& dialog) {
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, accept, relabel,
                              Qt::QueuedConnection);
 }
+
+// Hidden folders are listed: the dialog accepts only what its list holds, so
+// a path typed through ~/.local, ~/.config or ~/.cache would never be taken.
+void showHidden(QFileDialog& dialog) { dialog.setFilter(dialog.filter() | QDir::Hidden); }
 }  // namespace
 
 std::optional<std::string> DialogFileChooser::chooseFolder(QWidget* parent) {
@@ -43,6 +47,7 @@ std::optional<std::string> DialogFileChooser::chooseFolder(QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    showHidden(dialog);
     dialog.setLabelText(QFileDialog::Accept, shown("Map"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
@@ -56,6 +61,7 @@ std::vector<std::string> DialogFileChooser::chooseFilesAndFolders(QWidget* paren
     FilesAndFoldersDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    showHidden(dialog);
     dialog.setLabelText(QFileDialog::Accept, shown("Scan"));
     // No title of its own: an empty one would read the app's name, so a blank.
     dialog.setWindowTitle(" ");

@@ -10,6 +10,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
+#include "KelvoMacApp/shell/components/scan_progress_line.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/pages/uninstaller/two_line_path.h"
@@ -106,9 +107,15 @@ void UninstallInspector::showEntry(const AppEntry& entry) {
 
     auto* actions = addBlock();
     auto* uninstall = new StyledButton(theme, StyledButton::Style::primary, shown("Uninstall…"), content());
-    uninstall->setEnabled(!model.runner().planWorking());
+    // While an app is asked to quit, a second uninstall would ask again.
+    const auto& quitting = store.quitting();
+    uninstall->setEnabled(!model.runner().planWorking() && !quitting);
     connect(uninstall, &QAbstractButton::clicked, this, [&store, entry] { store.uninstall(entry); });
     actions->addWidget(uninstall, 0, Qt::AlignLeft);
+    if (quitting == entry.app.path)
+        actions->addWidget(new ScanProgressLine(theme, shown("Waiting for ") + verbatim(entry.app.name) + shown(" to quit…"),
+                                                content()),
+                           0, Qt::AlignLeft);
     actions->addWidget(wordWrappedLabel(theme, FontRole::caption, Token::textTertiary,
                                         shown("Everything goes to the Trash and can be put back from History."), content()));
     auto* reveal = new StyledButton(theme, StyledButton::Style::quiet, shown("Reveal in Finder"), content(), Token::accentText);

@@ -6,7 +6,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
+#include "KelvoMacApp/shell/components/segmented_control.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -40,20 +40,9 @@ UninstallerPage::UninstallerPage(AppContext& context, QWidget* parent)
     auto* controls = new QHBoxLayout(trailing);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(8);
-    auto* segments = new QWidget(trailing);
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    tabs_ = new QButtonGroup(this);
-    int id = 0;
-    for (const char* title : {"Apps", "Leftovers"}) {
-        auto* segment = new QPushButton(shown(title), segments);
-        segment->setCheckable(true);
-        segment->setChecked(id == 0);
-        segment->setFont(themeFont(FontRole::callout));
-        tabs_->addButton(segment, id++);
-        segmentRow->addWidget(segment);
-    }
+    auto* segments = new SegmentedControl(context.theme, {shown("Apps"), shown("Leftovers")}, trailing);
+    tabs_ = segments->group();
+    segments->segment(0)->setChecked(true);
     // Toggled, not clicked: a screen reader's toggle action changes the
     // segment without a click.
     connect(tabs_, &QButtonGroup::idToggled, this, [this](int tab, bool on) {

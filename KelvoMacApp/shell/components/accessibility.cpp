@@ -33,6 +33,9 @@ public:
             state.checkable = true;
             state.checked = box->state() == CheckState::on;
             state.checkStateMixed = box->state() == CheckState::mixed;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && button->isCheckable()) {
+            state.checkable = true;
+            state.checked = button->isChecked();
         }
         return state;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "KelvoMacApp/shell/shown.h"
+#include "KelvoMacApp/theme/control_tokens.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacCore/format.h"
@@ -70,7 +71,7 @@ void paintCheckBox(QPainter& painter, const QRectF& area, CheckState state, bool
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme.color(Token::borderStrong), 1));
+    painter.setPen(QPen(theme.color(disabled ? Token::textDisabled : control_tokens::outline), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.restore();
