@@ -97,6 +97,9 @@ public:
     // System facts.
     const std::optional<DiskInfo>& disk() const { return disk_.get(); }
     FullDiskAccessStatus fullDiskAccess() const { return fullDiskAccess_.get(); }
+    // The same without recording the read: for a verb choosing what to ask
+    // the engine, which no view re-runs for.
+    FullDiskAccessStatus fullDiskAccessNow() const { return fullDiskAccess_.peek(); }
 
     // The error the window shows in an alert until the person closes it.
     const std::optional<std::string>& errorMessage() const { return errorMessage_.get(); }

@@ -49,7 +49,7 @@ QCoro::Task<> CleanupStore::scanCleanup() {
     if (!engine_ || cleanupState_.peek().isScanning()) co_return;
     cleanupState_.set(ScanState::scanning("Looking for junk…"));
     QPointer<AppModel> self(&model_);
-    bool access = model_.fullDiskAccess() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QFuture<client::JunkScan> running = runJunkScan(includeProjects_.peek(), access);
     client::JunkScan scan = co_await running;
     if (!self) co_return;

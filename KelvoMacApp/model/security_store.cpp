@@ -77,7 +77,7 @@ QCoro::Task<> SecurityStore::runSecurityCheck() {
     model_.refreshSystem();
     securityState_.set(ScanState::scanning(securityProgressText(security::Area::settings)));
     QPointer<AppModel> self(&model_);
-    bool access = model_.fullDiskAccess() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QFuture<security::SecurityReport> running = runScanner(access);
     security::SecurityReport report = co_await running;
     if (!self) co_return;

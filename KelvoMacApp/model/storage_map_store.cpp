@@ -93,7 +93,7 @@ QCoro::Task<std::optional<std::string>> StorageMapStore::walk(std::vector<std::s
     std::string walked = mapRoot_.peek();
     std::string shownRoot = format::path(walked, model_.home());
     mapState_.set(ScanState::scanning("Reading " + shownRoot + "…"));
-    bool access = model_.fullDiskAccess() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QPointer<AppModel> self(&model_);
     QFuture<MapAnswer> running = runMapScan(walked, access, std::move(reopen));
     MapAnswer answer = co_await running;

@@ -92,7 +92,7 @@ std::vector<std::string> UninstallStore::quickAppNames() const {
 }
 
 bool UninstallStore::skipsLocked() const {
-    return engine_ && model_.fullDiskAccess() == FullDiskAccessStatus::notGranted;
+    return engine_ && model_.fullDiskAccessNow() == FullDiskAccessStatus::notGranted;
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
