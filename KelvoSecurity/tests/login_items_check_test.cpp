@@ -176,8 +176,12 @@ TEST_F(LoginItemsTest, StartupEntriesComeFromTheEnvironment) {
         asked.push_back(scope);
         std::vector<platform::StartupEntry> entries;
         if (scope == StartupScope::allUsers)
-            entries.push_back({.file = "/etc/xdg/autostart/told.desktop", .command = {program("told")}, .runsAtLoad = true});
-        if (scope == StartupScope::system) entries.push_back({.file = "/etc/systemd/system/blank.service", .empty = true});
+            entries.push_back({.file = "/etc/xdg/autostart/told.desktop", .empty = false, .name = std::nullopt,
+                               .command = {program("told")}, .keepAlive = false, .runsAtLoad = true, .cut = false,
+                               .unreadable = false});
+        if (scope == StartupScope::system)
+            entries.push_back({.file = "/etc/systemd/system/blank.service", .empty = true, .name = std::nullopt,
+                               .command = {}, .keepAlive = false, .runsAtLoad = false, .cut = false, .unreadable = false});
         return entries;
     };
     auto findings = LoginItemsCheck::run(env);
