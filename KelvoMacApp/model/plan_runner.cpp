@@ -15,9 +15,12 @@ namespace kelvo::app {
 namespace {
 constexpr std::size_t kAgentActivityKept = 200;
 
-// Background work is set up outside coroutine bodies (see README).
+// A plan's source, journalled with its batch: the person's own, or an
+// agent's followed by its client name.
 constexpr const char* kOwnPlanSource = "app";
 constexpr const char* kAgentPlanSource = "mcp:";
+
+// Background work is set up outside coroutine bodies (see README).
 
 QFuture<client::CleanupPlan> makePlanOffMain(QThreadPool& pool, EngineHandle engine,
                                              std::vector<client::PlanEntry> entries, std::string source) {
