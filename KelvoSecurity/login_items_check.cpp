@@ -8,7 +8,6 @@
 #include "KelvoSecurity/property_list.h"
 #include "KelvoSecurity/settings_pane.h"
 #include "KelvoSecurity/text_pieces.h"
-#include "platform/security/startup_entries.h"
 
 namespace kelvo::security {
 
@@ -233,10 +232,12 @@ std::vector<Finding> LoginItemsCheck::run(const SecurityEnvironment& env) {
             if (name.ends_with(".plist"))
                 if (auto item = parse(folder + "/" + name, scope)) items.push_back(std::move(*item));
     }
-    for (const auto& entry : platform::user_startup_entries(env.configHome)) items.push_back(fromStartupEntry(entry, "You"));
-    for (const auto& entry : platform::all_users_startup_entries(env.root))
-        items.push_back(fromStartupEntry(entry, "All users"));
-    for (const auto& entry : platform::system_startup_entries(env.root)) items.push_back(fromStartupEntry(entry, "System"));
+    if (env.startupEntries) {
+        const std::pair<StartupScope, std::string> scopes[] = {
+            {StartupScope::person, "You"}, {StartupScope::allUsers, "All users"}, {StartupScope::system, "System"}};
+        for (const auto& [scope, name] : scopes)
+            for (const auto& entry : env.startupEntries(scope)) items.push_back(fromStartupEntry(entry, name));
+    }
 
     std::vector<Finding> findings;
     for (const LaunchItem& item : items) findings.push_back(finding(item, env));

@@ -111,6 +111,17 @@ PermissionFacts linuxPermissionFacts(const LiveOptions& options, const std::stri
     return permissions;
 }
 
+StartupEntries startupEntriesUnder(std::string configHome, std::string root) {
+    return [configHome = std::move(configHome), root = std::move(root)](StartupScope scope) {
+        switch (scope) {
+            case StartupScope::person: return platform::user_startup_entries(configHome);
+            case StartupScope::allUsers: return platform::all_users_startup_entries(root);
+            case StartupScope::system: break;
+        }
+        return platform::system_startup_entries(root);
+    };
+}
+
 AppLocator bundleAppLocator(std::string home, std::string root) {
     return [home = std::move(home), root = std::move(root)](const std::string& bundleID) -> std::optional<std::string> {
         for (const std::string& folder : app_leftovers::appFolders(home, root))
@@ -141,6 +152,7 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options) {
     };
     env.clock = [] { return std::chrono::system_clock::now(); };
     env.portOpen = [](std::uint16_t port) { return Shell::localPortOpen(port); };
+    env.startupEntries = startupEntriesUnder(env.configHome, env.root);
     return env;
 }
 

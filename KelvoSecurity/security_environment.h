@@ -19,11 +19,17 @@
 #include "KelvoSecurity/permission_facts.h"
 #include "KelvoSecurity/shell.h"
 #include "KelvoSecurity/system_facts.h"
+#include "platform/security/startup_entries.h"
 
 namespace kelvo::security {
 
 // The installed app bundle with this bundle identifier, if any.
 using AppLocator = std::function<std::optional<std::string>(const std::string& bundleID)>;
+
+// Whose startup files: the person's own, every user's, the system's.
+enum class StartupScope { person, allUsers, system };
+// The systemd units and autostart entries of one scope.
+using StartupEntries = std::function<std::vector<platform::StartupEntry>(StartupScope)>;
 
 struct ProcessFacts {
     std::function<std::optional<std::string>(std::int32_t pid)> executable;
@@ -45,6 +51,9 @@ struct SecurityEnvironment {
     ProcessFacts processes;
     std::function<Date()> clock;
     std::function<bool(std::uint16_t port)> portOpen;
+    // What starts on its own besides launch property lists; none given:
+    // nothing does.
+    StartupEntries startupEntries;
 
     // A fixed system path under the root.
     std::string system(std::string_view fixedPath) const { return root + std::string(fixedPath); }
@@ -60,10 +69,11 @@ struct LiveOptions {
 };
 
 // This machine: $HOME, $XDG_CONFIG_HOME (else ~/.config), the Linux facts
-// (see linuxSystemFacts), package provenance for signatures (its verdicts
-// kept in $XDG_CACHE_HOME/Kelvo, else ~/.cache/Kelvo) and the
-// distribution's name from the root's /etc/os-release, bundles in the
-// app folders, /proc, the system clock and the loopback probe.
+// (see linuxSystemFacts), the startup files (startupEntriesUnder), package
+// provenance for signatures (its verdicts kept in $XDG_CACHE_HOME/Kelvo,
+// else ~/.cache/Kelvo) and the distribution's name from the root's
+// /etc/os-release, bundles in the app folders, /proc, the system clock and
+// the loopback probe.
 SecurityEnvironment liveEnvironment(const LiveOptions& options);
 
 // The Linux answers: "/" on dm-crypt, ufw's or firewalld's state, Secure
@@ -77,6 +87,10 @@ NetworkFacts linuxNetworkFacts(const LiveOptions& options);
 // The portal's permission store as `flatpak permissions` lists it; apps in
 // the person's flatpak installation under `dataHome`, then the system's.
 PermissionFacts linuxPermissionFacts(const LiveOptions& options, const std::string& dataHome);
+
+// The startup files as their loaders find them: the person's under
+// `configHome`, every user's and the system's under `root`.
+StartupEntries startupEntriesUnder(std::string configHome, std::string root);
 
 // The first bundle in the app folders whose identifier is exactly `bundleID`.
 AppLocator bundleAppLocator(std::string home, std::string root);

@@ -27,6 +27,14 @@ std::optional<std::string> threadFilePath(const std::optional<std::string>& data
 }
 }  // namespace
 
+AppModel::EngineSession AppModel::openEngine(const AppEnvironment& environment) {
+    if (!environment.dataDir)
+        return {.engine = nullptr, .error = describe(client::KelvoError::Failed("no home folder for the data folder"))};
+    auto opened = environment.openEngine(environment.home, *environment.dataDir);
+    if (!opened) return {.engine = nullptr, .error = describe(opened.error())};
+    return {.engine = std::move(*opened), .error = std::nullopt};
+}
+
 AppModel::AppModel(AppEnvironment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
@@ -35,27 +43,25 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       dataDir_(environment_.dataDir),
       // The stored start page is an initial value: nobody is told.
       page_(registrar_, "page", startPage(environment_.defaults)),
+      session_(openEngine(environment_)),
       basket_(registrar_),
-      cleanup_(*this, registrar_),
-      storageMap_(*this, registrar_, environment_.home),
-      runner_(*this, registrar_),
+      cleanup_(*this, registrar_, session_.engine),
+      storageMap_(*this, registrar_, session_.engine, environment_.home),
+      runner_(*this, registrar_, session_.engine),
       sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick,
                 &page_),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
-      security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
-      uninstall_(*this, registrar_, environment_.uninstall),
-      malware_(*this, registrar_, environment_.malware),
-      intents_(*this, environment_.timers),
+      security_(*this, registrar_,
+                {.engine = session_.engine,
+                 .security = environment_.security,
+                 .scan = environment_.runSecurityScan,
+                 .defaults = environment_.defaults,
+                 .lookUpHost = environment_.lookUpHost,
+                 .ownBundlePath = environment_.uninstall.ownBundlePath}),
+      uninstall_(*this, registrar_, session_.engine, environment_.uninstall),
+      malware_(*this, registrar_, session_.engine, environment_.malware),
+      intents_(*this, session_.engine, environment_.timers),
       agents_(*this, registrar_, environment_.defaults) {
-    if (!dataDir_) {
-        engineError_ = describe(client::KelvoError::Failed("no home folder for the data folder"));
-    } else {
-        auto opened = environment_.openEngine(home_, *dataDir_);
-        if (opened)
-            engine_ = std::move(*opened);
-        else
-            engineError_ = describe(opened.error());
-    }
     sidekick_.setModel(this);
     listenToPathNotices();
 }

@@ -23,6 +23,7 @@
 #include "KelvoMacApp/model/app_environment.h"
 #include "KelvoMacApp/model/cleanup_store.h"
 #include "KelvoMacApp/model/disk_info.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/inspected.h"
 #include "KelvoMacApp/model/intent/intent_actions.h"
 #include "KelvoMacApp/model/malware_store.h"
@@ -97,6 +98,9 @@ public:
     // System facts.
     const std::optional<DiskInfo>& disk() const { return disk_.get(); }
     FullDiskAccessStatus fullDiskAccess() const { return fullDiskAccess_.get(); }
+    // The same without recording the read: for a verb choosing what to ask
+    // the engine, which no view re-runs for.
+    FullDiskAccessStatus fullDiskAccessNow() const { return fullDiskAccess_.peek(); }
 
     // The error the window shows in an alert until the person closes it.
     const std::optional<std::string>& errorMessage() const { return errorMessage_.get(); }
@@ -108,8 +112,8 @@ public:
     // security findings, the malware matches).
     PathNotices& pathNotices() { return pathNotices_; }
 
-    bool hasEngine() const { return engine_ != nullptr; }
-    const std::optional<std::string>& engineError() const { return engineError_; }
+    bool hasEngine() const { return session_.engine != nullptr; }
+    const std::optional<std::string>& engineError() const { return session_.error; }
     const std::string& home() const { return home_; }
     const std::optional<std::string>& dataDir() const { return dataDir_; }
     QThreadPool& pool() { return pool_; }
@@ -117,15 +121,13 @@ public:
     ObservationRegistrar& registrar() { return registrar_; }
 
 private:
-    // The stores alone call the engine, off the main thread.
-    friend class CleanupStore;
-    friend class PlanRunner;
-    friend class StorageMapStore;
-    friend class AgentTools;
-    friend class SecurityStore;
-    friend class UninstallStore;
-    friend class MalwareStore;
-    friend class IntentActions;
+    // The engine opened before the stores are built, so each gets its handle;
+    // or why it did not open.
+    struct EngineSession {
+        EngineHandle engine;
+        std::optional<std::string> error;
+    };
+    static EngineSession openEngine(const AppEnvironment& environment);
 
     QCoro::Task<> countSnapshots();
     void listenToPathNotices();
@@ -144,8 +146,8 @@ private:
     Tracked<std::optional<std::string>> errorMessage_{registrar_, "errorMessage"};
     PathNotices pathNotices_;
 
-    std::shared_ptr<client::KelvoEngineProtocol> engine_;
-    std::optional<std::string> engineError_;
+    // The stores alone call the engine, off the main thread.
+    EngineSession session_;
     PlanBasket basket_;
     CleanupStore cleanup_;
     StorageMapStore storageMap_;

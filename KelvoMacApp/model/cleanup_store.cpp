@@ -34,8 +34,9 @@ QFuture<bool> writeIgnored(QThreadPool& pool, std::shared_ptr<client::KelvoEngin
 }
 }  // namespace
 
-CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar)
+CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine)
     : model_(model),
+      engine_(std::move(engine)),
       categories_(registrar, "categories"),
       cleanupState_(registrar, "cleanupState"),
       includeProjects_(registrar, "includeProjects", true),
@@ -45,10 +46,10 @@ CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar)
 }
 
 QCoro::Task<> CleanupStore::scanCleanup() {
-    if (!model_.engine_ || cleanupState_.peek().isScanning()) co_return;
+    if (!engine_ || cleanupState_.peek().isScanning()) co_return;
     cleanupState_.set(ScanState::scanning("Looking for junk…"));
     QPointer<AppModel> self(&model_);
-    bool access = model_.fullDiskAccess_.peek() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QFuture<client::JunkScan> running = runJunkScan(includeProjects_.peek(), access);
     client::JunkScan scan = co_await running;
     if (!self) co_return;
@@ -63,7 +64,7 @@ QFuture<client::JunkScan> CleanupStore::runJunkScan(bool includeProjects, bool a
         if (self && store->cleanupState_.peek().isScanning())
             store->cleanupState_.set(ScanState::scanning(sizingText(done, total)));
     });
-    return offMain(model_.pool(), [engine = model_.engine_, includeProjects, access, relay] {
+    return offMain(model_.pool(), [engine = engine_, includeProjects, access, relay] {
         engine->setFullDiskAccess(access);
         return engine->scanCleanup(includeProjects, relay);
     });
@@ -112,26 +113,26 @@ QCoro::Task<> CleanupStore::ignore(std::string path) {
     model_.basket().dropMoved(gone);
     dropMoved(gone);
     model_.forgetInspectedItem(path);
-    if (!model_.engine_) co_return;
+    if (!engine_) co_return;
     // A failure to store the ignore list is dropped: the item still leaves
     // the lists until the next scan.
-    QFuture<bool> writing = writeIgnored(ignoreList_, model_.engine_, std::move(path), true);
+    QFuture<bool> writing = writeIgnored(ignoreList_, engine_, std::move(path), true);
     co_await writing;
 }
 
 QCoro::Task<> CleanupStore::loadIgnored() {
-    if (!model_.engine_) co_return;
+    if (!engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<std::vector<std::string>> reading = readIgnored(ignoreList_, model_.engine_);
+    QFuture<std::vector<std::string>> reading = readIgnored(ignoreList_, engine_);
     std::vector<std::string> paths = co_await reading;
     if (!self) co_return;
     ignored_.set(std::move(paths));
 }
 
 QCoro::Task<> CleanupStore::showAgain(std::string path) {
-    if (!model_.engine_) co_return;
+    if (!engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<bool> writing = writeIgnored(ignoreList_, model_.engine_, std::move(path), false);
+    QFuture<bool> writing = writeIgnored(ignoreList_, engine_, std::move(path), false);
     co_await writing;
     if (!self) co_return;
     co_await loadIgnored();
@@ -164,7 +165,7 @@ void CleanupStore::dropMoved(const std::unordered_set<std::string>& moved) {
 }
 
 void CleanupStore::cancelScan() {
-    if (model_.engine_ && cleanupState_.peek().isScanning()) model_.engine_->cancel();
+    if (engine_ && cleanupState_.peek().isScanning()) engine_->cancel();
 }
 
 }  // namespace kelvo::app

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
@@ -25,7 +26,7 @@ class AppModel;
 
 class CleanupStore {
 public:
-    CleanupStore(AppModel& model, ObservationRegistrar& registrar);
+    CleanupStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine);
 
     // Getters record the read for the current observer.
     const std::vector<client::JunkCategory>& categories() const { return categories_.get(); }
@@ -66,6 +67,7 @@ private:
     void applyJunkScan(client::JunkScan scan);
 
     AppModel& model_;
+    EngineHandle engine_;
     Tracked<std::vector<client::JunkCategory>> categories_;
     Tracked<ScanState> cleanupState_;
     Tracked<bool> includeProjects_;

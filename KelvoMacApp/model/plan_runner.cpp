@@ -15,20 +15,28 @@ namespace kelvo::app {
 namespace {
 constexpr std::size_t kAgentActivityKept = 200;
 
+// A plan's source, journalled with its batch: the person's own, or an
+// agent's followed by its client name.
+constexpr const char* kOwnPlanSource = "app";
+constexpr const char* kAgentPlanSource = "mcp:";
+
 // Background work is set up outside coroutine bodies (see README).
-QFuture<client::CleanupPlan> makePlanOffMain(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine,
-                                             std::vector<client::PlanEntry> entries) {
-    return offMain(pool, [engine, entries = std::move(entries)] { return engine->makePlan(entries, "app"); });
+
+QFuture<client::CleanupPlan> makePlanOffMain(QThreadPool& pool, EngineHandle engine,
+                                             std::vector<client::PlanEntry> entries, std::string source) {
+    return offMain(pool, [engine, entries = std::move(entries), source = std::move(source)] {
+        return engine->makePlan(entries, source);
+    });
 }
 
-QFuture<std::vector<client::HistoryBatch>> readHistory(QThreadPool& pool,
-                                                       std::shared_ptr<client::KelvoEngineProtocol> engine) {
+QFuture<std::vector<client::HistoryBatch>> readHistoryOffMain(QThreadPool& pool, EngineHandle engine) {
     return offMain(pool, [engine] { return engine->history(); });
 }
 }  // namespace
 
-PlanRunner::PlanRunner(AppModel& model, ObservationRegistrar& registrar)
+PlanRunner::PlanRunner(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine)
     : model_(model),
+      engine_(std::move(engine)),
       reviewingPlan_(registrar, "reviewingPlan"),
       reviewingProposal_(registrar, "reviewingProposal"),
       planWorking_(registrar, "planWorking", false),
@@ -44,49 +52,59 @@ std::size_t PlanRunner::waitingProposals() const {
     return agentQueue_.get().size() + (reviewingProposal_.get() ? 1 : 0);
 }
 
-QCoro::Task<> PlanRunner::loadHistory() {
-    if (!model_.engine_) co_return;
-    QPointer<AppModel> self(&model_);
-    QFuture<std::vector<client::HistoryBatch>> reading = readHistory(model_.pool(), model_.engine_);
+QCoro::Task<std::vector<client::HistoryBatch>> PlanRunner::readHistory() {
+    if (!engine_) co_return {};
+    QFuture<std::vector<client::HistoryBatch>> reading = readHistoryOffMain(model_.pool(), engine_);
     std::vector<client::HistoryBatch> batches = co_await reading;
+    co_return batches;
+}
+
+QCoro::Task<> PlanRunner::loadHistory() {
+    if (!engine_) co_return;
+    QPointer<AppModel> self(&model_);
+    std::vector<client::HistoryBatch> batches = co_await readHistory();
     if (!self) co_return;
     history_.set(std::move(batches));
 }
 
-void PlanRunner::replaceHistory(std::vector<client::HistoryBatch> batches) { history_.set(std::move(batches)); }
+QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makePlan(std::vector<client::PlanEntry> entries,
+                                                                      std::string source) {
+    if (!engine_) co_return std::nullopt;
+    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), engine_, std::move(entries), std::move(source));
+    client::CleanupPlan plan = co_await making;
+    co_return plan;
+}
 
 QCoro::Task<StoreOutcome> PlanRunner::review() {
-    if (model_.engine_ && model_.basket().selection().empty()) co_return StoreOutcome::unchanged();
-    co_return co_await reviewPlanOf(model_.basket().entries());
+    if (engine_ && model_.basket().selection().empty()) co_return StoreOutcome::unchanged();
+    co_return co_await reviewEntries(model_.basket().entries());
 }
 
 QCoro::Task<StoreOutcome> PlanRunner::reviewEntries(std::vector<client::PlanEntry> entries) {
-    co_return co_await reviewPlanOf(std::move(entries));
-}
-
-QCoro::Task<StoreOutcome> PlanRunner::reviewPlanOf(std::vector<client::PlanEntry> entries) {
-    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
-    planWorking_.set(true);
+    if (!engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     QPointer<AppModel> self(&model_);
-    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, std::move(entries));
-    client::CleanupPlan plan = co_await making;
-    if (!self) co_return StoreOutcome::unchanged();
-    planWorking_.set(false);
+    std::optional<client::CleanupPlan> plan = co_await makeOwnPlan(std::move(entries));
+    if (!self || !plan) co_return StoreOutcome::unchanged();
     std::vector<std::string> planned;
-    for (const client::PlanEntry& item : plan.items) planned.push_back(item.path);
-    StoreOutcome outcome = StoreOutcome::went(std::move(planned), plan.rejected);
-    reviewingPlan_.set(std::move(plan));
+    for (const client::PlanEntry& item : plan->items) planned.push_back(item.path);
+    StoreOutcome outcome = StoreOutcome::went(std::move(planned), plan->rejected);
+    reviewingPlan_.set(std::move(*plan));
     co_return outcome;
 }
 
 QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makeOwnPlan(std::vector<client::PlanEntry> entries) {
-    if (!model_.engine_) co_return std::nullopt;
+    if (!engine_) co_return std::nullopt;
     planWorking_.set(true);
     QPointer<AppModel> self(&model_);
-    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, std::move(entries));
-    client::CleanupPlan plan = co_await making;
+    std::optional<client::CleanupPlan> plan = co_await makePlan(std::move(entries), kOwnPlanSource);
     if (!self) co_return std::nullopt;
     planWorking_.set(false);
+    co_return plan;
+}
+
+QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makeAgentPlan(std::vector<client::PlanEntry> entries,
+                                                                           std::string client) {
+    std::optional<client::CleanupPlan> plan = co_await makePlan(std::move(entries), kAgentPlanSource + client);
     co_return plan;
 }
 
@@ -96,7 +114,7 @@ void PlanRunner::openOwnReview(client::CleanupPlan plan) {
 }
 
 QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
-    return offMain(model_.pool(), [engine = model_.engine_, planId = std::move(planId)] {
+    return offMain(model_.pool(), [engine = engine_, planId = std::move(planId)] {
         RunOutcome outcome{.report = engine->confirmAndExecute(planId), .history = {}};
         if (outcome.report) outcome.history = engine->history();
         return outcome;
@@ -104,7 +122,7 @@ QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
 }
 
 QCoro::Task<StoreOutcome> PlanRunner::execute(client::CleanupPlan plan) {
-    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
+    if (!engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     planWorking_.set(true);
     QPointer<AppModel> self(&model_);
     QFuture<RunOutcome> running = executeOffMain(plan.id);
@@ -165,7 +183,7 @@ StoreOutcome PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome ou
 }
 
 QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batchId) {
-    return offMain(model_.pool(), [engine = model_.engine_, batchId = std::move(batchId)] {
+    return offMain(model_.pool(), [engine = engine_, batchId = std::move(batchId)] {
         RestoreOutcome outcome{.result = engine->restore(batchId), .history = {}};
         outcome.history = engine->history();
         return outcome;
@@ -173,7 +191,7 @@ QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batch
 }
 
 QCoro::Task<StoreOutcome> PlanRunner::restore(client::HistoryBatch batch) {
-    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
+    if (!engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     // A second put-back of the same batch would find every item gone from the
     // Trash and report them all as failed although they came back.
     if (restoring_.contains(batch.batchId)) co_return StoreOutcome::unchanged();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/agent_records.h"
 #include "KelvoMacApp/model/store_outcome.h"
 #include "engine-interface/KelvoEngine/call_error.h"
@@ -26,7 +27,7 @@ class AppModel;
 
 class PlanRunner {
 public:
-    PlanRunner(AppModel& model, ObservationRegistrar& registrar);
+    PlanRunner(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine);
 
     // Getters record the read for the current observer.
     const std::optional<client::CleanupPlan>& reviewingPlan() const { return reviewingPlan_.get(); }
@@ -46,10 +47,11 @@ public:
     // The display name of a plan group for an entry's category label.
     std::string planGroupName(const std::optional<std::string>& category) const;
 
-    // Reads the history of batches.
+    // The history of batches as the engine has it now, read on the pool;
+    // what the app shows is left as it is. Empty without an engine.
+    QCoro::Task<std::vector<client::HistoryBatch>> readHistory();
+    // Reads the history of batches and shows it.
     QCoro::Task<> loadHistory();
-    // Shows a history the caller has just read from the engine.
-    void replaceHistory(std::vector<client::HistoryBatch> batches);
     // Makes a plan of the basket and opens it for review: moved holds the
     // plan's items, refused its refused entries with their reasons. Unchanged
     // for an empty basket, failed without an engine.
@@ -61,6 +63,11 @@ public:
     // planWorking on meanwhile, and hands it back unopened; none without an
     // engine.
     QCoro::Task<std::optional<client::CleanupPlan>> makeOwnPlan(std::vector<client::PlanEntry> entries);
+    // Makes a plan of an agent's of these entries (journalled as
+    // "mcp:<client>") and hands it back unopened, planWorking untouched;
+    // none without an engine. `queueProposal` puts it before the person.
+    QCoro::Task<std::optional<client::CleanupPlan>> makeAgentPlan(std::vector<client::PlanEntry> entries,
+                                                                  std::string client);
     // Opens a plan of the person's own for review: no agent proposal goes
     // with it.
     void openOwnReview(client::CleanupPlan plan);
@@ -103,13 +110,15 @@ private:
         client::EngineResult<client::RestoreResult> result;
         std::vector<client::HistoryBatch> history;
     };
+    // Every plan is made here; `source` is journalled with its batch.
+    QCoro::Task<std::optional<client::CleanupPlan>> makePlan(std::vector<client::PlanEntry> entries, std::string source);
     QFuture<RunOutcome> executeOffMain(std::string planId);
     QFuture<RestoreOutcome> restoreOffMain(std::string batchId);
-    QCoro::Task<StoreOutcome> reviewPlanOf(std::vector<client::PlanEntry> entries);
     StoreOutcome applyRun(const client::CleanupPlan& plan, RunOutcome outcome, const std::optional<AgentProposal>& proposal);
     StoreOutcome afterRestore(RestoreOutcome outcome);
 
     AppModel& model_;
+    EngineHandle engine_;
     Tracked<std::optional<client::CleanupPlan>> reviewingPlan_;
     Tracked<std::optional<AgentProposal>> reviewingProposal_;
     Tracked<bool> planWorking_;

@@ -48,11 +48,14 @@ std::string securityProgressText(security::Area area) {
     return "Checking " + title + "…";
 }
 
-SecurityStore::SecurityStore(AppModel& model, ObservationRegistrar& registrar,
-                             security::SecurityEnvironment environment, SecurityScan scan)
+SecurityStore::SecurityStore(AppModel& model, ObservationRegistrar& registrar, SecurityServices services)
     : model_(model),
-      environment_(std::move(environment)),
-      scan_(std::move(scan)),
+      engine_(std::move(services.engine)),
+      environment_(std::move(services.security)),
+      scan_(std::move(services.scan)),
+      defaults_(services.defaults),
+      lookUpHost_(std::move(services.lookUpHost)),
+      ownBundlePath_(std::move(services.ownBundlePath)),
       securityReport_(registrar, "securityReport"),
       securityState_(registrar, "securityState"),
       networkApps_(registrar, "networkApps"),
@@ -87,7 +90,7 @@ QCoro::Task<> SecurityStore::runSecurityCheck() {
     model_.refreshSystem();
     securityState_.set(ScanState::scanning(securityProgressText(security::Area::settings)));
     QPointer<AppModel> self(&model_);
-    bool access = model_.fullDiskAccess_.peek() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QFuture<security::SecurityReport> running = runScanner(access);
     security::SecurityReport report = co_await running;
     if (!self) co_return;
@@ -101,12 +104,12 @@ QCoro::Task<> SecurityStore::runSecurityCheck() {
 
 QCoro::Task<StoreOutcome> SecurityStore::addToPlan(std::string path, std::string category) {
     if (model_.basket().contains(path)) co_return StoreOutcome::unchanged();
-    if (!model_.engine_) {
+    if (!engine_) {
         model_.basket().add(client::PlanEntry{.path = path, .bytes = 0, .category = category});
         co_return StoreOutcome::went({path});
     }
     QPointer<AppModel> self(&model_);
-    QFuture<PlanCandidate> asking = askEngine(model_.pool(), model_.engine_, path);
+    QFuture<PlanCandidate> asking = askEngine(model_.pool(), engine_, path);
     PlanCandidate candidate = co_await asking;
     if (!self) co_return StoreOutcome::unchanged();
     if (candidate.refusal) {

@@ -19,6 +19,7 @@
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/app_environment.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoMacApp/model/store_outcome.h"
@@ -35,10 +36,19 @@ class AppModel;
 // in lower case + "…".
 std::string securityProgressText(security::Area area);
 
+// What the security store is given when it is built; `defaults` outlives it.
+struct SecurityServices {
+    EngineHandle engine;                    // sizes and refusals of what joins the plan
+    security::SecurityEnvironment security;  // what the check reads of this machine
+    SecurityScan scan;
+    platform::Defaults& defaults;  // the host-name preference
+    HostLookup lookUpHost;
+    std::string ownBundlePath;  // this app's own bundle
+};
+
 class SecurityStore {
 public:
-    SecurityStore(AppModel& model, ObservationRegistrar& registrar, security::SecurityEnvironment environment,
-                  SecurityScan scan);
+    SecurityStore(AppModel& model, ObservationRegistrar& registrar, SecurityServices services);
 
     // Getters record the read for the current observer.
     const std::optional<security::SecurityReport>& securityReport() const { return securityReport_.get(); }
@@ -87,8 +97,12 @@ private:
     QFuture<security::SecurityReport> runScanner(bool access);
 
     AppModel& model_;
+    EngineHandle engine_;
     security::SecurityEnvironment environment_;
     SecurityScan scan_;
+    platform::Defaults& defaults_;
+    HostLookup lookUpHost_;
+    std::string ownBundlePath_;
     Tracked<std::optional<security::SecurityReport>> securityReport_;
     Tracked<ScanState> securityState_;
     Tracked<std::vector<security::AppNetwork>> networkApps_;

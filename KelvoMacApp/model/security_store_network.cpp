@@ -45,14 +45,14 @@ QFuture<std::optional<std::string>> lookUp(QThreadPool& pool, HostLookup lookup,
 }  // namespace
 
 bool SecurityStore::showsHostNames() const {
-    return model_.environment_.defaults.string(kShowHostNames) == "true";
+    return defaults_.string(kShowHostNames) == "true";
 }
 
 void SecurityStore::setShowsHostNames(bool shows) {
-    model_.environment_.defaults.setString(kShowHostNames, shows ? "true" : "false");
+    defaults_.setString(kShowHostNames, shows ? "true" : "false");
 }
 
-const std::string& SecurityStore::ownBundlePath() const { return model_.environment_.uninstall.ownBundlePath; }
+const std::string& SecurityStore::ownBundlePath() const { return ownBundlePath_; }
 
 QCoro::Task<> SecurityStore::refreshNetwork() {
     QPointer<AppModel> self(&model_);
@@ -74,7 +74,7 @@ QCoro::Task<> SecurityStore::resolveHosts() {
                 hosts.push_back(std::move(host));
     QPointer<AppModel> self(&model_);
     for (std::string& host : hosts) {
-        QFuture<std::optional<std::string>> asking = lookUp(model_.pool(), model_.environment_.lookUpHost, host);
+        QFuture<std::optional<std::string>> asking = lookUp(model_.pool(), lookUpHost_, host);
         std::optional<std::string> name = co_await asking;
         if (!self) co_return;
         hostNames_.edit([&](std::map<std::string, std::string>& names) { names[host] = name.value_or(host); });

@@ -39,8 +39,10 @@ QFuture<MapAnswer> readChildren(QThreadPool& pool, std::shared_ptr<client::Kelvo
 }
 }  // namespace
 
-StorageMapStore::StorageMapStore(AppModel& model, ObservationRegistrar& registrar, std::string home)
+StorageMapStore::StorageMapStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine,
+                                 std::string home)
     : model_(model),
+      engine_(std::move(engine)),
       mapState_(registrar, "mapState"),
       mapSummary_(registrar, "mapSummary"),
       mapStack_(registrar, "mapStack"),
@@ -64,7 +66,7 @@ std::optional<client::MapNode> StorageMapStore::node(std::uint32_t id) const {
 }
 
 QCoro::Task<std::optional<std::string>> StorageMapStore::scanMap(std::optional<std::string> root) {
-    if (!model_.engine_ || mapState_.peek().isScanning()) co_return std::nullopt;
+    if (!engine_ || mapState_.peek().isScanning()) co_return std::nullopt;
     if (root) mapRoot_.set(*root);
     co_return co_await walk({});
 }
@@ -77,7 +79,7 @@ void StorageMapStore::hear(const PathNotice& notice) {
 }
 
 void StorageMapStore::rescanAfterPutBack(const std::vector<std::string>& restored) {
-    if (!model_.engine_) return;
+    if (!engine_) return;
     if (mapState_.peek().isScanning()) {
         putBackDuringWalk_.insert(putBackDuringWalk_.end(), restored.begin(), restored.end());
         return;
@@ -98,7 +100,7 @@ QCoro::Task<std::optional<std::string>> StorageMapStore::walk(std::vector<std::s
     std::string walked = mapRoot_.peek();
     std::string shownRoot = format::path(walked, model_.home());
     mapState_.set(ScanState::scanning("Reading " + shownRoot + "…"));
-    bool access = model_.fullDiskAccess_.peek() == FullDiskAccessStatus::granted;
+    bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
     QPointer<AppModel> self(&model_);
     QFuture<MapAnswer> running = runMapScan(walked, access, std::move(reopen));
     MapAnswer answer = co_await running;
@@ -124,7 +126,7 @@ QFuture<MapAnswer> StorageMapStore::runMapScan(std::string root, bool access, st
                 store->mapState_.set(ScanState::scanning(walkedText(files, bytes)));
         },
         nullptr);
-    return offMain(model_.pool(), [engine = model_.engine_, root = std::move(root), access, relay,
+    return offMain(model_.pool(), [engine = engine_, root = std::move(root), access, relay,
                                    reopen = std::move(reopen)] {
         engine->setFullDiskAccess(access);
         MapAnswer answer;
@@ -167,14 +169,14 @@ void StorageMapStore::applyMapScan(MapAnswer answer) {
 }
 
 QCoro::Task<> StorageMapStore::open(client::MapNode node) {
-    if (!model_.engine_ || node.childCount == 0) co_return;
+    if (!engine_ || node.childCount == 0) co_return;
     auto stack = mapStack_.peek();
     stack.push_back(std::move(node));
     co_await browse(std::move(stack));
 }
 
 QCoro::Task<> StorageMapStore::goUp(std::size_t index) {
-    if (!model_.engine_ || index >= mapStack_.peek().size()) co_return;
+    if (!engine_ || index >= mapStack_.peek().size()) co_return;
     auto stack = mapStack_.peek();
     stack.resize(index + 1);
     co_await browse(std::move(stack));
@@ -183,7 +185,7 @@ QCoro::Task<> StorageMapStore::goUp(std::size_t index) {
 QCoro::Task<> StorageMapStore::browse(std::vector<client::MapNode> stack) {
     std::uint64_t request = ++browsing_;
     QPointer<AppModel> self(&model_);
-    QFuture<MapAnswer> reading = readChildren(model_.pool(), model_.engine_, stack.back().id);
+    QFuture<MapAnswer> reading = readChildren(model_.pool(), engine_, stack.back().id);
     MapAnswer answer = co_await reading;
     if (!self || request != browsing_) co_return;
     if (!answer.refusals.empty()) refusals_.edit([&](auto& refusals) { refusals.merge(answer.refusals); });
@@ -204,7 +206,7 @@ void StorageMapStore::dropMoved(const std::unordered_set<std::string>& moved) {
 }
 
 void StorageMapStore::cancelScan() {
-    if (model_.engine_ && mapState_.peek().isScanning()) model_.engine_->cancel();
+    if (engine_ && mapState_.peek().isScanning()) engine_->cancel();
 }
 
 }  // namespace kelvo::app

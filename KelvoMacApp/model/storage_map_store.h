@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
@@ -37,9 +38,16 @@ struct MapAnswer {
     std::vector<client::MapNode> stack;
 };
 
+// Files of the last walk with the engine's refusal of each (absent: it may
+// move), in the same order.
+struct LargeFileList {
+    std::vector<client::MapNode> nodes;
+    std::vector<std::optional<std::string>> refusals;
+};
+
 class StorageMapStore {
 public:
-    StorageMapStore(AppModel& model, ObservationRegistrar& registrar, std::string home);
+    StorageMapStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine, std::string home);
 
     // Getters record the read for the current observer.
     const ScanState& mapState() const { return mapState_.get(); }
@@ -70,6 +78,18 @@ public:
     // Stops a running walk at once (quitting).
     void cancelScan();
 
+    // Questions about the disk asked of the engine on the pool for callers
+    // other than the map's pages (the agent tools); none changes what the
+    // map shows.
+    // The locations that need Full Disk Access; empty without an engine.
+    QCoro::Task<std::vector<std::string>> lockedLocations();
+    // The size of `path` walked now; absent without an engine or when it
+    // cannot be walked.
+    QCoro::Task<std::optional<std::uint64_t>> measure(std::string path);
+    // The last walk's files of at least `minBytes`, largest first, at most
+    // `limit`; empty without an engine or a walk.
+    QCoro::Task<LargeFileList> findLargeFiles(std::uint32_t limit, std::uint64_t minBytes);
+
 private:
     void rescanAfterPutBack(const std::vector<std::string>& restored);
     void dropMoved(const std::unordered_set<std::string>& moved);
@@ -82,6 +102,7 @@ private:
     QCoro::Task<> browse(std::vector<client::MapNode> stack);
 
     AppModel& model_;
+    EngineHandle engine_;
     Tracked<ScanState> mapState_;
     Tracked<std::optional<client::MapSummary>> mapSummary_;
     Tracked<std::vector<client::MapNode>> mapStack_;

@@ -61,8 +61,10 @@ bool anyRunning(const std::vector<std::unique_ptr<platform::RunningProcess>>& pr
 
 }  // namespace
 
-UninstallStore::UninstallStore(AppModel& model, ObservationRegistrar& registrar, UninstallEnvironment environment)
+UninstallStore::UninstallStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine,
+                               UninstallEnvironment environment)
     : model_(model),
+      engine_(std::move(engine)),
       environment_(std::move(environment)),
       installedApps_(registrar, "installedApps"),
       appsState_(registrar, "appsState"),
@@ -92,7 +94,7 @@ std::vector<std::string> UninstallStore::quickAppNames() const {
 }
 
 bool UninstallStore::skipsLocked() const {
-    return model_.engine_ && model_.fullDiskAccess_.peek() == FullDiskAccessStatus::notGranted;
+    return engine_ && model_.fullDiskAccessNow() == FullDiskAccessStatus::notGranted;
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
@@ -132,7 +134,7 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
 }
 
 QFuture<std::vector<Leftover>> UninstallStore::findOrphans(bool skipLocked) const {
-    return offMain(model_.pool(), [env = environment_, home = model_.home(), engine = model_.engine_, skipLocked] {
+    return offMain(model_.pool(), [env = environment_, home = model_.home(), engine = engine_, skipLocked] {
         const std::vector<std::string> skip = skipLocked ? engine->lockedLocations() : std::vector<std::string>{};
         // Everything installed counts, this app and the distribution's own
         // included, and every desktop entry: their files are not orphans.
@@ -151,7 +153,7 @@ QFuture<std::vector<Leftover>> UninstallStore::findOrphans(bool skipLocked) cons
 }
 
 QFuture<std::vector<Leftover>> UninstallStore::findLeftovers(InstalledApp app, bool skipLocked) const {
-    return offMain(model_.pool(), [places = environment_.places, home = model_.home(), engine = model_.engine_,
+    return offMain(model_.pool(), [places = environment_.places, home = model_.home(), engine = engine_,
                                    app = std::move(app), skipLocked] {
         const std::vector<std::string> skip = skipLocked ? engine->lockedLocations() : std::vector<std::string>{};
         std::vector<Leftover> found = app_leftovers::leftovers(app, home, skip, places);
@@ -162,7 +164,7 @@ QFuture<std::vector<Leftover>> UninstallStore::findLeftovers(InstalledApp app, b
 
 QFuture<void> UninstallStore::measure(std::string path, bool unreadableAsZero) {
     QPointer<AppModel> self(&model_);
-    return offMain(model_.pool(), [engine = model_.engine_, path] { return engine->pathSize(path); })
+    return offMain(model_.pool(), [engine = engine_, path] { return engine->pathSize(path); })
         .then(&model_, [this, self, path, unreadableAsZero](std::optional<std::uint64_t> bytes) {
             if (!self || (!bytes && !unreadableAsZero)) return;
             sizes_.edit([&](auto& sizes) { sizes[path] = bytes.value_or(0); });
@@ -170,7 +172,7 @@ QFuture<void> UninstallStore::measure(std::string path, bool unreadableAsZero) {
 }
 
 QCoro::Task<> UninstallStore::loadApps() {
-    if (appsState_.peek().isScanning() || !model_.engine_) co_return;
+    if (appsState_.peek().isScanning() || !engine_) co_return;
     QPointer<AppModel> self(&model_);
     appsState_.set(ScanState::scanning("Looking at your apps…"));
     model_.refreshSystem();
@@ -235,7 +237,7 @@ void UninstallStore::clearLeftoverCache() {
 }
 
 QCoro::Task<> UninstallStore::sizeAll(std::vector<std::string> paths, bool again) {
-    if (!model_.engine_) co_return;
+    if (!engine_) co_return;
     QPointer<AppModel> self(&model_);
     std::vector<QFuture<void>> sizing;
     for (const std::string& path : paths)
@@ -300,7 +302,7 @@ QCoro::Task<> UninstallStore::waitForListing() {
 }
 
 QCoro::Task<StoreOutcome> UninstallStore::uninstall(AppEntry entry) {
-    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
+    if (!engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     QPointer<AppModel> self(&model_);
     const std::string name = entry.app.name;
     const bool canQuit = environment_.running && environment_.alerts && environment_.timers;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/app_entry.h"
 #include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
@@ -31,7 +32,8 @@ class AppModel;
 
 class UninstallStore {
 public:
-    UninstallStore(AppModel& model, ObservationRegistrar& registrar, UninstallEnvironment environment);
+    UninstallStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine,
+                   UninstallEnvironment environment);
 
     // Getters record the read for the current observer.
     const std::vector<AppEntry>& installedApps() const { return installedApps_.get(); }
@@ -93,6 +95,7 @@ private:
     std::vector<client::PlanEntry> planEntries(const AppEntry& entry, const std::vector<Leftover>& leftovers) const;
 
     AppModel& model_;
+    EngineHandle engine_;
     UninstallEnvironment environment_;
     Tracked<std::vector<AppEntry>> installedApps_;
     Tracked<ScanState> appsState_;

@@ -378,16 +378,36 @@ TEST(HistoryTools, ReadHistoryAndPutABatchBack) {
     JSON history = reply(f.run([&] { return f.tools().toolHistory("C"); }));
     const JSON& first = (*history["batches"]->array())[0];
     EXPECT_EQ(first.text(), R"({"at":"2023-11-14T22:13:20Z","batch_id":"b1","can_put_back":2,"items":2,"size":"4 KB","source":"mcp:Claude"})");
-    EXPECT_EQ(f.model->runner().history().size(), 1u);
 
     f.agentEngine->putBack = client::RestoreResult{{"/h/a"}, {{"/h/b", "Its place is taken"}}};
     f.agentEngine->restorableAfter = 1;
     JSON restored = reply(f.run([&] { return f.tools().toolRestore(args(R"({"batch_id":"b1"})"), "C"); }));
     EXPECT_EQ(restored.text(), R"({"batch_id":"b1","still_in_trash":1})");
+    // The put-back, a verb that changes the disk, shows the history it left.
+    EXPECT_EQ(f.model->runner().history().size(), 1u);
     EXPECT_EQ(f.model->runner().agentActivity().front().detail, "2 items");
     EXPECT_EQ(failure(f.run([&] { return f.tools().toolRestore(args(R"({"batch_id":"nope"})"), "C"); })),
               "No batch with that id in the last 30 days.");
     EXPECT_EQ(f.agentEngine->mainThreadCalls.load(), 0);
+}
+
+// Reading is all read_history does: the History page keeps the list it
+// shows, older or newer than the engine's, until the app itself reads again.
+TEST(HistoryTools, ReadHistoryLeavesTheAppsHistoryAsItWas) {
+    AgentFixture f;
+    client::HistoryBatch shown{"b0", 1'600'000'000, "app", 100, {{"/h/old", "/t/old", 1}}, {}, {}, 1};
+    client::HistoryBatch newer{"b1", 1'700'000'000, "mcp:Claude", 4096, {{"/h/a", "/t/a", 1}}, {}, {}, 1};
+    f.agentEngine->batches = {shown};
+    f.model->runner().loadHistory();
+    ASSERT_TRUE(waitUntil([&] { return !f.model->runner().history().empty(); }));
+    const int notified = f.model->registrar().notifications("history");
+
+    f.agentEngine->batches = {newer, shown};
+    JSON history = reply(f.run([&] { return f.tools().toolHistory("C"); }));
+    EXPECT_EQ(history["batches"]->array()->size(), 2u);
+    EXPECT_EQ(f.model->runner().history(), std::vector<client::HistoryBatch>{shown});
+    EXPECT_EQ(f.model->registrar().notifications("history"), notified) << "nobody is told of a change";
+    EXPECT_EQ(f.model->runner().agentActivity().front().action, "Read history");
 }
 
 TEST(HistoryTools, WithoutAnEngineTheHistoryIsEmpty) {

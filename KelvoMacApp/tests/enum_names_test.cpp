@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/engine_names.h"
 #include "KelvoMacApp/theme/theme_settings.h"
 
 namespace kelvo::app {
@@ -35,6 +36,23 @@ TEST(EnumNames, EachStoredEnumRoundTrips) {
     using Choice = ThemeSettings::Choice;
     expectRoundTrip<Choice>("appearance", std::array{Choice::system, Choice::light, Choice::dark},
                             ThemeSettings::rawValue, ThemeSettings::choiceFromRaw);
+}
+
+// The engine's values keep the names agents and typed requests know them by:
+// every group through the engine's table at its wire position, every map
+// node kind through the interface's table.
+TEST(EnumNames, EngineValuesReadTheEnginesTables) {
+    using client::CategoryGroup;
+    const std::vector<std::string_view> groups = {groupName(CategoryGroup::system), groupName(CategoryGroup::developer),
+                                                  groupName(CategoryGroup::ai), groupName(CategoryGroup::downloads)};
+    EXPECT_EQ(groups, (std::vector<std::string_view>{"system", "developer", "ai", "downloads"}));
+
+    std::vector<client::MapNodeKind> kinds;
+    for (int code = 1; code <= 8; ++code) kinds.push_back(client::MapNodeKind(code));
+    expectRoundTrip<client::MapNodeKind>("map node kind", kinds, kindName, [](std::string_view name) {
+        return enumFromName(client::kMapNodeKindNames, name);
+    });
+    EXPECT_EQ(kindName(client::MapNodeKind::photosLibrary), "photosLibrary");
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST(IntentContextOfModel, MapsEveryFieldInOrder) {
     f.engine->sizes[app] = 4000;
     f.loadAndWait();
     f.scanMalware({});
-    f.model->runner().replaceHistory({batch("00000000000000aa", 1'700'000'000, 2)});
+    f.engine->batches = {batch("00000000000000aa", 1'700'000'000, 2)};
+    f.model->runner().loadHistory();
+    ASSERT_TRUE(waitUntil([&] { return !f.model->runner().history().empty(); }));
     const intent::IntentContext c = f.intents().intentContext();
     EXPECT_EQ(c.home, f.home.str());
     EXPECT_TRUE(c.junkScanned);

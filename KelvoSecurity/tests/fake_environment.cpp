@@ -78,6 +78,7 @@ SecurityEnvironment fakeEnvironment(const std::string& base, std::shared_ptr<Fak
         return platform::sandboxed_app_folder(app, data, root);
     };
     env.signatures = std::make_shared<CodeSignature>(std::move(signing));
+    env.startupEntries = startupEntriesUnder(env.configHome, env.root);
     env.apps = [](const std::string&) { return std::nullopt; };
     env.processes.executable = [](std::int32_t) { return std::nullopt; };
     env.processes.realUid = [](std::int32_t) { return std::nullopt; };

@@ -166,6 +166,35 @@ TEST_F(LoginItemsTest, RunReadsFoldersThenLinuxSourcesThenJobs) {
     EXPECT_EQ(findings[8].facts, (std::vector<std::string>{"System extension", "Team TEAM1", "com.vendor.filter"}));
 }
 
+// The check reads startup entries from its environment, not from the disk:
+// scripted entries are judged with their scopes, and an environment that
+// names none gives no such finding even where unit files lie.
+TEST_F(LoginItemsTest, StartupEntriesComeFromTheEnvironment) {
+    write_file(env.configHome + "/systemd/user/on_disk.service", "[Service]\nExecStart=" + program("disk") + "\n");
+    std::vector<StartupScope> asked;
+    env.startupEntries = [&](StartupScope scope) {
+        asked.push_back(scope);
+        std::vector<platform::StartupEntry> entries;
+        if (scope == StartupScope::allUsers)
+            entries.push_back({.file = "/etc/xdg/autostart/told.desktop", .empty = false, .name = std::nullopt,
+                               .command = {program("told")}, .keepAlive = false, .runsAtLoad = true, .cut = false,
+                               .unreadable = false});
+        if (scope == StartupScope::system)
+            entries.push_back({.file = "/etc/systemd/system/blank.service", .empty = true, .name = std::nullopt,
+                               .command = {}, .keepAlive = false, .runsAtLoad = false, .cut = false, .unreadable = false});
+        return entries;
+    };
+    auto findings = LoginItemsCheck::run(env);
+    EXPECT_EQ(asked, (std::vector<StartupScope>{StartupScope::person, StartupScope::allUsers, StartupScope::system}));
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].title, "told runs an unsigned program");
+    EXPECT_EQ(findings[0].facts.front(), "All users \u00b7 told");
+    EXPECT_EQ(findings[1].title, "blank is empty");
+
+    env.startupEntries = nullptr;
+    EXPECT_TRUE(LoginItemsCheck::run(env).empty());
+}
+
 // A planted entry cannot hide by its size or by being unreadable: its loader
 // reads all of it, so the report lists it.
 TEST_F(LoginItemsTest, LargeAndUnreadableEntriesAreReported) {

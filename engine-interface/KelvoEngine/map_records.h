@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine-interface/KelvoEngine/record_hash.h"
+#include "engine/base/enum_names.h"
 
 namespace kelvo::client {
 
@@ -21,6 +22,18 @@ enum class MapNodeKind : std::int32_t {
     otherVolume = 7,
     needsAccess = 8,
 };
+
+// The case names, as the interface spells them.
+inline constexpr EnumNames<MapNodeKind, 8> kMapNodeKindNames{{
+    {MapNodeKind::folder, "folder"},
+    {MapNodeKind::file, "file"},
+    {MapNodeKind::package, "package"},
+    {MapNodeKind::photosLibrary, "photosLibrary"},
+    {MapNodeKind::cloudPlaceholder, "cloudPlaceholder"},
+    {MapNodeKind::unreadable, "unreadable"},
+    {MapNodeKind::otherVolume, "otherVolume"},
+    {MapNodeKind::needsAccess, "needsAccess"},
+}};
 
 struct MapSummary {
     std::string root;

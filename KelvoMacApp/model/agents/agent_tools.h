@@ -2,10 +2,9 @@
 // The handlers of the agent tools on the model: each reads its arguments,
 // runs the same store verbs the pages use, writes its line in the agent
 // activity log and replies with a JSON object, or fails with mcp::ToolError
-// carrying one sentence for the agent. They run on the GUI thread as tasks;
-// the engine is asked only on the model's pool.
+// carrying one sentence for the agent. They run on the GUI thread as tasks
+// and reach the engine only through the stores' verbs.
 
-#include <QFuture>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -61,16 +60,6 @@ private:
         std::string category;
     };
     const std::unordered_map<std::string, IndexedItem>& junkIndex();
-
-    QFuture<std::vector<std::string>> lockedLocationsOffMain();
-    QFuture<std::optional<std::uint64_t>> pathSizeOffMain(std::string path);
-    QFuture<client::CleanupPlan> makePlanOffMain(std::vector<client::PlanEntry> entries, std::string source);
-    QFuture<std::vector<client::HistoryBatch>> historyOffMain();
-    struct LargeFiles {
-        std::vector<client::MapNode> nodes;
-        std::vector<std::optional<std::string>> refusals;
-    };
-    QFuture<LargeFiles> largeFilesOffMain(std::uint32_t limit, std::uint64_t minBytes);
 
     mcp::JSON statusReply() const;
     mcp::JSON category(const client::JunkCategory& category) const;

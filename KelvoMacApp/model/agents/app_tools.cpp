@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "KelvoMCP/tool_error.h"
-#include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/agents/agent_tools.h"
 #include "KelvoMacApp/model/agents/agents_store.h"
 #include "KelvoMacApp/model/agents/tool_arguments.h"
@@ -170,9 +169,10 @@ QCoro::Task<JSON> AgentTools::toolProposeUninstall(JSON arguments, std::string c
     std::vector<client::PlanEntry> entries{{entry.app.path, sizeOf(sizes, entry.app.path), category}};
     for (const std::string& path : leftoverPaths) entries.push_back({path, sizeOf(sizes, path), category});
 
-    QFuture<client::CleanupPlan> making = makePlanOffMain(std::move(entries), "mcp:" + client);
-    client::CleanupPlan plan = co_await making;
+    std::optional<client::CleanupPlan> made = co_await model_.runner().makeAgentPlan(std::move(entries), client);
     if (!self) co_return JSON();
+    if (!made) throw mcp::ToolError{kPassApp};
+    const client::CleanupPlan plan = std::move(*made);
     std::optional<std::string> reason = reasonArgument(arguments["reason"], kReasonLength);
 
     const bool queued = !plan.items.empty();

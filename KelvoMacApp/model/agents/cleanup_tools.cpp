@@ -7,31 +7,17 @@
 #include <map>
 
 #include "KelvoMCP/tool_error.h"
-#include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/agents/agent_tools.h"
 #include "KelvoMacApp/model/agents/agents_store.h"
 #include "KelvoMacApp/model/agents/tool_arguments.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/engine_names.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
 
 namespace {
 using mcp::JSON;
-
-std::string_view kindName(client::MapNodeKind kind) {
-    switch (kind) {
-        case client::MapNodeKind::folder: return "folder";
-        case client::MapNodeKind::file: return "file";
-        case client::MapNodeKind::package: return "package";
-        case client::MapNodeKind::photosLibrary: return "photosLibrary";
-        case client::MapNodeKind::cloudPlaceholder: return "cloudPlaceholder";
-        case client::MapNodeKind::unreadable: return "unreadable";
-        case client::MapNodeKind::otherVolume: return "otherVolume";
-        case client::MapNodeKind::needsAccess: return "needsAccess";
-    }
-    return "file";
-}
 
 JSON issues(const std::vector<client::PathIssue>& list) {
     JSON::Array array;
@@ -47,6 +33,7 @@ const client::HistoryBatch* findBatch(const std::vector<client::HistoryBatch>& b
 }
 
 constexpr const char* kNoBatch = "No batch with that id in the last 30 days.";
+constexpr const char* kNoEngine = "Kelvo's engine isn't running";
 }  // namespace
 
 AgentTools::AgentTools(AppModel& model, AgentsStore& agents) : model_(model), agents_(agents) {}
@@ -64,14 +51,9 @@ JSON AgentTools::node(const client::MapNode& node, const std::optional<std::stri
                         {"can_trash", JSON(!refusal.has_value())}});
 }
 
-QFuture<std::vector<std::string>> AgentTools::lockedLocationsOffMain() {
-    return offMain(model_.pool(), [engine = model_.engine_] { return engine->lockedLocations(); });
-}
-
 QCoro::Task<> AgentTools::refuseIfLocked(std::string path) {
     if (model_.fullDiskAccess() == FullDiskAccessStatus::granted || !model_.hasEngine()) co_return;
-    QFuture<std::vector<std::string>> reading = lockedLocationsOffMain();
-    std::vector<std::string> locations = co_await reading;
+    std::vector<std::string> locations = co_await model_.storageMap().lockedLocations();
     for (const std::string& location : locations) {
         bool inside = path == location || (path.starts_with(location) && path.size() > location.size() &&
                                            path[location.size()] == '/');
@@ -94,22 +76,8 @@ const std::unordered_map<std::string, AgentTools::IndexedItem>& AgentTools::junk
     return junkIndex_;
 }
 
-QFuture<std::optional<std::uint64_t>> AgentTools::pathSizeOffMain(std::string path) {
-    return offMain(model_.pool(), [engine = model_.engine_, path = std::move(path)] { return engine->pathSize(path); });
-}
-
-QFuture<client::CleanupPlan> AgentTools::makePlanOffMain(std::vector<client::PlanEntry> entries, std::string source) {
-    return offMain(model_.pool(), [engine = model_.engine_, entries = std::move(entries), source = std::move(source)] {
-        return engine->makePlan(entries, source);
-    });
-}
-
-QFuture<std::vector<client::HistoryBatch>> AgentTools::historyOffMain() {
-    return offMain(model_.pool(), [engine = model_.engine_] { return engine->history(); });
-}
-
 QCoro::Task<JSON> AgentTools::toolPropose(JSON arguments, std::string client) {
-    if (!model_.hasEngine()) throw mcp::ToolError{"Kelvo's engine isn't running"};
+    if (!model_.hasEngine()) throw mcp::ToolError{kNoEngine};
     QPointer<AppModel> self(&model_);
     std::map<std::string, client::PlanEntry> entries;
     for (const std::string& given : stringElements(arguments["paths"])) {
@@ -121,8 +89,7 @@ QCoro::Task<JSON> AgentTools::toolPropose(JSON arguments, std::string client) {
             entries[path] = client::PlanEntry{path, found->second.bytes, found->second.category};
             continue;
         }
-        QFuture<std::optional<std::uint64_t>> sizing = pathSizeOffMain(path);
-        std::optional<std::uint64_t> size = co_await sizing;
+        std::optional<std::uint64_t> size = co_await model_.storageMap().measure(path);
         if (!self) co_return JSON();
         entries[path] = client::PlanEntry{path, size.value_or(0), std::nullopt};
     }
@@ -139,9 +106,10 @@ QCoro::Task<JSON> AgentTools::toolPropose(JSON arguments, std::string client) {
     std::vector<client::PlanEntry> list;
     list.reserve(entries.size());
     for (auto& [path, entry] : entries) list.push_back(std::move(entry));
-    QFuture<client::CleanupPlan> making = makePlanOffMain(std::move(list), "mcp:" + client);
-    client::CleanupPlan plan = co_await making;
+    std::optional<client::CleanupPlan> made = co_await model_.runner().makeAgentPlan(std::move(list), client);
     if (!self) co_return JSON();
+    if (!made) throw mcp::ToolError{kNoEngine};
+    const client::CleanupPlan plan = std::move(*made);
     std::optional<std::string> reason = reasonArgument(arguments["reason"]);
 
     // Queued, shown and announced without a wait in between: no other call
@@ -195,13 +163,9 @@ QCoro::Task<JSON> AgentTools::toolReadPlan(JSON arguments, std::string) {
 
 QCoro::Task<JSON> AgentTools::toolHistory(std::string client) {
     QPointer<AppModel> self(&model_);
-    std::vector<client::HistoryBatch> batches;
-    if (model_.hasEngine()) {
-        QFuture<std::vector<client::HistoryBatch>> reading = historyOffMain();
-        batches = co_await reading;
-        if (!self) co_return JSON();
-    }
-    model_.runner().replaceHistory(batches);
+    // Read for the agent only: the History page keeps what it shows.
+    std::vector<client::HistoryBatch> batches = co_await model_.runner().readHistory();
+    if (!self) co_return JSON();
     model_.runner().logAgent(client, "Read history", "");
     JSON::Array list;
     for (const auto& batch : batches)
@@ -220,20 +184,15 @@ QCoro::Task<JSON> AgentTools::toolRestore(JSON arguments, std::string client) {
     if (!given) throw mcp::ToolError{kNoBatch};
     std::string id = *given;
     QPointer<AppModel> self(&model_);
-    std::vector<client::HistoryBatch> before;
-    if (model_.hasEngine()) {
-        QFuture<std::vector<client::HistoryBatch>> reading = historyOffMain();
-        before = co_await reading;
-        if (!self) co_return JSON();
-    }
+    std::vector<client::HistoryBatch> before = co_await model_.runner().readHistory();
+    if (!self) co_return JSON();
     const client::HistoryBatch* batch = findBatch(before, id);
     if (!batch) throw mcp::ToolError{kNoBatch};
     client::HistoryBatch found = *batch;
     model_.runner().logAgent(client, "Put back", format::count(std::int64_t(found.restorable), "item", "items"));
     co_await model_.runner().restore(found);
     if (!self) co_return JSON();
-    QFuture<std::vector<client::HistoryBatch>> rereading = historyOffMain();
-    std::vector<client::HistoryBatch> after = co_await rereading;
+    std::vector<client::HistoryBatch> after = co_await model_.runner().readHistory();
     if (!self) co_return JSON();
     const client::HistoryBatch* still = findBatch(after, id);
     co_return JSON::pairs({{"batch_id", JSON(id)},

@@ -6,47 +6,18 @@
 #include <filesystem>
 
 #include "KelvoMCP/tool_error.h"
-#include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/agents/agent_tools.h"
 #include "KelvoMacApp/model/agents/agents_store.h"
 #include "KelvoMacApp/model/agents/tool_arguments.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/engine_names.h"
+#include "KelvoMacApp/model/safety_text.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
 
 namespace {
 using mcp::JSON;
-
-std::string_view shortSafety(client::Safety safety) {
-    switch (safety) {
-        case client::Safety::regenerates: return "Rebuilds itself";
-        case client::Safety::redownloads: return "Downloads again";
-        case client::Safety::costlyToRebuild: return "Takes work to rebuild";
-        case client::Safety::personal: return "Personal";
-    }
-    return "Personal";
-}
-
-std::string_view longSafety(client::Safety safety) {
-    switch (safety) {
-        case client::Safety::regenerates: return "The app that made it rebuilds it automatically. It may be slower the first time.";
-        case client::Safety::redownloads: return "Downloaded again when needed, which takes time and bandwidth.";
-        case client::Safety::costlyToRebuild: return "Takes real work to rebuild, like reinstalling dependencies.";
-        case client::Safety::personal: return "Can't be rebuilt. Only remove it if you're sure you don't need it.";
-    }
-    return "Can't be rebuilt. Only remove it if you're sure you don't need it.";
-}
-
-std::string_view groupName(client::CategoryGroup group) {
-    switch (group) {
-        case client::CategoryGroup::system: return "system";
-        case client::CategoryGroup::developer: return "developer";
-        case client::CategoryGroup::ai: return "ai";
-        case client::CategoryGroup::downloads: return "downloads";
-    }
-    return "system";
-}
 
 JSON strings(const std::vector<std::string>& values) {
     JSON::Array array;
@@ -67,7 +38,7 @@ JSON AgentTools::category(const client::JunkCategory& category) const {
                         {"size", JSON(format::bytes(category.bytes))},
                         {"items", JSON::fromInteger(category.items.size())},
                         {"selected_by_default", JSON(format::bytes(category.selectedBytes))},
-                        {"if_removed", JSON(shortSafety(category.safety))},
+                        {"if_removed", JSON(safetyText(category.safety).label)},
                         {"explain", JSON(category.explain)},
                         {"action", JSON(category.action == client::CategoryAction::moveToTrash ? "can_propose"
                                                                                               : "advice_only")}});
@@ -149,13 +120,13 @@ QCoro::Task<JSON> AgentTools::toolListItems(JSON arguments, std::string client) 
                                      {"bytes", JSON::fromInteger(item.bytes)},
                                      {"size", JSON(format::bytes(item.bytes))},
                                      {"modified", JSON(format::age(item.newestMtime, now))},
-                                     {"if_removed", JSON(shortSafety(item.safety))},
+                                     {"if_removed", JSON(safetyText(item.safety).label)},
                                      {"selected_by_default", JSON(item.selected)},
                                      {"note", item.note ? JSON(*item.note) : JSON()}}));
     }
     co_return JSON::pairs({{"category", JSON(found->name)},
                            {"explain", JSON(found->explain)},
-                           {"if_removed", JSON(longSafety(found->safety))},
+                           {"if_removed", JSON(safetyText(found->safety).help)},
                            {"total_items", JSON::fromInteger(found->items.size())},
                            {"items", JSON(std::move(items))}});
 }
@@ -200,23 +171,13 @@ QCoro::Task<JSON> AgentTools::toolMap(JSON arguments, std::string client) {
                            {"items", JSON(std::move(items))}});
 }
 
-QFuture<AgentTools::LargeFiles> AgentTools::largeFilesOffMain(std::uint32_t limit, std::uint64_t minBytes) {
-    return offMain(model_.pool(), [engine = model_.engine_, limit, minBytes] {
-        LargeFiles found;
-        found.nodes = engine->mapLargestFiles(limit, minBytes);
-        for (const auto& file : found.nodes) found.refusals.push_back(engine->refusal(file.path));
-        return found;
-    });
-}
-
 QCoro::Task<JSON> AgentTools::toolLargeFiles(JSON arguments, std::string client) {
     if (!model_.storageMap().mapSummary() || !model_.hasEngine())
         throw mcp::ToolError{"Map a folder first with map_folder."};
     std::uint64_t minBytes = minimumBytes(arguments["min_mb"]);
     std::uint32_t limit = countArgument(arguments["limit"], 50, 200);
     QPointer<AppModel> self(&model_);
-    QFuture<LargeFiles> reading = largeFilesOffMain(limit, minBytes);
-    LargeFiles found = co_await reading;
+    LargeFileList found = co_await model_.storageMap().findLargeFiles(limit, minBytes);
     if (!self) co_return JSON();
     model_.runner().logAgent(client, "Listed large files",
                              std::to_string(found.nodes.size()) + " over " + format::bytes(minBytes));

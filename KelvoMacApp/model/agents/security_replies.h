@@ -15,10 +15,12 @@
 
 namespace kelvo::app {
 
-// "ok", "info", "worth_a_look", "needs_attention".
-std::string_view severityText(security::Severity severity);
-// "Computer settings", "Runs at login", …: a finding's area and a key of "not_checked".
-std::string_view areaLabel(security::Area area);
+// "ok", "info", "worth_a_look", "needs_attention": KelvoSecurity's label in
+// lower case, its words joined by "_".
+std::string severityText(security::Severity severity);
+// "Computer settings", "Runs at login", …: KelvoSecurity's title of the area
+// as this system shows it; a finding's area and a key of "not_checked".
+std::string areaLabel(security::Area area);
 
 // The counts cover every finding; the list holds those of review and
 // attention (all with `includeOk`), most severe first, stable.

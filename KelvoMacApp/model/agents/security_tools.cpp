@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cctype>
 
 #include "KelvoMCP/tool_error.h"
 #include "KelvoMacApp/model/agents/agent_tools.h"
@@ -13,6 +14,7 @@
 #include "KelvoMacApp/model/agents/tool_arguments.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/needs_a_look.h"
+#include "platform/wording_table.h"
 
 namespace kelvo::app {
 
@@ -57,27 +59,13 @@ JSON match(const client::MalwareMatch& found) {
 }
 }  // namespace
 
-std::string_view severityText(security::Severity severity) {
-    switch (severity) {
-        case security::Severity::ok: return "ok";
-        case security::Severity::info: return "info";
-        case security::Severity::review: return "worth_a_look";
-        case security::Severity::attention: return "needs_attention";
-    }
-    return "ok";
+std::string severityText(security::Severity severity) {
+    std::string text(security::label(severity));
+    for (char& c : text) c = c == ' ' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-std::string_view areaLabel(security::Area area) {
-    switch (area) {
-        case security::Area::settings: return "Computer settings";
-        case security::Area::loginItems: return "Runs at login";
-        case security::Area::apps: return "Apps";
-        case security::Area::extensions: return "Browser extensions";
-        case security::Area::privacy: return "Privacy permissions";
-        case security::Area::profiles: return "Configuration profiles";
-    }
-    return "Computer settings";
-}
+std::string areaLabel(security::Area area) { return platform::shown_text(security::title(area)); }
 
 JSON securityReply(const security::SecurityReport& report, bool includeOk) {
     std::vector<const security::Finding*> kept;
@@ -87,7 +75,7 @@ JSON securityReply(const security::SecurityReport& report, bool includeOk) {
     JSON::Array findings;
     for (const auto* found : kept) findings.push_back(finding(*found));
     JSON::Object notChecked;
-    for (const auto& [area, reason] : report.skipped) notChecked[std::string(areaLabel(area))] = JSON(reason);
+    for (const auto& [area, reason] : report.skipped) notChecked[areaLabel(area)] = JSON(reason);
     return JSON::pairs(
         {{"needs_attention", JSON::fromInteger(report.count(security::Severity::attention))},
          {"worth_a_look", JSON::fromInteger(report.count(security::Severity::review))},

@@ -11,6 +11,7 @@
 #include "KelvoIntent/intent_text.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/engine_names.h"
 #include "KelvoMacApp/model/store_outcome.h"
 #include "KelvoMacCore/format.h"
 #include "platform/wording_table.h"
@@ -20,16 +21,6 @@ namespace kelvo::app {
 namespace {
 constexpr std::chrono::milliseconds kPollInterval{200};
 constexpr std::string_view kReviewOpen = "Finish the review that's open first.";
-
-std::string groupText(client::CategoryGroup group) {
-    switch (group) {
-        case client::CategoryGroup::system: return "system";
-        case client::CategoryGroup::developer: return "developer";
-        case client::CategoryGroup::ai: return "ai";
-        case client::CategoryGroup::downloads: return "downloads";
-    }
-    return "system";
-}
 
 intent::IntentContext::SafetyClass safetyClass(client::Safety safety) {
     using S = intent::IntentContext::SafetyClass;
@@ -45,7 +36,7 @@ intent::IntentContext::SafetyClass safetyClass(client::Safety safety) {
 intent::IntentContext::Category contextCategory(const client::JunkCategory& category) {
     intent::IntentContext::Category out{.id = category.id,
                                         .name = category.name,
-                                        .group = groupText(category.group),
+                                        .group = std::string(groupName(category.group)),
                                         .safety = safetyClass(category.safety),
                                         .movable = category.action == client::CategoryAction::moveToTrash,
                                         .items = {}};
@@ -79,10 +70,6 @@ QFuture<intent::Intent> understandOffMain(QThreadPool& pool, std::string text, i
     return offMain(pool, [text = std::move(text), vocabulary = std::move(vocabulary)] {
         return IntentActions::intentRouter().understand(text, vocabulary);
     });
-}
-
-QFuture<std::vector<client::HistoryBatch>> historyOffMain(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine) {
-    return offMain(pool, [engine = std::move(engine)] { return engine->history(); });
 }
 
 QFuture<intent::IntentDecision> decideOffMain(QThreadPool& pool, intent::IntentValidator validator, intent::Intent understood) {
@@ -152,20 +139,17 @@ intent::IntentVocabulary IntentActions::intentVocabulary(bool quickAppList) cons
 }
 
 intent::IntentValidator IntentActions::intentValidator() const {
-    auto engine = model_.engine_;
-    if (!engine) {
+    if (!engine_) {
         intent::IntentValidator::PathRefusal refusal = [](std::string_view) {
             return std::optional<std::string>(std::string(kNoEngineText));
         };
         return intent::IntentValidator(intentContext(), std::move(refusal), platform::shown_text);
     }
     intent::IntentContext context = intentContext();
-    // The verdicts are kept while the engine and the home stay the same.
-    if (!verdicts_ || verdictsEngine_.lock() != engine || verdicts_->home() != context.home) {
+    // The verdicts are kept while the home stays the same (the engine does).
+    if (!verdicts_ || verdicts_->home() != context.home)
         verdicts_ = std::make_shared<intent::PathVerdicts>(
-            context.home, [engine](std::string_view path) { return engine->refusal(std::string(path)); });
-        verdictsEngine_ = engine;
-    }
+            context.home, [engine = engine_](std::string_view path) { return engine->refusal(std::string(path)); });
     return intent::IntentValidator::keeping(std::move(context), verdicts_, platform::shown_text);
 }
 
@@ -207,12 +191,9 @@ QCoro::Task<intent::IntentDecision> IntentActions::decide(intent::Intent intent)
             }
             break;
         case intent::IntentAction::restore:
-            if (auto engine = model_.engine_) {
-                QFuture<std::vector<client::HistoryBatch>> reading = historyOffMain(model_.pool(), engine);
-                std::vector<client::HistoryBatch> history = co_await reading;
-                if (!self) co_return intent::IntentDecision::passThrough();
-                model_.runner().replaceHistory(std::move(history));
-            }
+            // A put-back is decided on the history as the engine has it now.
+            co_await model_.runner().loadHistory();
+            if (!self) co_return intent::IntentDecision::passThrough();
             break;
         default:
             break;
@@ -260,7 +241,7 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
     using Case = intent::ProposalKind::Case;
     switch (now->kind.kind) {
         case Case::clean: {
-            if (!model_.engine_) co_return IntentOutcome::failed(std::string(kNoEngineText) + ".");
+            if (!engine_) co_return IntentOutcome::failed(std::string(kNoEngineText) + ".");
             if (model_.runner().reviewingPlan()) co_return IntentOutcome::failed(std::string(kReviewOpen));
             std::vector<client::PlanEntry> entries;
             entries.reserve(now->entries.size());

@@ -21,12 +21,9 @@
 #include "KelvoIntent/intent_router.h"
 #include "KelvoIntent/intent_validator.h"
 #include "KelvoIntent/path_verdicts.h"
+#include "KelvoMacApp/model/engine_handle.h"
 #include "KelvoMacApp/model/intent/intent_outcome.h"
 #include "platform/desktop/timers.h"
-
-namespace kelvo::client {
-class KelvoEngineProtocol;
-}
 
 namespace kelvo::app {
 
@@ -34,9 +31,11 @@ class AppModel;
 
 class IntentActions {
 public:
-    // `timers` (which outlives the store) paces decide's waits; without one
-    // they run on the Qt event loop.
-    IntentActions(AppModel& model, platform::Timers* timers) : model_(model), timers_(timers) {}
+    // `engine` is the path guard the validator asks (on the pool); everything
+    // else goes through the stores' verbs. `timers` (which outlives the
+    // store) paces decide's waits; without one they run on the Qt event loop.
+    IntentActions(AppModel& model, EngineHandle engine, platform::Timers* timers)
+        : model_(model), engine_(std::move(engine)), timers_(timers) {}
 
     // The process's one router, built on first use; callers run its blocking
     // `understand` off the main thread (see understand below).
@@ -64,9 +63,9 @@ private:
     QFuture<void> pause() const;
 
     AppModel& model_;
+    EngineHandle engine_;
     platform::Timers* timers_;
     mutable std::shared_ptr<intent::PathVerdicts> verdicts_;
-    mutable std::weak_ptr<client::KelvoEngineProtocol> verdictsEngine_;
 };
 
 }  // namespace kelvo::app

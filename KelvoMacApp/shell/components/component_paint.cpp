@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "KelvoMacApp/model/safety_text.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/control_tokens.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -85,21 +86,15 @@ void paintRowBackground(QPainter& painter, const QRectF& row, bool selected, boo
 }
 
 SafetyLook safetyLook(client::Safety safety) {
+    const SafetyText text = safetyText(safety);
+    Token dot = Token::danger;
     switch (safety) {
-    case client::Safety::regenerates:
-        return {.label = "Rebuilds itself", .dot = Token::success,
-                .help = "The app that made it rebuilds it automatically. It may be slower the first time."};
-    case client::Safety::redownloads:
-        return {.label = "Downloads again", .dot = Token::accentText,
-                .help = "Downloaded again when needed, which takes time and bandwidth."};
-    case client::Safety::costlyToRebuild:
-        return {.label = "Takes work to rebuild", .dot = Token::warning,
-                .help = "Takes real work to rebuild, like reinstalling dependencies."};
-    case client::Safety::personal:
-        break;
+    case client::Safety::regenerates: dot = Token::success; break;
+    case client::Safety::redownloads: dot = Token::accentText; break;
+    case client::Safety::costlyToRebuild: dot = Token::warning; break;
+    case client::Safety::personal: break;
     }
-    return {.label = "Personal", .dot = Token::danger,
-            .help = "Can't be rebuilt. Only remove it if you're sure you don't need it."};
+    return {.label = text.label, .dot = dot, .help = text.help};
 }
 
 double safetyTagWidth(client::Safety safety) {
