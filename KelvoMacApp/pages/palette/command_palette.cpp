@@ -168,7 +168,7 @@ const std::vector<PaletteRow>& CommandPalette::rows() const { return rows_->rows
 
 void CommandPalette::refreshRows() {
     if (commandsStale_) {
-        commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry.commandTable(), context_.model); });
+        commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry, context_.model); });
         commandsStale_ = false;
     }
     std::vector<PaletteRow> rows;
