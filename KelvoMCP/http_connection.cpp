@@ -32,7 +32,7 @@ void HTTPConnection::respond(HTTPResponse response) {
 
 void HTTPConnection::start(const std::shared_ptr<HTTPConnection>&) {
     epoll_event event{};
-    event.events = EPOLLIN;
+    event.events = interest_;
     event.data.u64 = id_;
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd_, &event);
 }
@@ -42,6 +42,9 @@ void HTTPConnection::updateInterest() {
     epoll_event event{};
     if (!outbox_.empty()) event.events |= EPOLLOUT;
     if (!busy_) event.events |= EPOLLIN;
+    // A request answered at once leaves the interest as it was: no system call.
+    if (event.events == interest_) return;
+    interest_ = event.events;
     event.data.u64 = id_;
     epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd_, &event);
 }
@@ -73,6 +76,14 @@ void HTTPConnection::onReadable(const std::shared_ptr<HTTPConnection>& self) {
 }
 
 void HTTPConnection::process(const std::shared_ptr<HTTPConnection>& self) {
+    // A response written during the loop (a handler that answers at once)
+    // lets the loop go on to the next request instead of starting another.
+    if (processing_) return;
+    processing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_};
     while (!busy_ && !isClosed_ && !draining_) {
         HTTPReadStep step = reader_.next();
         if (std::holds_alternative<HTTPHeadRead>(step)) {
@@ -87,19 +98,20 @@ void HTTPConnection::process(const std::shared_ptr<HTTPConnection>& self) {
             pendingSince_ = Clock::now();
             busy_ = true;
             if (parsed->request.wantsClose()) closeAfterResponse_ = true;
-            updateInterest();
             if (onRequest) onRequest(std::move(parsed->request), self);
-            return;
+            // Answered at once: the loop reads on; else nothing is read until
+            // the response comes.
+            continue;
         } else if (auto* failure = std::get_if<HTTPParseFailure>(&step)) {
             busy_ = true;
             closeAfterResponse_ = true;
             write(self, HTTPResponse::error(failure->status, failure->message));
             return;
         } else {
-            updateInterest();
-            return;
+            break;
         }
     }
+    updateInterest();
 }
 
 void HTTPConnection::refuse(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response) {

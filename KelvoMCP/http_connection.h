@@ -11,6 +11,8 @@
 #include "KelvoMCP/http_response.h"
 #include "KelvoMCP/response_mailbox.h"
 
+#include <sys/epoll.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,8 @@ public:
     void start(const std::shared_ptr<HTTPConnection>& self);
     void onReadable(const std::shared_ptr<HTTPConnection>& self);
     void onWritable(const std::shared_ptr<HTTPConnection>& self);
+    // Sends the answer to the request in hand. A request callback may call it
+    // to answer at once, on the loop thread, without the hop through respond.
     void write(const std::shared_ptr<HTTPConnection>& self, const HTTPResponse& response);
     // Closes a connection whose request stays incomplete, whose response
     // isn't taken, that idles too long, or that is not verified in time.
@@ -83,6 +87,9 @@ private:
     std::string outbox_;
     std::size_t outboxSent_ = 0;
     bool busy_ = false;
+    bool processing_ = false;
+    // The epoll events registered for fd_.
+    std::uint32_t interest_ = EPOLLIN;
     bool closeAfterResponse_ = false;
     bool keepAliveAfterSend_ = false;
     bool refused_ = false;

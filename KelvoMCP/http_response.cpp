@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace kelvo::mcp {
 
@@ -45,21 +46,34 @@ std::string_view HTTPResponse::reason(int status) {
 }
 
 std::string HTTPResponse::serialized(bool keepAlive) const {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " ";
-    out += reason(status);
-    out += "\r\n";
+    constexpr std::string_view kLength = "Content-Length";
+    const auto isLength = [kLength](std::string_view name) {
+        return name.size() == kLength.size() &&
+               std::ranges::equal(name, kLength, [](unsigned char a, unsigned char b) {
+                   return std::tolower(a) == std::tolower(b);
+               });
+    };
+    std::size_t headerBytes = 0;
     bool hasLength = false;
     for (const auto& [name, value] : headers) {
-        out += name + ": " + value + "\r\n";
-        std::string lower = name;
-        std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        hasLength = hasLength || lower == "content-length";
+        headerBytes += name.size() + value.size() + 4;
+        hasLength = hasLength || isLength(name);
     }
-    if (!hasLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += "Cache-Control: no-store\r\n";
-    out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-    out += "\r\n";
-    out += body;
+    char digits[24];
+    const auto statusEnd = std::to_chars(digits, digits + sizeof digits, status).ptr;
+    const std::string_view statusText(digits, static_cast<std::size_t>(statusEnd - digits));
+    const std::string_view why = reason(status);
+    const std::string_view connection = keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    // One allocation: the head's few lines are small beside most bodies.
+    std::string out;
+    out.reserve(96 + headerBytes + body.size());
+    out.append("HTTP/1.1 ").append(statusText).append(" ").append(why).append("\r\n");
+    for (const auto& [name, value] : headers) out.append(name).append(": ").append(value).append("\r\n");
+    if (!hasLength) {
+        const auto lengthEnd = std::to_chars(digits, digits + sizeof digits, body.size()).ptr;
+        out.append("Content-Length: ").append(digits, lengthEnd).append("\r\n");
+    }
+    out.append("Cache-Control: no-store\r\n").append(connection).append("\r\n").append(body);
     return out;
 }
 

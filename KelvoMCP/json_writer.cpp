@@ -39,10 +39,22 @@ std::size_t utf8_sequence_length(std::string_view s) {
     return length;
 }
 
+// Whether the byte is written as it is: printable ASCII other than the two
+// that need a backslash.
+constexpr bool is_plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 void write_string(std::string& out, std::string_view s) {
     out += '"';
     std::size_t i = 0;
     while (i < s.size()) {
+        // A run of bytes that need no escaping goes out in one append.
+        std::size_t plain = i;
+        while (plain < s.size() && is_plain(static_cast<unsigned char>(s[plain]))) ++plain;
+        if (plain > i) {
+            out.append(s.data() + i, plain - i);
+            i = plain;
+            if (i == s.size()) break;
+        }
         const unsigned char c = static_cast<unsigned char>(s[i]);
         switch (c) {
         case '"': out += "\\\""; ++i; continue;
@@ -76,7 +88,9 @@ void write_string(std::string& out, std::string_view s) {
 
 void write_number(std::string& out, double n) {
     if (n == std::trunc(n) && std::fabs(n) < kLargestPlainInteger) {
-        out += std::to_string(static_cast<long long>(n));  // -0 becomes "0"
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(n));  // -0 becomes "0"
+        out.append(digits, written.ptr);
         return;
     }
     char buffer[32];

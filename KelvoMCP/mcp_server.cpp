@@ -8,6 +8,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr std::string_view kFallbackVersion = "2025-06-18";
 constexpr std::size_t kTrimAfterBytes = 1'048'576;
+// Bodies up to this size are read on the loop thread, and answered there
+// when they call no tool: a ping costs no hop to another thread and back.
+constexpr std::size_t kReadOnLoopBytes = 65'536;
 
 // A Host header naming this machine's loopback interface, with or without a
 // port. Any other name is a web page that had its name point here.
@@ -44,6 +48,26 @@ bool same_secret(std::string_view a, std::string_view b) {
     unsigned char difference = 0;
     for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
+}
+
+// Whether the message, or one of a batch, runs a tool's handler.
+bool calls_tool(const JSON& message) {
+    const auto calls = [](const JSON& one) {
+        const JSON* method = one["method"];
+        return method && method->string() && *method->string() == "tools/call";
+    };
+    if (const JSON::Array* batch = message.array()) return std::ranges::any_of(*batch, calls);
+    return calls(message);
+}
+
+// The text of a result whose value is already written: the members in the
+// order JSON::data gives them.
+std::string result_text(const JSON& id, std::string_view value) {
+    const std::string idText = id.data();
+    std::string out;
+    out.reserve(32 + idText.size() + value.size());
+    out.append(R"({"id":)").append(idText).append(R"(,"jsonrpc":"2.0","result":)").append(value).append("}");
+    return out;
 }
 
 // Non-finite numbers become null, so one NaN costs one member, not the reply.
@@ -72,10 +96,15 @@ MCPServer::MCPServer(std::string name, std::string title, std::string version, s
       version_(std::move(version)),
       instructions_(std::move(instructions)),
       options_(std::move(options)) {
+    JSON::Array listings;
     for (MCPTool& tool : tools) {
-        order_.push_back(tool.name);
+        listings.push_back(tool.listing());
         tools_.emplace(tool.name, std::move(tool));
     }
+    // The tools never change while the server lives: their list is made and
+    // written once.
+    toolsList_ = JSON::pairs({{"tools", JSON(std::move(listings))}});
+    toolsListText_ = toolsList_.data();
 }
 
 MCPServer::~MCPServer() {
@@ -110,6 +139,7 @@ std::expected<std::uint16_t, MCPServerError> MCPServer::start(const std::filesys
     auto token = randomToken();
     if (!token) return std::unexpected(MCPServerError{MCPServerError::Kind::tokenFailed, token.error()});
     token_ = *token;
+    authorization_ = "Bearer " + token_;
 
     std::optional<MCPServerError> lastError;
     // The range first, so agents find the usual ports; when every one of them
@@ -174,7 +204,7 @@ std::optional<HTTPResponse> MCPServer::refusal(const HTTPRequest& head) const {
         return HTTPResponse::error(403, "Origin not allowed");
     }
     const std::string* authorization = head.header("authorization");
-    if (!authorization || !same_secret(*authorization, "Bearer " + token_)) {
+    if (!authorization || !same_secret(*authorization, authorization_)) {
         return HTTPResponse::error(401, "Missing or wrong token");
     }
     return std::nullopt;
@@ -183,13 +213,23 @@ std::optional<HTTPResponse> MCPServer::refusal(const HTTPRequest& head) const {
 void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
     // Path, host, origin and token were checked on the head (refusal).
     if (request.method != "POST") {
-        connection->respond(HTTPResponse{405, {{"Allow", "POST"}}, {}});
+        connection->write(connection, HTTPResponse{405, {{"Allow", "POST"}}, {}});
         return;
     }
     const std::string* header = request.header("x-mcp-client");
     std::string client = header && !header->empty() ? firstCharacters(*header, kClientNameCharacters) : "An agent";
-    tasks_.post([this, body = std::move(request.body), client = std::move(client), connection]() mutable {
-        const auto reply = handle(body, client);
+    std::optional<JSON> message;
+    if (request.body.size() <= kReadOnLoopBytes) {
+        message = JSON::parse(request.body);
+        if (!message || !calls_tool(*message)) {
+            const auto reply = answer(message, client);
+            connection->write(connection, reply ? HTTPResponse::json(*reply) : HTTPResponse::accepted());
+            return;
+        }
+    }
+    tasks_.post([this, body = std::move(request.body), message = std::move(message), client = std::move(client),
+                 connection]() mutable {
+        const auto reply = answer(message ? std::move(message) : JSON::parse(body), client);
         const bool large = body.size() + (reply ? reply->size() : 0) >= kTrimAfterBytes;
         std::string().swap(body);
         connection->respond(reply ? HTTPResponse::json(*reply) : HTTPResponse::accepted());
@@ -199,20 +239,34 @@ void MCPServer::serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>
 }
 
 std::optional<std::string> MCPServer::handle(std::string_view body, const std::string& client) {
-    const auto message = JSON::parse(body);
+    return answer(JSON::parse(body), client);
+}
+
+std::optional<std::string> MCPServer::answer(const std::optional<JSON>& message, const std::string& client) {
     if (!message) return error(JSON(), -32700, "Parse error").data();
     if (const JSON::Array* batch = message->array()) {
         // An empty batch is no request at all; a long one would make a reply
         // many times the size of the body.
         if (batch->empty() || batch->size() > kMaxBatchLength) return invalidRequest(JSON()).data();
-        JSON::Array replies;
+        std::string replies;
         for (const JSON& element : *batch) {
-            if (auto reply = handleOne(element, client)) replies.push_back(std::move(*reply));
+            if (auto reply = written(element, client)) replies.append(replies.empty() ? "[" : ",").append(*reply);
         }
         if (replies.empty()) return std::nullopt;
-        return JSON(std::move(replies)).data();
+        return replies + "]";
     }
-    const auto reply = handleOne(*message, client);
+    return written(*message, client);
+}
+
+std::optional<std::string> MCPServer::written(const JSON& message, const std::string& client) {
+    // Fixed results are spliced in as the text they were written to once.
+    const JSON* id = message["id"];
+    const JSON* method = message["method"];
+    if (id && method && method->string()) {
+        if (*method->string() == "ping") return result_text(*id, "{}");
+        if (*method->string() == "tools/list") return result_text(*id, toolsListText_);
+    }
+    const auto reply = handleOne(message, client);
     if (!reply) return std::nullopt;
     return reply->data();
 }
@@ -252,11 +306,7 @@ std::optional<JSON> MCPServer::handleOne(const JSON& message, const std::string&
                            }));
     }
     if (method == "ping") return result(*id, JSON(JSON::Object{}));
-    if (method == "tools/list") {
-        JSON::Array listings;
-        for (const std::string& toolName : order_) listings.push_back(tools_.at(toolName).listing());
-        return result(*id, JSON::pairs({{"tools", JSON(std::move(listings))}}));
-    }
+    if (method == "tools/list") return result(*id, toolsList_);
     if (method == "tools/call") return callTool(*id, params, client);
     return error(*id, -32601, "Method not found: " + method);
 }

@@ -78,7 +78,14 @@ private:
     // The answer to a request whose head fails the path, host, origin or
     // token check, before its body is read; nothing when it passes.
     std::optional<HTTPResponse> refusal(const HTTPRequest& head) const;
+    // Answers a request on the loop thread when it calls no tool (and its
+    // body is small), else on a task thread.
     void serve(HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection);
+    // The reply bytes of a parsed body (nothing: it did not parse), or
+    // nothing when no reply is due.
+    std::optional<std::string> answer(const std::optional<JSON>& message, const std::string& client);
+    // One message's reply bytes, or nothing when none is due.
+    std::optional<std::string> written(const JSON& message, const std::string& client);
     JSON callTool(const JSON& id, const JSON& params, const std::string& client);
 
     std::string name_;
@@ -86,10 +93,13 @@ private:
     std::string version_;
     std::string instructions_;
     std::map<std::string, MCPTool, std::less<>> tools_;
-    std::vector<std::string> order_;
+    // The "tools/list" result, in the order the tools were given, and its text.
+    JSON toolsList_;
+    std::string toolsListText_;
     MCPServerOptions options_;
     std::unique_ptr<HTTPServer> http_;
     std::string token_;
+    std::string authorization_;  // "Bearer " and the token
     std::optional<std::filesystem::path> discoveryURL_;
     std::optional<std::uint16_t> port_;
     // Request tasks on threads started as needed, so a long tool call on one

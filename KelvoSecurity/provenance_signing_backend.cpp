@@ -22,7 +22,8 @@ private:
 
 }  // namespace
 
-ProvenanceSigningBackend::ProvenanceSigningBackend(std::string admindir) : provenance_(std::move(admindir)) {}
+ProvenanceSigningBackend::ProvenanceSigningBackend(std::string admindir, std::string indexFile)
+    : provenance_(std::move(admindir), std::move(indexFile)) {}
 
 std::unique_ptr<StaticCode> ProvenanceSigningBackend::createStaticCode(const std::string& path) const {
     std::string file = path;

@@ -16,7 +16,9 @@ inline constexpr std::int32_t kErrSecCSSignatureFailed = -67061;
 
 class ProvenanceSigningBackend : public CodeSigningBackend {
 public:
-    explicit ProvenanceSigningBackend(std::string admindir);
+    // `indexFile`: where verdicts are kept between processes (see
+    // platform/security/provenance_index.h); empty keeps them in memory.
+    explicit ProvenanceSigningBackend(std::string admindir, std::string indexFile = {});
 
     std::unique_ptr<StaticCode> createStaticCode(const std::string& path) const override;
     bool compileRequirement(std::string_view requirement) const override;

@@ -129,7 +129,11 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options) {
     env.facts = linuxSystemFacts(options);
     env.network = linuxNetworkFacts(options);
     env.permissions = linuxPermissionFacts(options, environmentOr("XDG_DATA_HOME", env.home + "/.local/share"));
-    env.signatures = std::make_shared<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(options.dpkgAdmindir));
+    // Verdicts kept in the person's cache folder: a fresh process judges the
+    // programs it has seen before without reading every package's records.
+    const std::string verdicts = environmentOr("XDG_CACHE_HOME", env.home + "/.cache") + "/Kelvo/package-verdicts";
+    env.signatures =
+        std::make_shared<CodeSignature>(std::make_shared<ProvenanceSigningBackend>(options.dpkgAdmindir, verdicts));
     env.apps = bundleAppLocator(env.home, env.root);
     env.processes.executable = [](std::int32_t pid) { return platform::process_executable(pid); };
     env.processes.realUid = [](std::int32_t pid) -> std::optional<std::uint32_t> {

@@ -60,7 +60,8 @@ struct LiveOptions {
 };
 
 // This machine: $HOME, $XDG_CONFIG_HOME (else ~/.config), the Linux facts
-// (see linuxSystemFacts), package provenance for signatures and the
+// (see linuxSystemFacts), package provenance for signatures (its verdicts
+// kept in $XDG_CACHE_HOME/Kelvo, else ~/.cache/Kelvo) and the
 // distribution's name from the root's /etc/os-release, bundles in the
 // app folders, /proc, the system clock and the loopback probe.
 SecurityEnvironment liveEnvironment(const LiveOptions& options);

@@ -83,7 +83,7 @@ run_wrk() {
   local connections=$1 url=$2
   shift 2
   local threads=$((connections < 4 ? connections : 4))
-  TOKEN=$token wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.out"
+  METHOD=ping TOKEN=$token wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency "$@" "$url" >"$work/wrk.out"
   awk '
     /Requests\/sec:/ { rps = $2 }
     $1 == "99%" { v = $2; unit = v; gsub(/[0-9.]/, "", unit); gsub(/[a-z]/, "", v)
@@ -96,7 +96,7 @@ load_before=$(load_average)
 declare -A rps p99
 for connections in 1 8 64; do
   echo "== $connections connections, ${seconds} s each"
-  read -r rps[kelvo$connections] p99[kelvo$connections] bad < <(run_wrk "$connections" "http://127.0.0.1:$port/mcp" -s "$repo/bench/mcp/ping.lua")
+  read -r rps[kelvo$connections] p99[kelvo$connections] bad < <(run_wrk "$connections" "http://127.0.0.1:$port/mcp" -s "$repo/bench/mcp/rpc.lua")
   [ "$bad" = 0 ] || { echo "run-mcp: $bad pings were refused" >&2; exit 1; }
   read -r rps[nginx$connections] p99[nginx$connections] _ < <(run_wrk "$connections" "http://127.0.0.1:$nginx_port/ping.json")
   read -r rps[python$connections] p99[python$connections] _ < <(run_wrk "$connections" "http://127.0.0.1:$python_port/ping.json")

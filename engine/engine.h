@@ -144,7 +144,8 @@ public:
     // a new session flag (start_scan); nothing, and no new flag, when no rules
     // were loaded.
     std::optional<malware::MalwareReport> scan_malware(const std::vector<std::string>& roots,
-                                                       const malware::ScanProgress& progress = {});
+                                                       const malware::ScanProgress& progress = {},
+                                                       malware::ScanShare share = malware::ScanShare::every_processor);
 
     // The quarantine in the data folder, opened anew by every call (see
     // malware::Quarantine); failures are its texts. Items go to the Trash

@@ -103,6 +103,35 @@ TEST_F(ServerFixture, PipelinedRequestsAreAnsweredInOrderOneAtATime) {
     EXPECT_TRUE(first->hasHeader("Content-Type: application/json"));
 }
 
+// A handler may answer on the loop thread at once; each answer lets the
+// connection read on, so a long pipeline is answered whole and in order
+// without one request's answer starting the next inside it.
+TEST(HTTPServerTest, AnswersGivenAtOnceKeepThePipelineInOrder) {
+    HTTPServer server(0, 1'024);
+    server.requestHandler = [](HTTPRequest request, const std::shared_ptr<HTTPConnection>& connection) {
+        connection->write(connection, HTTPResponse::json(request.body));
+    };
+    ASSERT_TRUE(server.start());
+    constexpr int kRequests = 2'000;
+    std::string pipeline;
+    for (int i = 0; i < kRequests; ++i) pipeline += testing::post("/mcp", std::to_string(i));
+    pipeline += "GET / HTTP/1.1\r\nConnection: close\r\n\r\n";
+    RawHTTPClient client(server.boundPort());
+    std::thread sender([&] { client.send(pipeline); });
+    int inOrder = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const auto response = client.read(120s);  // a generous deadline for a loaded machine
+        if (!response) break;
+        inOrder += response->body == std::to_string(i);
+    }
+    sender.join();
+    EXPECT_EQ(inOrder, kRequests);
+    const auto last = client.read(120s);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->hasHeader("Connection: close"));
+    EXPECT_TRUE(client.closedByServer());
+}
+
 TEST_F(ServerFixture, ClosesAfterTheResponseWhenAsked) {
     startServer();
     const struct {

@@ -31,6 +31,7 @@ TEST(JSONTest, WritesTheFixedCompactForm) {
         {JSON("~/Library/Caches"), R"("~/Library/Caches")"},
         {JSON(std::string("\x01\x1f", 2)), R"("\u0001\u001f")"},
         {JSON("naïve ☃ 😀"), "\"naïve ☃ 😀\""},
+        {JSON("\"é\\\n"), R"("\"é\\\n")"},
         {JSON::list({1, true, nullptr, "x"}), R"([1,true,null,"x"])"},
         {JSON(JSON::Array{}), "[]"},
         {JSON(JSON::Object{}), "{}"},

@@ -185,6 +185,22 @@ TEST_F(MCPServerTest, HandlesBodiesAndBatches) {
     for (const auto& c : cases) EXPECT_EQ(server_.handle(c.body, "a"), c.reply) << c.body;
 }
 
+// "ping" and "tools/list" replies are spliced from text written once; they
+// must be the very bytes the built reply writes, whatever the id.
+TEST_F(MCPServerTest, FixedRepliesAreTheBytesOfTheBuiltReply) {
+    for (const char* id : {"1", "-7", "2.5", R"("a\"b")", "null", "[1,{\"x\":2}]", "9007199254740993", "{}"}) {
+        for (const char* method : {"ping", "tools/list"}) {
+            const std::string message = std::string(R"({"jsonrpc":"2.0","method":")") + method + R"(","id":)" + id + "}";
+            EXPECT_EQ(server_.handle(message, "a"), server_.handleOne(*JSON::parse(message), "a")->data()) << message;
+        }
+    }
+    const std::string batch = R"([{"id":1,"method":"tools/list"},{"id":"p","method":"ping"},{"id":2,"method":"x"}])";
+    const JSON messages = *JSON::parse(batch);
+    JSON::Array replies;
+    for (const JSON& message : *messages.array()) replies.push_back(*server_.handleOne(message, "a"));
+    EXPECT_EQ(server_.handle(batch, "a"), JSON(std::move(replies)).data());
+}
+
 TEST_F(MCPServerTest, BatchesAreCappedSoTheReplyStaysSmall) {
     const auto batch = [](std::size_t length) {
         std::string body = "[";

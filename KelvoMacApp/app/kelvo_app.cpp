@@ -39,6 +39,7 @@
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/app/sidekick_commands.h"
 #include "KelvoMacApp/model/sidekick/sidekick_keys.h"
+#include "platform/secrets/lazy_secret_store.h"
 #include "platform/secrets/secret_service_store.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/settings/window_styler.h"
@@ -134,9 +135,11 @@ int run(int argc, char** argv) {
     platform::ProcRunningApps runningApps;
     platform::QtTimers timers;
     platform::AppFolderBundle bundle;
-    // The assistant's API keys: the desktop's keyring, or memory when none answers.
-    std::unique_ptr<platform::SecretStore> secrets = platform::openSecretStore(SidekickKeys::kService);
-    SidekickKeys sidekickKeys(*secrets);
+    // The assistant's API keys: the desktop's keyring, or memory when none
+    // answers. Reaching it can start a keyring and wait seconds, so it opens
+    // at its first use, on the model's pool, not before the window shows.
+    platform::LazySecretStore secrets([] { return platform::openSecretStore(SidekickKeys::kService); });
+    SidekickKeys sidekickKeys(secrets);
     AppModel model(AppEnvironment{.defaults = defaults,
                                   .clock = clock,
                                   .probes = probes,
@@ -170,7 +173,7 @@ int run(int argc, char** argv) {
     registerPaletteViews(registry);
     registerSidekickCommands(registry);
     registerSettingsViews(registry, updates, QDir::homePath().toStdString());
-    registerSidekickSettings(registry, defaults, sidekickKeys);
+    registerSidekickSettings(registry);
     ApplicationAttention attention;
     model.agents().setUp(agentServerSetup(appFolder(bundle), attention));
     registerAgentsViews(registry, appFolder(bundle));

@@ -39,7 +39,8 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
       cleanup_(*this, registrar_),
       storageMap_(*this, registrar_, environment_.home),
       runner_(*this, registrar_),
-      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick),
+      sidekick_(environment_.defaults, environment_.clock, threadFilePath(environment_.dataDir), environment_.sidekick,
+                &page_),
       photos_(*this, registrar_, environment_.dataDir, environment_.photos),
       security_(*this, registrar_, environment_.security, environment_.runSecurityScan),
       uninstall_(*this, registrar_, environment_.uninstall),
@@ -56,10 +57,7 @@ AppModel::AppModel(AppEnvironment environment, QObject* parent)
             engineError_ = describe(opened.error());
     }
     sidekick_.setModel(this);
-    if (page_.peek() == Page::sidekick)
-        sidekick_.setMode(Sidekick::Mode::full);
-    else if (sidekick_.mode() == Sidekick::Mode::full)
-        setPage(Page::sidekick);
+    listenToPathNotices();
 }
 
 AppModel::~AppModel() {
@@ -76,6 +74,7 @@ void AppModel::setPage(Page page) {
     Page old = page_.peek();
     if (page == old) return;
     page_.set(page);
+    // One way only: the assistant changes its mode, never the page back.
     sidekick_.pageChanged(old, page);
 }
 
@@ -127,16 +126,13 @@ void AppModel::forgetInspectedNode() {
         inspected_.set(std::nullopt);
 }
 
-void AppModel::dropMoved(const std::unordered_set<std::string>& moved) {
-    basket_.dropMoved(moved);
-    cleanup_.dropMoved(moved);
-    storageMap_.dropMoved(moved);
-    uninstall_.dropMoved(moved);
-}
-
-void AppModel::lookAgainAt(const std::vector<std::string>& restored) {
-    cleanup_.rescanAfterPutBack();
-    storageMap_.rescanAfterPutBack(restored);
+void AppModel::listenToPathNotices() {
+    pathNotices_.listen([this](const PathNotice& notice) { basket_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { cleanup_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { storageMap_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { uninstall_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { security_.hear(notice); });
+    pathNotices_.listen([this](const PathNotice& notice) { malware_.hear(notice); });
 }
 
 }  // namespace kelvo::app

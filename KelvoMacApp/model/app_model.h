@@ -27,6 +27,7 @@
 #include "KelvoMacApp/model/intent/intent_actions.h"
 #include "KelvoMacApp/model/malware_store.h"
 #include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/photos_model.h"
 #include "KelvoMacApp/model/plan_basket.h"
 #include "KelvoMacApp/model/plan_runner.h"
@@ -102,11 +103,10 @@ public:
     void reportError(std::string message) { errorMessage_.set(std::move(message)); }
     void dismissError() { errorMessage_.set(std::nullopt); }
 
-    // Paths that left the disk leave the basket, the junk lists and the map.
-    void dropMoved(const std::unordered_set<std::string>& moved);
-    // Paths put back on disk: the junk scan and the storage map that may
-    // list them read the disk again, so the items reappear.
-    void lookAgainAt(const std::vector<std::string>& restored);
+    // Paths that moved away or came back: told once, heard by every store
+    // that lists paths (the basket, the junk lists, the map, the apps, the
+    // security findings, the malware matches).
+    PathNotices& pathNotices() { return pathNotices_; }
 
     bool hasEngine() const { return engine_ != nullptr; }
     const std::optional<std::string>& engineError() const { return engineError_; }
@@ -128,6 +128,7 @@ private:
     friend class IntentActions;
 
     QCoro::Task<> countSnapshots();
+    void listenToPathNotices();
 
     ObservationRegistrar registrar_;
     AppEnvironment environment_;
@@ -141,6 +142,7 @@ private:
     Tracked<std::optional<DiskInfo>> disk_{registrar_, "disk"};
     Tracked<FullDiskAccessStatus> fullDiskAccess_{registrar_, "fullDiskAccess", FullDiskAccessStatus::notGranted};
     Tracked<std::optional<std::string>> errorMessage_{registrar_, "errorMessage"};
+    PathNotices pathNotices_;
 
     std::shared_ptr<client::KelvoEngineProtocol> engine_;
     std::optional<std::string> engineError_;

@@ -137,6 +137,13 @@ QCoro::Task<> CleanupStore::showAgain(std::string path) {
     co_await loadIgnored();
 }
 
+void CleanupStore::hear(const PathNotice& notice) {
+    if (notice.kind == PathNotice::Kind::moved)
+        dropMoved(notice.paths);
+    else
+        rescanAfterPutBack();
+}
+
 void CleanupStore::rescanAfterPutBack() {
     if (cleanupState_.peek().isScanning())
         rescanWanted_ = true;

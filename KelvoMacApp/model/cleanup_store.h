@@ -15,6 +15,7 @@
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/page.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "engine-interface/KelvoEngine/junk_records.h"
 
@@ -50,16 +51,17 @@ public:
     // Takes `path` off the ignore list and reads the list again. A refusal is
     // not reported: the path then stays listed.
     QCoro::Task<> showAgain(std::string path);
-    // Items came back from the Trash: once a scan has listed junk, scans
-    // again so they reappear (the engine scans every category in one walk);
-    // a scan running now may have passed them, so another follows it.
-    void rescanAfterPutBack();
-    // Forgets items that left the disk; a category left empty goes.
-    void dropMoved(const std::unordered_set<std::string>& moved);
+    // Moved items leave the lists (a category left empty goes). For paths
+    // that came back, once a scan has listed junk, scans again so they
+    // reappear (the engine scans every category in one walk); a scan running
+    // now may have passed them, so another follows it.
+    void hear(const PathNotice& notice);
     // Stops a running scan at once (quitting).
     void cancelScan();
 
 private:
+    void rescanAfterPutBack();
+    void dropMoved(const std::unordered_set<std::string>& moved);
     QFuture<client::JunkScan> runJunkScan(bool includeProjects, bool access);
     void applyJunkScan(client::JunkScan scan);
 

@@ -62,7 +62,7 @@ QCoro::Task<> PhotosModel::keepAll(kit::SmartGroup group) {
     }
 }
 
-QCoro::Task<> PhotosModel::deleteSelection() {
+QCoro::Task<StoreOutcome> PhotosModel::deleteSelection() {
     QPointer<AppModel> self(&model_);
     if (deleting_) {
         // One deletion at a time: the next reads the selection the last one left.
@@ -71,12 +71,13 @@ QCoro::Task<> PhotosModel::deleteSelection() {
         waiting_.push_back(waiter);
         QFuture<void> turn = waiter->turn.future();
         co_await turn;
-        if (!self) co_return;
+        if (!self) co_return StoreOutcome::unchanged();
     }
     deleting_ = true;
-    co_await deleteNow();
-    if (!self) co_return;
+    StoreOutcome outcome = co_await deleteNow();
+    if (!self) co_return StoreOutcome::unchanged();
     finishDeletion();
+    co_return outcome;
 }
 
 void PhotosModel::finishDeletion() {
@@ -89,9 +90,9 @@ void PhotosModel::finishDeletion() {
     next->turn.finish();
 }
 
-QCoro::Task<> PhotosModel::deleteNow() {
+QCoro::Task<StoreOutcome> PhotosModel::deleteNow() {
     const std::vector<std::string> ids(selection_.peek().begin(), selection_.peek().end());
-    if (ids.empty()) co_return;
+    if (ids.empty()) co_return StoreOutcome::unchanged();
     QPointer<AppModel> self(&model_);
     QThreadPool& pool = model_.pool();
 
@@ -99,17 +100,17 @@ QCoro::Task<> PhotosModel::deleteNow() {
     // deleted meanwhile (elsewhere, or by an earlier run) were never moved now.
     QFuture<std::vector<kit::AssetRecord>> asking = heldOffMain(pool, library_, ids);
     std::vector<kit::AssetRecord> held = co_await asking;
-    if (!self) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
     std::vector<std::string> heldIDs;
     for (const auto& record : held) heldIDs.push_back(record.id);
     if (heldIDs.empty()) {
         if (store_) {
             QFuture<kit::StoreResult<void>> removing = waitForStore(pool, store_->removeAssets(ids));
             co_await removing;
-            if (!self) co_return;
+            if (!self) co_return StoreOutcome::unchanged();
         }
         applyDeletion(ids);
-        co_return;
+        co_return StoreOutcome::went({});
     }
 
     const std::int64_t bytes = this->bytes(heldIDs);
@@ -121,25 +122,28 @@ QCoro::Task<> PhotosModel::deleteNow() {
 
     QFuture<kit::PhotoResult<void>> deleting = deleteOffMain(pool, library_, heldIDs);
     kit::PhotoResult<void> deleted = co_await deleting;
-    if (!self) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
     if (!deleted) {
-        if (!isCancel(deleted)) errorMessage_.set("The photo library couldn't delete them: " + kit::describe(deleted.error()));
-        co_return;
+        if (isCancel(deleted)) co_return StoreOutcome::declined();
+        std::string message = "The photo library couldn't delete them: " + kit::describe(deleted.error());
+        errorMessage_.set(message);
+        co_return StoreOutcome::failed(std::move(message));
     }
     if (store_) {
         kit::DeletionReceipt receipt(kit::UUID::random(), dateOf(model_.clock().now()),
                                      static_cast<std::int64_t>(heldIDs.size()), bytes, exact);
         QFuture<kit::StoreResult<void>> receipting = waitForStore(pool, store_->addReceipt(std::move(receipt)));
         co_await receipting;
-        if (!self) co_return;
+        if (!self) co_return StoreOutcome::unchanged();
     }
     if (store_) {
         QFuture<kit::StoreResult<void>> removing = waitForStore(pool, store_->removeAssets(ids));
         co_await removing;
-        if (!self) co_return;
+        if (!self) co_return StoreOutcome::unchanged();
     }
     applyDeletion(ids);
     lastDeleted_.edit([&](auto& last) { last = LastDeleted{static_cast<std::int64_t>(heldIDs.size()), bytes}; });
+    co_return StoreOutcome::went(std::move(heldIDs));
 }
 
 void PhotosModel::applyDeletion(const std::vector<std::string>& ids) {

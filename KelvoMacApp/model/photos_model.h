@@ -29,6 +29,7 @@
 #include "KelvoMacApp/model/photo_analysis_threads.h"
 #include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/model/store_outcome.h"
 #include "platform/vision/opencv_image_requests.h"
 
 namespace kelvo::app {
@@ -123,16 +124,18 @@ public:
     // Keeps every photo of a group: decisions stored, the group leaves the report.
     QCoro::Task<> keepAll(kit::SmartGroup group);
     // Moves the selection to Recently Deleted (the library asks the person),
-    // with a receipt of what the library still held. A second call waits
-    // for the first to end.
-    QCoro::Task<> deleteSelection();
+    // with a receipt of what the library still held: moved holds those ids.
+    // Unchanged for an empty selection, declined when the person cancels,
+    // failed (the error also in errorMessage) when the library refuses. A
+    // second call waits for the first to end.
+    QCoro::Task<StoreOutcome> deleteSelection();
 
     // The signals of one photo on its analysis rendition; none when it has none.
     static std::optional<kit::ImageSignals> analyze(platform::PhotoPlatform& library, const platform::ImageRequests& requests,
                                                     const std::string& id);
 
 private:
-    QCoro::Task<> deleteNow();
+    QCoro::Task<StoreOutcome> deleteNow();
     void applyDeletion(const std::vector<std::string>& ids);
     void finishDeletion();
 

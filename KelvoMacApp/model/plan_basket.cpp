@@ -102,6 +102,10 @@ void PlanBasket::toggle(const client::PlanEntry& entry) {
     });
 }
 
+void PlanBasket::hear(const PathNotice& notice) {
+    if (notice.kind == PathNotice::Kind::moved) dropMoved(notice.paths);
+}
+
 void PlanBasket::dropMoved(const std::unordered_set<std::string>& moved) {
     auto kept = selection_.peek();
     if (std::erase_if(kept, [&](const auto& entry) { return moved.contains(entry.first); }) > 0)

@@ -11,6 +11,7 @@
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/check_state.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "engine-interface/KelvoEngine/junk_records.h"
 #include "engine-interface/KelvoEngine/map_records.h"
 #include "engine-interface/KelvoEngine/plan_records.h"
@@ -48,6 +49,8 @@ public:
     void takeScan(const client::JunkScan& scan);
     // Forgets paths that left the disk (moved to the Trash or ignored).
     void dropMoved(const std::unordered_set<std::string>& moved);
+    // Moved paths leave the basket; paths that came back stay unticked.
+    void hear(const PathNotice& notice);
 
 private:
     Tracked<std::map<std::string, client::PlanEntry>> selection_;

@@ -55,26 +55,28 @@ QCoro::Task<> PlanRunner::loadHistory() {
 
 void PlanRunner::replaceHistory(std::vector<client::HistoryBatch> batches) { history_.set(std::move(batches)); }
 
-QCoro::Task<> PlanRunner::review() {
-    if (!model_.engine_ || model_.basket().selection().empty()) co_return;
-    planWorking_.set(true);
-    QPointer<AppModel> self(&model_);
-    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, model_.basket().entries());
-    client::CleanupPlan plan = co_await making;
-    if (!self) co_return;
-    planWorking_.set(false);
-    reviewingPlan_.set(std::move(plan));
+QCoro::Task<StoreOutcome> PlanRunner::review() {
+    if (model_.engine_ && model_.basket().selection().empty()) co_return StoreOutcome::unchanged();
+    co_return co_await reviewPlanOf(model_.basket().entries());
 }
 
-QCoro::Task<> PlanRunner::reviewEntries(std::vector<client::PlanEntry> entries) {
-    if (!model_.engine_) co_return;
+QCoro::Task<StoreOutcome> PlanRunner::reviewEntries(std::vector<client::PlanEntry> entries) {
+    co_return co_await reviewPlanOf(std::move(entries));
+}
+
+QCoro::Task<StoreOutcome> PlanRunner::reviewPlanOf(std::vector<client::PlanEntry> entries) {
+    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     planWorking_.set(true);
     QPointer<AppModel> self(&model_);
     QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), model_.engine_, std::move(entries));
     client::CleanupPlan plan = co_await making;
-    if (!self) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
     planWorking_.set(false);
+    std::vector<std::string> planned;
+    for (const client::PlanEntry& item : plan.items) planned.push_back(item.path);
+    StoreOutcome outcome = StoreOutcome::went(std::move(planned), plan.rejected);
     reviewingPlan_.set(std::move(plan));
+    co_return outcome;
 }
 
 QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makeOwnPlan(std::vector<client::PlanEntry> entries) {
@@ -101,13 +103,13 @@ QFuture<PlanRunner::RunOutcome> PlanRunner::executeOffMain(std::string planId) {
     });
 }
 
-QCoro::Task<> PlanRunner::execute(client::CleanupPlan plan) {
-    if (!model_.engine_) co_return;
+QCoro::Task<StoreOutcome> PlanRunner::execute(client::CleanupPlan plan) {
+    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     planWorking_.set(true);
     QPointer<AppModel> self(&model_);
     QFuture<RunOutcome> running = executeOffMain(plan.id);
     RunOutcome outcome = co_await running;
-    if (!self) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
     planWorking_.set(false);
 
     std::optional<AgentProposal> proposal;
@@ -123,13 +125,13 @@ QCoro::Task<> PlanRunner::execute(client::CleanupPlan plan) {
                 statuses[plan.id] = AgentPlanStatus{.kind = AgentPlanStatus::Kind::failed, .report = std::nullopt, .error = message};
             });
         showNextProposal();
-        co_return;
+        co_return StoreOutcome::failed(std::move(message));
     }
-    applyRun(plan, std::move(outcome), proposal);
+    co_return applyRun(plan, std::move(outcome), proposal);
 }
 
-void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
-                          const std::optional<AgentProposal>& proposal) {
+StoreOutcome PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
+                                  const std::optional<AgentProposal>& proposal) {
     const client::TrashReport& report = *outcome.report;
     std::vector<client::PathIssue> refused = plan.rejected;
     refused.insert(refused.end(), report.skipped.begin(), report.skipped.end());
@@ -144,10 +146,12 @@ void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
                      " (confirmed by you)");
     }
 
-    std::unordered_set<std::string> moved;
-    for (const auto& item : plan.items) moved.insert(item.path);
-    for (const auto& skipped : report.skipped) moved.erase(skipped.path);
-    model_.dropMoved(moved);
+    std::unordered_set<std::string> skipped;
+    for (const auto& issue : report.skipped) skipped.insert(issue.path);
+    std::vector<std::string> moved;
+    for (const auto& item : plan.items)
+        if (!skipped.contains(item.path)) moved.push_back(item.path);
+    model_.pathNotices().tell(PathNotice::moved({moved.begin(), moved.end()}));
     // Refused and skipped entries stay on disk and in the lists, but leave the
     // plan: the banner names them, and the basket keeps only what is still planned.
     std::unordered_set<std::string> unplanned;
@@ -157,6 +161,7 @@ void PlanRunner::applyRun(const client::CleanupPlan& plan, RunOutcome outcome,
     history_.set(std::move(outcome.history));
     model_.refreshSystem();
     showNextProposal();
+    return StoreOutcome::went(std::move(moved), std::move(refused));
 }
 
 QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batchId) {
@@ -167,33 +172,38 @@ QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batch
     });
 }
 
-QCoro::Task<> PlanRunner::restore(client::HistoryBatch batch) {
+QCoro::Task<StoreOutcome> PlanRunner::restore(client::HistoryBatch batch) {
+    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     // A second put-back of the same batch would find every item gone from the
     // Trash and report them all as failed although they came back.
-    if (!model_.engine_ || restoring_.contains(batch.batchId)) co_return;
+    if (restoring_.contains(batch.batchId)) co_return StoreOutcome::unchanged();
     restoring_.insert(batch.batchId);
     QPointer<AppModel> self(&model_);
     std::string batchId = batch.batchId;
     QFuture<RestoreOutcome> putting = restoreOffMain(batchId);
     RestoreOutcome outcome = co_await putting;
-    if (!self) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
     restoring_.erase(batchId);
-    afterRestore(std::move(outcome));
+    co_return afterRestore(std::move(outcome));
 }
 
-void PlanRunner::afterRestore(RestoreOutcome outcome) {
-    const auto& result = outcome.result;
-    if (!result) {
-        model_.reportError(describe(result.error()));
-    } else if (!result->failed.empty()) {
-        const auto& first = result->failed.front();
-        std::size_t restored = result->restored.size();
-        model_.reportError("Put back " + std::to_string(restored) + " of " + std::to_string(restored + result->failed.size()) +
-                           ". " + format::path(first.path, model_.home()) + ": " + first.reason);
-    }
+StoreOutcome PlanRunner::afterRestore(RestoreOutcome outcome) {
     history_.set(std::move(outcome.history));
     model_.refreshSystem();
-    if (result && !result->restored.empty()) model_.lookAgainAt(result->restored);
+    if (!outcome.result) {
+        std::string message = describe(outcome.result.error());
+        model_.reportError(message);
+        return StoreOutcome::failed(std::move(message));
+    }
+    client::RestoreResult& result = *outcome.result;
+    if (!result.failed.empty()) {
+        const auto& first = result.failed.front();
+        std::size_t restored = result.restored.size();
+        model_.reportError("Put back " + std::to_string(restored) + " of " + std::to_string(restored + result.failed.size()) +
+                           ". " + format::path(first.path, model_.home()) + ": " + first.reason);
+    }
+    model_.pathNotices().tell(PathNotice::cameBack({result.restored.begin(), result.restored.end()}));
+    return StoreOutcome::went(std::move(result.restored), std::move(result.failed));
 }
 
 void PlanRunner::undoLastRun() {

@@ -16,6 +16,7 @@
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/agent_records.h"
+#include "KelvoMacApp/model/store_outcome.h"
 #include "engine-interface/KelvoEngine/call_error.h"
 #include "engine-interface/KelvoEngine/plan_records.h"
 
@@ -49,10 +50,13 @@ public:
     QCoro::Task<> loadHistory();
     // Shows a history the caller has just read from the engine.
     void replaceHistory(std::vector<client::HistoryBatch> batches);
-    // Makes a plan of the basket and opens it for review.
-    QCoro::Task<> review();
-    // Makes a plan of these entries (not the basket's) and opens it for review.
-    QCoro::Task<> reviewEntries(std::vector<client::PlanEntry> entries);
+    // Makes a plan of the basket and opens it for review: moved holds the
+    // plan's items, refused its refused entries with their reasons. Unchanged
+    // for an empty basket, failed without an engine.
+    QCoro::Task<StoreOutcome> review();
+    // Makes a plan of these entries (not the basket's) and opens it for
+    // review; answers as `review`.
+    QCoro::Task<StoreOutcome> reviewEntries(std::vector<client::PlanEntry> entries);
     // Makes a plan of the person's own ("app") of these entries, with
     // planWorking on meanwhile, and hands it back unopened; none without an
     // engine.
@@ -60,13 +64,17 @@ public:
     // Opens a plan of the person's own for review: no agent proposal goes
     // with it.
     void openOwnReview(client::CleanupPlan plan);
-    // Runs a reviewed plan: its items go to the Trash, the lists forget them,
-    // and the basket also lets go of what the plan refused or the run skipped
-    // (they are in `lastRefused`, with their reasons).
-    QCoro::Task<> execute(client::CleanupPlan plan);
-    // Puts a history batch back; a batch already being put back is ignored.
-    // What came back is looked for again: the junk scan and the map re-read.
-    QCoro::Task<> restore(client::HistoryBatch batch);
+    // Runs a reviewed plan: its items go to the Trash and every store hears
+    // they moved; the basket also lets go of what the plan refused or the run
+    // skipped (they are in `lastRefused`, with their reasons). Moved holds
+    // the paths that went, refused those that stayed with the reasons;
+    // failed (the error also shown) when the run failed as a whole.
+    QCoro::Task<StoreOutcome> execute(client::CleanupPlan plan);
+    // Puts a history batch back and every store hears what came back (the
+    // junk scan and the map read again). Moved holds what came back, refused
+    // what stayed in the Trash with the reasons; unchanged for a batch
+    // already being put back.
+    QCoro::Task<StoreOutcome> restore(client::HistoryBatch batch);
     // Puts back the batch of the last report and dismisses the report.
     void undoLastRun();
     void dismissReport();
@@ -97,8 +105,9 @@ private:
     };
     QFuture<RunOutcome> executeOffMain(std::string planId);
     QFuture<RestoreOutcome> restoreOffMain(std::string batchId);
-    void applyRun(const client::CleanupPlan& plan, RunOutcome outcome, const std::optional<AgentProposal>& proposal);
-    void afterRestore(RestoreOutcome outcome);
+    QCoro::Task<StoreOutcome> reviewPlanOf(std::vector<client::PlanEntry> entries);
+    StoreOutcome applyRun(const client::CleanupPlan& plan, RunOutcome outcome, const std::optional<AgentProposal>& proposal);
+    StoreOutcome afterRestore(RestoreOutcome outcome);
 
     AppModel& model_;
     Tracked<std::optional<client::CleanupPlan>> reviewingPlan_;

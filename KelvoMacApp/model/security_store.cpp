@@ -2,10 +2,14 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
 
@@ -25,6 +29,15 @@ QFuture<PlanCandidate> askEngine(QThreadPool& pool, std::shared_ptr<client::Kelv
         if (!answer.refusal) answer.bytes = engine->pathSize(path).value_or(0);
         return answer;
     });
+}
+
+// The paths a finding stands for: its own and the file its trash action offers.
+std::vector<std::string> pathsOf(const security::Finding& finding) {
+    std::vector<std::string> paths;
+    if (finding.path) paths.push_back(*finding.path);
+    for (const security::FindingAction& action : finding.actions)
+        if (action.kind == security::FindingAction::Kind::trash) paths.push_back(action.payload);
+    return paths;
 }
 }  // namespace
 
@@ -80,21 +93,50 @@ QCoro::Task<> SecurityStore::runSecurityCheck() {
     if (!self) co_return;
     auto checkedAt = report.checkedAt;
     // Both in this turn: observers see the new list and the finished state together.
+    movedAway_.clear();
     securityReport_.set(std::move(report));
     securityState_.set(ScanState::done(checkedAt));
+    if (std::exchange(recheckWanted_, false)) runSecurityCheck();
 }
 
-QCoro::Task<> SecurityStore::addToPlan(std::string path, std::string category) {
-    if (model_.basket().contains(path)) co_return;
+QCoro::Task<StoreOutcome> SecurityStore::addToPlan(std::string path, std::string category) {
+    if (model_.basket().contains(path)) co_return StoreOutcome::unchanged();
     if (!model_.engine_) {
         model_.basket().add(client::PlanEntry{.path = path, .bytes = 0, .category = category});
-        co_return;
+        co_return StoreOutcome::went({path});
     }
     QPointer<AppModel> self(&model_);
     QFuture<PlanCandidate> asking = askEngine(model_.pool(), model_.engine_, path);
     PlanCandidate candidate = co_await asking;
-    if (!self || candidate.refusal) co_return;
+    if (!self) co_return StoreOutcome::unchanged();
+    if (candidate.refusal) {
+        // Said, not swallowed: the button would otherwise do nothing.
+        model_.reportError("Kelvo won't add " + format::path(path, model_.home()) + " to the plan: " + *candidate.refusal);
+        co_return StoreOutcome::went({}, {client::PathIssue{.path = path, .reason = *candidate.refusal}});
+    }
     model_.basket().add(client::PlanEntry{.path = path, .bytes = candidate.bytes, .category = category});
+    co_return StoreOutcome::went({path});
+}
+
+void SecurityStore::hear(const PathNotice& notice) {
+    if (notice.kind == PathNotice::Kind::cameBack) {
+        if (std::ranges::none_of(notice.paths, [&](const std::string& path) { return movedAway_.contains(path); }))
+            return;
+        if (securityState_.peek().isScanning())
+            recheckWanted_ = true;
+        else
+            runSecurityCheck();
+        return;
+    }
+    const auto& report = securityReport_.peek();
+    if (!report) return;
+    auto moved = [&](const security::Finding& finding) {
+        return std::ranges::any_of(pathsOf(finding), [&](const std::string& path) { return notice.paths.contains(path); });
+    };
+    if (std::ranges::none_of(report->findings, moved)) return;
+    for (const security::Finding& finding : report->findings)
+        if (moved(finding)) std::ranges::copy(pathsOf(finding), std::inserter(movedAway_, movedAway_.end()));
+    securityReport_.edit([&](std::optional<security::SecurityReport>& edited) { std::erase_if(edited->findings, moved); });
 }
 
 }  // namespace kelvo::app

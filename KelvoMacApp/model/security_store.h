@@ -13,12 +13,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/app_environment.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/model/store_outcome.h"
 #include "KelvoSecurity/app_network.h"
 #include "KelvoSecurity/security_environment.h"
 #include "KelvoSecurity/security_report.h"
@@ -51,9 +54,16 @@ public:
     // Runs one whole check unless one is running; returns once its report is
     // published (at once when a check was already running).
     QCoro::Task<> runSecurityCheck();
-    // Puts `path` into the plan with `category`, sized by the engine; nothing
-    // when it is already planned or the engine refuses it.
-    QCoro::Task<> addToPlan(std::string path, std::string category);
+    // Puts `path` into the plan with `category`, sized by the engine: moved
+    // holds it. Unchanged when it is already planned; a path the engine
+    // refuses stays out, is in refused with the engine's reason, and the
+    // reason is shown as the model's error.
+    QCoro::Task<StoreOutcome> addToPlan(std::string path, std::string category);
+    // A finding whose file or trash path moved leaves the report, so it
+    // offers nothing for a file that is gone. When such a path comes back,
+    // the check runs again and finds it where it was (after the running one,
+    // which may have passed it).
+    void hear(const PathNotice& notice);
     // Takes a network snapshot, signs each entry from the cache (inspecting
     // only paths it lacks), publishes the entries, the cache and the time,
     // then resolves host names when "Kelvo.Network.ShowHostNames" is on.
@@ -85,6 +95,10 @@ private:
     std::map<std::string, security::SignatureKind> signatureCache_;
     Tracked<std::optional<std::chrono::system_clock::time_point>> networkUpdated_;
     Tracked<std::map<std::string, std::string>> hostNames_;
+    // The paths of findings that left the report because they moved, since
+    // the last check.
+    std::set<std::string> movedAway_;
+    bool recheckWanted_ = false;
 };
 
 }  // namespace kelvo::app

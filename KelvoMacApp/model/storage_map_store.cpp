@@ -69,6 +69,13 @@ QCoro::Task<std::optional<std::string>> StorageMapStore::scanMap(std::optional<s
     co_return co_await walk({});
 }
 
+void StorageMapStore::hear(const PathNotice& notice) {
+    if (notice.kind == PathNotice::Kind::moved)
+        dropMoved(notice.paths);
+    else
+        rescanAfterPutBack({notice.paths.begin(), notice.paths.end()});
+}
+
 void StorageMapStore::rescanAfterPutBack(const std::vector<std::string>& restored) {
     if (!model_.engine_) return;
     if (mapState_.peek().isScanning()) {

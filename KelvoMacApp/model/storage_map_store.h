@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/tracked.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "engine-interface/KelvoEngine/kelvo_engine_protocol.h"
 
@@ -62,16 +63,16 @@ public:
     QCoro::Task<> goUp(std::size_t index);
     // Ticks or unticks a node in the plan basket; a refused node never ticks.
     void togglePlan(const client::MapNode& node);
-    // Paths came back from the Trash: a map whose root holds any of them is
-    // walked again, and the folders open before stay open where they still are;
-    // during a walk, once it ends.
-    void rescanAfterPutBack(const std::vector<std::string>& restored);
-    // Forgets nodes that left the disk.
-    void dropMoved(const std::unordered_set<std::string>& moved);
+    // Moved nodes leave the lists. When paths came back, a map whose root
+    // holds any of them is walked again, and the folders open before stay
+    // open where they still are; during a walk, once it ends.
+    void hear(const PathNotice& notice);
     // Stops a running walk at once (quitting).
     void cancelScan();
 
 private:
+    void rescanAfterPutBack(const std::vector<std::string>& restored);
+    void dropMoved(const std::unordered_set<std::string>& moved);
     // Walks the root; then opens the folders at `reopen` (paths below the
     // root, outermost first) as far as they are still there.
     QCoro::Task<std::optional<std::string>> walk(std::vector<std::string> reopen);

@@ -293,8 +293,8 @@ QCoro::Task<> UninstallStore::waitForListing() {
     }
 }
 
-QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
-    if (!model_.engine_) co_return;
+QCoro::Task<StoreOutcome> UninstallStore::uninstall(AppEntry entry) {
+    if (!model_.engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     QPointer<AppModel> self(&model_);
     const std::string name = entry.app.name;
     const bool canQuit = environment_.running && environment_.alerts && environment_.timers;
@@ -303,25 +303,26 @@ QCoro::Task<> UninstallStore::uninstall(AppEntry entry) {
         if (!running.empty()) {
             QFuture<std::optional<std::size_t>> asking = askToQuit(name);
             std::optional<std::size_t> pressed = co_await asking;
-            if (!self || pressed != std::size_t{0}) co_return;
+            if (!self || pressed != std::size_t{0}) co_return StoreOutcome::declined();
             for (auto& process : running) process->quit();
             for (int pass = 0; pass < kQuitPasses; ++pass) {
                 if (!anyRunning(running)) continue;
                 QFuture<void> sleeping = sleep(kQuitPause);
                 co_await sleeping;
-                if (!self) co_return;
+                if (!self) co_return StoreOutcome::unchanged();
             }
             if (anyRunning(running)) {
-                model_.reportError(name + " didn't quit. Quit it yourself, then try again.");
-                co_return;
+                std::string message = name + " didn't quit. Quit it yourself, then try again.";
+                model_.reportError(message);
+                co_return StoreOutcome::failed(std::move(message));
             }
         }
     }
 
     QCoro::Task<std::vector<Leftover>> lookup = leftovers(entry);
     const std::vector<Leftover> found = co_await lookup;
-    if (!self) co_return;
-    co_await model_.runner().reviewEntries(planEntries(entry, found));
+    if (!self) co_return StoreOutcome::unchanged();
+    co_return co_await model_.runner().reviewEntries(planEntries(entry, found));
 }
 
 std::uint64_t UninstallStore::knownSize(const std::string& path) const {
@@ -351,6 +352,10 @@ void UninstallStore::toggleKept(const std::string& path) {
     keptLeftovers_.edit([&](std::set<std::string>& kept) {
         if (!kept.erase(path)) kept.insert(path);
     });
+}
+
+void UninstallStore::hear(const PathNotice& notice) {
+    if (notice.kind == PathNotice::Kind::moved) dropMoved(notice.paths);
 }
 
 void UninstallStore::dropMoved(const std::unordered_set<std::string>& moved) {

@@ -18,7 +18,9 @@
 
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/app_entry.h"
+#include "KelvoMacApp/model/path_notice.h"
 #include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/model/store_outcome.h"
 #include "KelvoMacApp/model/uninstall_environment.h"
 #include "KelvoMacCore/leftover.h"
 #include "engine-interface/KelvoEngine/plan_records.h"
@@ -62,16 +64,20 @@ public:
     // from the sizes known now.
     std::uint64_t uninstallBytes(const AppEntry& entry) const;
     // Quits the running app after asking, then opens the review of a plan of
-    // the app and its leftovers not kept.
-    QCoro::Task<> uninstall(AppEntry entry);
+    // the app and its leftovers not kept, answering as the review does.
+    // Declined when the person keeps the app open; failed (the error also
+    // shown) when it didn't quit.
+    QCoro::Task<StoreOutcome> uninstall(AppEntry entry);
     // Keeps a leftover out of uninstalls, or lets it go along again.
     void toggleKept(const std::string& path);
     // Forgets every app's leftovers, so they are looked up afresh.
     void clearLeftoverCache();
-    // Apps and orphans whose path left the disk leave the lists.
-    void dropMoved(const std::unordered_set<std::string>& moved);
+    // Apps and orphans whose path moved leave the lists; an app put back
+    // returns with the next listing.
+    void hear(const PathNotice& notice);
 
 private:
+    void dropMoved(const std::unordered_set<std::string>& moved);
     QFuture<std::vector<AppEntry>> listApps() const;
     QFuture<std::vector<Leftover>> findOrphans(bool skipLocked) const;
     QFuture<std::vector<Leftover>> findLeftovers(InstalledApp app, bool skipLocked) const;

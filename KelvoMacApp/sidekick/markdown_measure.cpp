@@ -97,7 +97,8 @@ InlineMarkdownLook detachedLook(const InlineMarkdownLook& look) {
     return copy;
 }
 
-std::vector<int> measureAcross(const std::vector<MeasureJob>& jobs, const std::function<int(std::size_t)>& onCaller) {
+std::vector<int> measureAcross(QThreadPool& pool, const std::vector<MeasureJob>& jobs,
+                               const std::function<int(std::size_t)>& onCaller) {
     auto onCallerAlone = [&] {
         std::vector<int> heights(jobs.size());
         for (std::size_t i = 0; i < jobs.size(); ++i) heights[i] = onCaller(i);
@@ -115,7 +116,7 @@ std::vector<int> measureAcross(const std::vector<MeasureJob>& jobs, const std::f
     shared->jobs = jobs;
     shared->shares = std::move(shares);
     shared->heights.assign(jobs.size(), -1);
-    for (int h = 0; h < helpers; ++h) QThreadPool::globalInstance()->start([shared] { help(shared); });
+    for (int h = 0; h < helpers; ++h) pool.start([shared] { help(shared); });
     for (std::size_t s; (s = shared->next.fetch_add(1)) < shared->shares.size();) {
         for (std::size_t i = shared->shares[s].from; i < shared->shares[s].to; ++i) shared->heights[i] = onCaller(i);
         shared->finish();

@@ -1,13 +1,14 @@
 #pragma once
 // Many text blocks measured at once. A long reply's blocks are shared out, a
 // few thousand characters at a time, between the caller and up to three
-// threads of Qt's global pool; the pool's threads lay their share out in
+// threads of the app's pool; the pool's threads lay their share out in
 // layouts of their own, in looks copied for them alone, and let them go. Only
 // heights cross threads, so nothing made on another thread is ever painted: a
 // block's kept layout, made when it comes near, lays out line for line the
 // same. A short text stays on the caller.
 
 #include <QString>
+#include <QThreadPool>
 
 #include <cstddef>
 #include <functional>
@@ -29,7 +30,10 @@ struct MeasureJob {
 // Each job's height wrapped at its width, in the order given. Jobs the
 // caller's thread takes go to `onCaller(index)`, which may keep the layout it
 // measures with; the call returns once every job is measured.
-std::vector<int> measureAcross(const std::vector<MeasureJob>& jobs, const std::function<int(std::size_t)>& onCaller);
+// A helper the pool starts late, behind other work, finds the caller has
+// taken every share: the caller never waits for the pool to get round to it.
+std::vector<int> measureAcross(QThreadPool& pool, const std::vector<MeasureJob>& jobs,
+                               const std::function<int(std::size_t)>& onCaller);
 
 // A copy of `look` that shares no data with it, for another thread to use.
 InlineMarkdownLook detachedLook(const InlineMarkdownLook& look);

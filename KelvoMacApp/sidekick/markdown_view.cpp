@@ -38,8 +38,9 @@ struct MarkdownView::Looks {
     int bulletWidth = 0;  // a bullet item's text stands this far in, and kBulletSpacing more
 };
 
-MarkdownView::MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent), theme_(theme), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
+MarkdownView::MarkdownView(const ThemeStore& theme, QThreadPool& pool, std::function<void(const QString&)> open,
+                           QWidget* parent)
+    : QWidget(parent), theme_(theme), pool_(pool), open_(std::move(open)), observer_([this] { rebuild(); }, this) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -185,7 +186,7 @@ void MarkdownView::measureText(int width) const {
     if (jobs.empty()) return;
     // What this thread measures it keeps: the layout it paints with.
     std::vector<int> heights =
-        measureAcross(jobs, [&](std::size_t job) { return layoutOf(indices[job]).height(jobs[job].width); });
+        measureAcross(pool_, jobs, [&](std::size_t job) { return layoutOf(indices[job]).height(jobs[job].width); });
     for (std::size_t job = 0; job < jobs.size(); ++job) items_[indices[job]].height = heights[job];
 }
 

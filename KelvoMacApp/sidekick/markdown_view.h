@@ -18,6 +18,7 @@
 // band every block is a widget. A long reply's blocks are measured across
 // threads; only the blocks that come near are laid out again to be painted.
 
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -36,8 +37,10 @@ namespace kelvo::app {
 
 class MarkdownView : public QWidget, public Banded {
 public:
-    // `open` gets a link's address when the person clicks it.
-    MarkdownView(const ThemeStore& theme, std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    // `open` gets a link's address when the person clicks it; a long
+    // reply's blocks are measured with help from `pool` (the app's).
+    MarkdownView(const ThemeStore& theme, QThreadPool& pool, std::function<void(const QString&)> open,
+                 QWidget* parent = nullptr);
     ~MarkdownView() override;
     // Draws `text`; the same text again changes nothing.
     void setText(const QString& text);
@@ -83,6 +86,7 @@ private:
     QWidget* makeTable(const QList<QStringList>& rows, const Looks& looks);
 
     const ThemeStore& theme_;
+    QThreadPool& pool_;
     std::function<void(const QString&)> open_;
     Observer observer_;
     QString text_;

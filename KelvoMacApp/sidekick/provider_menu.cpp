@@ -8,7 +8,6 @@
 namespace kelvo::app {
 
 std::string_view providerSuffix(SidekickProvider provider, const std::optional<std::string>& problem) {
-    if (provider == SidekickProvider::tamri) return " · coming";
     if (problem) return " · set up";
     return provider.tested() ? "" : " · experimental";
 }
@@ -81,6 +80,8 @@ void ProviderMenu::rebuild() {
     Sidekick& sidekick = context_.model.sidekick();
     SidekickProvider chosen = selected(sidekick);
     for (SidekickProvider::Kind kind : SidekickProvider::allKinds()) {
+        // Our own model is not here yet: a menu offers only what can be picked.
+        if (kind == SidekickProvider::Kind::ours) continue;
         if (!items->isEmpty()) items->addSeparator();
         // A section's header as a disabled item: Fusion draws a titled
         // section as a bare line, and screen readers read an item.
@@ -94,7 +95,7 @@ void ProviderMenu::rebuild() {
                                              [&sidekick, provider] { sidekick.setProvider(provider); });
             item->setCheckable(true);
             item->setChecked(provider == chosen);
-            item->setEnabled(provider != SidekickProvider::tamri && !missing);
+            item->setEnabled(!missing);
         }
     }
     SidekickProvider::Kind kind = chosen.kind();

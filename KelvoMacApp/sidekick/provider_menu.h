@@ -4,10 +4,11 @@
 // "lock.shield" for the providers that keep everything on this computer and
 // "cloud" for the rest; its tooltip is that provider's privacy sentence. The
 // full form names the provider and the chat's model, the compact form a
-// short fixed name. Each time the menu opens it lists the five groups with
-// their headers and every provider with its readiness asked anew (" · set
-// up", " · experimental", " · coming"), the one in use checked, Tamri AI
-// never choosable, and "Model and keys…" for providers that have settings.
+// short fixed name. Each time the menu opens it lists the four groups that
+// can answer with their headers and every provider with its readiness asked
+// anew (" · set up", " · experimental"), the one in use checked, and "Model
+// and keys…" for providers that have settings. Tamri AI, still to come, is
+// not offered.
 
 #include <optional>
 #include <string>

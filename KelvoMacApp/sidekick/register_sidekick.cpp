@@ -21,10 +21,9 @@ void registerSidekickViews(Registry& registry) {
     });
 }
 
-void registerSidekickSettings(Registry& registry, platform::Defaults& defaults, SidekickKeys& keys) {
-    registry.registerSettingsTab("Sidekick", [&defaults, &keys](AppContext& context, QWidget* parent) {
-        return new SidekickSettings(context, defaults, &keys, parent);
-    });
+void registerSidekickSettings(Registry& registry) {
+    registry.registerSettingsTab("Sidekick",
+                                 [](AppContext& context, QWidget* parent) { return new SidekickSettings(context, parent); });
 }
 
 }  // namespace kelvo::app

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
@@ -77,17 +78,18 @@ QWidget* SidekickChatView::makeHeader() {
     if (look_.titleHeader) {
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
-        title_ = new ThemedLabel(context_.theme, FontRole::title2, Token::textPrimary, {}, header);
-        privacy_ = new ThemedLabel(context_.theme, FontRole::caption, Token::textTertiary, {}, header);
+        // A long title or privacy sentence is cut, never pushing the provider and the buttons out.
+        title_ = new ElidedLabel(context_.theme, FontRole::title2, Token::textPrimary, {}, header, Qt::ElideRight);
+        privacy_ = new ElidedLabel(context_.theme, FontRole::caption, Token::textTertiary, {}, header, Qt::ElideRight);
         lines->addWidget(title_);
         lines->addWidget(privacy_);
-        row->addLayout(lines);
+        row->addLayout(lines, 1);
     } else {
         auto* sparkles = new SymbolView(context_.theme, "sparkles", 12, Token::ai, header);
         row->addWidget(sparkles);
         row->addWidget(new ThreadMenu(context_, header));
+        row->addStretch(1);
     }
-    row->addStretch(1);
     row->addWidget(new ProviderMenu(context_, look_.compactProvider ? ProviderMenu::Form::compact
                                                                     : ProviderMenu::Form::full, header));
     auto* buttons = new QHBoxLayout;
@@ -163,8 +165,8 @@ void SidekickChatView::refresh() {
         Sidekick& sidekick = context_.model.sidekick();
         const SidekickThread* current = sidekick.current();
         SidekickProvider provider = providerInUse(sidekick);
-        if (title_) title_->setText(current ? verbatim(current->title) : shown("Sidekick"));
-        if (privacy_) privacy_->setText(shown(provider.privacy()));
+        if (title_) title_->setFullText(current ? verbatim(current->title) : shown("Sidekick"));
+        if (privacy_) privacy_->setFullText(shown(provider.privacy()));
 
         bool working = sidekick.working();
         send_->setVisible(!working);

@@ -14,11 +14,10 @@
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/sidekick/chat_view_style.h"
 
-class QLabel;
-
 namespace kelvo::app {
 
 class ComposerField;
+class ElidedLabel;
 class IconButton;
 class StyledButton;
 class SidekickTranscript;
@@ -36,6 +35,9 @@ public:
     StyledButton* sendButton() const { return send_; }
     StyledButton* stopButton() const { return stop_; }
     SidekickTranscript* transcript() const { return transcript_; }
+    // The page's header lines, each cut with "…" when short of room; null in the other styles.
+    ElidedLabel* title() const { return title_; }
+    ElidedLabel* privacy() const { return privacy_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,8 +63,8 @@ private:
     StyledButton* send_ = nullptr;
     StyledButton* stop_ = nullptr;
     SidekickTranscript* transcript_ = nullptr;
-    QLabel* title_ = nullptr;    // page only
-    QLabel* privacy_ = nullptr;  // page only
+    ElidedLabel* title_ = nullptr;    // page only
+    ElidedLabel* privacy_ = nullptr;  // page only
     // The prefill held when the view came: never taken.
     std::optional<std::string> initialPrefill_;
 };

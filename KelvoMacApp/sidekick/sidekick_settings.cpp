@@ -13,8 +13,6 @@
 #include "KelvoMCP/open_ai_chat.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
-#include "KelvoMacApp/model/sidekick/provider_settings.h"
-#include "KelvoMacApp/model/sidekick/sidekick_keys.h"
 #include "KelvoMacApp/settings/setting_rows.h"
 #include "KelvoMacApp/shell/components/group_section.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -48,24 +46,17 @@ QFuture<std::expected<std::vector<std::string>, mcp::OpenAIChat::Failure>> listM
     return offMain(pool, [client = std::move(client)] { return client.models(); });
 }
 
-QFuture<std::optional<std::string>> readCustomKey(QThreadPool& pool, SidekickKeys* keys) {
-    return offMain(pool, [keys] { return keys->get(SidekickProvider::custom); });
-}
 }  // namespace
 
-SidekickSettings::SidekickSettings(AppContext& context, platform::Defaults& defaults, SidekickKeys* keys, QWidget* parent)
-    : SettingsForm(context.theme, parent),
-      context_(context),
-      defaults_(defaults),
-      keys_(keys),
-      observer_([this] { refreshDefault(); }, this) {
+SidekickSettings::SidekickSettings(AppContext& context, QWidget* parent)
+    : SettingsForm(context.theme, parent), context_(context), observer_([this] { refreshFromStore(); }, this) {
     addDefaultSection();
     addLocalSection();
     addProgramsSection();
     addKeySection();
     addTamriSection();
     column()->addStretch(1);
-    refreshDefault();
+    refreshFromStore();
 }
 
 QHBoxLayout* SidekickSettings::labelledRow(QWidget* section, QLayout* column, const QString& label) {
@@ -102,11 +93,22 @@ void SidekickSettings::addDefaultSection() {
     column()->addWidget(section);
 }
 
-void SidekickSettings::refreshDefault() {
+void SidekickSettings::refreshFromStore() {
     observer_.track([this] {
-        SidekickProvider provider = context_.model.sidekick().defaultProvider();
+        const Sidekick& sidekick = context_.model.sidekick();
+        SidekickProvider provider = sidekick.defaultProvider();
         defaultPicker_->setCurrentIndex(defaultPicker_->findData(int(provider)));
         defaultPrivacy_->setText(shown(provider.privacy()));
+        // Unknown until the keyring was first asked, off the GUI thread.
+        const std::optional<platform::SecretBackend>& backend = sidekick.keyBackend();
+        // Without a keyring the store keeps the key in memory: say so rather than claim storage.
+        keyCaption_->setText(!backend ? QString()
+                             : *backend == platform::SecretBackend::secretService
+                                 ? shown("The key is stored in your Keychain.")
+                                 : shown("No keyring is running: the key is kept until Kelvo quits."));
+        const std::optional<std::string>& problem = sidekick.keyProblem();
+        keyProblem_->setText(problem ? shown(*problem) : QString());
+        keyProblem_->setVisible(problem.has_value());
     });
 }
 
@@ -122,7 +124,7 @@ void SidekickSettings::addLocalSection() {
         local.picker->setAccessibleName(shown(provider.title()));
         connect(local.picker, &QComboBox::activated, this, [this, provider](int index) {
             QComboBox* picker = local_.at(provider).picker;
-            provider_settings::saveModel(defaults_, picker->itemData(index).toString().toStdString(), provider);
+            context_.model.sidekick().saveModel(picker->itemData(index).toString().toStdString(), provider);
         });
         row->addWidget(local.picker, 0, Qt::AlignVCenter);
         local.refresh = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Refresh"), row->parentWidget());
@@ -153,7 +155,7 @@ void SidekickSettings::showModels(SidekickProvider provider, std::vector<std::st
 void SidekickSettings::selectSavedModel(SidekickProvider provider) {
     QComboBox* picker = local_.at(provider).picker;
     // A saved name the server no longer lists selects nothing; it stays stored.
-    picker->setCurrentIndex(picker->findData(text(provider_settings::savedModel(defaults_, provider))));
+    picker->setCurrentIndex(picker->findData(text(context_.model.sidekick().savedModel(provider))));
 }
 
 void SidekickSettings::addProgramsSection() {
@@ -179,10 +181,11 @@ void SidekickSettings::addProgramsSection() {
 }
 
 QLineEdit* SidekickSettings::modelEditor(SidekickProvider provider, QWidget* parent) {
-    auto* field = new QLineEdit(text(provider_settings::savedModel(defaults_, provider)), parent);
+    auto* field = new QLineEdit(text(context_.model.sidekick().savedModel(provider)), parent);
     // Every keystroke is stored.
-    connect(field, &QLineEdit::textEdited, this,
-            [this, provider](const QString& typed) { provider_settings::saveModel(defaults_, typed.toStdString(), provider); });
+    connect(field, &QLineEdit::textEdited, this, [this, provider](const QString& typed) {
+        context_.model.sidekick().saveModel(typed.toStdString(), provider);
+    });
     return field;
 }
 
@@ -197,11 +200,11 @@ void SidekickSettings::addKeySection() {
     auto* section = new GroupSection(context_.theme, shown("API key (OpenRouter, OpenAI, Groq and others)"), std::nullopt,
                                      widget());
     QHBoxLayout* row = labelledRow(section, section->content(), shown("Address"));
-    address_ = new QLineEdit(text(provider_settings::baseURL(defaults_, custom)), row->parentWidget());
+    address_ = new QLineEdit(text(context_.model.sidekick().baseURL(custom)), row->parentWidget());
     address_->setAccessibleName(shown("Address"));
     // Stored as typed, every intermediate text included; empty stays empty.
     connect(address_, &QLineEdit::textEdited, this,
-            [this, custom](const QString& typed) { provider_settings::saveBaseURL(defaults_, typed.toStdString(), custom); });
+            [this](const QString& typed) { context_.model.sidekick().saveBaseURL(typed.toStdString()); });
     row->addWidget(address_, 2);
 
     row = labelledRow(section, section->content(), shown("Model"));
@@ -220,17 +223,16 @@ void SidekickSettings::addKeySection() {
     auto* saveRow = new QWidget(section);
     auto* line = new QHBoxLayout(saveRow);
     line->setContentsMargins(0, 0, 12, 8);
-    // Without a keyring the core keeps the key in memory: say so rather than claim storage.
-    const bool keyring = keys_ && keys_->backend() == platform::SecretBackend::secretService;
-    keyCaption_ = settingsCaption(context_.theme,
-                                  shown(keyring ? "The key is stored in your Keychain."
-                                                : "No keyring is running: the key is kept until Kelvo quits."),
-                                  saveRow);
+    keyCaption_ = settingsCaption(context_.theme, {}, saveRow);
     line->addWidget(keyCaption_, 1);
     saveKey_ = new StyledButton(context_.theme, StyledButton::Style::secondary, shown("Save key"), saveRow);
     connect(saveKey_, &QAbstractButton::clicked, this, [this] { saveKey(); });
     line->addWidget(saveKey_, 0, Qt::AlignVCenter);
     section->content()->addWidget(saveRow);
+    keyProblem_ = settingsCaption(context_.theme, {}, section, Token::danger);
+    keyProblem_->setContentsMargins(12, 0, 12, 8);
+    keyProblem_->hide();
+    section->content()->addWidget(keyProblem_);
     column()->addWidget(section);
 }
 
@@ -246,9 +248,9 @@ void SidekickSettings::addTamriSection() {
 }
 
 void SidekickSettings::saveKey() {
-    if (!keys_) return;
-    // Failures are silent: the field keeps its text and the old key stays.
-    (void)keys_->set(key_->text().toStdString(), SidekickProvider::custom);
+    // Saved on the pool; a failure keeps the field's text and the old key, and
+    // the store keeps why, shown under the field.
+    context_.model.sidekick().saveKey(key_->text().toStdString());
 }
 
 void SidekickSettings::refresh(SidekickProvider provider) { refreshTask(QPointer<SidekickSettings>(this), provider); }
@@ -271,7 +273,7 @@ QCoro::Task<> SidekickSettings::refreshLocalServers(QPointer<SidekickSettings> s
 
 QCoro::Task<> SidekickSettings::refreshTask(QPointer<SidekickSettings> self, SidekickProvider provider) {
     if (!self) co_return;
-    const std::optional<std::string> address = provider_settings::baseURL(self->defaults_, provider);
+    const std::optional<std::string> address = self->context_.model.sidekick().baseURL(provider);
     if (!address || !usableAddress(*address)) co_return;  // the list stays as it is
     auto listed = co_await listModels(self->context_.model.pool(), *address);
     if (!self) co_return;
@@ -280,9 +282,7 @@ QCoro::Task<> SidekickSettings::refreshTask(QPointer<SidekickSettings> self, Sid
 }
 
 QCoro::Task<> SidekickSettings::readKey(QPointer<SidekickSettings> self) {
-    SidekickKeys* keys = self->keys_;
-    if (!keys) co_return;
-    std::optional<std::string> key = co_await readCustomKey(self->context_.model.pool(), keys);
+    std::optional<std::string> key = co_await self->context_.model.sidekick().readKey();
     if (!self || self->keyTyped_) co_return;
     self->key_->setText(verbatim(key.value_or("")));
 }

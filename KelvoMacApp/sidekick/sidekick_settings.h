@@ -1,11 +1,12 @@
 #pragma once
 // The "Sidekick" settings tab: the provider new chats use, the model each
 // provider uses, the address, model and key of the API provider, and which
-// agent programs are installed. Every change is stored at once. Each time it
-// comes on screen it asks Ollama, then LM Studio, for their models on the
-// model's pool; an answer that arrives after the pane is gone is dropped, and
-// the last answer to arrive sets a picker's list. The key is read then too,
-// off the GUI thread (a locked keyring may prompt).
+// agent programs are installed. Every change goes at once to the Sidekick
+// store's verbs, which write it (the key on the model's pool); a key that
+// could not be saved says why under the field. Each time it comes on screen
+// it asks Ollama, then LM Studio, for their models on the model's pool; an
+// answer that arrives after the pane is gone is dropped, and the last answer
+// to arrive sets a picker's list. The key is read then too, through the store.
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>
@@ -18,7 +19,6 @@
 #include "KelvoMacApp/model/sidekick/sidekick_provider.h"
 #include "KelvoMacApp/settings/settings_form.h"
 #include "KelvoMacApp/shell/app_context.h"
-#include "platform/desktop/defaults.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -27,15 +27,12 @@ class QLineEdit;
 namespace kelvo::app {
 
 class ProgramStatus;
-class SidekickKeys;
 class StyledButton;
 class ThemedLabel;
 
 class SidekickSettings : public SettingsForm {
 public:
-    // `defaults` holds each provider's model and address, `keys` the API
-    // provider's key (none: no key can be stored); both outlive the pane.
-    SidekickSettings(AppContext& context, platform::Defaults& defaults, SidekickKeys* keys, QWidget* parent = nullptr);
+    explicit SidekickSettings(AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* defaultPicker() const { return defaultPicker_; }
     ThemedLabel* defaultPrivacy() const { return defaultPrivacy_; }
@@ -50,10 +47,13 @@ public:
     QLineEdit* keyField() const { return key_; }
     StyledButton* saveKeyButton() const { return saveKey_; }
     ThemedLabel* keyCaption() const { return keyCaption_; }
+    // Why the last save of the key failed; hidden when it did not.
+    ThemedLabel* keyProblem() const { return keyProblem_; }
 
     // Asks the provider's server for its models and shows them when it answers.
     void refresh(SidekickProvider provider);
-    // Stores the key field's text unchanged; an empty field removes the key.
+    // Has the store save the key field's text unchanged; an empty field
+    // removes the key.
     void saveKey();
 
 protected:
@@ -80,15 +80,14 @@ private:
     QLineEdit* modelEditor(SidekickProvider provider, QWidget* parent);
     void showModels(SidekickProvider provider, std::vector<std::string> models);
     void selectSavedModel(SidekickProvider provider);
-    void refreshDefault();
+    // The default provider, where keys are held and a failed key save.
+    void refreshFromStore();
 
     static QCoro::Task<> refreshLocalServers(QPointer<SidekickSettings> self);
     static QCoro::Task<> refreshTask(QPointer<SidekickSettings> self, SidekickProvider provider);
     static QCoro::Task<> readKey(QPointer<SidekickSettings> self);
 
     AppContext& context_;
-    platform::Defaults& defaults_;
-    SidekickKeys* keys_;
     QComboBox* defaultPicker_ = nullptr;
     ThemedLabel* defaultPrivacy_ = nullptr;
     std::map<SidekickProvider::Value, LocalRow> local_;
@@ -100,6 +99,7 @@ private:
     bool keyTyped_ = false;
     StyledButton* saveKey_ = nullptr;
     ThemedLabel* keyCaption_ = nullptr;
+    ThemedLabel* keyProblem_ = nullptr;
     Observer observer_;
 };
 

@@ -207,7 +207,7 @@ QWidget* SidekickTranscript::makeRow(const Row& message, QWidget* holder) {
         }
         case Role::assistant: {
             auto* view = new MarkdownView(
-                context_.theme, [this](const QString& address) { context_.workspace.openAddress(address.toStdString()); },
+                context_.theme, context_.model.pool(), [this](const QString& address) { context_.workspace.openAddress(address.toStdString()); },
                 holder);
             view->setAccessibleDescription(shown("Sidekick"));
             // Its blocks are made as the view reaches them (see LazyColumn::reach).

@@ -51,9 +51,23 @@ void ThreadListView::followWorking() {
 
 QMenu* ThreadListView::makeMenu(int row, QWidget* parent) {
     auto* menu = new QMenu(parent);
-    menu->addAction(shown("Delete chat"), this,
-                    [this, id = rows_.row(row).id] { context_.model.sidekick().deleteThread(id); });
+    menu->addAction(shown("Delete chat"), this, [this, row] { askToDelete(row); });
     return menu;
+}
+
+void ThreadListView::askToDelete(int row) {
+    if (row < 0 || row >= rows_.rowCount()) return;
+    const ThreadRow& chat = rows_.row(row);
+    // Nothing brings a deleted chat back: asked first, and Return or Escape keeps it.
+    platform::AlertQuestion question{.message = "Delete the chat “" + chat.title + "”?",
+                                     .informativeText = "Its messages are removed and can't be brought back.",
+                                     .buttons = {"Delete", "Cancel"},
+                                     .defaultButton = 1,
+                                     .cancelButton = 1};
+    Sidekick& sidekick = context_.model.sidekick();
+    context_.alerts.ask(question, [&sidekick, id = chat.id](std::optional<std::size_t> answer) {
+        if (answer == 0u) sidekick.deleteThread(id);
+    });
 }
 
 void ThreadListView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The chat rows as a list view over `ThreadRows` with `ThreadRowDelegate`.
 // A click (or Return, or a screen reader's press) makes the row's chat
-// current; the context menu's "Delete chat" deletes it at once, asking
-// nothing. The running chat's spinner turns only while a run goes, and only
+// current; the context menu's "Delete chat" asks first ("Cancel" is the
+// default) and deletes it only on "Delete". The running chat's spinner turns only while a run goes, and only
 // its row is repainted for it. Screen readers see each row as a list item,
 // selected for the current chat and busy while its run goes.
 
@@ -27,6 +27,8 @@ public:
     QMenu* makeMenu(int row, QWidget* parent);
     // Makes the row's chat current.
     void choose(int row);
+    // Asks whether to delete the row's chat, and deletes it on "Delete".
+    void askToDelete(int row);
     // Starts or stops the spinner's turning as the rows say.
     void followWorking();
 

@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <variant>
 
 #include "KelvoMCP/tool_error.h"
@@ -63,14 +66,28 @@ public:
 // A tool's reply, or the sentence of its ToolError.
 using ToolOutcome = std::variant<mcp::JSON, std::string>;
 
-// Runs a tool's task on `model`'s thread to its reply or its failure.
+// Runs a tool's task on `model`'s thread to its reply or its failure, called
+// through the gate from a thread of its own as the server's threads call it,
+// while this thread turns the loop the task runs on.
 inline ToolOutcome runTool(AppModel& model, ModelTask task) {
     ModelThreadGate gate(model);
-    try {
-        return gate.call(std::move(task));
-    } catch (const mcp::ToolError& error) {
-        return error.message;
-    }
+    std::optional<ToolOutcome> outcome;
+    std::exception_ptr failure;
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        try {
+            outcome = gate.call(std::move(task));
+        } catch (const mcp::ToolError& error) {
+            outcome = error.message;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    if (!waitUntil([&] { return done.load(); }, 60'000)) gate.close();
+    caller.join();
+    if (failure) std::rethrow_exception(failure);
+    return *outcome;
 }
 
 struct AgentFixture : ModelFixture {

@@ -2,6 +2,7 @@
 // its calls pass, and its life with the agents setting and the assistant.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -11,6 +12,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "KelvoMCP/mcp_discovery.h"
@@ -185,10 +187,11 @@ TEST(ModelThreadGate, ACallFromAnotherThreadRunsOnTheModelsThread) {
     AgentFixture f;
     ModelThreadGate gate(*f.model);
     std::atomic<bool> done{false};
-    JSON got;
+    JSON got, scanned;
     std::string refused;
     std::thread caller([&] {
         got = gate.call([&]() -> QCoro::Task<JSON> { return f.model->agents().tools().toolStatus("Claude"); });
+        scanned = gate.call([&] { return f.model->agents().tools().toolScanJunk(JSON::pairs({}), "Claude"); });
         try {
             gate.call([&] { return f.model->agents().tools().toolListItems(JSON::pairs({}), "Claude"); });
         } catch (const mcp::ToolError& error) {
@@ -199,6 +202,7 @@ TEST(ModelThreadGate, ACallFromAnotherThreadRunsOnTheModelsThread) {
     ASSERT_TRUE(waitUntil([&] { return done.load(); }));
     caller.join();
     EXPECT_EQ(*got["junk_scan"]->string(), "done");
+    EXPECT_EQ(scanned["categories"]->array()->size(), 3u);
     EXPECT_EQ(refused, "category_id is required");
     EXPECT_EQ(f.agentEngine->mainThreadCalls.load(), 0);
 }
@@ -225,11 +229,17 @@ TEST(ModelThreadGate, ClosingAnswersAWaitingCallAndEveryLaterOne) {
     EXPECT_THROW(gate.call([&] { return f.model->agents().tools().toolStatus("Claude"); }), mcp::ToolError);
 }
 
-TEST(ModelThreadGate, ACallOnTheModelsOwnThreadDoesNotWaitOnItself) {
+TEST(ModelThreadGate, ACallOnTheModelsOwnThreadIsRefusedAtOnceAndRunsNothing) {
     AgentFixture f;
     ModelThreadGate gate(*f.model);
-    JSON got = gate.call([&] { return f.model->agents().tools().toolScanJunk(JSON::pairs({}), "Claude"); });
-    EXPECT_EQ(got["categories"]->array()->size(), 3u);
+    bool ran = false;
+    EXPECT_THROW(gate.call([&] {
+        ran = true;
+        return f.model->agents().tools().toolScanJunk(JSON::pairs({}), "Claude");
+    }),
+                 std::logic_error);
+    QCoreApplication::processEvents();  // a task posted by mistake would run here
+    EXPECT_FALSE(ran);
 }
 
 struct ServerFixture : AgentFixture {

@@ -221,21 +221,24 @@ TEST(PhotosDelete, OutcomesOfTheLibrarysAnswer) {
         std::optional<platform::PhotoPlatformError> error;
         bool deleted;
         std::optional<std::string> message;
+        StoreOutcome::Ending ending;
     };
     for (const Case& c :
-         {Case{"moved", platform::PhotoChangeEnd::done, std::nullopt, true, std::nullopt},
-          Case{"declined", platform::PhotoChangeEnd::declined, std::nullopt, false, std::nullopt},
+         {Case{"moved", platform::PhotoChangeEnd::done, std::nullopt, true, std::nullopt, StoreOutcome::Ending::done},
+          Case{"declined", platform::PhotoChangeEnd::declined, std::nullopt, false, std::nullopt,
+               StoreOutcome::Ending::declined},
           Case{"failed", platform::PhotoChangeEnd::failed,
                platform::PhotoPlatformError{platform::kPhotosErrorDomain, 3300, "The disk is full."}, false,
-               "The photo library couldn't delete them: The disk is full."}}) {
+               "The photo library couldn't delete them: The disk is full.", StoreOutcome::Ending::failed}}) {
         TwinLibrary f;
         f.library.completionEnd = c.end;
         f.library.completionError = c.error;
         auto model = f.scanned();
         auto& photos = model->photos();
         photos.propose({"d2", "x"}, kit::SmartCategory::duplicates, {.client = "agent", .reason = std::nullopt});
-        QCoro::Task<> deleting = photos.deleteSelection();
+        QCoro::Task<StoreOutcome> deleting = photos.deleteSelection();
         ASSERT_TRUE(waitUntil([&] { return deleting.isReady(); }, 20000)) << c.name;
+        EXPECT_EQ(QCoro::waitFor(deleting).ending, c.ending) << c.name;
         EXPECT_EQ(f.library.callCount("performChanges"), 1) << c.name;
         const auto receipts = f.store->receipts().get();
         if (c.deleted) {
@@ -279,8 +282,9 @@ TEST(PhotosDelete, ReceiptsCoverOnlyWhatTheLibraryStillHeld) {
     // Nothing held: no question, no receipt, the last summary stays.
     std::erase_if(f.library.library, [](const auto& asset) { return asset.localIdentifier == "d1"; });
     photos.toggle("d1");
-    QCoro::Task<> deleting = photos.deleteSelection();
+    QCoro::Task<StoreOutcome> deleting = photos.deleteSelection();
     ASSERT_TRUE(waitUntil([&] { return deleting.isReady(); }, 20000));
+    EXPECT_EQ(QCoro::waitFor(deleting), StoreOutcome::went({})) << "nothing moved now";
     EXPECT_TRUE(photos.selection().empty());
     EXPECT_EQ(f.library.callCount("performChanges"), 1);
     EXPECT_EQ(f.store->receipts().get()->size(), 1u);
@@ -293,9 +297,13 @@ TEST(PhotosDelete, OverlappingDeletionsTakeTurnsAndCountNothingTwice) {
     auto model = f.scanned();
     auto& photos = model->photos();
     photos.toggle("x");
-    QCoro::Task<> first = photos.deleteSelection();
-    QCoro::Task<> second = photos.deleteSelection();
+    const PhotosModel::Selection marked = photos.selection();
+    QCoro::Task<StoreOutcome> first = photos.deleteSelection();
+    QCoro::Task<StoreOutcome> second = photos.deleteSelection();
     ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }, 20000));
+    const StoreOutcome deleted = QCoro::waitFor(first);
+    EXPECT_EQ(PhotosModel::Selection(deleted.moved.begin(), deleted.moved.end()), marked) << "what was marked moved";
+    EXPECT_EQ(QCoro::waitFor(second), StoreOutcome::unchanged()) << "the first left nothing selected";
     EXPECT_TRUE(photos.lastDeleted().has_value());
     EXPECT_EQ(f.library.callCount("performChanges"), 1);
     EXPECT_EQ(f.store->receipts().get()->size(), 1u);

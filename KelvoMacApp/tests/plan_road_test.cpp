@@ -41,20 +41,32 @@ struct PlanFixture : testing::ModelFixture {
     }
 
     void reviewAndWait() {
-        model->runner().review();
+        QCoro::Task<StoreOutcome> reviewing = model->runner().review();
         ASSERT_TRUE(waitUntil([&] { return model->runner().reviewingPlan().has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return reviewing.isReady(); }));
+        reviewed = QCoro::waitFor(reviewing);
     }
     void executeAndWait(client::CleanupPlan plan) {
-        model->runner().execute(std::move(plan));
-        ASSERT_TRUE(waitUntil([&] { return !model->runner().planWorking(); }));
+        QCoro::Task<StoreOutcome> running = model->runner().execute(std::move(plan));
+        ASSERT_TRUE(waitUntil([&] { return running.isReady(); }));
+        EXPECT_FALSE(model->runner().planWorking());
+        ran = QCoro::waitFor(running);
         testing::drainEvents();
     }
+    // What the last review and run said they did.
+    StoreOutcome reviewed;
+    StoreOutcome ran;
 };
+
+StoreOutcome outcomeOf(QCoro::Task<StoreOutcome>& task) {
+    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }));
+    return QCoro::waitFor(task);
+}
 
 TEST(PlanReview, MakesAPlanOfTheSelectionAndOpensIt) {
     PlanFixture f;
-    f.model->runner().review();
-    ASSERT_TRUE(waitUntil([&] { return f.model->runner().reviewingPlan().has_value(); }));
+    f.reviewAndWait();
+    EXPECT_EQ(f.reviewed, StoreOutcome::went({"/h/c/a", "/h/c/b", "/h/l/a"}));
     EXPECT_FALSE(f.model->runner().planWorking());
     const auto& plan = *f.model->runner().reviewingPlan();
     EXPECT_EQ(plan.source, "app");
@@ -70,14 +82,16 @@ TEST(PlanReview, AnAllRefusedPlanStillOpensAndTheSelectionStays) {
     f.reviewAndWait();
     EXPECT_TRUE(f.model->runner().reviewingPlan()->items.empty());
     EXPECT_EQ(f.model->runner().reviewingPlan()->rejected.size(), 3u);
+    EXPECT_FALSE(f.reviewed.movedAny());
+    EXPECT_EQ(f.reviewed.refused, f.model->runner().reviewingPlan()->rejected) << "each with its reason";
     EXPECT_EQ(f.model->basket().selection(), before);
 }
 
 TEST(PlanReview, AnEmptySelectionAsksNothing) {
     PlanFixture f;
     f.model->basket().clear();
-    f.model->runner().review();
-    testing::drainEvents();
+    QCoro::Task<StoreOutcome> reviewing = f.model->runner().review();
+    EXPECT_EQ(outcomeOf(reviewing), StoreOutcome::unchanged());
     EXPECT_EQ(f.planning->plans, 0);
     EXPECT_FALSE(f.model->runner().planWorking());
     EXPECT_FALSE(f.model->runner().reviewingPlan());
@@ -88,9 +102,13 @@ TEST(PlanRoad, WithoutAnEngineNothingChanges) {
     f.engineFails = true;
     auto model = f.make();
     model->basket().toggle(mapNode(1, 0, "/h/x", 1), false);
-    model->runner().review();
-    model->runner().execute(client::CleanupPlan{"p", 0, 0, "app", {}, {}});
-    model->runner().restore(client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 0});
+    const StoreOutcome noEngine = StoreOutcome::failed(std::string(kNoEngineText));
+    QCoro::Task<StoreOutcome> calls[] = {
+        model->runner().review(),
+        model->runner().execute(client::CleanupPlan{"p", 0, 0, "app", {}, {}}),
+        model->runner().restore(client::HistoryBatch{"b", 0, "app", 0, {}, {}, {}, 0}),
+    };
+    for (auto& call : calls) EXPECT_EQ(outcomeOf(call), noEngine);
     testing::drainEvents();
     EXPECT_FALSE(model->runner().planWorking());
     EXPECT_FALSE(model->runner().reviewingPlan());
@@ -114,6 +132,7 @@ TEST(PlanExecute, PrunesWhatMovedAndUnplansWhatWasSkipped) {
     f.executeAndWait(*f.model->runner().reviewingPlan());
 
     EXPECT_FALSE(f.model->runner().reviewingPlan());
+    EXPECT_EQ(f.ran, StoreOutcome::went({"/h/c/a", "/h/l/a"}, {{"/h/c/b", "It's in use"}}));
     EXPECT_EQ(f.model->runner().lastReport()->batchId, "batch-1");
     EXPECT_TRUE(f.model->basket().selection().empty()) << "a skipped item leaves the plan";
     EXPECT_EQ(f.model->runner().lastRefused(), (std::vector<client::PathIssue>{{"/h/c/b", "It's in use"}}));
@@ -144,6 +163,7 @@ TEST(PlanExecute, APartialRunReportsTheRefusedAndKeepsOnlyWhatIsStillPlanned) {
     f.executeAndWait(*f.model->runner().reviewingPlan());
 
     ASSERT_TRUE(f.model->runner().lastReport());
+    EXPECT_EQ(f.ran, StoreOutcome::went({"/h/l/a"}, {{"/h/c/a", "It's outside your home folder"}, {"/h/c/b", "It's in use"}}));
     EXPECT_EQ(f.model->runner().lastReport()->moved, 1u);
     EXPECT_EQ(f.model->runner().lastRefused(),
               (std::vector<client::PathIssue>{{"/h/c/a", "It's outside your home folder"}, {"/h/c/b", "It's in use"}}));
@@ -239,6 +259,7 @@ TEST(PlanExecute, AFailedRunClosesTheSheetAndLeavesEverything) {
 
     EXPECT_EQ(f.model->errorMessage(),
               R"x(Failed(message: "no plan with that id (it may have expired or already run)"))x");
+    EXPECT_EQ(f.ran, StoreOutcome::failed(*f.model->errorMessage()));
     EXPECT_EQ(f.model->runner().agentPlanStatus().at("agent-plan").kind, AgentPlanStatus::Kind::failed);
     EXPECT_EQ(f.model->runner().lastReport()->batchId, "old");
     EXPECT_EQ(f.model->basket().selection(), selection);
@@ -304,23 +325,25 @@ TEST(PlanRestore, ReportsTheFirstItemLeftInTheTrash) {
         const char* name;
         client::EngineResult<client::RestoreResult> outcome;
         std::optional<std::string> message;
+        StoreOutcome answered;
     };
     std::string home = std::getenv("HOME");
+    const client::PathIssue left{home + "/Library/Caches/x", "It's no longer in the Trash"};
     Case cases[] = {
-        {"all back", client::RestoreResult{{"/a", "/b"}, {}}, std::nullopt},
-        {"one left",
-         client::RestoreResult{{"/a", "/b", "/c"}, {{home + "/Library/Caches/x", "It's no longer in the Trash"}}},
-         "Put back 3 of 4. ~/Library/Caches/x: It's no longer in the Trash"},
+        {"all back", client::RestoreResult{{"/a", "/b"}, {}}, std::nullopt, StoreOutcome::went({"/a", "/b"})},
+        {"one left", client::RestoreResult{{"/a", "/b", "/c"}, {left}},
+         "Put back 3 of 4. ~/Library/Caches/x: It's no longer in the Trash", StoreOutcome::went({"/a", "/b", "/c"}, {left})},
         {"unknown batch", std::unexpected(client::CallError{client::KelvoError::Failed("no such batch")}),
-         R"x(Failed(message: "no such batch"))x"},
+         R"x(Failed(message: "no such batch"))x", StoreOutcome::failed(R"x(Failed(message: "no such batch"))x")},
     };
     for (auto& c : cases) {
         PlanFixture f;
         f.planning->putBack = c.outcome;
         f.planning->batches = {client::HistoryBatch{"b1", 1, "app", 1, {}, {}, {}, 0}};
-        f.model->runner().restore(client::HistoryBatch{"b1", 0, "app", 0, {}, {}, {}, 4});
+        QCoro::Task<StoreOutcome> putting = f.model->runner().restore(client::HistoryBatch{"b1", 0, "app", 0, {}, {}, {}, 4});
         ASSERT_TRUE(waitUntil([&] { return !f.model->runner().history().empty(); })) << c.name;
         EXPECT_EQ(f.model->errorMessage(), c.message) << c.name;
+        EXPECT_EQ(outcomeOf(putting), c.answered) << c.name;
     }
 }
 
@@ -332,7 +355,8 @@ TEST(PlanRestore, ARepeatOfABatchInFlightIsIgnored) {
     f.planning->putBack = client::RestoreResult{{"/a"}, {}};
     client::HistoryBatch batch{"b1", 0, "app", 0, {}, {}, {}, 1};
     f.model->runner().restore(batch);
-    f.model->runner().restore(batch);
+    QCoro::Task<StoreOutcome> repeat = f.model->runner().restore(batch);
+    EXPECT_EQ(outcomeOf(repeat), StoreOutcome::unchanged());
     ASSERT_TRUE(waitUntil([&] { return f.planning->restores == 1; }));
     f.planning->batches = {client::HistoryBatch{"b1", 1, "app", 1, {}, {}, {}, 0}};
     f.planning->release();

@@ -79,13 +79,11 @@ TEST(ProviderSuffix, FollowsReadinessThenTesting) {
         {P::codex, std::nullopt, " · experimental"},
         {P::claude, problem, " · set up"},
         {P::codex, problem, " · set up"},
-        {P::tamri, problem, " · coming"},
-        {P::tamri, std::nullopt, " · coming"},
     };
     for (const Case& c : cases) EXPECT_EQ(providerSuffix(c.provider, c.problem), c.suffix) << c.provider.rawValue();
 }
 
-TEST_F(ProviderMenus, ListsTheFiveGroupsWithEachProvidersReadinessAskedAtEachOpening) {
+TEST_F(ProviderMenus, ListsTheFourGroupsThatCanAnswerWithEachProvidersReadinessAskedAtEachOpening) {
     install("claude");
     install("codex");
     ProviderMenu menu(*context, ProviderMenu::Form::full);
@@ -107,10 +105,8 @@ TEST_F(ProviderMenus, ListsTheFiveGroupsWithEachProvidersReadinessAskedAtEachOpe
         "—",
         "API key (off)",
         "Other (API key) · set up",
-        "—",
-        "Coming (off)",
-        "Tamri AI · coming (off)",
     };
+    EXPECT_FALSE(items(menu).join("\n").contains("Tamri")) << "nothing still to come is offered";
     EXPECT_EQ(items(menu), expected) << "no footer for the on-device model";
 
     // Nothing is kept between openings: a program gone is " · set up" the next time.
@@ -135,6 +131,12 @@ TEST_F(ProviderMenus, WithNoChatTheLabelCheckmarkFooterAndTooltipFollowTheDefaul
         EXPECT_EQ(full.symbol(), providerSymbol(provider)) << name;
         EXPECT_EQ(full.accessibleDescription(), shown(provider.privacy())) << name;
         QStringList checkedItems = items(full).filter("[x] ");
+        if (provider == P::tamri) {
+            // Not offered: a chat still on it checks nothing and has no settings.
+            EXPECT_TRUE(checkedItems.isEmpty()) << name;
+            EXPECT_NE(items(full).back(), "Model and keys…") << name;
+            continue;
+        }
         ASSERT_EQ(checkedItems.size(), 1) << name;
         EXPECT_TRUE(checkedItems.front().startsWith("[x] " + shown(provider.title()))) << name;
         bool footer = provider != P::apple && provider != P::tamri;

@@ -3,13 +3,16 @@
 // together, and a finding's file put into the plan.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
+#include "KelvoMacApp/tests/planning_engine.h"
 #include "KelvoSecurity/tests/fake_environment.h"
 
 namespace kelvo::app {
@@ -189,10 +192,17 @@ TEST(SecurityAddToPlan, KeepsAPlannedEntryDropsARefusedPathAndSizesTheRest) {
     auto& basket = model->basket();
     basket.add({.path = "/h/cache", .bytes = 10, .category = "caches"});
 
-    QCoro::waitFor(model->security().addToPlan("/h/cache", "login_item"));
-    QCoro::waitFor(model->security().addToPlan("/etc/protected.service", "login_item"));
-    QCoro::waitFor(model->security().addToPlan("/h/.config/autostart/a.desktop", "login_item"));
-    QCoro::waitFor(model->security().addToPlan("/h/unreadable", "login_item"));
+    EXPECT_EQ(QCoro::waitFor(model->security().addToPlan("/h/cache", "login_item")), StoreOutcome::unchanged());
+    EXPECT_FALSE(model->errorMessage());
+    EXPECT_EQ(QCoro::waitFor(model->security().addToPlan("/etc/protected.service", "login_item")),
+              StoreOutcome::went({}, {{"/etc/protected.service", "Kelvo never touches system files."}}));
+    EXPECT_EQ(model->errorMessage(),
+              "Kelvo won't add /etc/protected.service to the plan: Kelvo never touches system files.")
+        << "a refusal says why instead of doing nothing";
+    EXPECT_EQ(QCoro::waitFor(model->security().addToPlan("/h/.config/autostart/a.desktop", "login_item")),
+              StoreOutcome::went({"/h/.config/autostart/a.desktop"}));
+    EXPECT_EQ(QCoro::waitFor(model->security().addToPlan("/h/unreadable", "login_item")),
+              StoreOutcome::went({"/h/unreadable"}));
 
     EXPECT_EQ(basket.selection().at("/h/cache"), (client::PlanEntry{"/h/cache", 10, "caches"}));
     EXPECT_FALSE(basket.contains("/etc/protected.service"));
@@ -200,6 +210,51 @@ TEST(SecurityAddToPlan, KeepsAPlannedEntryDropsARefusedPathAndSizesTheRest) {
               (client::PlanEntry{"/h/.config/autostart/a.desktop", 420, "login_item"}));
     EXPECT_EQ(basket.selection().at("/h/unreadable").bytes, 0u) << "an unreadable size is 0";
     EXPECT_EQ(f.engine->mainThreadCalls, 0);
+}
+
+// A login item planned from its finding and moved to the Trash: its finding
+// leaves the report, so nothing offers "Add to plan" for a file that is gone;
+// put back, the check runs again and the finding returns.
+TEST(SecurityFindings, AMovedLoginItemLeavesTheReportAndReturnsWhenPutBack) {
+    testing::ModelFixture f;
+    auto planning = std::make_shared<testing::PlanningEngine>();
+    f.engine = planning;
+    const std::string item = "/h/.config/autostart/helper.desktop";
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    f.securityScan = [item, checks](const security::SecurityEnvironment&, security::FullDiskAccess,
+                                    const std::function<void(security::Area)>&) {
+        ++*checks;
+        security::Finding login{.id = "loginItems.helper", .area = Area::loginItems, .severity = security::Severity::review,
+                                .title = "helper", .detail = "", .facts = {}, .path = item,
+                                .actions = {security::FindingAction::reveal(item), security::FindingAction::trash(item)}};
+        security::Finding other{.id = "settings.firewall", .area = Area::settings, .severity = security::Severity::attention,
+                                .title = "Firewall", .detail = "", .facts = {}, .path = std::nullopt, .actions = {}};
+        return security::SecurityReport{.findings = {other, login}, .checkedAt = kFirst, .skipped = {}};
+    };
+    auto model = f.make();
+    auto& store = model->security();
+    auto offersTrash = [&] {
+        return std::ranges::any_of(store.securityReport()->findings, [&](const security::Finding& finding) {
+            return std::ranges::count(finding.actions, security::FindingAction::trash(item)) > 0;
+        });
+    };
+    QCoro::waitFor(store.runSecurityCheck());
+    ASSERT_TRUE(offersTrash());
+
+    ASSERT_EQ(QCoro::waitFor(store.addToPlan(item, "login_item")), StoreOutcome::went({item}));
+    planning->run = client::TrashReport{"batch-1", 1, 0, {}};
+    planning->batches = {client::HistoryBatch{"batch-1", 5, "app", 0, {{item, "/t/helper.desktop", 0}}, {}, {}, 1}};
+    ASSERT_EQ(QCoro::waitFor(model->runner().review()).moved, std::vector{item});
+    ASSERT_EQ(QCoro::waitFor(model->runner().execute(*model->runner().reviewingPlan())), StoreOutcome::went({item}));
+    EXPECT_FALSE(offersTrash()) << "the moved item's finding is gone";
+    ASSERT_EQ(store.securityReport()->findings.size(), 1u);
+    EXPECT_EQ(store.securityReport()->findings[0].id, "settings.firewall") << "the others stay";
+    EXPECT_EQ(*checks, 1);
+
+    planning->putBack = client::RestoreResult{{item}, {}};
+    ASSERT_EQ(QCoro::waitFor(model->runner().restore(planning->batches[0])), StoreOutcome::went({item}));
+    ASSERT_TRUE(waitUntil([&] { return *checks == 2 && store.securityState().isDone(); }));
+    EXPECT_TRUE(offersTrash()) << "put back, it is found again";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Intent cards in a chat: each action acts on a pending card only.
+// Intent cards: the one state machine the palette and the chat share, then
+// the cards in a chat, where each action acts on a pending card only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,12 @@ using Role = SidekickMessage::Role;
 using Status = IntentRequest::Status;
 using testing::waitUntil;
 
+intent::IntentDecision cachesProposal() {
+    intent::IntentProposal p;
+    p.summary = "Move caches to the Trash";
+    return intent::IntentDecision::confirm(p);
+}
+
 class SidekickCards : public ::testing::Test {
 protected:
     SidekickCards() {
@@ -30,16 +37,78 @@ protected:
         return sidekick().thread(chat)->messages.back().id;
     }
     const Status& status(const kit::UUID& id) { return sidekick().intentCards().at(id).status; }
-    static intent::IntentDecision proposal() {
-        intent::IntentProposal p;
-        p.summary = "Move caches to the Trash";
-        return intent::IntentDecision::confirm(p);
-    }
+    static intent::IntentDecision proposal() { return cachesProposal(); }
 
     testing::ModelFixture f;
     std::unique_ptr<AppModel> model;
     kit::UUID chat = kit::UUID::random();
 };
+
+// The one card state machine: every step acts on a pending card only, and
+// an outcome ends a card once, whatever the host.
+TEST(IntentCardSteps, EachStepActsOnAPendingCardOnlyAndAnOutcomeEndsACardOnce) {
+    ObservationRegistrar registrar;
+    IntentCards cards(registrar, "cards");
+    auto card = [&](const intent::IntentDecision& decision) {
+        kit::UUID id = kit::UUID::random();
+        cards.add(id, decision, intent::Intent{}, "free some space");
+        return id;
+    };
+    auto status = [&](const kit::UUID& id) { return cards.find(id)->status; };
+    intent::Intent reading{};
+    reading.action = intent::IntentAction::clean;
+    const intent::IntentChoice choice("5 GB", reading);
+
+    auto confirmed = card(cachesProposal());
+    ASSERT_TRUE(cards.startConfirm(confirmed).has_value());
+    EXPECT_EQ(status(confirmed), Status::working());
+    EXPECT_FALSE(cards.startConfirm(confirmed).has_value()) << "a second press";
+    EXPECT_FALSE(cards.cancel(confirmed));
+    EXPECT_EQ(cards.change(confirmed), std::nullopt);
+    EXPECT_EQ(cards.choose(confirmed, choice), std::nullopt);
+    EXPECT_EQ(status(confirmed), Status::working());
+
+    struct Case {
+        IntentOutcome outcome;
+        Status ended;
+    } cases[] = {
+        {IntentOutcome::handedOn("Opened the review."), Status::done("Opened the review.")},
+        {IntentOutcome::done("Put back 3 items."), Status::done("Put back 3 items.")},
+        {IntentOutcome::cancelled("Not uninstalled."), Status::stopped("Not uninstalled.")},
+        {IntentOutcome::failed("Finish the review that's open first."),
+         Status::stopped("Finish the review that's open first.")},
+        {IntentOutcome::changed(intent::IntentDecision::nothing("Nothing to clean.")),
+         Status::stopped(IntentCards::kChanged)},
+    };
+    for (const Case& c : cases) {
+        auto id = card(cachesProposal());
+        ASSERT_TRUE(cards.startConfirm(id).has_value());
+        cards.finish(id, c.outcome);
+        EXPECT_EQ(status(id), c.ended);
+        cards.finish(id, IntentOutcome::done("Again."));
+        EXPECT_EQ(status(id), c.ended) << "an ended card keeps how it ended";
+    }
+
+    auto question = card(intent::IntentDecision::clarify("How much?", {choice}));
+    EXPECT_FALSE(cards.startConfirm(question).has_value()) << "only a proposal is confirmed";
+    EXPECT_EQ(status(question), Status::pending());
+    std::optional<intent::Intent> chosen = cards.choose(question, choice);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->action, intent::IntentAction::clean) << "the choice's reading, to decide next";
+    EXPECT_EQ(status(question), Status::answered("5 GB"));
+
+    auto changed = card(cachesProposal());
+    EXPECT_EQ(cards.change(changed), "free some space");
+    EXPECT_EQ(status(changed), Status::cancelled());
+    auto cancelled = card(cachesProposal());
+    EXPECT_TRUE(cards.cancel(cancelled));
+    EXPECT_EQ(cards.startConfirm(cancelled), std::nullopt);
+
+    auto forgotten = card(cachesProposal());
+    cards.remove(forgotten);
+    cards.finish(forgotten, IntentOutcome::done("Late."));
+    EXPECT_EQ(cards.find(forgotten), nullptr) << "an outcome for a card put away lands nowhere";
+}
 
 TEST_F(SidekickCards, ConfirmActsOnceAndAChangedOutcomeHandsTheNewDecisionToTheChat) {
     auto id = card(proposal());

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -90,6 +91,31 @@ TEST_F(SidekickChatViews, EachStyleOffersItsButtonsWithTooltipsAsNamesAndItsHead
     for (auto* label : page->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains("Sidekick"));
     EXPECT_TRUE(texts.contains(shown(sidekick().defaultProvider().privacy())));
+}
+
+// A long chat title and the privacy sentence used to push the provider menu
+// and the buttons out of a narrow page's header.
+TEST_F(SidekickChatViews, ThePagesHeaderCutsItsTitleAndPrivacyLineWithAnEllipsis) {
+    sidekick().send("how much room do the caches of every browser on this computer take now", false);
+    auto page = view(ChatStyle::page, {620, 500});
+    drainEvents();
+    ElidedLabel* title = page->title();
+    ElidedLabel* privacy = page->privacy();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(title->fullText(), verbatim(sidekick().current()->title));
+    EXPECT_TRUE(title->text().endsWith("…")) << title->text().toStdString();
+    EXPECT_TRUE(privacy->text().endsWith("…")) << privacy->text().toStdString();
+    EXPECT_EQ(privacy->accessibleName(), shown(sidekick().current()->provider.privacy())) << "read whole";
+    for (auto* button : testing::descendants<IconButton>(*page))
+        EXPECT_TRUE(page->rect().contains(button->mapTo(page.get(), button->rect().bottomRight())))
+            << button->accessibleName().toStdString();
+
+    page->resize(2000, 500);
+    drainEvents();
+    EXPECT_EQ(title->text(), title->fullText()) << "room enough: the whole title";
+    EXPECT_EQ(privacy->text(), privacy->accessibleName());
+    ASSERT_TRUE(waitUntil([&] { return !sidekick().workingThread(); }));
 }
 
 TEST_F(SidekickChatViews, ButtonsAndEscapeStepTheMode) {

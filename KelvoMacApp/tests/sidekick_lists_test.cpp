@@ -196,13 +196,23 @@ TEST_F(SidekickLists, EqualTitlesAreTwoRowsAndTwoItemsToldApartById) {
     EXPECT_EQ(face->text(QAccessible::Name), "Same & title");
 }
 
-TEST_F(SidekickLists, DeleteChatRemovesTheRowAtOnceWithoutAsking) {
+TEST_F(SidekickLists, DeleteChatAsksFirstKeepsTheChatByDefaultAndRemovesTheRowOnDelete) {
     makeChats(3);
     auto chats = list();
     QMenu* menu = chats->view()->makeMenu(1, chats.get());
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().front()->text(), "Delete chat");
     menu->actions().front()->trigger();
+    ASSERT_TRUE(f.alerts.isAsking());
+    EXPECT_EQ(f.alerts.question.message, "Delete the chat “Chat 2”?");
+    EXPECT_EQ(f.alerts.question.buttons[f.alerts.question.defaultButton], "Cancel") << "Return keeps the chat";
+    EXPECT_EQ(f.alerts.question.cancelButton, f.alerts.question.defaultButton);
+    f.alerts.pressDefault();
+    drainEvents();
+    EXPECT_EQ(rowTitles(*chats), (QStringList{"Chat 3", "Chat 2", "Chat 1"}));
+
+    menu->actions().front()->trigger();
+    ASSERT_TRUE(f.alerts.press("Delete"));
     delete menu;
     drainEvents();
     EXPECT_EQ(rowTitles(*chats), (QStringList{"Chat 3", "Chat 1"}));

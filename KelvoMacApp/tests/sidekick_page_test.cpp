@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSemaphore>
+#include <QThread>
 #include <QTabWidget>
 #include <QTest>
 
@@ -36,6 +38,7 @@
 #include "KelvoMacApp/sidekick/sidekick_settings.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
+#include "platform/secrets/fakes/refusing_secret_store.h"
 #include "platform/secrets/memory_secret_store.h"
 
 namespace kelvo::app {
@@ -264,7 +267,7 @@ struct SidekickSettingsTab : SidekickViews {
         return *context;
     }
     std::unique_ptr<SidekickSettings> pane() {
-        auto made = std::make_unique<SidekickSettings>(*context, f.defaults, keys.get());
+        auto made = std::make_unique<SidekickSettings>(*context);
         made->resize(600, 900);
         made->show();
         return made;
@@ -396,6 +399,8 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
     field->clear();
     QTest::keyClicks(field, "sk-new");
     QTest::keyClick(field, Qt::Key_Return);
+    // Saved on the model's pool: the store says so once it is done.
+    ASSERT_TRUE(waitUntil([&] { return !sidekick().problem(SidekickProvider::custom); }));
     EXPECT_EQ(keyring.get("custom").value(), "sk-new");
     EXPECT_FALSE(sidekick().problem(SidekickProvider::custom));
 
@@ -407,6 +412,7 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
 
     field->clear();
     settings->saveKeyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sidekick().problem(SidekickProvider::custom).has_value(); }));
     EXPECT_EQ(keyring.get("custom").value(), std::nullopt);
     EXPECT_TRUE(sidekick().problem(SidekickProvider::custom)) << "the provider menu shows it as needing setup";
 }
@@ -414,7 +420,37 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
 TEST_F(SidekickSettingsTab, WithoutAKeyringTheCaptionSaysTheKeyLastsTheSession) {
     build(memory);
     auto settings = pane();
+    // Known once the store was first asked, on the pool.
+    ASSERT_TRUE(waitUntil([&] { return !settings->keyCaption()->text().isEmpty(); }));
     EXPECT_EQ(settings->keyCaption()->text(), "No keyring is running: the key is kept until Kelvo quits.");
+}
+
+// A save the keyring refused used to leave no trace: the field kept its text
+// and the person believed the key stored.
+TEST_F(SidekickSettingsTab, AKeyTheKeyringRefusesIsShownAsNotSavedAndTheOldKeyStays) {
+    platform::RefusingSecretStore refusing;
+    ASSERT_TRUE(refusing.MemorySecretStore::set("custom", "sk-old").has_value());
+    build(refusing);
+    auto settings = pane();
+    ASSERT_TRUE(waitUntil([&] { return settings->keyField()->text() == "sk-old"; }));
+    EXPECT_TRUE(settings->keyProblem()->isHidden());
+    refusing.refuseWrites = true;
+    settings->keyField()->clear();
+    QTest::keyClicks(settings->keyField(), "sk-new");
+    settings->saveKeyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sidekick().keyProblem().has_value(); }));
+    drainEvents();
+    EXPECT_FALSE(settings->keyProblem()->isHidden());
+    EXPECT_EQ(settings->keyProblem()->text(), "The key wasn't saved: the keyring is locked.");
+    EXPECT_EQ(settings->keyField()->text(), "sk-new") << "the typed key stays to try again";
+    EXPECT_EQ(refusing.MemorySecretStore::get("custom").value(), "sk-old");
+    EXPECT_FALSE(sidekick().problem(SidekickProvider::custom)) << "the old key still answers";
+
+    refusing.refuseWrites = false;
+    settings->saveKeyButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !sidekick().keyProblem().has_value(); }));
+    drainEvents();
+    EXPECT_TRUE(settings->keyProblem()->isHidden());
 }
 
 TEST_F(SidekickSettingsTab, TheTabIsFourthOfFive) {
@@ -422,7 +458,7 @@ TEST_F(SidekickSettingsTab, TheTabIsFourthOfFive) {
     Updates none("", nullptr);
     // As the composition root registers them.
     registerSettingsViews(f.registry, none, std::getenv("HOME"));
-    registerSidekickSettings(f.registry, f.defaults, *keys);
+    registerSidekickSettings(f.registry);
     registerAgentsViews(f.registry, "/opt/Kelvo.app");
     SettingsWindow window(*context);
     auto* tabs = window.findChild<QTabWidget*>();
@@ -432,6 +468,71 @@ TEST_F(SidekickSettingsTab, TheTabIsFourthOfFive) {
     EXPECT_EQ(titles, (QStringList{"General", "Appearance", "Ignored", "Sidekick", "Agents"}));
     window.showTab("Sidekick");
     EXPECT_NE(dynamic_cast<SidekickSettings*>(tabs->currentWidget()), nullptr);
+}
+
+// A keyring that counts what is asked of it on the GUI thread and keeps every
+// other caller waiting until released, as one that must first be started does.
+class HangingKeyring : public platform::MemorySecretStore {
+public:
+    ~HangingKeyring() override { release(); }
+    std::expected<std::optional<std::string>, platform::SecretStoreError> get(std::string_view account) override {
+        wait();
+        return MemorySecretStore::get(account);
+    }
+    std::expected<void, platform::SecretStoreError> set(std::string_view account, std::string_view secret) override {
+        wait();
+        return MemorySecretStore::set(account, secret);
+    }
+    std::expected<void, platform::SecretStoreError> remove(std::string_view account) override {
+        wait();
+        return MemorySecretStore::remove(account);
+    }
+    platform::SecretBackend backend() const override {
+        wait();
+        return platform::SecretBackend::secretService;
+    }
+    void release() {
+        if (!released_.exchange(true)) gate_.release();
+    }
+    std::atomic<int> guiCalls{0};
+
+private:
+    void wait() const {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            ++const_cast<HangingKeyring*>(this)->guiCalls;
+            return;
+        }
+        gate_.acquire();
+        gate_.release();
+    }
+    mutable QSemaphore gate_{0};
+    std::atomic<bool> released_{false};
+};
+
+TEST(SidekickKeyring, TheModelAndTheFirstWindowNeverAskTheKeyringOnTheGuiThread) {
+    HangingKeyring keyring;
+    ASSERT_TRUE(keyring.MemorySecretStore::set("custom", "sk-1").has_value());
+    SidekickKeys keys(keyring);
+    testing::WidgetFixture f;
+    f.sidekick.keys = &keys;
+    f.defaults.values["Kelvo.Sidekick.Mode"] = "docked";  // the panel, with its provider label, in the first window
+    registerSidekickViews(f.registry);
+    registerSidekickSettings(f.registry);
+    f.build();
+    {
+        RootWindow window(*f.context);
+        window.show();
+        drainEvents();
+        EXPECT_EQ(keyring.guiCalls.load(), 0);
+        EXPECT_EQ(f.model->sidekick().keyBackend(), std::nullopt) << "the look waits on the pool, not the window";
+        EXPECT_TRUE(f.model->sidekick().problem(SidekickProvider::custom)) << "unknown reads as no key for now";
+
+        keyring.release();
+        ASSERT_TRUE(waitUntil([&] { return f.model->sidekick().keyBackend().has_value(); }));
+        EXPECT_FALSE(f.model->sidekick().problem(SidekickProvider::custom)) << "the key the look found";
+        EXPECT_EQ(keyring.guiCalls.load(), 0);
+    }
+    f.model->pool().waitForDone();
 }
 
 }  // namespace

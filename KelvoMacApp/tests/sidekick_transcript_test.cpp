@@ -105,7 +105,7 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
 }
 
 TEST_F(SidekickTranscriptTest, APressedTextIsReadOnceThroughItsSelectableTextWithItsLink) {
-    MarkdownView reply(*f.theme, [](const QString&) {});
+    MarkdownView reply(*f.theme, f.model->pool(), [](const QString&) {});
     reply.resize(300, 200);
     reply.setText("first words\n\nwords to read at the [site](https://kelvo.app)");
     reply.show();
@@ -125,7 +125,7 @@ TEST_F(SidekickTranscriptTest, APressedTextIsReadOnceThroughItsSelectableTextWit
 }
 
 TEST_F(SidekickTranscriptTest, AGrowingReplyWritesItsLastBlockInPlaceWithItsLinks) {
-    MarkdownView reply(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    MarkdownView reply(*f.theme, f.model->pool(), [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
     reply.setText("# Disk\n- first\n- gro");
     reply.show();
     auto texts = [&] { return textsIn(&reply); };

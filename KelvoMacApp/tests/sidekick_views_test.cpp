@@ -156,7 +156,7 @@ QList<MarkdownText*> texts(MarkdownView& view) {
 }
 
 TEST_F(SidekickViews, RepliesDrawAsBlocksWithPaintedBulletsHangingTheirLines) {
-    MarkdownView view(*f.theme, [](const QString&) {});
+    MarkdownView view(*f.theme, f.model->pool(), [](const QString&) {});
     view.resize(400, 400);
     view.setText("# Disk\n- **big** caches that hold many files, and more words to wrap the line\n"
                  "| Name | Size |\n|---|---|\n| a | `1 GB` |\n| b |");
@@ -266,7 +266,8 @@ TEST(MarkdownMeasure, HeightsFromThePoolsThreadsEqualTheCallersOwn) {
         expected.push_back(MarkdownLayout(held[i], runs[i], look).height(width));
     }
     std::size_t onCaller = 0;
-    std::vector<int> heights = measureAcross(jobs, [&](std::size_t i) {
+    QThreadPool pool;
+    std::vector<int> heights = measureAcross(pool, jobs, [&](std::size_t i) {
         ++onCaller;
         return MarkdownLayout(*jobs[i].text, *jobs[i].runs, *jobs[i].look).height(jobs[i].width);
     });
@@ -280,7 +281,7 @@ TEST_F(SidekickViews, ALongRepliesBlocksStandAtTheHeightTheyPaint) {
         reply += QString("## Part %1\n\nSome **caches** hold `many` files, and words enough to wrap a line or two here.\n"
                          "- an item that wraps under its own text when the column is narrow enough\n- a short one\n\n")
                      .arg(part);
-    MarkdownView view(*f.theme, [](const QString&) {});
+    MarkdownView view(*f.theme, f.model->pool(), [](const QString&) {});
     view.setBand(3000, 3600);
     view.setText(reply);
     view.resize(300, view.heightForWidth(300));
@@ -298,7 +299,7 @@ TEST_F(SidekickViews, TablesAreMadeOnlyNearTheBandAndNoLargerThanTheirCap) {
     QString reply = "| Name | Size |\n|---|---|\n";
     for (int row = 0; row < 3'000; ++row) reply += QString("| file %1 | %1 KB |\n").arg(row);
     for (int part = 0; part < 50; ++part) reply += QString("\nPart %1\n\n| a | b |\n|---|---|\n| 1 | 2 |\n").arg(part);
-    MarkdownView view(*f.theme, [](const QString&) {});
+    MarkdownView view(*f.theme, f.model->pool(), [](const QString&) {});
     view.setBand(0, 600);
     view.setText(reply);
     view.resize(300, view.heightForWidth(300));
@@ -323,7 +324,7 @@ TEST_F(SidekickViews, TablesAreMadeOnlyNearTheBandAndNoLargerThanTheirCap) {
 }
 
 TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
-    MarkdownView view(*f.theme, [](const QString&) {});
+    MarkdownView view(*f.theme, f.model->pool(), [](const QString&) {});
     view.resize(300, 200);
     view.setText("words\n- an item");
     view.show();
@@ -338,7 +339,7 @@ TEST_F(SidekickViews, ANewAppearanceWritesTheKeptLayoutsInItsColours) {
 }
 
 TEST_F(SidekickViews, ADragOverAPaintedTextSelectsItsWords) {
-    MarkdownView view(*f.theme, [](const QString&) {});
+    MarkdownView view(*f.theme, f.model->pool(), [](const QString&) {});
     view.resize(400, 200);
     view.setText("first block\n\nselect these words");
     view.show();
@@ -357,7 +358,7 @@ TEST_F(SidekickViews, ADragOverAPaintedTextSelectsItsWords) {
 }
 
 TEST_F(SidekickViews, OnlyWebLinksOpenAndAPaintedLinkOpensOnClick) {
-    MarkdownView links(*f.theme, [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
+    MarkdownView links(*f.theme, f.model->pool(), [&](const QString& address) { f.workspace.openAddress(address.toStdString()); });
     links.resize(400, 200);
     links.setText("See [x](file:///etc/passwd), <b>raw</b>, ![alt](https://e.org/i.png) and [site](https://kelvo.app).");
     links.show();

@@ -226,7 +226,7 @@ TEST(UninstallStoreTest, ARunningAppIsAskedToQuitAfterTheQuestionThenPlannedWith
     f.model->uninstall().leftovers(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().size(f.config) && f.model->uninstall().size(f.data); }));
     f.model->uninstall().toggleKept(f.cache);
-    f.model->uninstall().uninstall(f.entry);
+    QCoro::Task<StoreOutcome> uninstalling = f.model->uninstall().uninstall(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
     EXPECT_EQ(f.alerts.question.message, "Quit Foo to uninstall it?");
     EXPECT_EQ(f.alerts.question.informativeText, "Foo is open. Kelvo will ask it to quit; save your work first.");
@@ -241,14 +241,18 @@ TEST(UninstallStoreTest, ARunningAppIsAskedToQuitAfterTheQuestionThenPlannedWith
     EXPECT_EQ(f.model->runner().reviewingPlan()->items,
               (std::vector<client::PlanEntry>{{f.bundle, 1000, group}, {f.config, 30, group}, {f.data, 10, group}}));
     EXPECT_FALSE(f.model->runner().planWorking());
+    ASSERT_TRUE(waitUntil([&] { return uninstalling.isReady(); }));
+    EXPECT_EQ(QCoro::waitFor(uninstalling), StoreOutcome::went({f.bundle, f.config, f.data})) << "the review holds them";
 }
 
 TEST(UninstallStoreTest, CancellingTheQuestionDoesNothing) {
     QuitFixture f;
     auto process = f.running.start(f.bundle);
-    f.model->uninstall().uninstall(f.entry);
+    QCoro::Task<StoreOutcome> uninstalling = f.model->uninstall().uninstall(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
     f.alerts.press("Cancel");
+    ASSERT_TRUE(waitUntil([&] { return uninstalling.isReady(); }));
+    EXPECT_EQ(QCoro::waitFor(uninstalling), StoreOutcome::declined());
     drainEvents();
     EXPECT_EQ(process->quitRequests, 0);
     EXPECT_FALSE(f.model->runner().reviewingPlan().has_value());
@@ -259,11 +263,13 @@ TEST(UninstallStoreTest, CancellingTheQuestionDoesNothing) {
 TEST(UninstallStoreTest, AnAppThatWillNotQuitGivesTheErrorAfterFiftyPausesAndNoPlan) {
     QuitFixture f;
     auto process = f.running.start(f.bundle, true);
-    f.model->uninstall().uninstall(f.entry);
+    QCoro::Task<StoreOutcome> uninstalling = f.model->uninstall().uninstall(f.entry);
     ASSERT_TRUE(waitUntil([&] { return f.alerts.isAsking(); }));
     f.alerts.press("Quit Foo");
     EXPECT_EQ(f.runWait(), 50);
     EXPECT_EQ(f.model->errorMessage(), "Foo didn't quit. Quit it yourself, then try again.");
+    ASSERT_TRUE(waitUntil([&] { return uninstalling.isReady(); }));
+    EXPECT_EQ(QCoro::waitFor(uninstalling), StoreOutcome::failed("Foo didn't quit. Quit it yourself, then try again."));
     EXPECT_FALSE(f.model->runner().reviewingPlan().has_value());
     EXPECT_FALSE(process->ended);
 }

@@ -289,7 +289,7 @@ TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhe
     drainEvents();
     EXPECT_TRUE(texts().contains("Nothing else found in your app data."));
 
-    f.model->dropMoved({bare});
+    f.model->pathNotices().tell(PathNotice::moved({bare}));
     drainEvents();
     EXPECT_FALSE(texts().contains("Nothing else found in your app data."));
     EXPECT_TRUE(testing::descendants<StyledButton>(inspector).empty());

@@ -208,7 +208,7 @@ struct RealHomeFixture : testing::WidgetFixture {
         registerPaletteViews(registry, PaletteMotion::still);
         registerSidekickCommands(registry);
         registerSettingsViews(registry, updates, home.string());
-        registerSidekickSettings(registry, defaults, keys);
+        registerSidekickSettings(registry);
         registerAgentsViews(registry, (home / "opt/Kelvo.app").string());
     }
     ~RealHomeFixture() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -7,16 +8,19 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "KelvoSecurity/code_signature.h"
 #include "KelvoSecurity/provenance_signing_backend.h"
 #include "fake_environment.h"
+#include "platform/security/dpkg_provenance.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::security {
 namespace {
 
 namespace fs = std::filesystem;
+using kelvo::testing::read_file;
 using kelvo::testing::write_file;
 
 std::string md5Hex(const std::string& data) {
@@ -135,6 +139,77 @@ TEST_F(ProvenanceTest, FirstQuestionsFromManyPoolThreadsFindEveryPackagesFiles) 
     });
     EXPECT_EQ(apple, static_cast<int>(paths.size()));
     EXPECT_EQ(inspect(files + "/listed-only"), SignatureKind::unsignedCode());
+}
+
+// Verdicts kept between processes: a later provenance answers from the index
+// alone while the file and dpkg's info folder are as they were judged.
+class KeptVerdictsTest : public ProvenanceTest {
+protected:
+    using Verdict = platform::DpkgProvenance::Verdict;
+    std::string index = dir.str() + "/cache/Kelvo/package-verdicts";
+
+    // dpkg's info folder at a fixed old time, as if no package had changed
+    // since: the records rewritten in place below leave it there.
+    void settle() {
+        const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (admin + "/info").c_str(), old, 0), 0);
+    }
+    // A first process judges `stray` unrecorded and keeps that; then a
+    // package records it after all, its folder's time left as it was.
+    void keepStrayUnrecorded() {
+        write_file(files + "/stray", "anything");
+        record(files + "/other", "other");
+        settle();
+        EXPECT_EQ(platform::DpkgProvenance(admin, index).verdict(files + "/stray"), Verdict::unrecorded);
+        record(files + "/stray", "anything");
+        settle();
+    }
+};
+
+TEST_F(KeptVerdictsTest, ALaterProcessAnswersFromTheIndexUntilTheFileChanges) {
+    write_file(files + "/tool", "original");
+    record(files + "/tool", "original");
+    settle();
+    {
+        platform::DpkgProvenance first(admin, index);
+        EXPECT_EQ(first.verdict(files + "/tool"), Verdict::matches);
+    }
+    keepStrayUnrecorded();
+    platform::DpkgProvenance later(admin, index);
+    // The records now say otherwise, unread: the kept verdicts answer.
+    EXPECT_EQ(later.verdict(files + "/stray"), Verdict::unrecorded);
+    EXPECT_EQ(later.verdict(files + "/tool"), Verdict::matches);
+    write_file(files + "/stray", "anything, changed");
+    EXPECT_EQ(later.verdict(files + "/stray"), Verdict::changed);
+    // Without the index the records are read.
+    EXPECT_EQ(platform::DpkgProvenance(admin).verdict(files + "/tool"), Verdict::matches);
+}
+
+TEST_F(KeptVerdictsTest, AKeptVerdictGoesWithAnyChangeOfThePackagesOrAnIndexOthersCouldHaveWritten) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a package installed", [&] { write_file(admin + "/info/new:amd64.md5sums", ""); }},
+        {"another dpkg database", [&] { fs::copy(admin, dir.str() + "/dpkg2", fs::copy_options::recursive); admin = dir.str() + "/dpkg2"; }},
+        {"the index writable by the group", [&] { fs::permissions(index, fs::perms::group_write, fs::perm_options::add); }},
+        {"the index a symbolic link", [&] {
+             fs::rename(index, index + ".real");
+             fs::create_symlink(index + ".real", index);
+         }},
+        {"the index cut short", [&] { write_file(index, read_file(index).substr(0, 40)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.str() + "/cache");
+        fs::remove_all(dir.str() + "/dpkg2");
+        admin = dir.str() + "/dpkg";
+        records.clear();
+        keepStrayUnrecorded();
+        c.change();
+        EXPECT_EQ(platform::DpkgProvenance(admin, index).verdict(files + "/stray"), Verdict::matches);
+    }
 }
 
 }  // namespace

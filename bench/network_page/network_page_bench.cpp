@@ -3,9 +3,10 @@
 //
 //   kelvo_network_page_bench ROUNDS
 //
-// per round, in turns: the floor (`lsof -nP -iTCP -iUDP -F pcfPnT`, then
-// `ss -tinpH`), the same two tools' plain forms (`lsof -nP -i`, `ss -tunap`,
-// recorded), and one warm-cache refresh of the shown page with the busiest
+// per round, in turns: the floor `ss -tinpH` (the page reads the sockets from
+// /proc while that same ss runs for the traffic, so ss alone is the work a
+// refresh does), `lsof -nP -iTCP -iUDP -F pcfPnT`, `lsof -nP -i` and
+// `ss -tunap` (recorded), and one warm-cache refresh of the shown page with the busiest
 // app inspected: snapshot, signatures from the cache, publish, the rows'
 // update and the repaint of the list and the inspector. The GUI thread's
 // share is the main thread's processor time over that refresh up to the
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
         plains.push_back(msSince(start));
     }
 
-    double floor = median(lsofFloor) + median(ssFloor);
+    double floor = median(ssFloor);
     double refresh = median(refreshes);
     double gui = median(guiCpu) + median(inspectors);
     std::printf("apps=%zu rows=%d busiest_connections=%zu lsof_ms=%.1f ss_ms=%.1f floor_ms=%.1f refresh_ms=%.1f "

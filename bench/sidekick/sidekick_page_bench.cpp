@@ -179,7 +179,7 @@ int run() {
     app.defaults.setString("Kelvo.Sidekick.BaseURL.lmstudio", lmstudio.baseURL());
     QElapsedTimer shownTimer;
     shownTimer.start();
-    SidekickSettings settings(*app.context, app.defaults, nullptr);
+    SidekickSettings settings(*app.context);
     settings.resize(600, 560);
     settings.show();
     const double showMs = msSince(shownTimer);

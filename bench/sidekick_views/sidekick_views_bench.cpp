@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
         QElapsedTimer laid;
         laid.start();
         // As the transcript holds it: one screen of it within the view's reach.
-        MarkdownView reply(theme, [](const QString&) {});
+        MarkdownView reply(theme, model->pool(), [](const QString&) {});
         reply.setBand(0, kHeight);
         reply.setText(longQText);
         reply.resize(kWidth - 24, reply.heightForWidth(kWidth - 24));
@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     auto madeAndLetGo = [&](const QString& text, long& made, long& letGo) {
         QElapsedTimer timer;
         timer.start();
-        auto view = std::make_unique<MarkdownView>(theme, [](const QString&) {});
+        auto view = std::make_unique<MarkdownView>(theme, model->pool(), [](const QString&) {});
         view->setBand(0, kHeight);
         view->setText(text);
         view->resize(kWidth - 24, view->heightForWidth(kWidth - 24));

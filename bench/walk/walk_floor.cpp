@@ -1,6 +1,8 @@
 // The floor the storage walk is measured against: a bare parallel
 // getdents64 + fstatat loop on the same pool that only adds up allocated
-// blocks (folders included, hard links as often as they are met).
+// blocks (folders included, hard links as often as they are met). Like the
+// walk it stays on the root's volume: a folder on another device is neither
+// counted nor entered.
 //
 //   kelvo-walk-floor <folder>
 //
@@ -25,6 +27,7 @@
 namespace {
 
 std::atomic<std::uint64_t> g_blocks{0};
+dev_t g_device = 0;
 
 void walk(int parent_fd, const char* name) {
     const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -41,6 +44,7 @@ void walk(int parent_fd, const char* name) {
             if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
             struct stat st {};
             if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode) && st.st_dev != g_device) continue;
             blocks += static_cast<std::uint64_t>(st.st_blocks);
             if (S_ISDIR(st.st_mode)) folders.emplace_back(d->d_name);
         }
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_blocks = static_cast<std::uint64_t>(st.st_blocks);
+    g_device = st.st_dev;
     kelvo::pool::run([&] { walk(AT_FDCWD, argv[1]); });
     std::printf("%llu\n", static_cast<unsigned long long>(g_blocks.load() * 512));
     return 0;

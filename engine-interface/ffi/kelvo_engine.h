@@ -72,6 +72,8 @@ public:
     // Malware rules and scans.
     Outcome<RulesInfo> load_malware_rules(const std::string& dir);
     // Fails with "Malware rules aren't loaded" before any rules were loaded.
+    // The app scans through here: its scanning threads leave two processors
+    // to its window (malware::ScanShare::beside_window).
     Outcome<MalwareScanResult> scan_malware(const std::vector<std::string>& roots, ScanObserver* observer);
 
     // The quarantine, opened anew over the data folder by every call.

@@ -1,27 +1,21 @@
 #pragma once
-// Threads of their own, in the scheduler's idle class, for long work the
-// person waits on without watching (a malware scan): while it runs, the
-// app's window, the tool's terminal and the person's other programs get a
-// processor first, and a processor running only such threads counts as free
-// when one of them wakes.
-//
-// The threads start for one call and end with it. The pool's workers are
-// never lowered: an unprivileged process cannot raise a thread's priority
-// again, so a lowered pool worker would slow every later job it ran.
+// Threads of their own for one long job the person waits on (a malware
+// scan), started for one call and ended with it. They keep the caller's
+// scheduling class: in the idle class such a job starves behind any other
+// busy program on the machine. How many there are is the caller's way of
+// leaving processors to others (an app's window).
 
 #include <cstddef>
 #include <functional>
 
 namespace kelvo::pool {
 
-// Runs `job` once on each of `count` threads started for it, each in the idle
-// scheduling class (SCHED_IDLE), and returns when all have finished; the
-// calling thread keeps its own priority, and nothing else ever runs on the
-// lowered threads. Where the system refuses the idle class, the jobs run at
-// the caller's priority. The jobs share out their work themselves: a thread
+// Runs `job` once on each of `count` threads started for it, in the caller's
+// scheduling class, and returns when all have finished; nothing else ever
+// runs on those threads. The jobs share out their work themselves: a thread
 // that could not be started leaves its share to the others, and only when
 // none started does the call throw. The first exception a job throws is
 // rethrown here once every thread has ended.
-void run_in_background(std::size_t count, const std::function<void()>& job);
+void run_on_own_threads(std::size_t count, const std::function<void()>& job);
 
 }  // namespace kelvo::pool

@@ -5,9 +5,9 @@
 //
 // Walks and scans call pool::run with the whole parallel job; inside it they
 // use tbb::parallel_for, tbb::parallel_invoke or tbb::task_group freely. The
-// calling thread blocks until the job is done. Work that should yield to the
-// person's window runs on background_threads.h instead: the pool's workers
-// serve every job, so they are never lowered.
+// calling thread blocks until the job is done. A malware scan's file
+// scanning runs on threads of its own instead (background_threads.h), as
+// many as its caller leaves room for.
 
 #include <exception>
 #include <functional>

@@ -28,12 +28,14 @@ constexpr std::size_t kNameOffset = offsetof(struct dirent64, d_name);
 
 bool is_dot_or_dot_dot(std::string_view name) { return name == "." || name == ".."; }
 
-// Appends the entries of one filled buffer of `filled` bytes. Records are
-// checked against the filled part, so a malformed record ends the batch
-// instead of reading past it. Returns 0, or the errno of an entry that could
-// not be examined for another reason than having vanished (a folder that may
-// be read but not searched): its contents are then unknown, not empty.
-int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& out) {
+// Adds the entries of one filled buffer of `filled` bytes after the first
+// `count` of `out`, reusing the entries already there. Records are checked
+// against the filled part, so a malformed record ends the batch instead of
+// reading past it. Returns 0, or the errno of an entry that could not be
+// examined for another reason than having vanished (a folder that may be read
+// but not searched): its contents are then unknown, not empty.
+int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& out,
+               std::size_t& count) {
     std::size_t offset = 0;
     while (offset + kNameOffset < filled) {
         const auto* record = reinterpret_cast<const struct dirent64*>(buffer + offset);
@@ -51,12 +53,14 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
             if (errno == ENOENT) continue;
             return errno;
         }
-        Entry entry{std::string(name), fsmeta::FileFacts::from_metadata(st)};
+        if (count == out.size()) out.emplace_back();
+        Entry& entry = out[count++];
+        entry.name.assign(name);
+        entry.facts = fsmeta::FileFacts::from_metadata(st);
         if (entry.facts.is_dir) {
             entry.facts.allocated = 0;
             entry.facts.nlink = 1;
         }
-        out.push_back(std::move(entry));
     }
     return 0;
 }
@@ -72,21 +76,28 @@ IoResult<std::vector<Entry>> list(std::string_view path) {
 }
 
 IoResult<std::vector<Entry>> list_open(int folder_fd, std::string_view path) {
-    std::byte* buffer = thread_buffer();
     std::vector<Entry> entries;
+    const auto count = list_open_into(folder_fd, path, entries);
+    if (!count) return std::unexpected(count.error());
+    return entries;
+}
+
+IoResult<std::size_t> list_open_into(int folder_fd, std::string_view path, std::vector<Entry>& entries) {
+    std::byte* buffer = thread_buffer();
+    std::size_t count = 0;
     for (;;) {
         const ssize_t filled = ::getdents64(folder_fd, buffer, kListingBufferBytes);
         if (filled == 0) break;
         if (filled < 0) {
-            if (entries.empty()) return std::unexpected(IoError::from_errno(errno, path));
+            if (count == 0) return std::unexpected(IoError::from_errno(errno, path));
             break;
         }
-        if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries); err != 0) {
-            if (entries.empty()) return std::unexpected(IoError::from_errno(err, path));
+        if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries, count); err != 0) {
+            if (count == 0) return std::unexpected(IoError::from_errno(err, path));
             break;
         }
     }
-    return entries;
+    return count;
 }
 
 }  // namespace kelvo::listdir

@@ -9,7 +9,9 @@
 // order, so a result never depends on the number of workers.
 //
 // Folders below the root are opened with O_NOFOLLOW relative to an open
-// ancestor, so no depth of tree meets the system's limit on path length.
+// ancestor, so no depth of tree meets the system's limit on path length;
+// while few folders are held open, by their name alone from their parent,
+// whose descriptor is held until its last subfolder has been opened.
 //
 // The visitor V names its per-folder state `V::Folder` (default-constructible
 // and movable): what it needs to know about a folder and what it found there.
@@ -49,6 +51,7 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <concepts>
@@ -92,7 +95,10 @@ public:
     // until done; runs on the worker pool (inline when called from a job
     // already in it).
     void run(const std::string& path, Folder& root, RootLinks links) {
-        pool::run([&] { walk_folder(Place{nullptr, path}, root, links == RootLinks::Follow ? 0 : O_NOFOLLOW); });
+        pool::run([&] {
+            Place place{nullptr, path};
+            walk_folder(place, root, links == RootLinks::Follow ? 0 : O_NOFOLLOW);
+        });
     }
 
     // A visitor answered Stop.
@@ -101,21 +107,32 @@ public:
     // Where a folder is opened from: a path relative to an open ancestor (or,
     // without one, the path as given), kept short by making a folder the new
     // ancestor whenever the path would grow past kLongestRelativePath, so only
-    // a few ancestors per chain stay open.
+    // a few ancestors per chain stay open. With `parent`, the folder is opened
+    // by its name from there instead: one component for the system to look up.
     struct Place {
         std::shared_ptr<const UniqueFd> anchor;  // none: `relative` is the root's path
         std::string relative;
+        std::shared_ptr<const UniqueFd> parent;
+        std::size_t name_at = 0;  // where the name starts in `relative`
     };
     static constexpr std::size_t kLongestRelativePath = 2048;
+    // Parents held open at once for their subfolders, across the walk's
+    // workers; beyond it folders are opened by their path from the anchor.
+    // Small beside the usual limit of 1,024 descriptors, which the app's
+    // other walks and files share.
+    static constexpr int kHeldParents = 64;
 
 private:
     bool ended() const { return stopped() || cancel_.is_cancelled(); }
     void stop() { stopped_.store(true, std::memory_order_relaxed); }
 
-    void walk_folder(const Place& place, Folder& folder, int no_follow) {
+    void walk_folder(Place& place, Folder& folder, int no_follow) {
         const Visit entered = visitor_.enter(folder);
         if (entered == Visit::Stop) stop();
-        if (entered != Visit::Continue || ended()) return;
+        if (entered != Visit::Continue || ended()) {
+            place.parent.reset();
+            return;
+        }
         std::vector<Place> places;
         std::vector<Folder> subfolders;
         if (!list(place, folder, no_follow, places, subfolders)) return;
@@ -124,35 +141,69 @@ private:
     }
 
     // Lists and visits one folder, collecting the subfolders to walk; the
-    // listing and the folder's descriptor (unless it became an anchor) are
-    // gone before any subfolder is walked. False when the folder failed.
-    bool list(const Place& place, Folder& folder, int no_follow, std::vector<Place>& places,
+    // listing is gone before any subfolder is walked, and the folder's
+    // descriptor too unless it became an anchor or is held as the parent.
+    // False when the folder failed.
+    bool list(Place& place, Folder& folder, int no_follow, std::vector<Place>& places,
               std::vector<Folder>& subfolders) {
-        UniqueFd opened(::openat(place.anchor ? place.anchor->get() : AT_FDCWD, place.relative.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | no_follow));
+        UniqueFd opened(place.parent
+                            ? ::openat(place.parent->get(), place.relative.c_str() + place.name_at,
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | no_follow)
+                            : ::openat(place.anchor ? place.anchor->get() : AT_FDCWD, place.relative.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | no_follow));
+        // Once opened, a folder needs its parent no more: the last one to
+        // open closes it.
+        place.parent.reset();
         if (!opened) {
             visitor_.failed(folder, IoError::from_errno(errno, place.relative));
             return false;
         }
-        auto listing = listdir::list_open(opened.get(), place.relative);
-        if (!listing) {
-            visitor_.failed(folder, listing.error());
+        // One listing per worker, reused from folder to folder; taken out while
+        // in use, so a visitor that walks again on this worker gets its own.
+        thread_local std::vector<listdir::Entry> spare;
+        std::vector<listdir::Entry> entries = std::exchange(spare, {});
+        struct GiveBack {
+            std::vector<listdir::Entry>& entries;
+            ~GiveBack() {
+                // A huge folder's listing is not kept for the worker's lifetime.
+                if (entries.capacity() <= kKeptListingEntries) spare = std::move(entries);
+            }
+        } give_back{entries};
+        const auto count = listdir::list_open_into(opened.get(), place.relative, entries);
+        if (!count) {
+            visitor_.failed(folder, count.error());
             return false;
         }
-        if constexpr (requires { visitor_.listed(folder, std::span<const listdir::Entry>(*listing)); }) {
-            visitor_.listed(folder, std::span<const listdir::Entry>(*listing));
+        const std::span<listdir::Entry> listing(entries.data(), *count);
+        if constexpr (requires { visitor_.listed(folder, std::span<const listdir::Entry>(listing)); }) {
+            visitor_.listed(folder, std::span<const listdir::Entry>(listing));
         }
+        const std::size_t folders = static_cast<std::size_t>(std::ranges::count_if(
+            listing, [](const listdir::Entry& entry) { return entry.facts.is_dir && !entry.facts.is_symlink; }));
+        places.reserve(folders);
+        subfolders.reserve(folders);
         std::shared_ptr<const UniqueFd> here;
+        std::shared_ptr<const UniqueFd> parent;
+        if (folders > 0 && held_parents_.fetch_add(1, std::memory_order_relaxed) < kHeldParents) {
+            parent = std::shared_ptr<const UniqueFd>(new UniqueFd(std::move(opened)), [this](const UniqueFd* held) {
+                delete held;
+                held_parents_.fetch_sub(1, std::memory_order_relaxed);
+            });
+        } else if (folders > 0) {
+            held_parents_.fetch_sub(1, std::memory_order_relaxed);
+        }
         auto place_of = [&](const std::string& name) {
             if (place.relative.size() + 1 + name.size() <= kLongestRelativePath) {
-                return Place{place.anchor, path::join(place.relative, name)};
+                std::string relative = path::join(place.relative, name);
+                const std::size_t name_at = relative.size() - name.size();
+                return Place{place.anchor, std::move(relative), parent, name_at};
             }
-            if (!here) here = std::make_shared<const UniqueFd>(std::move(opened));
+            if (!here) here = parent ? parent : std::make_shared<const UniqueFd>(std::move(opened));
             return Place{here, name};
         };
         Folder next{};
         std::string folder_name;
-        for (listdir::Entry& entry : *listing) {
+        for (listdir::Entry& entry : listing) {
             const bool is_folder = entry.facts.is_dir && !entry.facts.is_symlink;
             // The visitor may take the name; the place is made only for a
             // folder it enters.
@@ -170,6 +221,8 @@ private:
         if constexpr (requires { visitor_.visited(folder); }) visitor_.visited(folder);
         return true;
     }
+
+    static constexpr std::size_t kKeptListingEntries = 1024;
 
     void walk_subfolders(std::vector<Place>& places, std::vector<Folder>& subfolders) {
         auto walk_one = [&](std::size_t i) { walk_folder(places[i], subfolders[i], O_NOFOLLOW); };
@@ -191,6 +244,7 @@ private:
     V& visitor_;
     CancelToken cancel_;
     std::atomic<bool> stopped_{false};
+    std::atomic<int> held_parents_{0};
 };
 
 }  // namespace kelvo::tree

@@ -100,7 +100,27 @@ std::optional<std::string> mergedUsrAlias(const std::string& path) {
 
 }  // namespace
 
-DpkgProvenance::DpkgProvenance(std::string admindir) : admindir_(std::move(admindir)) {}
+namespace {
+
+std::int64_t mtimeNsOf(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+// The state of dpkg's records: installing, upgrading or removing a package
+// adds, replaces or removes files in its info folder, which moves the
+// folder's modification time.
+std::string recordsStamp(const std::string& admindir) {
+    struct stat st{};
+    const std::string state = ::stat((admindir + "/info").c_str(), &st) == 0 ? std::to_string(mtimeNsOf(st)) : "none";
+    return admindir + "\t" + state;
+}
+
+}  // namespace
+
+DpkgProvenance::DpkgProvenance(std::string admindir, std::string indexFile)
+    : admindir_(std::move(admindir)), index_(std::move(indexFile), recordsStamp(admindir_)) {}
+
+DpkgProvenance::~DpkgProvenance() { (void)index_.save(); }
 
 namespace {
 
@@ -176,6 +196,24 @@ const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) 
 }
 
 DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
+    struct stat seen{};
+    const bool present = ::stat(path.c_str(), &seen) == 0;
+    const JudgedFile now{seen.st_size, mtimeNsOf(seen)};
+    if (present) {
+        const std::lock_guard lock(indexMutex_);
+        if (const auto kept = index_.find(path, now)) return *kept;
+    }
+    const Verdict result = judge(path);
+    // What may change without the file changing (its type, whether it can be
+    // read) is judged again next time.
+    if (present && (result == Verdict::unrecorded || result == Verdict::matches || result == Verdict::changed)) {
+        const std::lock_guard lock(indexMutex_);
+        index_.keep(path, now, result);
+    }
+    return result;
+}
+
+DpkgProvenance::Verdict DpkgProvenance::judge(const std::string& path) const {
     load();
     // The path as given first: most callers name recorded files, and
     // resolving every component costs a system call each.
@@ -202,21 +240,10 @@ DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
         ::close(fd);
         return Verdict::notRegular;
     }
-    std::int64_t mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    {
-        std::lock_guard lock(cacheMutex_);
-        auto it = cache_.find(real);
-        if (it != cache_.end() && it->second.size == st.st_size && it->second.mtimeNs == mtimeNs) {
-            ::close(fd);
-            return it->second.verdict;
-        }
-    }
     auto digest = md5Of(fd);
     ::close(fd);
-    Verdict result = !digest ? Verdict::unreadable : (*digest == *expected ? Verdict::matches : Verdict::changed);
-    std::lock_guard lock(cacheMutex_);
-    cache_[real] = Cached{st.st_size, mtimeNs, result};
-    return result;
+    if (!digest) return Verdict::unreadable;
+    return *digest == *expected ? Verdict::matches : Verdict::changed;
 }
 
 }  // namespace kelvo::platform

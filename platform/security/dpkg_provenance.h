@@ -11,29 +11,34 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <oneapi/tbb/collaborative_call_once.h>
+
+#include "platform/security/provenance_index.h"
+#include "platform/security/provenance_verdict.h"
 
 namespace kelvo::platform {
 
 class DpkgProvenance {
 public:
-    enum class Verdict {
-        unrecorded,  // no package records the file (never read)
-        matches,     // recorded, contents as installed
-        changed,     // recorded, contents differ
-        notRegular,  // recorded, but not a regular file now (never read)
-        unreadable,  // recorded, but it could not be read
-    };
+    using Verdict = ProvenanceVerdict;
 
     // `admindir`: dpkg's database folder, normally "/var/lib/dpkg".
-    explicit DpkgProvenance(std::string admindir);
+    // `indexFile`: where verdicts are kept between processes (see
+    // provenance_index.h); empty keeps them for this object's life only.
+    explicit DpkgProvenance(std::string admindir, std::string indexFile = {});
+    // Writes the verdicts learned since the index was read back to its file;
+    // a failed write only leaves the next process to judge them again.
+    ~DpkgProvenance();
+    DpkgProvenance(const DpkgProvenance&) = delete;
+    DpkgProvenance& operator=(const DpkgProvenance&) = delete;
 
     // The verdict for the file at `path`: links resolved, then the
     // merged-/usr alias tried ("/usr/bin/ls" is recorded as "/bin/ls").
-    // Digests are cached per path, size and modification time. Thread-safe.
+    // Verdicts are kept per path, size and modification time, so a file
+    // judged before, here or in an earlier process, is answered without
+    // reading the package records or the file. Thread-safe.
     Verdict verdict(const std::string& path) const;
 
     // The number of recorded files (loads the records when not yet loaded).
@@ -41,12 +46,8 @@ public:
 
 private:
     using Digest = std::array<std::uint8_t, 16>;
-    struct Cached {
-        off_t size;
-        std::int64_t mtimeNs;
-        Verdict verdict;
-    };
     void load() const;
+    Verdict judge(const std::string& path) const;
     const Digest* recorded(const std::string& path) const;
 
     std::string admindir_;
@@ -62,8 +63,8 @@ private:
         Digest digest;
     };
     mutable std::vector<Record> sums_;
-    mutable std::mutex cacheMutex_;
-    mutable std::unordered_map<std::string, Cached> cache_;
+    mutable std::mutex indexMutex_;
+    mutable ProvenanceIndex index_;
 };
 
 }  // namespace kelvo::platform

@@ -1,11 +1,10 @@
 #include "KelvoMacApp/model/agents/model_thread_gate.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "KelvoMCP/tool_error.h"
 
@@ -57,29 +56,17 @@ void post(QObject& context, std::shared_ptr<ModelThreadGate::Shared> shared, std
 ModelThreadGate::ModelThreadGate(QObject& context) : context_(&context), shared_(std::make_shared<Shared>()) {}
 
 mcp::JSON ModelThreadGate::call(ModelTask task) {
-    auto pending = std::make_shared<PendingCall>();
-    const bool onContextThread = QThread::currentThread() == context_->thread();
     {
         std::lock_guard guard(shared_->lock);
         if (shared_->closed) throw mcp::ToolError{kClosedMessage};
     }
-    if (onContextThread) {
-        // The assistant's own calls come from the GUI thread: the task runs
-        // here, and the loop turns until it has answered.
-        runModelTask(shared_, pending, std::move(task));
-        while (true) {
-            {
-                std::lock_guard guard(shared_->lock);
-                if (pending->done || shared_->closed) break;
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    } else {
-        post(*context_, shared_, pending, std::move(task));
-        std::unique_lock guard(shared_->lock);
-        shared_->changed.wait(guard, [&] { return pending->done || shared_->closed; });
-    }
-    std::lock_guard guard(shared_->lock);
+    // Waiting here would hold the very thread the task needs.
+    if (QThread::currentThread() == context_->thread())
+        throw std::logic_error("a model task is called through the gate from the model's own thread");
+    auto pending = std::make_shared<PendingCall>();
+    post(*context_, shared_, pending, std::move(task));
+    std::unique_lock guard(shared_->lock);
+    shared_->changed.wait(guard, [&] { return pending->done || shared_->closed; });
     if (!pending->done) throw mcp::ToolError{kClosedMessage};
     if (pending->failure) std::rethrow_exception(pending->failure);
     return *pending->reply;
@@ -91,9 +78,6 @@ void ModelThreadGate::close() {
         shared_->closed = true;
     }
     shared_->changed.notify_all();
-    // A caller turning the GUI loop on its own thread sees the change on its
-    // next turn.
-    QMetaObject::invokeMethod(context_, [] {}, Qt::QueuedConnection);
 }
 
 }  // namespace kelvo::app

@@ -29,9 +29,9 @@ public:
     explicit ModelThreadGate(QObject& context);
 
     // Runs `task` on the context's thread and returns its reply, or rethrows
-    // its failure. Called on that thread itself it turns the event loop until
-    // the task ends rather than wait on itself. Throws mcp::ToolError with
-    // kClosedMessage once the gate is closed.
+    // its failure. Never called on that thread, which would wait on itself:
+    // there it throws std::logic_error and runs nothing. Throws
+    // mcp::ToolError with kClosedMessage once the gate is closed.
     mcp::JSON call(ModelTask task);
 
     // Answers every waiting call with kClosedMessage; later calls get it at once.

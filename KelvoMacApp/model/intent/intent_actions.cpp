@@ -11,6 +11,7 @@
 #include "KelvoIntent/intent_text.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/model/store_outcome.h"
 #include "KelvoMacCore/format.h"
 #include "platform/wording_table.h"
 
@@ -18,7 +19,6 @@ namespace kelvo::app {
 
 namespace {
 constexpr std::chrono::milliseconds kPollInterval{200};
-constexpr std::string_view kNoEngine = "Kelvo's engine isn't running";
 constexpr std::string_view kReviewOpen = "Finish the review that's open first.";
 
 std::string groupText(client::CategoryGroup group) {
@@ -103,12 +103,6 @@ std::optional<client::MalwareMatch> findMatch(const std::optional<client::Malwar
             if (match.item == item) return match;
     return std::nullopt;
 }
-
-std::size_t unresolvedAt(const std::vector<client::QuarantinedItem>& items, const std::string& path) {
-    return std::size_t(std::count_if(items.begin(), items.end(), [&](const client::QuarantinedItem& item) {
-        return item.original == path && !item.resolved;
-    }));
-}
 }  // namespace
 
 const intent::IntentRouter& IntentActions::intentRouter() {
@@ -161,7 +155,7 @@ intent::IntentValidator IntentActions::intentValidator() const {
     auto engine = model_.engine_;
     if (!engine) {
         intent::IntentValidator::PathRefusal refusal = [](std::string_view) {
-            return std::optional<std::string>(std::string(kNoEngine));
+            return std::optional<std::string>(std::string(kNoEngineText));
         };
         return intent::IntentValidator(intentContext(), std::move(refusal), platform::shown_text);
     }
@@ -266,7 +260,7 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
     using Case = intent::ProposalKind::Case;
     switch (now->kind.kind) {
         case Case::clean: {
-            if (!model_.engine_) co_return IntentOutcome::failed(std::string(kNoEngine) + ".");
+            if (!model_.engine_) co_return IntentOutcome::failed(std::string(kNoEngineText) + ".");
             if (model_.runner().reviewingPlan()) co_return IntentOutcome::failed(std::string(kReviewOpen));
             std::vector<client::PlanEntry> entries;
             entries.reserve(now->entries.size());
@@ -274,7 +268,7 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
                 entries.push_back({.path = entry.path, .bytes = entry.bytes, .category = entry.categoryID});
             std::optional<client::CleanupPlan> plan = co_await model_.runner().makeOwnPlan(std::move(entries));
             if (!self) co_return IntentOutcome::changed(std::move(fresh));
-            if (!plan) co_return IntentOutcome::failed(std::string(kNoEngine) + ".");
+            if (!plan) co_return IntentOutcome::failed(std::string(kNoEngineText) + ".");
             // An agent's review may have opened while the plan was made: it
             // stays, and this plan is not put over it.
             if (model_.runner().reviewingPlan()) co_return IntentOutcome::failed(std::string(kReviewOpen));
@@ -290,11 +284,9 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
             if (!entry) co_return IntentOutcome::failed("That app isn't installed any more.");
             if (model_.runner().reviewingPlan()) co_return IntentOutcome::failed(std::string(kReviewOpen));
             const std::string name = entry->app.name;
-            co_await model_.uninstall().uninstall(*entry);
+            StoreOutcome outcome = co_await model_.uninstall().uninstall(*entry);
             if (!self) co_return IntentOutcome::changed(std::move(fresh));
-            // Only a review of the person's own counts: an agent's proposal
-            // that opened meanwhile is not this uninstall.
-            if (model_.runner().reviewingPlan() && !model_.runner().reviewingProposal())
+            if (outcome.ending == StoreOutcome::Ending::done)
                 co_return IntentOutcome::handedOn("Opened the uninstall review for " + intent::IntentText::display(name, 60) + ".");
             co_return IntentOutcome::cancelled("Not uninstalled.");
         }
@@ -302,12 +294,9 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
             const std::string path = now->kind.subject;
             std::optional<client::MalwareMatch> match = findMatch(model_.malware().malwareResult(), path);
             if (!match) co_return IntentOutcome::failed("That finding isn't in the last scan any more.");
-            // An older record still held for the same path says nothing about
-            // this call: only a new one does.
-            const std::size_t before = unresolvedAt(model_.malware().quarantined(), path);
-            co_await model_.malware().quarantine(*match);
+            StoreOutcome outcome = co_await model_.malware().quarantine(*match);
             if (!self) co_return IntentOutcome::changed(std::move(fresh));
-            if (unresolvedAt(model_.malware().quarantined(), path) > before)
+            if (outcome.movedAny())
                 co_return IntentOutcome::done("Quarantined " + intent::IntentText::display(lastComponent(path), 60) +
                                               ". Put it back from the Security check.");
             co_return IntentOutcome::cancelled("Not quarantined.");
@@ -316,12 +305,10 @@ QCoro::Task<IntentOutcome> IntentActions::confirm(intent::IntentProposal proposa
             const std::string id = now->kind.subject;
             std::optional<client::HistoryBatch> batch = findBatch(model_.runner().history(), id);
             if (!batch) co_return IntentOutcome::failed("That cleanup isn't in History any more.");
-            const std::uint64_t before = batch->restorable;
-            co_await model_.runner().restore(*batch);
+            StoreOutcome outcome = co_await model_.runner().restore(*batch);
             if (!self) co_return IntentOutcome::changed(std::move(fresh));
-            std::optional<client::HistoryBatch> again = findBatch(model_.runner().history(), id);
-            const std::uint64_t after = again ? again->restorable : 0;
-            co_return IntentOutcome::done("Put back " + format::count(std::int64_t(before - std::min(before, after)), "item", "items") + ".");
+            if (outcome.ending == StoreOutcome::Ending::failed) co_return IntentOutcome::failed(outcome.error);
+            co_return IntentOutcome::done("Put back " + format::count(std::int64_t(outcome.moved.size()), "item", "items") + ".");
         }
     }
     co_return IntentOutcome::changed(std::move(fresh));

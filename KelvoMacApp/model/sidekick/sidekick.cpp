@@ -70,7 +70,7 @@ std::optional<Sidekick::Mode> Sidekick::modeFromRaw(std::string_view raw) { retu
 Sidekick::Sidekick(platform::Defaults& defaults) : Sidekick(defaults, wallClock(), std::nullopt) {}
 
 Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile,
-                   SidekickEnvironment environment)
+                   SidekickEnvironment environment, Tracked<Page>* page)
     : defaults_(defaults),
       clock_(clock),
       threadFile_(std::move(threadFile)),
@@ -79,6 +79,7 @@ Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, s
       defaultProvider_(registrar_, "defaultProvider", restoredProvider(defaults).value_or(SidekickProvider::apple)),
       environment_(std::move(environment)),
       mode_(registrar_, "mode", restoredMode(defaults)),
+      page_(page),
       panelWidth_(registrar_, "panelWidth", restoredWidth(defaults)) {
     auto last = defaults.string("Kelvo.Sidekick.LastOpen");
     auto lastMode = last ? modeFromRaw(*last) : std::nullopt;
@@ -88,12 +89,21 @@ Sidekick::Sidekick(platform::Defaults& defaults, const platform::Clock& clock, s
         lastOpen_ = mode_.peek() == Mode::docked ? Mode::docked : Mode::floating;
     // Chosen afresh at each launch until the person picks one, so a tool
     // installed later is found.
-    if (!restoredProvider(defaults)) defaultProvider_.set(firstReadyProvider());
+    if (!providerChosen()) defaultProvider_.set(firstReadyProvider());
+    // A start on the assistant's page is the full-page mode, and a restored
+    // full-page mode shows that page; neither has a page to go back to.
+    if (!page_) return;
+    if (page_->peek() == Page::sidekick)
+        mode_.set(Mode::full);
+    else if (mode_.peek() == Mode::full)
+        page_->set(Page::sidekick);
 }
 
 std::optional<std::string> Sidekick::savedModel(SidekickProvider provider) const {
     return provider_settings::savedModel(defaults_, provider);
 }
+
+bool Sidekick::providerChosen() const { return restoredProvider(defaults_).has_value(); }
 
 void Sidekick::setDefaultProvider(SidekickProvider provider) {
     defaultProvider_.set(provider);
@@ -182,7 +192,10 @@ void Sidekick::quit() {
     if (toolGate_) toolGate_->close();
 }
 
-void Sidekick::setModel(AppModel* model) { model_ = model; }
+void Sidekick::setModel(AppModel* model) {
+    model_ = model;
+    lookForKeys();
+}
 
 std::shared_ptr<ModelThreadGate> Sidekick::toolGate() {
     if (!toolGate_ && model_) toolGate_ = std::make_shared<ModelThreadGate>(*model_);
@@ -209,18 +222,22 @@ void Sidekick::setPanelWidth(double width) {
     defaults_.setString("Kelvo.Sidekick.PanelWidth", std::to_string(width));
 }
 
-void Sidekick::setMode(Mode mode) {
-    Mode old = mode_.peek();
-    if (mode == old) return;
+void Sidekick::storeMode(Mode mode) {
     mode_.set(mode);
     defaults_.setString("Kelvo.Sidekick.Mode", rawValue(mode));
     if (mode == Mode::floating || mode == Mode::docked) setLastOpen(mode);
-    if (!model_) return;
-    if (mode == Mode::full && model_->page() != Page::sidekick) {
-        returnPage_ = model_->page();
-        model_->setPage(Page::sidekick);
-    } else if (old == Mode::full && model_->page() == Page::sidekick) {
-        model_->setPage(returnPage_.value_or(Page::overview));
+}
+
+void Sidekick::setMode(Mode mode) {
+    Mode old = mode_.peek();
+    if (mode == old) return;
+    storeMode(mode);
+    if (!page_) return;
+    if (mode == Mode::full && page_->peek() != Page::sidekick) {
+        returnPage_ = page_->peek();
+        page_->set(Page::sidekick);
+    } else if (old == Mode::full && page_->peek() == Page::sidekick) {
+        page_->set(returnPage_.value_or(Page::overview));
     }
 }
 
@@ -228,9 +245,9 @@ void Sidekick::pageChanged(Page from, Page to) {
     if (to == Page::sidekick) {
         if (mode_.peek() == Mode::full) return;
         returnPage_ = from;
-        setMode(Mode::full);
+        storeMode(Mode::full);
     } else if (from == Page::sidekick && mode_.peek() == Mode::full) {
-        setMode(Mode::docked);
+        storeMode(Mode::docked);
     }
 }
 

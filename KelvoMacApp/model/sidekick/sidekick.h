@@ -25,6 +25,7 @@
 #include "KelvoIntent/intent_choice.h"
 #include "KelvoIntent/intent_decision.h"
 #include "KelvoMCP/chat_transport.h"
+#include "KelvoMacApp/model/intent/intent_cards.h"
 #include "KelvoMacApp/model/intent/intent_request.h"
 #include "KelvoMacApp/model/page.h"
 #include "KelvoMacApp/model/sidekick/sidekick_environment.h"
@@ -34,6 +35,7 @@
 #include "KelvoMacApp/model/sidekick/thread_file.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/defaults.h"
+#include "platform/secrets/secret_store.h"
 #include "platform/system_language_model.h"
 
 namespace kelvo::app {
@@ -50,9 +52,12 @@ public:
     // Restores the panel and the default provider from `defaults` without
     // writing anything back (with no provider stored, the first that can
     // answer here, see `firstReadyProvider`), and the chats from `threadFile` (none: no file
-    // is read or written), newest first. `defaults` and `clock` outlive it.
+    // is read or written), newest first. `page` is the app's page, which the
+    // full-page mode shows (none: the mode is the panel's alone); a restored
+    // full mode and a restored assistant page are brought in line at once.
+    // `defaults`, `clock` and `page` outlive it.
     Sidekick(platform::Defaults& defaults, const platform::Clock& clock, std::optional<std::string> threadFile,
-             SidekickEnvironment environment = {});
+             SidekickEnvironment environment = {}, Tracked<Page>* page = nullptr);
     ~Sidekick();
     // Panel and provider only, on the wall clock, with no thread file.
     explicit Sidekick(platform::Defaults& defaults);
@@ -96,7 +101,7 @@ public:
 
     // The intent cards made while the app runs, by the id of the intent line
     // that shows each.
-    const std::map<kit::UUID, IntentRequest>& intentCards() const { return intentCards_.get(); }
+    const std::map<kit::UUID, IntentRequest>& intentCards() const { return cards_.cards(); }
 
     // Accepts the person's message (trimmed) for the current chat, making a
     // chat when there is none, and starts a run: with `routed`, the intent
@@ -130,7 +135,8 @@ public:
     // The one-line summary an intent line shows for `request`.
     static std::string cardText(const IntentRequest& request);
 
-    // Intent cards. Each acts only on a pending card.
+    // Intent cards, through their one state machine (`IntentCards`). Each
+    // acts only on a pending card.
     void confirmCard(const kit::UUID& id);
     void cancelCard(const kit::UUID& id);
     // Cancels the card and puts its words back into the composer.
@@ -150,7 +156,9 @@ public:
 
     Mode mode() const { return mode_.get(); }
     // Stores a different mode, remembers an open one to reopen in, and keeps
-    // the model's page in line with the full-page mode.
+    // the page in line with the full-page mode: entering it shows the
+    // assistant's page, leaving it shows the page it was entered from. The
+    // page is written directly; nothing calls back here.
     void setMode(Mode mode);
     Mode lastOpen() const { return lastOpen_; }
     std::optional<Page> returnPage() const { return returnPage_; }
@@ -158,7 +166,9 @@ public:
     // Stored on every assignment; the panel divider keeps it in 300...720.
     void setPanelWidth(double width);
 
-    // The model's page changed from `from` to `to`.
+    // The app's page changed from `from` to `to` (said by its owner, the
+    // model): showing the assistant's page is the full-page mode, leaving it
+    // docks the panel. Changes the mode only, never the page.
     void pageChanged(Page from, Page to);
     // Closes an open panel, or reopens a closed one in its last open mode.
     void toggle();
@@ -173,6 +183,28 @@ public:
 
     // The model saved for `provider`; none when none is.
     std::optional<std::string> savedModel(SidekickProvider provider) const;
+
+    // Provider settings: written by these verbs and nowhere else. The model
+    // and the address go to the preferences as given, an empty text
+    // included; the API provider's key goes to the keyring on the model's
+    // pool, never on the GUI thread.
+    void saveModel(std::string_view model, SidekickProvider provider);
+    // The address `provider` is reached on: as stored, else its built-in one.
+    std::optional<std::string> baseURL(SidekickProvider provider) const;
+    // The API provider's address.
+    void saveBaseURL(std::string_view address);
+    // The API provider's stored key, read on the model's pool; none when
+    // none is stored, without keys or without the app model.
+    QCoro::Task<std::optional<std::string>> readKey();
+    // Saves the API provider's key unchanged (empty: removes it) on the
+    // model's pool. A failure keeps the old key and its sentence stays in
+    // `keyProblem` until a save succeeds.
+    using KeySave = std::expected<void, platform::SecretStoreError>;
+    QCoro::Task<KeySave> saveKey(std::string key);
+    // Why the last save of the key failed; none after a good one.
+    const std::optional<std::string>& keyProblem() const { return keyProblem_.get(); }
+    // Where the keys are held, once the keyring has been asked anything.
+    const std::optional<platform::SecretBackend>& keyBackend() const { return keyBackend_.get(); }
 
 private:
     // One run of `send` (or of a card's choice): cancelled by `stop`, and
@@ -203,13 +235,20 @@ private:
     void streamAnswer(const std::string& text, const kit::UUID& chatID, Join join);
     QCoro::Task<Result> sendApple(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,
                                   kit::UUID chatID);
-    void setCardStatus(const kit::UUID& id, IntentRequest::Status status);
     const platform::SystemLanguageModel& languageModel() const;
     std::shared_ptr<const mcp::ChatTransport> transport() const;
     // The in-app tools' way to the GUI thread; closed when the assistant goes.
     std::shared_ptr<ModelThreadGate> toolGate();
 
     void setLastOpen(Mode mode);
+    // Stores the mode and the mode to reopen in; the page is left alone.
+    void storeMode(Mode mode);
+    // Looks on the model's pool whether keys are stored, so readiness never
+    // asks the keyring on the GUI thread; then takes in what was seen.
+    QCoro::Task<> lookForKeys();
+    void noteKeys();
+    // True once the person picked a provider (stored).
+    bool providerChosen() const;
 
     ObservationRegistrar registrar_;
     platform::Defaults& defaults_;
@@ -220,7 +259,7 @@ private:
     Tracked<std::optional<kit::UUID>> workingThread_{registrar_, "workingThread"};
     Tracked<std::optional<std::string>> composerPrefill_{registrar_, "composerPrefill"};
     Tracked<SidekickProvider> defaultProvider_;
-    Tracked<std::map<kit::UUID, IntentRequest>> intentCards_{registrar_, "intentCards"};
+    IntentCards cards_{registrar_, "intentCards"};
     SidekickEnvironment environment_;
     std::shared_ptr<Run> task_;
     std::map<kit::UUID, std::shared_ptr<platform::LanguageModelChatSession>> appleSessions_;
@@ -230,7 +269,12 @@ private:
     Tracked<Mode> mode_;
     Mode lastOpen_ = Mode::floating;
     std::optional<Page> returnPage_;
+    Tracked<Page>* page_ = nullptr;
     Tracked<double> panelWidth_;
+    // What the last look at the keyring found: whether the API provider's key is there, where keys live.
+    Tracked<bool> keyStored_{registrar_, "keyStored", false};
+    Tracked<std::optional<platform::SecretBackend>> keyBackend_{registrar_, "keyBackend"};
+    Tracked<std::optional<std::string>> keyProblem_{registrar_, "keyProblem"};
     QPointer<AppModel> model_;
 };
 

@@ -1,14 +1,13 @@
-// Intent cards in a chat: confirming a proposal (its own task, outside the
-// run), cancelling, changing the words, and choosing an offered choice (as
-// the assistant's run).
+// Intent cards in a chat, over the one card state machine: confirming a
+// proposal (its own task, outside the run), cancelling, changing the words
+// (they go back into the composer), and choosing an offered choice (as the
+// assistant's run). A changed decision becomes a new card in the same chat.
 #include <QPointer>
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/sidekick/sidekick.h"
 
 namespace kelvo::app {
-
-using Status = IntentRequest::Status;
 
 const SidekickThread* Sidekick::threadContaining(const kit::UUID& messageID) const {
     for (const auto& chat : threads_.peek())
@@ -17,67 +16,38 @@ const SidekickThread* Sidekick::threadContaining(const kit::UUID& messageID) con
     return nullptr;
 }
 
-void Sidekick::setCardStatus(const kit::UUID& id, Status status) {
-    if (!intentCards_.peek().contains(id)) return;
-    intentCards_.edit([&](std::map<kit::UUID, IntentRequest>& cards) { cards.at(id).status = std::move(status); });
-}
-
 void Sidekick::confirmCard(const kit::UUID& id) {
-    auto found = intentCards_.peek().find(id);
-    if (found == intentCards_.peek().end() || found->second.status != Status::pending() || !model_) return;
-    const intent::IntentProposal* proposal = found->second.decision.proposal();
-    if (!proposal) return;
-    intent::IntentProposal confirmed = *proposal;
-    setCardStatus(id, Status::working());
-    runConfirm(id, std::move(confirmed));
+    if (!model_) return;
+    if (auto proposal = cards_.startConfirm(id)) runConfirm(id, std::move(*proposal));
 }
 
 QCoro::Task<> Sidekick::runConfirm(kit::UUID cardID, intent::IntentProposal proposal) {
     QPointer<AppModel> model = model_;
     IntentOutcome outcome = co_await model->intents().confirm(proposal);
     if (!model) co_return;
-    if (intentCards_.peek().contains(cardID)) {
-        if (const auto* changed = outcome.changedDecision()) {
-            setCardStatus(cardID, Status::stopped("Things changed since this was made."));
-            const std::string utterance = intentCards_.peek().at(cardID).utterance;
-            if (const SidekickThread* chat = threadContaining(cardID)) {
-                const kit::UUID chatID = chat->id;
-                if (!handle(*changed, proposal.intent, utterance, chatID))
-                    append(chatID, Message::make(Message::Role::step, "Nothing to do now."));
-            }
-        } else if (std::holds_alternative<IntentOutcome::HandedOn>(outcome.value) ||
-                   std::holds_alternative<IntentOutcome::Done>(outcome.value)) {
-            setCardStatus(cardID, Status::done(*outcome.text()));
-        } else {
-            setCardStatus(cardID, Status::stopped(*outcome.text()));
-        }
+    cards_.finish(cardID, outcome);
+    const IntentRequest* card = cards_.find(cardID);
+    const SidekickThread* chat = threadContaining(cardID);
+    if (const auto* changed = outcome.changedDecision(); changed && card && chat) {
+        const kit::UUID chatID = chat->id;
+        const std::string utterance = card->utterance;
+        if (!handle(*changed, proposal.intent, utterance, chatID))
+            append(chatID, Message::make(Message::Role::step, "Nothing to do now."));
     }
     save();
 }
 
-void Sidekick::cancelCard(const kit::UUID& id) {
-    auto found = intentCards_.peek().find(id);
-    if (found == intentCards_.peek().end() || found->second.status != Status::pending()) return;
-    setCardStatus(id, Status::cancelled());
-}
+void Sidekick::cancelCard(const kit::UUID& id) { cards_.cancel(id); }
 
 void Sidekick::changeCard(const kit::UUID& id) {
-    auto found = intentCards_.peek().find(id);
-    if (found == intentCards_.peek().end() || found->second.status != Status::pending()) return;
-    std::string utterance = found->second.utterance;
-    setCardStatus(id, Status::cancelled());
-    composerPrefill_.set(std::move(utterance));
+    if (auto words = cards_.change(id)) composerPrefill_.set(std::move(*words));
 }
 
 void Sidekick::choose(const intent::IntentChoice& choice, const kit::UUID& id) {
-    auto found = intentCards_.peek().find(id);
-    if (found == intentCards_.peek().end() || found->second.status != Status::pending() || !model_ ||
-        workingThread_.peek())
-        return;
     const SidekickThread* chat = threadContaining(id);
-    if (!chat) return;
+    if (!model_ || workingThread_.peek() || !chat) return;
     const kit::UUID chatID = chat->id;
-    setCardStatus(id, Status::answered(choice.label));
+    if (!cards_.choose(id, choice)) return;
     workingThread_.set(chatID);
     auto run = std::make_shared<Run>();
     task_ = run;
@@ -91,7 +61,7 @@ QCoro::Task<> Sidekick::runChoice(std::shared_ptr<Run> run, kit::UUID cardID, in
     intent::IntentDecision decision = co_await model->intents().decide(choice.intent);
     if (!model) co_return;
     if (!run->cancelled) {
-        const std::string utterance = intentCards_.peek().at(cardID).utterance;
+        const std::string utterance = cards_.find(cardID)->utterance;
         if (!handle(decision, choice.intent, utterance, chatID)) {
             const SidekickThread* now = thread(chatID);
             SidekickThread chat = now ? *now : chosenIn;

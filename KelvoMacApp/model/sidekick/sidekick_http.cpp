@@ -56,6 +56,11 @@ SidekickError failureError(const OpenAIChat::Failure& failure, const std::option
     return SidekickError::other(std::move(message));
 }
 
+// Opening the keyring can take seconds and a locked one prompts: never on the GUI thread.
+QFuture<std::optional<std::string>> readKeyOffMain(QThreadPool& pool, SidekickKeys* keys) {
+    return offMain(pool, [keys] { return keys->get(SidekickProvider::custom); });
+}
+
 QFuture<std::expected<std::vector<std::string>, OpenAIChat::Failure>> listModels(QThreadPool& pool, OpenAIChat client) {
     return offMain(pool, [client = std::move(client)] { return client.models(); });
 }
@@ -96,7 +101,10 @@ QCoro::Task<std::expected<void, SidekickError>> Sidekick::sendHTTP(std::shared_p
     const std::optional<std::string> base = provider_settings::baseURL(defaults_, chat.provider);
     if (!base || !usableAddress(*base)) co_return std::unexpected(SidekickError::other("Set the server address in Settings › Sidekick."));
     std::optional<std::string> key;
-    if (chat.provider == SidekickProvider::custom && environment_.keys) key = environment_.keys->get(SidekickProvider::custom);
+    if (chat.provider == SidekickProvider::custom && environment_.keys) {
+        key = co_await readKeyOffMain(model->pool(), environment_.keys);
+        if (!model || run->cancelled) co_return std::unexpected(SidekickError::cancelled());
+    }
     std::string modelName = chat.model.value_or("");
     if (modelName.empty()) {
         OpenAIChat lister(*base, key, "", transport());

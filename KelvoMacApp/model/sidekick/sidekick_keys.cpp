@@ -8,8 +8,28 @@ std::size_t slot(SidekickProvider provider) { return std::size_t(SidekickProvide
 
 void SidekickKeys::remember(SidekickProvider provider, bool present) { present_[slot(provider)].store(present ? 1 : 0); }
 
+void SidekickKeys::rememberBackend() const { backend_.store(int(store_.backend())); }
+
+platform::SecretBackend SidekickKeys::backend() const {
+    rememberBackend();
+    return platform::SecretBackend(backend_.load());
+}
+
+std::optional<bool> SidekickKeys::seen(SidekickProvider provider) const {
+    const std::int8_t present = present_[slot(provider)].load();
+    if (present < 0) return std::nullopt;
+    return present > 0;
+}
+
+std::optional<platform::SecretBackend> SidekickKeys::seenBackend() const {
+    const int backend = backend_.load();
+    if (backend < 0) return std::nullopt;
+    return platform::SecretBackend(backend);
+}
+
 std::optional<std::string> SidekickKeys::get(SidekickProvider provider) {
     auto stored = store_.get(provider.rawValue());
+    rememberBackend();
     if (!stored) {
         // An unreadable store counts as holding none until the next save.
         remember(provider, false);
@@ -23,10 +43,12 @@ std::expected<void, platform::SecretStoreError> SidekickKeys::set(const std::opt
                                                                   SidekickProvider provider) {
     if (!key || key->empty()) {
         auto removed = store_.remove(provider.rawValue());
+        rememberBackend();
         if (removed) remember(provider, false);
         return removed;
     }
     auto saved = store_.set(provider.rawValue(), *key);
+    rememberBackend();
     if (saved) remember(provider, true);
     return saved;
 }

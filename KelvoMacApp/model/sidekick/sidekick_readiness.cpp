@@ -42,7 +42,10 @@ std::optional<std::string> Sidekick::problem(SidekickProvider provider) const {
     }
     case SidekickProvider::Kind::local: return std::nullopt;
     case SidekickProvider::Kind::apiKey:
-        if (environment_.keys && environment_.keys->hasKey(provider)) return std::nullopt;
+        // The flag the last look or save on the pool left: the keyring is
+        // never asked here. Reading `keyStored_` redraws readers when a look lands.
+        (void)keyStored_.get();
+        if (environment_.keys && environment_.keys->seen(provider).value_or(false)) return std::nullopt;
         return "Add an API key and model in Settings › Sidekick.";
     case SidekickProvider::Kind::ours: break;
     }

@@ -69,14 +69,9 @@ bool Sidekick::handle(const IntentDecision& decision, const intent::Intent& unde
         return true;
     }
     if (std::holds_alternative<IntentDecision::PassThrough>(decision.value)) return false;
-    IntentRequest request{.id = kit::UUID::random(),
-                          .utterance = utterance,
-                          .intent = understood,
-                          .decision = decision,
-                          .status = IntentRequest::Status::pending()};
-    Message line = Message::make(Message::Role::intent, cardText(request));
-    const kit::UUID key = line.id;
-    intentCards_.edit([&](std::map<kit::UUID, IntentRequest>& cards) { cards.insert_or_assign(key, std::move(request)); });
+    // The card goes by the id of the line that shows it.
+    Message line = Message::make(Message::Role::intent, cardText(IntentRequest{.id = kit::UUID::random(), .utterance = utterance, .decision = decision}));
+    cards_.add(line.id, decision, understood, utterance);
     append(chatID, std::move(line));
     return true;
 }

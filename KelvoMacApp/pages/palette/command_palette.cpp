@@ -166,6 +166,11 @@ CommandPalette::CommandPalette(AppContext& context, PaletteMotion motion, QWidge
 
 const std::vector<PaletteRow>& CommandPalette::rows() const { return rows_->rows(); }
 
+std::optional<IntentRequest> CommandPalette::card() const {
+    const IntentRequest* shown = shownCard_ ? cards_.find(*shownCard_) : nullptr;
+    return shown ? std::optional<IntentRequest>(*shown) : std::nullopt;
+}
+
 void CommandPalette::refreshRows() {
     if (commandsStale_) {
         commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry, context_.model); });
@@ -214,7 +219,7 @@ void CommandPalette::setQuery(const QString& query) {
 }
 
 void CommandPalette::runSelected() {
-    if (closing_ || card_ || understanding_) return;
+    if (closing_ || shownCard_ || understanding_) return;
     refreshRows();
     const auto& rows = rows_->rows();
     if (index_ < 0 || index_ >= int(rows.size())) return;
@@ -274,7 +279,7 @@ void CommandPalette::moveSelection(int step) {
 
 void CommandPalette::escape() {
     if (closing_) return;
-    if (card_)
+    if (shownCard_)
         removeCard();
     else
         close();
@@ -286,44 +291,48 @@ void CommandPalette::setUnderstanding(bool understanding) {
 }
 
 void CommandPalette::showCard(intent::IntentDecision decision, intent::Intent intent, std::string utterance) {
-    card_ = IntentRequest{.id = kit::UUID::random(),
-                          .utterance = std::move(utterance),
-                          .intent = std::move(intent),
-                          .decision = std::move(decision),
-                          .status = IntentRequest::Status::pending()};
+    // One card at a time: the one shown before is put away.
+    if (shownCard_) cards_.remove(*shownCard_);
+    const kit::UUID id = kit::UUID::random();
+    cards_.add(id, std::move(decision), std::move(intent), std::move(utterance));
+    shownCard_ = id;
     if (cardView_) {
-        cardView_->setRequest(*card_);
-    } else {
-        QPointer<CommandPalette> self(this);
-        IntentCardActions actions{
-            .confirm = [self] { if (self) self->confirmCard(); },
-            .change = [self] { if (self) self->removeCard(); },
-            .cancel = [self] { if (self) self->removeCard(); },
-            .choose = [self](const intent::IntentChoice& choice) { if (self) self->choose(choice); },
-        };
-        auto* holder = new QWidget;
-        auto* margin = new QVBoxLayout(holder);
-        margin->setContentsMargins(12, 12, 12, 12);
-        cardView_ = new IntentCardView(context_.theme, *card_, CardWidth::regular, std::move(actions), holder);
-        margin->addWidget(cardView_);
-        margin->addStretch(1);
-        cardArea_->setWidget(holder);
+        showCardState();
+        return;
     }
+    QPointer<CommandPalette> self(this);
+    IntentCardActions actions{
+        .confirm = [self] { if (self) self->confirmCard(); },
+        .change = [self] { if (self) self->changeCard(); },
+        .cancel = [self] { if (self) self->cancelCard(); },
+        .choose = [self](const intent::IntentChoice& choice) { if (self) self->choose(choice); },
+    };
+    auto* holder = new QWidget;
+    auto* margin = new QVBoxLayout(holder);
+    margin->setContentsMargins(12, 12, 12, 12);
+    cardView_ = new IntentCardView(context_.theme, *card(), CardWidth::regular, std::move(actions), holder);
+    margin->addWidget(cardView_);
+    margin->addStretch(1);
+    cardArea_->setWidget(holder);
     layOutBody();
 }
 
-bool CommandPalette::showsCard(const kit::UUID& id) const { return card_ && card_->id == id; }
+bool CommandPalette::showsCard(const kit::UUID& id) const { return shownCard_ == id; }
 
-void CommandPalette::setCardStatus(IntentRequest::Status status) {
-    if (!card_) return;
-    card_->status = std::move(status);
-    if (cardView_) cardView_->setRequest(*card_);
+void CommandPalette::showCardState() {
+    if (auto shown = card(); shown && cardView_) cardView_->setRequest(std::move(*shown));
     layOutBody();
+}
+
+void CommandPalette::finishCard(const kit::UUID& id, const IntentOutcome& outcome) {
+    cards_.finish(id, outcome);
+    if (showsCard(id)) showCardState();
 }
 
 void CommandPalette::dropCard() {
-    if (!card_) return;
-    card_.reset();
+    if (!shownCard_) return;
+    cards_.remove(*shownCard_);
+    shownCard_.reset();
     // Later: the card may be running the click that removes it.
     if (QWidget* holder = cardArea_->takeWidget()) holder->deleteLater();
     cardView_ = nullptr;
@@ -336,16 +345,35 @@ void CommandPalette::removeCard() {
 }
 
 void CommandPalette::confirmCard() {
-    if (closing_ || !card_ || card_->status.kind != IntentRequest::Status::Case::pending || !card_->decision.proposal())
-        return;
-    setCardStatus(IntentRequest::Status::working());
-    confirmPaletteCard(QPointer<CommandPalette>(this), QPointer<AppModel>(&context_.model), *card_);
+    if (closing_ || !shownCard_) return;
+    std::optional<intent::IntentProposal> proposal = cards_.startConfirm(*shownCard_);
+    if (!proposal) return;
+    showCardState();
+    confirmPaletteCard(QPointer<CommandPalette>(this), QPointer<AppModel>(&context_.model), *card());
 }
 
 void CommandPalette::choose(const intent::IntentChoice& choice) {
-    if (closing_ || !card_ || card_->status.kind != IntentRequest::Status::Case::pending) return;
-    setCardStatus(IntentRequest::Status::answered(choice.label));
-    choosePaletteChoice(QPointer<CommandPalette>(this), QPointer<AppModel>(&context_.model), *card_, choice.intent);
+    if (closing_ || !shownCard_) return;
+    std::optional<intent::Intent> chosen = cards_.choose(*shownCard_, choice);
+    if (!chosen) return;
+    showCardState();
+    choosePaletteChoice(QPointer<CommandPalette>(this), QPointer<AppModel>(&context_.model), *card(),
+                        std::move(*chosen));
+}
+
+void CommandPalette::cancelCard() {
+    if (closing_ || !shownCard_ || !cards_.cancel(*shownCard_)) return;
+    removeCard();
+}
+
+void CommandPalette::changeCard() {
+    if (closing_ || !shownCard_) return;
+    std::optional<std::string> words = cards_.change(*shownCard_);
+    if (!words) return;
+    removeCard();
+    // The words go back into the field to be changed (the query typed, as a rule).
+    const QString typed = QString::fromStdString(*words);
+    if (field_->text() != typed) field_->setText(typed);
 }
 
 void CommandPalette::keyPressEvent(QKeyEvent* event) {

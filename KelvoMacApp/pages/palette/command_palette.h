@@ -3,7 +3,9 @@
 // (commands, the live suggestion, junk items) or an intent card in their
 // place, and a footer of key hints. It lives while AppModel::showPalette is
 // true and starts afresh each time; closing sets the flag to false after a
-// short fade. Its tasks (understanding, confirming, choosing) outlive it:
+// short fade. Its card follows the one card state machine (`IntentCards`):
+// the palette shows one card at a time, and a card it puts away is
+// forgotten. Its tasks (understanding, confirming, choosing) outlive it:
 // each checks that the palette, and the card it acts on, are still there.
 
 #include <QPointer>
@@ -14,7 +16,9 @@
 #include <vector>
 
 #include "KelvoIntent/intent_context.h"
+#include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/model/intent/intent_cards.h"
 #include "KelvoMacApp/model/intent/intent_request.h"
 #include "KelvoMacApp/pages/palette/palette_rows.h"
 #include "KelvoMacApp/shell/app_context.h"
@@ -41,7 +45,8 @@ public:
     QLineEdit* field() const { return field_; }
     int index() const { return index_; }
     const std::vector<PaletteRow>& rows() const;
-    const std::optional<IntentRequest>& card() const { return card_; }
+    // The card shown; none when the rows are.
+    std::optional<IntentRequest> card() const;
     IntentCardView* cardView() const { return cardView_; }
     bool understanding() const { return understanding_; }
     // True once close() ran: the palette is fading out and takes no input.
@@ -63,11 +68,16 @@ public:
     void showCard(intent::IntentDecision decision, intent::Intent intent, std::string utterance);
     // Whether the card of request `id` is the one shown.
     bool showsCard(const kit::UUID& id) const;
-    void setCardStatus(IntentRequest::Status status);
-    // Change and cancel: the card goes, the rows and the field come back.
+    // How confirming card `id` ended (nothing once it was put away).
+    void finishCard(const kit::UUID& id, const IntentOutcome& outcome);
+    // The card goes, the rows and the field come back.
     void removeCard();
+    // The card's steps, on the shown card while it is pending.
     void confirmCard();
     void choose(const intent::IntentChoice& choice);
+    // The card is cancelled and goes; change puts its words in the field.
+    void cancelCard();
+    void changeCard();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +87,8 @@ protected:
 private:
     void setQuery(const QString& query);
     void dropCard();
+    // Hands the shown card's request to its view.
+    void showCardState();
     void refreshRows();
     void showSelection();
     void layOutBody();
@@ -96,7 +108,9 @@ private:
     QString query_;
     int index_ = 0;
     intent::IntentVocabulary vocabulary_;
-    std::optional<IntentRequest> card_;
+    ObservationRegistrar cardRegistrar_;
+    IntentCards cards_{cardRegistrar_, "cards"};
+    std::optional<kit::UUID> shownCard_;
     bool understanding_ = false;
     bool closing_ = false;
     bool shownOnce_ = false;

@@ -43,13 +43,15 @@ QCoro::Task<> choosePaletteChoice(QPointer<CommandPalette> palette, QPointer<App
 void applyPaletteOutcome(CommandPalette* palette, AppModel& model, const IntentRequest& request,
                          IntentOutcome outcome) {
     if (std::holds_alternative<IntentOutcome::HandedOn>(outcome.value)) {
-        if (palette) palette->close();
+        if (palette) {
+            palette->finishCard(request.id, outcome);
+            palette->close();
+        }
     } else if (const auto* changed = outcome.changedDecision()) {
+        if (palette) palette->finishCard(request.id, outcome);
         showPaletteDecision(palette, model, *changed, request.intent, request.utterance, request.id);
-    } else if (palette && palette->showsCard(request.id)) {
-        bool done = std::holds_alternative<IntentOutcome::Done>(outcome.value);
-        palette->setCardStatus(done ? IntentRequest::Status::done(*outcome.text())
-                                    : IntentRequest::Status::stopped(*outcome.text()));
+    } else if (palette) {
+        palette->finishCard(request.id, outcome);
     }
 }
 

@@ -6,11 +6,11 @@ drive_sidekick_page.py <Kelvo executable> <screenshot folder> <work folder>
 A fake home holds a thread file of 25 chats, fake `claude` and `codex`
 programs in ~/.local/bin, and Ollama's base address at a fake server listing
 zeta and alpha; gnome-keyring runs unlocked. Ctrl+2 shows the chats newest
-first with the inspector; a click changes the header; "Delete chat" leaves 24
+first with the inspector; a click changes the header; "Delete chat" asks, then leaves 24
 in the file; Escape docks the panel on the page it came from. In the docked
 panel: the chat menu offers "New chat" and the 20 newest chats, one checked;
-the provider menu shows the five groups with each provider's readiness,
-Tamri AI never choosable; choosing Ollama stores it; the divider widens the
+the provider menu shows the four groups with each provider's readiness,
+Tamri AI not offered; choosing Ollama stores it; the divider widens the
 panel by the drag and stops at 300; "Model and keys…" opens the settings
 window at Sidekick, where the programs' states read, "alpha" is stored, and a
 saved key lands in the keyring and in no file.
@@ -27,7 +27,7 @@ from http.server import ThreadingHTTPServer
 import pyatspi
 from gi.repository import GLib
 
-from drive_app import accessible, centre, check, click, finish, find_app, key, make_home, launch, screenshot, stop
+from drive_app import accessible, centre, check, click, finish, find_app, key, make_home, launch, press, screenshot, stop
 from drive_sidekick import FAKE_CLAUDE, FakeOllama, data_folder, read_threads
 
 APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -156,13 +156,13 @@ def provider_menu(app, home, popups):
     time.sleep(0.4)
     screenshot("provider-menu.png")
     names = [name for name, _, _ in items]
-    headers = ["On this computer", "Local models", "Your AI apps", "API key", "Coming"]
-    check("the five group headers, in order", [n for n in names if n in headers] == headers, names)
+    headers = ["On this computer", "Local models", "Your AI apps", "API key"]
+    check("the four group headers, in order", [n for n in names if n in headers] == headers, names)
     check("the headers are not choosable", all(not enabled for n, _, enabled in items if n in headers), items)
     for name in ("Claude Code", "Codex · experimental", "Gemini CLI · set up", "Ollama (local)"):
         check(f'"{name}" is offered', name in names, names)
     check("Claude Code is checked", ("Claude Code", True, True) in items, items)
-    check('"Tamri AI · coming" is disabled', ("Tamri AI · coming", False, False) in items, items)
+    check("nothing still to come is offered", not any(n.startswith("Tamri AI") for n in names), names)
     check('"Model and keys…" ends the menu for an agent', names[-1:] == ["Model and keys…"], names)
     if menu is None or not choose(menu, "Ollama (local)"):
         check("Ollama can be chosen", False, names)
@@ -363,11 +363,16 @@ def chat_page(popups, server):
     menu, items = popups.opened(doomed, button=3) if doomed is not None else (None, [])
     check('the row\'s context menu holds "Delete chat" alone', [n for n, _, _ in items] == ["Delete chat"], items)
     if menu is not None and choose(menu, "Delete chat"):
+        # Asked first; "Cancel" is the default, so the question's "Delete" is pressed.
+        delete = accessible(app, lambda n: n.getRoleName() == "push button" and n.name == "Delete", timeout=10)
+        check('"Delete chat" asks first', delete is not None)
+        if delete is not None:
+            press(delete)
         deadline = time.time() + 10
         while time.time() < deadline and len(read_threads(home) or []) != CHATS - 1:
             time.sleep(0.3)
     left = read_threads(home) or []
-    check('"Delete chat" leaves 24 chats in the thread file, asking nothing',
+    check('"Delete" leaves 24 chats in the thread file',
           len(left) == CHATS - 1 and "Chat 24" not in [c["title"] for c in left], len(left))
     names = [row.name for row in chat_rows(app)]
     check("its row is gone", "Chat 24" not in names and "Chat 23" in names, names)

@@ -14,17 +14,15 @@
 namespace kelvo::pool {
 namespace {
 
-// Each job on a thread of its own, all at once, in the idle class; the
-// caller's own scheduling never moves.
-TEST(BackgroundThreads, EveryJobRunsAtOnceOnItsOwnIdleThreadAndTheCallerKeepsItsClass) {
+// Each job on a thread of its own, all at once, in the caller's class.
+TEST(BackgroundThreads, EveryJobRunsAtOnceOnItsOwnThreadInTheCallersClass) {
     constexpr std::size_t kThreads = 4;
     const int callerPolicy = sched_getscheduler(0);
-    ASSERT_NE(callerPolicy, SCHED_IDLE);
     std::latch allRunning(kThreads);
     std::mutex lock;
     std::set<pid_t> threads;
     std::vector<int> policies;
-    run_in_background(kThreads, [&] {
+    run_on_own_threads(kThreads, [&] {
         allRunning.arrive_and_wait();
         const std::lock_guard hold(lock);
         threads.insert(gettid());
@@ -32,7 +30,7 @@ TEST(BackgroundThreads, EveryJobRunsAtOnceOnItsOwnIdleThreadAndTheCallerKeepsIts
     });
     EXPECT_EQ(threads.size(), kThreads);
     EXPECT_FALSE(threads.contains(gettid()));
-    EXPECT_EQ(policies, std::vector<int>(kThreads, SCHED_IDLE));
+    EXPECT_EQ(policies, std::vector<int>(kThreads, callerPolicy));
     EXPECT_EQ(sched_getscheduler(0), callerPolicy);
 }
 
@@ -41,7 +39,7 @@ TEST(BackgroundThreads, EveryJobRunsAtOnceOnItsOwnIdleThreadAndTheCallerKeepsIts
 TEST(BackgroundThreads, AJobsFailureReachesTheCallerOnceTheOthersHaveFinished) {
     std::atomic<int> started = 0;
     std::atomic<int> finished = 0;
-    EXPECT_THROW(run_in_background(3,
+    EXPECT_THROW(run_on_own_threads(3,
                                    [&] {
                                        if (started++ == 0) throw std::runtime_error("scanner failed");
                                        finished.fetch_add(1);

@@ -1,5 +1,6 @@
 #include "engine/fs/listdir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/fs/fsmeta.h"
+#include "engine/fs/unique_fd.h"
 #include "engine/tests/placeholder_marks.h"
 #include "test-support/fixture_tree.h"
 #include "test-support/no_access_override.h"
@@ -48,6 +50,28 @@ TEST(ListdirTest, FolderLargerThanOneBufferListsEveryEntryOnce) {
     const auto names = by_name(*listed);
     ASSERT_EQ(names.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) EXPECT_TRUE(names.contains(stem + std::to_string(i))) << i;
+}
+
+// A walk lists folder after folder into one vector: a later, smaller
+// listing takes the first entries, and the count says where it ends.
+TEST(ListdirTest, AReusedVectorHoldsTheNewListingFirst) {
+    ScratchDir dir;
+    std::vector<kelvo::testing::FixtureEntry> tree{kelvo::testing::folder("small/sub"),
+                                                   kelvo::testing::file("small/x", 3)};
+    for (int i = 0; i < 40; ++i) tree.push_back(kelvo::testing::file("big/a name past the short-string room " + std::to_string(i), 1));
+    build_fixture_tree(dir.path(), tree);
+    std::vector<Entry> reused;
+    for (const char* folder : {"big", "small", "big"}) {
+        const std::string path = dir.str() + "/" + folder;
+        const UniqueFd opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const auto count = list_open_into(opened.get(), path, reused);
+        ASSERT_TRUE(count.has_value()) << count.error().text();
+        const auto fresh = list(path);
+        ASSERT_TRUE(fresh.has_value());
+        ASSERT_EQ(*count, fresh->size()) << folder;
+        EXPECT_EQ(by_name({reused.begin(), reused.begin() + static_cast<std::ptrdiff_t>(*count)}), by_name(*fresh))
+            << folder;
+    }
 }
 
 TEST(ListdirTest, FactsOfEachKindOfEntry) {

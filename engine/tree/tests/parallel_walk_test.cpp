@@ -6,6 +6,8 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -112,6 +114,32 @@ TEST(ParallelWalkTest, ResultsJoinInListingOrderOnAnyNumberOfWorkers) {
     std::vector<std::string> one_worker;
     tbb::task_arena(1).execute([&] { one_worker = walk_paths(dir.str(), on_one); });
     EXPECT_EQ(one_worker, serial);
+}
+
+std::size_t open_descriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// Folders are opened from their parent, held open for them: every one is
+// closed once the walk ends, whether it ran through, skipped or stopped, and
+// a root given with a trailing "/" is walked the same.
+TEST(ParallelWalkTest, EveryFolderIsClosedWhenTheWalkEnds) {
+    ScratchDir dir;
+    build_fixture_tree(dir.path(), wide_tree());
+    const std::size_t before = open_descriptors();
+    PathVisitor whole;
+    const auto found = walk_paths(dir.str(), whole);
+    PathVisitor slashed;
+    EXPECT_EQ(walk_paths(dir.str() + "/", slashed).size(), found.size());
+    PathVisitor skipping;
+    skipping.skip = "b3";
+    walk_paths(dir.str(), skipping);
+    PathVisitor stopping;
+    stopping.stop_at = "c";
+    walk_paths(dir.str(), stopping);
+    EXPECT_TRUE(whole.errors.empty() && slashed.errors.empty() && skipping.errors.empty());
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(ParallelWalkTest, SkipLeavesAFolderAndStopEndsTheWalk) {
