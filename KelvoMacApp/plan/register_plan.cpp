@@ -32,7 +32,26 @@ void registerPlanViews(Registry& registry) {
                        .paletteId = "review",
                        .paletteTitle = [] { return std::string("Review plan"); },
                        .paletteDetail = [&c] { return std::optional<std::string>(reviewDetail(c.model.basket())); },
-                       .paletteSymbol = "checklist"};
+                       .paletteSymbol = "checklist",
+                       .palettePlace = 30};
+    });
+    registry.registerCommand([](AppContext& c) {
+        return Command{.id = "clearPlan",
+                       .title = [] { return std::string("Clear plan"); },
+                       .run = [&c] { c.model.basket().clear(); },
+                       .paletteId = "clear",
+                       .paletteTitle = [] { return std::string("Clear plan"); },
+                       .paletteSymbol = "xmark.circle",
+                       .palettePlace = 50};
+    });
+    registry.registerCommand([](AppContext& c) {
+        return Command{.id = "openTrash",
+                       .title = [] { return std::string("Open Trash in Finder"); },
+                       .run = [&c] { c.workspace.openTrash(); },
+                       .paletteId = "trash",
+                       .paletteTitle = [] { return std::string("Open Trash in Finder"); },
+                       .paletteSymbol = "trash",
+                       .palettePlace = 60};
     });
 }
 

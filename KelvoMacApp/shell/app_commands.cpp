@@ -3,12 +3,26 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "KelvoMacApp/shell/about_box.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
+
+namespace {
+// The menus in the bar's order; a menu not listed comes after them.
+constexpr std::array<std::string_view, 4> kMenuOrder{"Kelvo", "Go", "Clean", "View"};
+// The pages' rows lead the palette; the inspector's row ends the commands'.
+constexpr int kPagesPalettePlace = -1;
+constexpr int kInspectorPalettePlace = 90;
+
+std::size_t menuRank(std::string_view menu) {
+    return std::size_t(std::find(kMenuOrder.begin(), kMenuOrder.end(), menu) - kMenuOrder.begin());
+}
+}  // namespace
 
 std::vector<Command> appCommands(AppContext& context, std::function<void()> openSettings, std::function<void()> quit) {
     AppModel& model = context.model;
@@ -34,7 +48,8 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                             .run = [&model, page] { model.setPage(page); },
                             .paletteId = "go:" + std::string(rawValue(page)),
                             .paletteTitle = fixed("Go to " + std::string(pages[position].title)),
-                            .paletteSymbol = std::string(pages[position].symbol)});
+                            .paletteSymbol = std::string(pages[position].symbol),
+                            .palettePlace = kPagesPalettePlace});
     }
     commands.push_back({.id = "sidekick.toggle",
                         .menu = "Go",
@@ -48,15 +63,6 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_K),
                         .run = [&model] { model.setPaletteShown(!model.showPalette()); }});
 
-    commands.push_back({.id = "scanAgain", .menu = "Clean", .title = fixed("Scan again"),
-                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_R),
-                        .enabled = [&model] { return !model.cleanup().cleanupState().isScanning(); },
-                        .run = [&model] { model.cleanup().scanCleanup(); },
-                        .paletteId = "scan",
-                        .paletteTitle = fixed("Scan for junk again"),
-                        .paletteDetail = [] { return std::optional<std::string>("\u2318R"); },
-                        .paletteSymbol = "arrow.clockwise"});
-
     commands.push_back({.id = "inspector", .menu = "View",
                         .title = [&model] { return model.showInspector() ? "Hide Inspector" : "Show Inspector"; },
                         .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
@@ -64,46 +70,18 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                         .paletteId = "inspector",
                         .paletteTitle = [&model] { return model.showInspector() ? "Hide inspector" : "Show inspector"; },
                         .paletteDetail = [] { return std::optional<std::string>("\u2325\u2318I"); },
-                        .paletteSymbol = "sidebar.trailing"});
-
-    // In the palette only.
-    commands.push_back({.id = "mapHome", .title = fixed("Map home folder"),
-                        .run = [&model] {
-                            model.setPage(Page::storage);
-                            model.storageMap().scanMap(model.home());
-                        },
-                        .paletteId = "map:home", .paletteTitle = fixed("Map home folder"),
-                        .paletteSymbol = "square.grid.3x3.square"});
-    commands.push_back({.id = "mapDisk", .title = fixed("Map the whole disk"),
-                        .run = [&model] {
-                            model.setPage(Page::storage);
-                            model.storageMap().scanMap("/");
-                        },
-                        .paletteId = "map:disk", .paletteTitle = fixed("Map the whole disk"),
-                        .paletteSymbol = "internaldrive"});
-    commands.push_back({.id = "securityCheck", .title = fixed("Run security check"),
-                        .run = [&model] {
-                            model.setPage(Page::security);
-                            model.security().runSecurityCheck();
-                        },
-                        .paletteId = "security", .paletteTitle = fixed("Run security check"),
-                        .paletteDetail = [&model]() -> std::optional<std::string> {
-                            const auto& report = model.security().securityReport();
-                            if (!report) return std::nullopt;
-                            return std::to_string(report->count(security::Severity::attention) +
-                                                  report->count(security::Severity::review)) + " to review";
-                        },
-                        .paletteSymbol = "checkmark.shield"});
-    commands.push_back({.id = "clearPlan", .title = fixed("Clear plan"), .run = [&model] { model.basket().clear(); },
-                        .paletteId = "clear", .paletteTitle = fixed("Clear plan"), .paletteSymbol = "xmark.circle"});
-    commands.push_back({.id = "openTrash", .title = fixed("Open Trash in Finder"),
-                        .run = [&context] { context.workspace.openTrash(); },
-                        .paletteId = "trash", .paletteTitle = fixed("Open Trash in Finder"), .paletteSymbol = "trash"});
+                        .paletteSymbol = "sidebar.trailing",
+                        .palettePlace = kInspectorPalettePlace});
 
     for (const auto& make : context.registry.commands()) {
         Command added = make(context);
+        // At its menu's end; a menu not shown yet stands before the menus after it.
         auto last = std::find_if(commands.rbegin(), commands.rend(), [&](const Command& c) { return c.menu == added.menu; });
-        auto position = last == commands.rend() ? commands.end() : last.base();
+        auto position = last != commands.rend()
+                            ? last.base()
+                            : std::find_if(commands.begin(), commands.end(), [&](const Command& c) {
+                                  return !c.menu.empty() && menuRank(c.menu) > menuRank(added.menu);
+                              });
         if (!added.after.empty())
             if (auto found = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.id == added.after; });
                 found != commands.end())

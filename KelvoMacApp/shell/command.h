@@ -33,6 +33,22 @@ struct Command {
     std::function<std::string()> paletteTitle = {};
     std::function<std::optional<std::string>()> paletteDetail = {};  // none: no detail
     std::string paletteSymbol = {};
+    // Where its row stands in the palette, lower first; rows of one place
+    // keep the table's order. The pages' rows come first.
+    int palettePlace = 0;
+};
+
+// A row of the command palette's list, made from a command or registered by
+// a feature (the junk categories of the last scan).
+struct PaletteCommand {
+    std::string id;
+    // The app's own titles and details are as shown (through the wording
+    // table once); a category's name is the scan's, unchanged.
+    std::string title;
+    std::optional<std::string> detail;
+    std::string symbol;
+    bool keepsOpen = false;  // false: the palette closes before `run`
+    std::function<void()> run;
 };
 
 }  // namespace kelvo::app

@@ -1,8 +1,8 @@
 #pragma once
 // Where each subsystem puts its views into the main window without editing
 // the shell: the pages' rows, page views, inspectors, sidebar badges,
-// settings tabs, the command palette overlay, the assistant's hosts, the plan
-// bar, the review sheet and menu commands.
+// settings tabs, the command palette overlay and its rows, the assistant's
+// hosts, the plan bar, the review sheet and menu commands.
 // The composition root registers everything before the window is built;
 // whatever is not registered shows the shell's placeholder (or nothing, for
 // the optional pieces).
@@ -27,6 +27,9 @@ using ViewFactory = std::function<QWidget*(AppContext& context, QWidget* parent)
 // A sidebar badge text, or none for no badge. Read inside the sidebar's
 // observed refresh, so the model fields it reads redraw it.
 using BadgeFunction = std::function<std::optional<std::string>(AppModel& model)>;
+// Rows a feature adds to the command palette after the commands' rows, read
+// each time the palette lists them (inside its observed refresh).
+using PaletteRowsFunction = std::function<std::vector<PaletteCommand>(AppModel& model)>;
 
 // What the inspector shows: the cases of Inspected, and the idle panels of
 // the photos and assistant pages.
@@ -60,6 +63,8 @@ public:
     // A menu command of a subsystem ("Review plan…", "New Sidekick Chat"),
     // placed after `command.after` in its menu. Made with the context.
     void registerCommand(std::function<Command(AppContext&)> make) { commands_.push_back(std::move(make)); }
+    // Rows for the command palette, after the commands' rows, in the order registered.
+    void registerPaletteRows(PaletteRowsFunction rows) { paletteRows_.push_back(std::move(rows)); }
     // The app's command table as the main window built it (menus and the
     // command palette both read it).
     void setCommandTable(std::vector<Command> table) { commandTable_ = std::move(table); }
@@ -86,6 +91,7 @@ public:
     const ViewFactory& planBar() const { return planBar_; }
     const ViewFactory& reviewSheet() const { return reviewSheet_; }
     const std::vector<std::function<Command(AppContext&)>>& commands() const { return commands_; }
+    const std::vector<PaletteRowsFunction>& paletteRows() const { return paletteRows_; }
 
 private:
     std::vector<PageEntry> entries_;
@@ -101,6 +107,7 @@ private:
     ViewFactory planBar_;
     ViewFactory reviewSheet_;
     std::vector<std::function<Command(AppContext&)>> commands_;
+    std::vector<PaletteRowsFunction> paletteRows_;
     std::vector<Command> commandTable_;
     std::string appVersion_;
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The sidebar's badge of a page: the junk pages' movable size, the number of
-// large files and of history batches, and whatever other subsystems
-// registered for their pages. Counts are plain digits (1234, no grouping).
+// The sidebar's badge of a page: what the page's feature registered (a size
+// or a count), or none. Counts are plain digits (1234, no grouping).
 
 #include <optional>
 #include <string>
@@ -11,7 +10,7 @@
 
 namespace kelvo::app {
 
-// No badge for 0.
+// A count as a badge; no badge for 0.
 std::optional<std::string> countBadge(std::size_t count);
 std::optional<std::string> sidebarBadge(AppModel& model, const Registry& registry, Page page);
 

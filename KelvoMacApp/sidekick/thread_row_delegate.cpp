@@ -11,11 +11,12 @@
 namespace kelvo::app {
 
 namespace {
-constexpr int kInsetX = 12;
-constexpr int kInsetY = 6;
-constexpr int kSpacing = 6;
-constexpr int kLineGap = 1;
-constexpr int kSpinner = 12;  // the smallest control size
+// A row's measures, in pixels.
+struct Measures {
+    int insetX, insetY, spacing, lineGap;
+    int spinner;  // the smallest control size
+};
+constexpr Measures kRow{.insetX = 12, .insetY = 6, .spacing = 6, .lineGap = 1, .spinner = 12};
 
 int lineHeight(FontRole role) { return QFontMetrics(themeFont(role)).height(); }
 
@@ -32,13 +33,13 @@ ThreadRowDelegate::ThreadRowDelegate(const ThemeStore& theme, QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme) {}
 
 int ThreadRowDelegate::rowHeight() {
-    return kInsetY + lineHeight(FontRole::callout) + kLineGap + lineHeight(FontRole::caption) + kInsetY;
+    return kRow.insetY + lineHeight(FontRole::callout) + kRow.lineGap + lineHeight(FontRole::caption) + kRow.insetY;
 }
 
 QSize ThreadRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {200, rowHeight()}; }
 
 QRect ThreadRowDelegate::spinnerRect(const QRect& row) {
-    return {row.right() - kInsetX - kSpinner + 1, row.center().y() - kSpinner / 2 + 1, kSpinner, kSpinner};
+    return {row.right() - kRow.insetX - kRow.spinner + 1, row.center().y() - kRow.spinner / 2 + 1, kRow.spinner, kRow.spinner};
 }
 
 void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -46,17 +47,17 @@ void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     paintRowBackground(*painter, QRectF(row), index.data(ThreadRows::selectedRole).toBool(),
                        option.state & QStyle::State_MouseOver, theme_);
-    int right = row.right() - kInsetX;
+    int right = row.right() - kRow.insetX;
     if (index.data(ThreadRows::workingRole).toBool()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(theme_.color(Token::textSecondary), 1.5, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(QRectF(spinnerRect(row)).adjusted(1.5, 1.5, -1.5, -1.5), -angle_ * 16, 270 * 16);
-        right -= kSpinner + kSpacing;
+        right -= kRow.spinner + kRow.spacing;
     }
-    int left = row.left() + kInsetX;
+    int left = row.left() + kRow.insetX;
     int width = std::max(0, right - left + 1);
     int title = lineHeight(FontRole::callout);
-    int top = row.top() + kInsetY;
+    int top = row.top() + kRow.insetY;
     drawLine(*painter, QRect(left, top, width, title), FontRole::callout, theme_.color(Token::textPrimary),
              index.data(Qt::DisplayRole).toString());
     // Short of room, the provider's title is cut and the age kept whole.
@@ -64,7 +65,7 @@ void ThreadRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QString age = " · " + index.data(ThreadRows::ageRole).toString();
     QString provider = caption.elidedText(index.data(ThreadRows::providerRole).toString(), Qt::ElideRight,
                                           std::max(0, width - caption.horizontalAdvance(age)));
-    drawLine(*painter, QRect(left, top + title + kLineGap, width, lineHeight(FontRole::caption)), FontRole::caption,
+    drawLine(*painter, QRect(left, top + title + kRow.lineGap, width, lineHeight(FontRole::caption)), FontRole::caption,
              theme_.color(Token::textTertiary), provider + age);
     painter->restore();
 }

@@ -1,28 +1,9 @@
 #include "KelvoMacApp/sidekick/thread_rows.h"
 
-#include <map>
-
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/sidekick/relative_age.h"
 
 namespace kelvo::app {
-
-namespace {
-// Ids are not checked for repeats: the second chat with an id is keyed as
-// its second occurrence, so both stay rows.
-std::vector<std::string> keys(const std::vector<ThreadRow>& rows) {
-    std::vector<std::string> made;
-    made.reserve(rows.size());
-    std::map<kit::UUID, int> seen;
-    for (const ThreadRow& row : rows) {
-        std::string key(reinterpret_cast<const char*>(row.id.bytes().data()), row.id.bytes().size());
-        int occurrence = seen[row.id]++;
-        if (occurrence > 0) key += "#" + std::to_string(occurrence);
-        made.push_back(std::move(key));
-    }
-    return made;
-}
-}  // namespace
 
 std::vector<ThreadRow> threadRows(const std::vector<SidekickThread>& threads, const std::optional<kit::UUID>& currentID,
                                   const std::optional<kit::UUID>& workingThread) {
@@ -46,8 +27,10 @@ std::vector<ThreadRow> threadRows(const std::vector<SidekickThread>& threads, co
 ThreadRows::ThreadRows(const platform::Clock& clock, QObject* parent) : KeyedListModel(parent), clock_(clock) {}
 
 void ThreadRows::update(std::vector<ThreadRow> next) {
-    std::vector<std::string> nextKeys = keys(next);
-    follow(std::move(next), nextKeys);
+    // Ids are not checked for repeats: a second chat with an id is its second row.
+    follow(std::move(next), [](const ThreadRow& row) {
+        return std::string(reinterpret_cast<const char*>(row.id.bytes().data()), row.id.bytes().size());
+    });
 }
 
 int ThreadRows::workingRow() const {

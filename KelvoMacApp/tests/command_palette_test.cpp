@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "KelvoMacApp/intent_card/intent_card_view.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/palette/command_palette.h"
+#include "KelvoMacApp/pages/palette/palette_row_model.h"
 #include "KelvoMacApp/pages/palette/palette_tasks.h"
 #include "KelvoMacApp/pages/palette/register_palette.h"
+#include "KelvoMacApp/pages/security/register_security.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/palette_host.h"
@@ -35,6 +40,10 @@ struct PaletteFixture : testing::WidgetFixture {
 
     PaletteFixture() {
         registerPaletteViews(registry, PaletteMotion::still);
+        // The features whose commands and rows the palette lists.
+        registerCleanupViews(registry);
+        registerStorageViews(registry);
+        registerSecurityViews(registry);
         registerPlanViews(registry);
         build();
         registry.setCommandTable(appCommands(*context, [] {}, [] {}));
@@ -127,6 +136,24 @@ TEST(PaletteRows, BlanksListTheCommandsAndQueriesMatchShownTitlesOnly) {
     std::vector<std::string> pages(shown.begin() + 1, shown.end());
     EXPECT_EQ(shown.front(), "intent") << "two words bring the suggestion first";
     EXPECT_EQ(pages, std::vector<std::string>(all.begin(), all.begin() + 11));
+}
+
+// Typing narrows and reorders the rows: the model follows them by id with
+// removals and moves, never a reset, so the row a view holds stays held.
+TEST(PaletteRows, TheModelFollowsNewRowsByIdNeverAReset) {
+    auto row = [](std::string id) { return PaletteRow{.id = id, .title = QString::fromStdString(id)}; };
+    PaletteRowModel model;
+    model.setRows({row("a"), row("b"), row("c")});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+    const QPersistentModelIndex b = model.index(1);
+    model.setRows({row("c"), row("b")});
+    EXPECT_EQ(model.index(0).data().toString(), "c");
+    EXPECT_EQ(b.row(), 1);
+    EXPECT_EQ(removals.count(), 1);
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(PaletteRows, TheSuggestionReadsTwoOrMoreWordsWithTheLocalClassifier) {

@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QMenuBar>
 
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/security/register_security.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/menu_bar_builder.h"
@@ -27,12 +30,17 @@ struct PaletteFixture : testing::WidgetFixture {
     std::vector<Command> table;
 
     PaletteFixture() {
+        // The features whose commands and rows the palette lists.
+        registerCleanupViews(registry);
+        registerStorageViews(registry);
+        registerSecurityViews(registry);
         registerPlanViews(registry);
         build();
         model->refreshSystem();
         table = appCommands(*context, [] {}, [] {});
+        registry.setCommandTable(table);
     }
-    std::vector<PaletteCommand> rows() { return paletteCommands(table, *model); }
+    std::vector<PaletteCommand> rows() { return paletteCommands(registry, *model); }
     PaletteCommand row(const std::string& id) {
         for (PaletteCommand& each : rows())
             if (each.id == id) return each;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -325,6 +326,24 @@ TEST(PhotoThumbnailsCache, KeysByWholePointsAndNeverKeepsAMiss) {
     EXPECT_FALSE(ask("a2", 220, false));
     EXPECT_EQ(thumbnails.requests(), 4) << "misses are not cached";
     EXPECT_EQ(thumbnails.cacheCost(), 2 * 4 * 4 * 4);
+}
+
+// A new list of cards is followed by photo id: removals, moves and inserts,
+// never a reset, so the card a view holds stays held.
+TEST(PhotoCards, ANewListIsFollowedByIdNeverAReset) {
+    PhotosViews f;
+    f.build();
+    PhotoItems items(f.photos(), *f.thumbnails);
+    items.setItems({{"a1", CardRole::keeper}, {"a2", CardRole::member}, {"a3", CardRole::single}});
+    QSignalSpy resets(&items, &QAbstractItemModel::modelReset);
+    QSignalSpy moves(&items, &QAbstractItemModel::rowsMoved);
+    const QPersistentModelIndex a2 = items.index(1);
+    items.setItems({{"a3", CardRole::single}, {"a2", CardRole::member}, {"b1", CardRole::single}});
+    EXPECT_EQ(items.rowOf("a3"), 0);
+    EXPECT_EQ(items.rowOf("b1"), 2);
+    EXPECT_EQ(a2.row(), 1);
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(PhotoThumbnailsCache, CardFacesOfEveryViewCountOnceInTheLimit) {

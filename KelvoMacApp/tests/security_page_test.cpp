@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalSpy>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
-#include "KelvoMacApp/shell/components/finding_action_button.h"
+#include "KelvoMacApp/pages/security/finding_action_button.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
@@ -187,6 +188,30 @@ TEST(SecurityRowsTest, RowsSharingAnIdAreBothSelectedAndNamedForScreenReaders) {
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(rows.index(1).data(Qt::AccessibleTextRole).toString(), "Title of login.same");
     EXPECT_EQ(rows.index(1).data(Qt::AccessibleDescriptionRole).toString(), "Needs attention, Detail of login.same");
+}
+
+// Switching between To review and Everything changes the list's shape: rows
+// come and go, never a reset, and the row a view holds follows its finding.
+TEST(SecurityRowsTest, AShapeChangeIsFollowedByRowInsertsAndRemovalsNeverAReset) {
+    auto mixed = report({finding("settings.ok", Area::settings, Severity::ok),
+                         finding("login.bad", Area::loginItems, Severity::attention),
+                         finding("apps.look", Area::apps, Severity::review)});
+    SecurityRows rows;
+    rows.update(securityRows(mixed, false, std::nullopt));
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&rows, &QAbstractItemModel::rowsRemoved);
+    ASSERT_EQ(rows.row(3).text, "Title of apps.look");
+    const QPersistentModelIndex apps = rows.index(3);
+    for (bool showAll : {true, false}) {
+        std::vector<SecurityRow> next = securityRows(mixed, showAll, std::nullopt);
+        rows.update(next);
+        EXPECT_EQ(rowTexts(rows), rowTexts(next));
+        EXPECT_EQ(apps.data(Qt::AccessibleTextRole).toString(), "Title of apps.look");
+    }
+    EXPECT_GE(inserts.count(), 1);
+    EXPECT_GE(removals.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST(SeverityTagLook, LabelsAndColours) {

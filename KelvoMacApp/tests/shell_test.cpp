@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/history/register_history.h"
+#include "KelvoMacApp/pages/large_files/register_large_files.h"
 #include "KelvoMacApp/shell/about_box.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
@@ -46,8 +49,12 @@ QStringList visibleLabels(QWidget& root) {
     return texts;
 }
 
+// The badges come from the features' registrations.
 TEST(SidebarBadges, SizesOfMovableJunkAndUngroupedCounts) {
     testing::WidgetFixture f;
+    registerCleanupViews(f.registry);
+    registerHistoryViews(f.registry);
+    registerLargeFilesViews(f.registry);
     f.build();
     AppModel& model = *f.model;
     f.scanJunk({
@@ -211,6 +218,7 @@ TEST(RootWindow, ShortcutsFollowTheSidebarOrderAndUnbuiltPagesShowAPlaceholder) 
 
 TEST(RootWindow, MenuTitlesAndEnabledStatesFollowTheModel) {
     RootFixture f;
+    registerCleanupViews(f.registry);  // "Scan again"
     f.engine->closeGate();
     f.open();
     MenuBarBuilder& menus = *f.window->menus();

@@ -249,7 +249,7 @@ TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
     testing::drainEvents();
     QModelIndex locked = list.rows().index(3);
     ASSERT_EQ(list.rows().row(3).node.id, 4u);
-    EXPECT_TRUE(list.rowAccessible(3, true)->state().disabled);
+    EXPECT_TRUE(list.checkBoxAccessible(3)->state().disabled);
     EXPECT_EQ(locked.data(MapNodes::boxToolTipRole).toString(),
               plainToolTip("Kelvo won't move this: it is a protected personal location"));
     EXPECT_EQ(locked.data(MapNodes::sizeRole).toString(), QString::fromStdString(format::bytes(100)) + " · No access");
@@ -283,7 +283,7 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     list.resize(640, 400);
     list.show();
     testing::drainEvents();
-    QAccessibleInterface* locked = list.rowAccessible(3, false);
+    QAccessibleInterface* locked = list.rowAccessible(3);
     EXPECT_EQ(locked->role(), QAccessible::ListItem);
     EXPECT_EQ(locked->text(QAccessible::Name), verbatim(list.rows().row(3).node.name));
     EXPECT_EQ(locked->text(QAccessible::Description), "it is a protected personal location");
@@ -292,7 +292,7 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     // The disabled box itself gives the reason, where a reader lands on it.
     EXPECT_TRUE(locked->child(0)->state().disabled);
     EXPECT_EQ(locked->child(0)->text(QAccessible::Description), "it is a protected personal location");
-    QAccessibleInterface* videos = list.rowAccessible(0, false);
+    QAccessibleInterface* videos = list.rowAccessible(0);
     EXPECT_TRUE(videos->state().checkable);
     EXPECT_FALSE(videos->state().checked);
     EXPECT_EQ(videos->text(QAccessible::Description), "");
@@ -301,11 +301,11 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     EXPECT_EQ(videos->child(0)->text(QAccessible::Description), "");
     videos->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     testing::drainEvents();
-    EXPECT_TRUE(list.rowAccessible(0, false)->state().checked) << "the box's press ticks the row";
+    EXPECT_TRUE(list.rowAccessible(0)->state().checked) << "the box's press ticks the row";
     EXPECT_EQ(list.rows().index(0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
     EXPECT_EQ(face->childCount(), int(list.rowsInView().size()));
-    EXPECT_EQ(face->child(0), list.rowAccessible(0, false));
+    EXPECT_EQ(face->child(0), list.rowAccessible(0));
 
     MapPage g;
     g.map->nodes.push_back(mapNode(7, 0, g.home + "/Movies/film.mkv", 60'000'000, MapNodeKind::file));
@@ -317,7 +317,7 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     large.show();
     testing::drainEvents();
     ASSERT_EQ(large.rows().rowCount(), 1);
-    QAccessibleInterface* film = large.rowAccessible(0, false);
+    QAccessibleInterface* film = large.rowAccessible(0);
     EXPECT_EQ(film->text(QAccessible::Name), "film.mkv");
     EXPECT_EQ(film->text(QAccessible::Description), "~/Movies");
     EXPECT_EQ(large.rows().index(0).data(MapNodes::secondaryRole).toString(), "~/Movies");

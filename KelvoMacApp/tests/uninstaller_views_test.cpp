@@ -82,32 +82,36 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
                 (grouped[1].path == "/h/3" && grouped[2].path == "/h/1" && grouped[3].path == "/h/4"));
 }
 
-TEST(UninstallerRows, TheSameRowsInAnotherOrderMoveAsOneLayoutChangeAndKeepTheirIndexes) {
+TEST(UninstallerRows, RowsFollowTheirPathsByMovesAndKeepTheirIndexesNeverAReset) {
     AppRows rows(nullptr);
     auto row = [](std::string path, QString size) { return AppRow{.path = std::move(path), .name = "n", .detail = {}, .lastUse = {}, .size = size}; };
     rows.show({row("/a", "1 KB"), row("/b", "2 KB"), row("/c", "3 KB")});
     QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
-    QSignalSpy layouts(&rows, &QAbstractItemModel::layoutChanged);
+    QSignalSpy moves(&rows, &QAbstractItemModel::rowsMoved);
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     const QPersistentModelIndex b = rows.index(1);
 
     // Reordered, and /a's size changed on the way.
     rows.show({row("/c", "3 KB"), row("/a", "9 KB"), row("/b", "2 KB")});
     EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(moves.count(), 1) << "/c moves to the top; the others follow";
     EXPECT_EQ(b.row(), 2);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
     EXPECT_EQ(rows.row(1).size, "9 KB");
 
-    // Another set of paths, or one path twice, is a new list.
+    // Another set of paths, or one path twice: rows come and go, still no reset.
+    QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&rows, &QAbstractItemModel::rowsRemoved);
     for (const std::vector<AppRow>& other : {std::vector<AppRow>{row("/c", ""), row("/a", ""), row("/d", "")},
                                              std::vector<AppRow>{row("/c", ""), row("/c", ""), row("/a", "")}}) {
         rows.show(other);
-        EXPECT_EQ(rows.row(2).path, other[2].path);
+        ASSERT_EQ(rows.rowCount(), 3);
+        for (int at = 0; at < 3; ++at) EXPECT_EQ(rows.row(at).path, other[std::size_t(at)].path);
     }
-    EXPECT_EQ(resets.count(), 2);
-    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(inserts.count(), 2) << "/d, then the second /c";
+    EXPECT_EQ(removals.count(), 2) << "/b, then /d";
+    EXPECT_EQ(resets.count(), 0);
 }
 
 struct ViewFixture : testing::UninstallFixture {

@@ -327,8 +327,8 @@ TEST(LinuxWords, NoShownTextNamesMacThingsOnALinuxHome) {
     drainEvents();
     collect(window, texts);
     model.setPaletteShown(false);
-    const std::vector<Command> table = appCommands(*f.realContext, [] {}, [] {});
-    for (const PaletteCommand& row : paletteCommands(table, model)) {
+    f.registry.setCommandTable(appCommands(*f.realContext, [] {}, [] {}));
+    for (const PaletteCommand& row : paletteCommands(f.registry, model)) {
         texts << QString::fromStdString(row.title);
         if (row.detail) texts << QString::fromStdString(*row.detail);
     }

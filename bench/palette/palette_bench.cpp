@@ -22,8 +22,11 @@
 #include <vector>
 
 #include "KelvoMacApp/app/register_pages.h"
+#include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/palette/command_palette.h"
 #include "KelvoMacApp/pages/palette/register_palette.h"
+#include "KelvoMacApp/pages/security/register_security.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/plan/register_plan.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/registry.h"
@@ -125,13 +128,17 @@ int main(int argc, char** argv) {
     platform::RecordingAlerts alerts;
     Registry registry;
     registerPages(registry);
+    // The features whose commands and rows the palette lists.
+    registerCleanupViews(registry);
+    registerStorageViews(registry);
+    registerSecurityViews(registry);
     registerPlanViews(registry);
     AppContext context{*model, theme, themeSettings, workspace, alerts, fixture.clock, registry};
     registry.setCommandTable(appCommands(context, [] {}, [] {}));
 
     // The floor: the same names in a bare filter over a plain list.
     QStringList names;
-    for (const auto& command : paletteCommands(registry.commandTable(), *model)) names << QString::fromStdString(command.title);
+    for (const auto& command : paletteCommands(registry, *model)) names << QString::fromStdString(command.title);
     for (const auto& category : model->cleanup().categories())
         for (const auto& item : category.items) names << QString::fromStdString(item.name);
     QWidget floor;

@@ -145,7 +145,7 @@ void BM_EmptyCacheScrollOneScreen(benchmark::State& state) {
     Grid& g = grid();
     PhotoThumbnails empty(g.library, g.model->pool(), 1.0);
     PhotoItems items(g.model->photos(), empty);
-    items.setItems(g.items->items());
+    items.setItems(g.items->rows());
     PhotoListView view(PhotoListView::Shape::grid, *g.theme, g.model->photos(), *g.thumbnails);
     view.setModel(&items);
     view.resize(1000, 700);

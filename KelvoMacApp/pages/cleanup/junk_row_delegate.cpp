@@ -14,11 +14,12 @@
 namespace kelvo::app {
 
 namespace {
-constexpr int kCategoryHeight = 36;
-constexpr int kItemHeight = 28;
-constexpr int kGap = 8;
-// The width a name keeps before the other parts of its row drop.
-constexpr double kNameMinimum = 160;
+// The rows' measures, in pixels.
+struct Measures {
+    int categoryHeight, itemHeight, gap;
+    double nameMinimum;  // the width a name keeps before the other parts of its row drop
+};
+constexpr Measures kRow{.categoryHeight = 36, .itemHeight = 28, .gap = 8, .nameMinimum = 160};
 
 void text(QPainter& painter, const QRectF& box, const QString& value, FontRole font, QColor colour,
           Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
@@ -32,11 +33,11 @@ double textWidth(const QString& value, FontRole font) { return QFontMetrics(them
 }  // namespace
 
 QRectF junkCheckBoxRect(const JunkRow& row, const QRect& rect) {
-    double left = row.kind == JunkRow::Kind::category ? 24 : 36 + 16 + kGap;
+    double left = row.kind == JunkRow::Kind::category ? 24 : 36 + 16 + kRow.gap;
     return QRectF(rect.left() + left, rect.top(), 14, rect.height());
 }
 
-QRectF junkChevronRect(const QRect& rect) { return QRectF(rect.left() + 24 + 14 + kGap, rect.top(), 16, rect.height()); }
+QRectF junkChevronRect(const QRect& rect) { return QRectF(rect.left() + 24 + 14 + kRow.gap, rect.top(), 16, rect.height()); }
 
 JunkRowPart junkRowPart(const JunkRow& row, const QRect& rect, QPoint point) {
     if (junkCheckBoxRect(row, rect).adjusted(-4, 0, 4, 0).contains(point)) return JunkRowPart::checkBox;
@@ -55,7 +56,7 @@ const JunkRow& JunkRowDelegate::rowOf(const QModelIndex& index) const {
 }
 
 QSize JunkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return {600, rowOf(index).kind == JunkRow::Kind::category ? kCategoryHeight : kItemHeight};
+    return {600, rowOf(index).kind == JunkRow::Kind::category ? kRow.categoryHeight : kRow.itemHeight};
 }
 
 void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -94,17 +95,17 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
     // name drops: the tag first, then the selected text, then the bar; the
     // size stays.
     QRectF trailing(rect.left(), rect.top(), rect.right() - 24 - rect.left(), rect.height());
-    double left = chevron.right() + kGap;
+    double left = chevron.right() + kRow.gap;
     QString name = oneLine(row.name);
     double nameNatural = textWidth(name, FontRole::bodyEmphasis) + 2;
     QString advice = row.adviceOnly ? shown("Advice only") : QString();
     double adviceWidth = advice.isEmpty() ? 0 : textWidth(advice, FontRole::caption) + 12;
     // "Advice only" says what the row is: it stays beside the name.
-    double leadingMinimum = std::min(nameNatural, kNameMinimum) + (advice.isEmpty() ? 0 : kGap + adviceWidth) + 12 - kGap;
+    double leadingMinimum = std::min(nameNatural, kRow.nameMinimum) + (advice.isEmpty() ? 0 : kRow.gap + adviceWidth) + 12 - kRow.gap;
     // The selected column keeps its room when empty, so that the tags of
     // all rows line up.
     enum Column : std::size_t { tag, selectedText, bar, size };
-    RowColumns columns = layoutRowColumns(trailing, left, leadingMinimum, {{150, 4}, {96, 3}, {72, 2}, {76, 0}}, kGap);
+    RowColumns columns = layoutRowColumns(trailing, left, leadingMinimum, {{150, 4}, {96, 3}, {72, 2}, {76, 0}}, kRow.gap);
     text(painter, columns.boxes[size], shown(format::bytes(row.bytes)), FontRole::numberEmphasis,
          theme_.color(Token::textPrimary), Qt::AlignRight);
     if (columns.shown(bar)) {
@@ -116,25 +117,25 @@ void JunkRowDelegate::paintCategory(QPainter& painter, const JunkRow& row, const
         QRectF selected = columns.boxes[selectedText];
         // A selected text wider than its 96 pt box (wide fonts) stays whole and
         // right-aligned, running into what the tag leaves of its own box.
-        if (columns.shown(tag)) selected.setLeft(std::min(selected.left(), columns.boxes[tag].left() + tagWidth + kGap));
+        if (columns.shown(tag)) selected.setLeft(std::min(selected.left(), columns.boxes[tag].left() + tagWidth + kRow.gap));
         text(painter, selected, row.selected, FontRole::numberSmall, theme_.color(Token::textTertiary), Qt::AlignRight);
     }
 
     // The name, its count and "Advice only": the count drops first, and only
     // then does the name elide, in the middle.
-    double space = columns.leadingRight - (12 - kGap) - left;
+    double space = columns.leadingRight - (12 - kRow.gap) - left;
     double countWidth = textWidth(row.count, FontRole::caption) + 2;
-    bool showAdvice = !advice.isEmpty() && space >= kGap + adviceWidth + 40;
-    bool showCount = nameNatural + kGap + countWidth + (showAdvice ? kGap + adviceWidth : 0) <= space;
-    double nameWidth = std::max(0.0, std::min(nameNatural, space - (showCount ? kGap + countWidth : 0) -
-                                                               (showAdvice ? kGap + adviceWidth : 0)));
+    bool showAdvice = !advice.isEmpty() && space >= kRow.gap + adviceWidth + 40;
+    bool showCount = nameNatural + kRow.gap + countWidth + (showAdvice ? kRow.gap + adviceWidth : 0) <= space;
+    double nameWidth = std::max(0.0, std::min(nameNatural, space - (showCount ? kRow.gap + countWidth : 0) -
+                                                               (showAdvice ? kRow.gap + adviceWidth : 0)));
     text(painter, QRectF(left, rect.top(), nameWidth, rect.height()), name, FontRole::bodyEmphasis,
          theme_.color(Token::textPrimary), Qt::AlignLeft, Qt::ElideMiddle);
-    left += nameWidth + kGap;
+    left += nameWidth + kRow.gap;
     if (showCount) {
         text(painter, QRectF(left, rect.top(), countWidth, rect.height()), row.count, FontRole::caption,
              theme_.color(Token::textTertiary), Qt::AlignLeft);
-        left += countWidth + kGap;
+        left += countWidth + kRow.gap;
     }
     if (showAdvice) {
         QRectF capsule(left, rect.center().y() - 9, adviceWidth, 18);
@@ -148,26 +149,26 @@ JunkItemBoxes junkItemBoxes(const JunkRow& row, const QRect& rect) {
     // when the name would get less than its minimum. The flexible space
     // before the trailing columns is at least 12 pt.
     QRectF trailing(rect.left(), rect.top(), rect.right() - 24 - rect.left(), rect.height());
-    double left = junkCheckBoxRect(row, rect).right() + kGap;
+    double left = junkCheckBoxRect(row, rect).right() + kRow.gap;
     double nameNatural = textWidth(oneLine(row.name), FontRole::body) + 2;
     double sizeWidth = std::max(76.0, textWidth(shown(format::bytes(row.bytes)), FontRole::number) + 2);
     std::vector<RowColumn> parts{{96, 2}, {sizeWidth, 0}};
     if (row.showSafety) parts.insert(parts.begin(), {safetyTagWidth(row.safety), 3});
-    RowColumns columns = layoutRowColumns(trailing, left, std::min(nameNatural, kNameMinimum) + 12 - kGap, parts, kGap);
+    RowColumns columns = layoutRowColumns(trailing, left, std::min(nameNatural, kRow.nameMinimum) + 12 - kRow.gap, parts, kRow.gap);
     JunkItemBoxes boxes;
     std::size_t at = 0;
     if (row.showSafety) boxes.safety = columns.boxes[at++];
     boxes.age = columns.boxes[at++];
     boxes.size = columns.boxes[at];
-    double end = columns.leadingRight - (12 - kGap);
+    double end = columns.leadingRight - (12 - kRow.gap);
     double available = std::max(0.0, end - left);
     QString note = verbatim(row.note);
     double noteWidth = note.isEmpty() ? 0 : std::min(textWidth(note, FontRole::caption) + 2, available / 2);
     // The note gives way before the name elides below its minimum.
-    if (available - noteWidth - kGap < std::min(nameNatural, kNameMinimum)) noteWidth = 0;
-    double nameWidth = std::min(nameNatural, available - noteWidth - (noteWidth > 0 ? kGap : 0));
+    if (available - noteWidth - kRow.gap < std::min(nameNatural, kRow.nameMinimum)) noteWidth = 0;
+    double nameWidth = std::min(nameNatural, available - noteWidth - (noteWidth > 0 ? kRow.gap : 0));
     boxes.name = QRectF(left, rect.top(), nameWidth, rect.height());
-    if (noteWidth > 0) boxes.note = QRectF(left + nameWidth + kGap, rect.top(), noteWidth, rect.height());
+    if (noteWidth > 0) boxes.note = QRectF(left + nameWidth + kRow.gap, rect.top(), noteWidth, rect.height());
     return boxes;
 }
 

@@ -12,7 +12,7 @@ void JunkRows::rebuild(const AppModel& model, const std::set<std::string>& expan
     std::vector<JunkRow> rows;
     add(rows, model, Page::system, expanded);
     add(rows, model, Page::developer, expanded);
-    apply(std::move(rows));
+    follow(std::move(rows), [](const JunkRow& row) { return row.identity(); });
 }
 
 void JunkRows::add(std::vector<JunkRow>& rows, const AppModel& model, Page page,
@@ -77,47 +77,6 @@ void JunkRows::add(std::vector<JunkRow>& rows, const AppModel& model, Page page,
     }
 }
 
-void JunkRows::apply(std::vector<JunkRow> rows) {
-    // The rows both lists share at the start and at the end keep their place;
-    // the ones between go out and come in, changed kept rows send dataChanged.
-    std::size_t head = 0;
-    while (head < rows_.size() && head < rows.size() && rows_[head].identity() == rows[head].identity()) ++head;
-    std::size_t tail = 0;
-    while (tail < rows_.size() - head && tail < rows.size() - head &&
-           rows_[rows_.size() - 1 - tail].identity() == rows[rows.size() - 1 - tail].identity())
-        ++tail;
-    std::size_t oldMiddle = rows_.size() - head - tail;
-    std::size_t newMiddle = rows.size() - head - tail;
-    if (oldMiddle > 0) {
-        beginRemoveRows({}, int(head), int(head + oldMiddle) - 1);
-        rows_.erase(rows_.begin() + std::ptrdiff_t(head), rows_.begin() + std::ptrdiff_t(head + oldMiddle));
-        endRemoveRows();
-    }
-    if (newMiddle > 0) {
-        beginInsertRows({}, int(head), int(head + newMiddle) - 1);
-        rows_.insert(rows_.begin() + std::ptrdiff_t(head), std::make_move_iterator(rows.begin() + std::ptrdiff_t(head)),
-                     std::make_move_iterator(rows.begin() + std::ptrdiff_t(head + newMiddle)));
-        endInsertRows();
-    }
-    int changedFrom = -1;
-    auto flush = [&](int end) {
-        if (changedFrom >= 0) emit dataChanged(index(changedFrom), index(end - 1));
-        changedFrom = -1;
-    };
-    for (std::size_t at = 0; at < rows_.size(); ++at) {
-        bool inserted = at >= head && at < head + newMiddle;
-        if (!inserted && !(rows_[at] == rows[at])) {
-            rows_[at] = std::move(rows[at]);
-            if (changedFrom < 0) changedFrom = int(at);
-        } else {
-            flush(int(at));
-        }
-    }
-    flush(int(rows_.size()));
-}
-
-int JunkRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
 QVariant JunkRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const JunkRow& r = row(index.row());
@@ -143,8 +102,8 @@ Qt::ItemFlags JunkRows::flags(const QModelIndex& index) const {
 }
 
 int JunkRows::find(const std::string& identity) const {
-    for (std::size_t at = 0; at < rows_.size(); ++at)
-        if (rows_[at].identity() == identity) return int(at);
+    for (std::size_t at = 0; at < rows().size(); ++at)
+        if (rows()[at].identity() == identity) return int(at);
     return -1;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The junk list model of both junk pages: every category with the open
 // ones' items, System junk's first, then Developer's; `JunkPageRows` shows
-// one page's. `rebuild` sends the rows that changed as dataChanged and a
-// category opened or closed as row inserts or removals, never a reset; rows
-// read no model at paint.
+// one page's. `rebuild` follows the rows by their identity: the rows that
+// changed as dataChanged and a category opened or closed as row inserts or
+// removals, never a reset; rows read no model at paint.
 
-#include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 
 #include <optional>
@@ -14,33 +13,29 @@
 #include <vector>
 
 #include "KelvoMacApp/pages/cleanup/junk_row.h"
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 
 namespace kelvo::app {
 
 class AppModel;
 struct Inspected;
 
-class JunkRows : public QAbstractListModel {
+class JunkRows : public KeyedListModel<JunkRow> {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
     // Reads both pages' categories, the selection and the inspected subject.
     void rebuild(const AppModel& model, const std::set<std::string>& expanded);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     // The name with count, size and tick as its text; the tick as its check
     // state (checkable unless advice only); "Advice only" as its description.
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    const JunkRow& row(int at) const { return rows_[std::size_t(at)]; }
     // The row with this identity, or -1.
     int find(const std::string& identity) const;
 
 private:
     void add(std::vector<JunkRow>& rows, const AppModel& model, Page page, const std::set<std::string>& expanded) const;
-    void apply(std::vector<JunkRow> rows);
-
-    std::vector<JunkRow> rows_;
 };
 
 // One junk page's rows (System junk or Developer): that page's categories

@@ -58,8 +58,8 @@ std::vector<QWidget*> HistoryList::liveWidgets() const {
 }
 
 QWidget* HistoryList::make(int row) {
-    const client::HistoryBatch& batch = rows_->batch(row);
     if (rows_->kind(row) == HistoryRows::Kind::batch) {
+        const client::HistoryBatch& batch = rows_->batch(row);
         // The chevron's press changes the rows; the row goes on the next turn.
         return new BatchRow(context_, batch, rows_->index(row).data(HistoryRows::openRole).toBool(),
                             [this, id = batch.batchId] { rows_->toggle(id); });

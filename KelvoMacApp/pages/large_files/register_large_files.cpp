@@ -2,12 +2,15 @@
 
 #include "KelvoMacApp/pages/large_files/large_files_page.h"
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/sidebar_badges.h"
 
 namespace kelvo::app {
 
 void registerLargeFilesViews(Registry& registry) {
     registry.registerPageView({Page::largeFiles},
                               [](AppContext& context, QWidget* parent) { return new LargeFilesPage(context, parent); });
+    registry.registerBadge(Page::largeFiles,
+                           [](AppModel& model) { return countBadge(model.storageMap().largestFiles().size()); });
 }
 
 }  // namespace kelvo::app

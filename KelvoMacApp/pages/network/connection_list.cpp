@@ -1,12 +1,12 @@
 #include "KelvoMacApp/pages/network/connection_list.h"
 
-#include <QAbstractListModel>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/theme/theme_token.h"
 
@@ -19,58 +19,47 @@ constexpr int kLineGap = 1;  // between an entry's two lines
 int lineHeight(FontRole role) { return QFontMetrics(themeFont(role)).height(); }
 }  // namespace
 
-// The entries' lines, and each one as cut for the width it was last painted at.
-class ConnectionEntries : public QAbstractListModel {
-public:
+// An entry's lines, and the lines as cut for the width it was last painted at.
+struct ConnectionEntry {
     struct Shown {
         int width = -1;
         QString first, second;
     };
+    QString first, second;
+    mutable Shown shown{};
 
-    explicit ConnectionEntries(QObject* parent) : QAbstractListModel(parent) {}
+    bool operator==(const ConnectionEntry& other) const { return first == other.first && second == other.second; }
+};
+
+// The entries, followed by their first line (a host or an address; repeats
+// are the first, second... entry with it).
+class ConnectionEntries : public KeyedListModel<ConnectionEntry> {
+public:
+    using Shown = ConnectionEntry::Shown;
+    using KeyedListModel::KeyedListModel;
 
     void setLines(const ConnectionList::Lines& lines) {
-        int common = int(std::min(lines.size(), lines_.size()));
-        int firstChanged = -1, lastChanged = -1;
-        for (int row = 0; row < common; ++row)
-            if (lines[row] != lines_[row]) {
-                if (firstChanged < 0) firstChanged = row;
-                lastChanged = row;
-                lines_[row] = lines[row];
-                shown_[row] = {};
-            }
-        if (int(lines_.size()) > common) {
-            beginRemoveRows({}, common, int(lines_.size()) - 1);
-            lines_.resize(common);
-            shown_.resize(common);
-            endRemoveRows();
-        } else if (int(lines.size()) > common) {
-            beginInsertRows({}, common, int(lines.size()) - 1);
-            lines_.insert(lines_.end(), lines.begin() + common, lines.end());
-            shown_.resize(lines.size());
-            endInsertRows();
-        }
-        if (firstChanged >= 0) emit dataChanged(index(firstChanged), index(lastChanged));
+        std::vector<ConnectionEntry> next;
+        next.reserve(lines.size());
+        for (const auto& [first, second] : lines) next.push_back({.first = first, .second = second});
+        follow(std::move(next), [](const ConnectionEntry& entry) { return entry.first.toStdString(); });
     }
 
-    // Entry `row`'s two lines cut in the middle to `width`.
-    const Shown& shownAt(int row, int width) const {
-        Shown& shown = shown_[row];
-        if (shown.width != width) {
-            const auto& [first, second] = lines_[row];
-            shown = {width, QFontMetrics(themeFont(FontRole::callout)).elidedText(first, Qt::ElideMiddle, width),
-                     QFontMetrics(themeFont(FontRole::caption)).elidedText(second, Qt::ElideMiddle, width)};
-        }
+    // Entry `at`'s two lines cut in the middle to `width`.
+    const Shown& shownAt(int at, int width) const {
+        const ConnectionEntry& entry = row(at);
+        Shown& shown = entry.shown;
+        if (shown.width != width)
+            shown = {width, QFontMetrics(themeFont(FontRole::callout)).elidedText(entry.first, Qt::ElideMiddle, width),
+                     QFontMetrics(themeFont(FontRole::caption)).elidedText(entry.second, Qt::ElideMiddle, width)};
         return shown;
     }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
         switch (role) {
-        case Qt::DisplayRole: return lines_[index.row()].first;
-        case Qt::AccessibleDescriptionRole: return lines_[index.row()].second;
+        case Qt::DisplayRole: return row(index.row()).first;
+        case Qt::AccessibleDescriptionRole: return row(index.row()).second;
         default: return {};
         }
     }
@@ -78,10 +67,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
-
-private:
-    ConnectionList::Lines lines_;
-    mutable std::vector<Shown> shown_;
 };
 
 namespace {

@@ -5,8 +5,8 @@
 // label per line, so that 60 sockets cost one widget; it is as tall as its
 // entries (the inspector scrolls) and screen readers read each entry's first
 // line as its name and the second as its description. Each line is cut once
-// per width, not on every paint, and the list takes another entry's lines in
-// place.
+// per width, not on every paint, and new lines are followed entry by entry,
+// keyed by their first line.
 
 #include <QListView>
 #include <QString>
@@ -27,7 +27,8 @@ public:
     // `lines`: each entry's first and second line.
     ConnectionList(const ThemeStore& theme, const Lines& lines, QWidget* parent = nullptr);
 
-    // Other lines: only the entries that differ change; as tall as the new count.
+    // Other lines: only the entries that came, went, moved or changed change;
+    // as tall as the new count.
     void setLines(const Lines& lines);
 
     QSize sizeHint() const override;

@@ -1,14 +1,12 @@
 #include "KelvoMacApp/pages/network/network_row_delegate.h"
 
-#include <QAbstractItemView>
 #include <QFileIconProvider>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_text.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -21,19 +19,7 @@ using Kind = NetworkRow::Kind;
 constexpr double kInset = 24;
 constexpr double kIcon = 22;
 constexpr double kByteColumn = 90;
-
-double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
-double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
-
 constexpr qsizetype kKeptIcons = 512;
-
-int footnoteHeight(const QStyleOptionViewItem& option, const QString& footnote) {
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    int width = view ? view->viewport()->width() : 600;
-    QRectF bounds = QFontMetricsF(themeFont(FontRole::caption))
-                        .boundingRect(QRectF(0, 0, std::max(100.0, width - 2 * kInset), 10000), Qt::TextWordWrap, footnote);
-    return int(48 + std::ceil(bounds.height()));
-}
 }  // namespace
 
 NetworkRowDelegate::NetworkRowDelegate(const ThemeStore& theme, const NetworkRows& rows, QObject* parent)
@@ -53,9 +39,9 @@ const QIcon& NetworkRowDelegate::fileIcon(const std::string& path) const {
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const NetworkRow& row = rows_.row(index.row());
     switch (row.kind) {
-    case Kind::section: return {600, int(22 + lineHeight(FontRole::headline) + lineHeight(FontRole::caption))};
-    case Kind::app: return {600, int(std::max(kIcon, lineHeight(FontRole::body) + 1 + lineHeight(FontRole::caption)) + 12)};
-    case Kind::footnote: return {600, footnoteHeight(option, row.text)};
+    case Kind::section: return {600, int(22 + rowLineHeight(FontRole::headline) + rowLineHeight(FontRole::caption))};
+    case Kind::app: return {600, int(std::max(kIcon, rowLineHeight(FontRole::body) + 1 + rowLineHeight(FontRole::caption)) + 12)};
+    case Kind::footnote: return {600, footnoteRowHeight(option, row.text, kInset)};
     }
     return {600, 36};
 }
@@ -69,9 +55,9 @@ void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     case Kind::section: {
         double top = rect.top() + 16;
         double width = rect.width() - 2 * kInset;
-        texts_.draw(*painter, QRectF(rect.left() + kInset, top, width, lineHeight(FontRole::headline)), row.text,
+        texts_.draw(*painter, QRectF(rect.left() + kInset, top, width, rowLineHeight(FontRole::headline)), row.text,
              FontRole::headline, theme_.color(Token::textPrimary), Qt::AlignLeft);
-        texts_.draw(*painter, QRectF(rect.left() + kInset, top + lineHeight(FontRole::headline), width, lineHeight(FontRole::caption)),
+        texts_.draw(*painter, QRectF(rect.left() + kInset, top + rowLineHeight(FontRole::headline), width, rowLineHeight(FontRole::caption)),
              row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
         break;
     }
@@ -79,13 +65,7 @@ void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         paintRowBackground(*painter, QRectF(rect), row.selected, option.state & QStyle::State_MouseOver, theme_);
         paintApp(*painter, row, rect);
         break;
-    case Kind::footnote: {
-        QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
-        painter->setFont(themeFont(FontRole::caption));
-        painter->setPen(theme_.color(Token::textTertiary));
-        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
-        break;
-    }
+    case Kind::footnote: paintFootnoteRow(*painter, rect, row.text, kInset, theme_.color(Token::textTertiary)); break;
     }
     painter->restore();
 }
@@ -104,9 +84,9 @@ void NetworkRowDelegate::paintApp(QPainter& painter, const NetworkRow& row, cons
     }
     double left = icon.right() + 12;
     right -= 12;
-    double titleHeight = lineHeight(FontRole::body);
+    double titleHeight = rowLineHeight(FontRole::body);
     double tag = row.flagged ? severityTagWidth(security::Severity::review) : 0;
-    double nameWidth = std::clamp(textWidth(row.text, FontRole::body) + 2, 0.0, std::max(0.0, right - left - (tag ? tag + 6 : 0)));
+    double nameWidth = std::clamp(rowTextWidth(row.text, FontRole::body) + 2, 0.0, std::max(0.0, right - left - (tag ? tag + 6 : 0)));
     texts_.draw(painter, QRectF(left, line.top(), nameWidth, titleHeight), row.text, FontRole::body,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
     if (row.flagged)

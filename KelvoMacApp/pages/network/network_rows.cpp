@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <unordered_map>
-
 #include "KelvoMacApp/model/needs_a_look.h"
 #include "KelvoMacApp/pages/network/network_texts.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -29,22 +27,6 @@ NetworkRow appRow(const security::AppNetwork& app, bool listening, const Network
             .iconPath = app.appPath ? app.appPath : app.executable,
             .selected = input.inspectedId == id};
 }
-
-// What follows a row from one snapshot to the next: a section by its title,
-// an app by its entry id within its section and, as entries without a path
-// may share an id, by how many came before it with that id.
-std::vector<std::string> keys(const std::vector<NetworkRow>& rows) {
-    std::vector<std::string> result;
-    std::unordered_map<std::string, int> seen;
-    for (const NetworkRow& row : rows) {
-        std::string key(1, char('0' + int(row.kind)));
-        key += row.kind == NetworkRow::Kind::app ? (row.listening ? "L" : "U") + row.id : row.text.toStdString();
-        int& before = seen[key];
-        key += "#" + std::to_string(before++);
-        result.push_back(std::move(key));
-    }
-    return result;
-}
 }  // namespace
 
 std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
@@ -68,8 +50,12 @@ std::vector<NetworkRow> networkRows(const NetworkRowsInput& input) {
 }
 
 void NetworkRows::update(std::vector<NetworkRow> next) {
-    std::vector<std::string> nextKeys = keys(next);
-    follow(std::move(next), nextKeys);
+    // A section by its title, an app by its entry id within its section (entries
+    // without a path may share an id: the follow keeps repeats apart).
+    follow(std::move(next), [](const NetworkRow& row) {
+        std::string key(1, char('0' + int(row.kind)));
+        return key + (row.kind == NetworkRow::Kind::app ? (row.listening ? "L" : "U") + row.id : row.text.toStdString());
+    });
 }
 
 QVariant NetworkRows::data(const QModelIndex& index, int role) const {

@@ -173,7 +173,7 @@ std::optional<IntentRequest> CommandPalette::card() const {
 
 void CommandPalette::refreshRows() {
     if (commandsStale_) {
-        commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry.commandTable(), context_.model); });
+        commandsObserver_.track([&] { commands_ = paletteCommands(context_.registry, context_.model); });
         commandsStale_ = false;
     }
     std::vector<PaletteRow> rows;

@@ -11,10 +11,12 @@
 namespace kelvo::app {
 
 namespace {
-constexpr int kOuter = 6;
-constexpr int kInner = 12;
-constexpr int kGap = 12;
-constexpr int kSymbolBox = 18;
+// A row's measures, in pixels: the selection's margin, the content's inset
+// within it, the gap between parts and the symbol's box.
+struct Measures {
+    int outer, inner, gap, symbolBox;
+};
+constexpr Measures kRow{.outer = 6, .inner = 12, .gap = 12, .symbolBox = 18};
 
 // The system font's digits are of equal width already (Qt 6.4 sets no
 // OpenType features).
@@ -31,14 +33,14 @@ QSize PaletteRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 void PaletteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QRectF row = QRectF(option.rect).adjusted(kOuter, 0, -kOuter, 0);
+    QRectF row = QRectF(option.rect).adjusted(kRow.outer, 0, -kRow.outer, 0);
     if (option.state & QStyle::State_Selected) fillRounded(*painter, row, 8, theme_.color(Token::accentSubtle));
 
-    QRectF content = row.adjusted(kInner, 0, -kInner, 0);
+    QRectF content = row.adjusted(kRow.inner, 0, -kRow.inner, 0);
     std::string symbol = index.data(PaletteRowModel::symbolRole).toString().toStdString();
-    paintSymbol(*painter, QRectF(content.left(), content.top(), kSymbolBox, content.height()), symbol, 13,
+    paintSymbol(*painter, QRectF(content.left(), content.top(), kRow.symbolBox, content.height()), symbol, 13,
                 theme_.color(Token::textSecondary));
-    double x = content.left() + kSymbolBox + kGap;
+    double x = content.left() + kRow.symbolBox + kRow.gap;
 
     QString detail = index.data(PaletteRowModel::detailRole).toString();
     double detailWidth = 0;
@@ -49,7 +51,7 @@ void PaletteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->setPen(theme_.color(Token::textTertiary));
         painter->drawText(QRectF(content.right() - detailWidth, content.top(), detailWidth, content.height()),
                           Qt::AlignRight | Qt::AlignVCenter, detail);
-        detailWidth += kGap;
+        detailWidth += kRow.gap;
     }
     QFont titleFont = themeFont(FontRole::body);
     painter->setFont(titleFont);

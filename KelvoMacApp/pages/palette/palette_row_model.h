@@ -1,28 +1,23 @@
 #pragma once
 // The palette's rows as a list model: the title is the display text and
-// the accessible name, the detail the accessible description. Rows that keep
-// their ids in place change by dataChanged; any other change of rows resets.
-
-#include <QAbstractListModel>
+// the accessible name, the detail the accessible description. New rows are
+// followed by their ids: removals, moves, inserts and dataChanged, never a
+// reset.
 
 #include <vector>
 
 #include "KelvoMacApp/pages/palette/palette_rows.h"
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 
 namespace kelvo::app {
 
-class PaletteRowModel : public QAbstractListModel {
+class PaletteRowModel : public KeyedListModel<PaletteRow> {
 public:
     enum Role { detailRole = Qt::UserRole + 1, symbolRole };
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
     void setRows(std::vector<PaletteRow> rows);
-    const std::vector<PaletteRow>& rows() const { return rows_; }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    std::vector<PaletteRow> rows_;
 };
 
 }  // namespace kelvo::app

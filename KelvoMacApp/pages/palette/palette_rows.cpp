@@ -7,6 +7,7 @@
 
 #include "KelvoIntent/intent_text.h"
 #include "KelvoIntent/local_intent_classifier.h"
+#include "KelvoMacApp/model/category_page.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 

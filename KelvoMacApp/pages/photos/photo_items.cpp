@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 #include "KelvoMacApp/pages/photos/photos_texts.h"
@@ -11,40 +10,20 @@
 namespace kelvo::app {
 
 PhotoItems::PhotoItems(PhotosModel& photos, PhotoThumbnails& thumbnails, QObject* parent)
-    : QAbstractListModel(parent), photos_(photos), thumbnails_(thumbnails) {}
+    : KeyedListModel(parent), photos_(photos), thumbnails_(thumbnails) {}
 
 void PhotoItems::setItems(std::vector<PhotoItem> items) {
-    if (items == items_) return;
-    // A deletion or a kept group only takes rows away: send those as removals.
-    std::vector<PhotoItem> kept;
-    for (const auto& item : items_)
-        if (std::find(items.begin(), items.end(), item) != items.end()) kept.push_back(item);
-    if (kept == items) {
-        for (int row = static_cast<int>(items_.size()) - 1; row >= 0; --row) {
-            if (std::find(items.begin(), items.end(), items_[row]) != items.end()) continue;
-            beginRemoveRows({}, row, row);
-            items_.erase(items_.begin() + row);
-            endRemoveRows();
-        }
-        if (items_ == items) return;
-    }
-    beginResetModel();
-    items_ = std::move(items);
-    endResetModel();
+    follow(std::move(items), [](const PhotoItem& item) { return item.id; });
 }
 
 void PhotoItems::refreshRows() {
-    if (!items_.empty()) emit dataChanged(index(0), index(static_cast<int>(items_.size()) - 1));
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 int PhotoItems::rowOf(const std::string& id) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].id == id) return static_cast<int>(i);
+    for (std::size_t i = 0; i < rows().size(); ++i)
+        if (rows()[i].id == id) return static_cast<int>(i);
     return -1;
-}
-
-int PhotoItems::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
 }
 
 Qt::ItemFlags PhotoItems::flags(const QModelIndex& index) const {
@@ -64,7 +43,7 @@ QString PhotoItems::badges(const PhotosModel& photos, const PhotoItem& item) {
 
 QVariant PhotoItems::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const PhotoItem& item = items_[static_cast<std::size_t>(index.row())];
+    const PhotoItem& item = row(index.row());
     const auto& records = photos_.records();
     const auto found = records.find(item.id);
     const kit::AssetRecord* record = found == records.end() ? nullptr : &found->second;

@@ -2,10 +2,10 @@
 // The photos of one grid or strip as an item model: each row a photo id with
 // its card role. Its roles give the card's caption (screen readers read it
 // as the name), its badges (the description), the mark as the check state
-// and the thumbnail, asked for only when a view paints the row. A list that
-// lost rows sends row removals; marks and focus send changed rows.
+// and the thumbnail, asked for only when a view paints the row. A new list
+// is followed by photo id (removals, moves, inserts, never a reset); marks
+// and focus send changed rows.
 
-#include <QAbstractListModel>
 #include <QImage>
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "KelvoMacApp/model/photos_model.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 
 namespace kelvo::app {
 
@@ -28,21 +29,19 @@ struct PhotoItem {
     bool operator==(const PhotoItem&) const = default;
 };
 
-class PhotoItems : public QAbstractListModel {
+class PhotoItems : public KeyedListModel<PhotoItem> {
 public:
     enum Roles { IdRole = Qt::UserRole + 1, CardRoleRole, MarkedRole, FocusedRole, RecordKindRole, SizeRole, DurationRole };
     static constexpr double kCardSide = 220;
 
     PhotoItems(PhotosModel& photos, PhotoThumbnails& thumbnails, QObject* parent = nullptr);
 
-    // The rows to show: removals when only rows left, else the new list.
+    // The rows to show, followed by photo id.
     void setItems(std::vector<PhotoItem> items);
     // Marks, focus or records changed: every row is sent as changed.
     void refreshRows();
-    const std::vector<PhotoItem>& items() const { return items_; }
     int rowOf(const std::string& id) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -60,7 +59,6 @@ private:
 
     PhotosModel& photos_;
     PhotoThumbnails& thumbnails_;
-    std::vector<PhotoItem> items_;
     mutable std::set<std::string> loading_;
     mutable std::vector<std::string> toLoad_;
     mutable std::unordered_map<double, QString> dates_;

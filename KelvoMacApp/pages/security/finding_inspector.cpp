@@ -6,8 +6,8 @@
 
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
-#include "KelvoMacApp/shell/components/finding_action_button.h"
-#include "KelvoMacApp/shell/components/severity_tag.h"
+#include "KelvoMacApp/pages/security/finding_action_button.h"
+#include "KelvoMacApp/pages/security/severity_tag.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/shell/inspector_host.h"

@@ -19,6 +19,25 @@ void registerSecurityViews(Registry& registry) {
         return new FindingInspector(context, parent);
     });
     registry.registerBadge(Page::security, securityBadge);
+    registry.registerCommand([](AppContext& c) {
+        AppModel& model = c.model;
+        return Command{.id = "securityCheck",
+                       .title = [] { return std::string("Run security check"); },
+                       .run = [&model] {
+                           model.setPage(Page::security);
+                           model.security().runSecurityCheck();
+                       },
+                       .paletteId = "security",
+                       .paletteTitle = [] { return std::string("Run security check"); },
+                       .paletteDetail = [&model]() -> std::optional<std::string> {
+                           const auto& report = model.security().securityReport();
+                           if (!report) return std::nullopt;
+                           return std::to_string(report->count(security::Severity::attention) +
+                                                 report->count(security::Severity::review)) + " to review";
+                       },
+                       .paletteSymbol = "checkmark.shield",
+                       .palettePlace = 40};
+    });
 }
 
 }  // namespace kelvo::app

@@ -14,7 +14,7 @@
 #include "KelvoMacApp/pages/security/security_list.h"
 #include "KelvoMacApp/pages/security/security_row_delegate.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
-#include "KelvoMacApp/shell/components/finding_action_button.h"
+#include "KelvoMacApp/pages/security/finding_action_button.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/segmented_control.h"

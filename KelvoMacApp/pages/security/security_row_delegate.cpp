@@ -1,13 +1,11 @@
 #include "KelvoMacApp/pages/security/security_row_delegate.h"
 
-#include <QAbstractItemView>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_text.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -19,18 +17,6 @@ using Kind = SecurityRow::Kind;
 constexpr double kInset = 24;
 constexpr double kTagColumn = 128;
 constexpr double kFactWidth = 260;
-
-double lineHeight(FontRole role) { return std::ceil(QFontMetricsF(themeFont(role)).height()); }
-double textWidth(const QString& text, FontRole role) { return QFontMetricsF(themeFont(role)).horizontalAdvance(text); }
-
-void text(QPainter& painter, const QRectF& box, const QString& content, FontRole role, QColor colour,
-          Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
-    QFont font = themeFont(role);
-    painter.setFont(font);
-    painter.setPen(colour);
-    QString shownText = QFontMetricsF(font).elidedText(content, elide, std::max(0.0, box.width()));
-    painter.drawText(box, align | Qt::AlignVCenter, shownText);
-}
 
 void hairline(QPainter& painter, const QRect& rect, double left, QColor colour) {
     double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -46,19 +32,11 @@ SecurityRowDelegate::SecurityRowDelegate(const ThemeStore& theme, const Security
 QSize SecurityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const SecurityRow& row = rows_.row(index.row());
     switch (row.kind) {
-    case Kind::allClear: return {600, int(48 + std::max(18.0, lineHeight(FontRole::body)))};
-    case Kind::areaHeader: return {600, int(22 + std::max(18.0, lineHeight(FontRole::headline)))};
-    case Kind::skipped: return {600, int(std::max(36.0, lineHeight(FontRole::callout) + 12))};
-    case Kind::finding: return {600, int(9 + lineHeight(FontRole::body) + lineHeight(FontRole::caption))};
-    case Kind::footnote: {
-        // The footnote wraps within the list's width.
-        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        int width = view ? view->viewport()->width() : 600;
-        QFontMetricsF metrics(themeFont(FontRole::caption));
-        QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(100.0, width - 2 * kInset), 10000),
-                                             Qt::TextWordWrap, row.text);
-        return {600, int(48 + std::ceil(bounds.height()))};
-    }
+    case Kind::allClear: return {600, int(48 + std::max(18.0, rowLineHeight(FontRole::body)))};
+    case Kind::areaHeader: return {600, int(22 + std::max(18.0, rowLineHeight(FontRole::headline)))};
+    case Kind::skipped: return {600, int(std::max(36.0, rowLineHeight(FontRole::callout) + 12))};
+    case Kind::finding: return {600, int(9 + rowLineHeight(FontRole::body) + rowLineHeight(FontRole::caption))};
+    case Kind::footnote: return {600, footnoteRowHeight(option, row.text, kInset)};
     }
     return {600, 36};
 }
@@ -73,7 +51,7 @@ void SecurityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
         paintSymbol(*painter, QRectF(box.left(), box.top(), 18, box.height()), "checkmark.circle.fill", 15,
                     theme_.color(Token::success));
-        text(*painter, box.adjusted(26, 0, 0, 0), row.text, FontRole::body, theme_.color(Token::textSecondary),
+        drawRowText(*painter, box.adjusted(26, 0, 0, 0), row.text, FontRole::body, theme_.color(Token::textSecondary),
              Qt::AlignLeft);
         break;
     }
@@ -85,13 +63,7 @@ void SecurityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         paintFinding(*painter, row, rect);
         break;
     }
-    case Kind::footnote: {
-        QRectF box(rect.left() + kInset, rect.top() + kInset, rect.width() - 2 * kInset, rect.height() - 2 * kInset);
-        painter->setFont(themeFont(FontRole::caption));
-        painter->setPen(theme_.color(Token::textTertiary));
-        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.text);
-        break;
-    }
+    case Kind::footnote: paintFootnoteRow(*painter, rect, row.text, kInset, theme_.color(Token::textTertiary)); break;
     }
     painter->restore();
 }
@@ -101,11 +73,11 @@ void SecurityRowDelegate::paintHeader(QPainter& painter, const SecurityRow& row,
     paintSymbol(painter, QRectF(line.left(), line.top(), 18, line.height()), security::symbol(row.area), 13,
                 theme_.color(Token::textSecondary));
     double left = line.left() + 26;
-    double titleWidth = std::min(textWidth(row.text, FontRole::headline) + 2, line.right() - left);
-    text(painter, QRectF(left, line.top(), titleWidth, line.height()), row.text, FontRole::headline,
+    double titleWidth = std::min(rowTextWidth(row.text, FontRole::headline) + 2, line.right() - left);
+    drawRowText(painter, QRectF(left, line.top(), titleWidth, line.height()), row.text, FontRole::headline,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
     left += titleWidth + 8;
-    text(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.detail,
+    drawRowText(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.detail,
          FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
 }
 
@@ -113,7 +85,7 @@ void SecurityRowDelegate::paintSkipped(QPainter& painter, const SecurityRow& row
     QRectF line(rect.left() + kInset, rect.top(), rect.width() - 2 * kInset, rect.height());
     paintSymbol(painter, QRectF(line.left(), line.top(), 16, line.height()), "lock", 13, theme_.color(Token::warning));
     double left = line.left() + 24;
-    text(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.text,
+    drawRowText(painter, QRectF(left, line.top(), std::max(0.0, line.right() - left), line.height()), row.text,
          FontRole::callout, theme_.color(Token::textSecondary), Qt::AlignLeft);
     hairline(painter, rect, 0, theme_.color(Token::separator));
 }
@@ -124,17 +96,17 @@ void SecurityRowDelegate::paintFinding(QPainter& painter, const SecurityRow& row
     double left = line.left() + kTagColumn + 12;
     double right = line.right();
     if (!row.fact.isEmpty()) {
-        double factWidth = std::min(kFactWidth, textWidth(row.fact, FontRole::caption) + 2);
+        double factWidth = std::min(kFactWidth, rowTextWidth(row.fact, FontRole::caption) + 2);
         factWidth = std::min(factWidth, std::max(0.0, (right - left) / 2));
-        text(painter, QRectF(right - factWidth, line.top(), factWidth, line.height()), row.fact, FontRole::caption,
+        drawRowText(painter, QRectF(right - factWidth, line.top(), factWidth, line.height()), row.fact, FontRole::caption,
              theme_.color(Token::textTertiary), Qt::AlignRight, Qt::ElideMiddle);
         right -= factWidth + 12;
     }
-    double titleHeight = lineHeight(FontRole::body);
+    double titleHeight = rowLineHeight(FontRole::body);
     double width = std::max(0.0, right - left);
-    text(painter, QRectF(left, line.top(), width, titleHeight), row.text, FontRole::body,
+    drawRowText(painter, QRectF(left, line.top(), width, titleHeight), row.text, FontRole::body,
          theme_.color(Token::textPrimary), Qt::AlignLeft);
-    text(painter, QRectF(left, line.top() + titleHeight + 1, width, line.height() - titleHeight - 1), row.detail,
+    drawRowText(painter, QRectF(left, line.top() + titleHeight + 1, width, line.height() - titleHeight - 1), row.detail,
          FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
     hairline(painter, rect, kInset, theme_.color(Token::separator));
 }

@@ -25,9 +25,6 @@ SecurityRow line(SecurityRow::Kind kind, Area area, QString text, QString detail
     return row;
 }
 
-bool sameShape(const std::vector<SecurityRow>& a, const std::vector<SecurityRow>& b) {
-    return std::ranges::equal(a, b, [](const SecurityRow& x, const SecurityRow& y) { return x.kind == y.kind; });
-}
 }  // namespace
 
 bool isToReview(const security::Finding& finding) {
@@ -94,24 +91,15 @@ std::vector<SecurityRow> securityRows(const security::SecurityReport& report, bo
 }
 
 void SecurityRows::update(std::vector<SecurityRow> rows) {
-    if (!sameShape(rows_, rows)) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (std::size_t at = 0; at < rows.size(); ++at) {
-        if (rows_[at] == rows[at]) continue;
-        rows_[at] = std::move(rows[at]);
-        emit dataChanged(index(int(at)), index(int(at)));
-    }
+    follow(std::move(rows), [](const SecurityRow& row) {
+        std::string key{char('0' + int(row.kind)), char('0' + int(row.area))};
+        return row.finding ? key + row.finding->id : key;
+    });
 }
-
-int SecurityRows::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant SecurityRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const SecurityRow& row = rows_[std::size_t(index.row())];
+    const SecurityRow& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -2,9 +2,10 @@
 // The security page's list as flat rows: the all-clear line, then per area
 // its header, its skipped line and its findings, then the footnote. Texts are
 // final (worded, counted); `SecurityRows` serves them to the list view,
-// sending changed rows as dataChanged and a changed shape as a reset.
+// following each new list row by row (a finding by its id, the other rows by
+// their kind and area): removals, moves, inserts and dataChanged, never a
+// reset.
 
-#include <QAbstractListModel>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "KelvoMacApp/model/scan_state.h"
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 #include "KelvoSecurity/security_report.h"
 
 namespace kelvo::app {
@@ -41,21 +43,16 @@ bool isToReview(const security::Finding& finding);
 std::vector<SecurityRow> securityRows(const security::SecurityReport& report, bool showAll,
                                       const std::optional<std::string>& inspectedId);
 
-class SecurityRows : public QAbstractListModel {
+class SecurityRows : public KeyedListModel<SecurityRow> {
 public:
     enum Role { kindRole = Qt::UserRole + 1 };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
     void update(std::vector<SecurityRow> rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
     // Its text as the display and accessible name; for a finding its severity
     // and detail as the description.
     QVariant data(const QModelIndex& index, int role) const override;
-    const SecurityRow& row(int at) const { return rows_[std::size_t(at)]; }
-
-private:
-    std::vector<SecurityRow> rows_;
 };
 
 }  // namespace kelvo::app

@@ -18,18 +18,19 @@
 namespace kelvo::app {
 
 namespace {
-constexpr double inset = 24;
-constexpr double spacing = 8;
-constexpr double boxWidth = 24;
-constexpr int childHeight = 36;
-constexpr int largeFileHeight = 44;
+// A row's measures, in pixels; its height by the list's form.
+struct Measures {
+    double inset, spacing, boxWidth;
+    int childHeight, largeFileHeight;
+};
+constexpr Measures kRow{.inset = 24, .spacing = 8, .boxWidth = 24, .childHeight = 36, .largeFileHeight = 44};
 }  // namespace
 
-int mapRowStride(MapNodes::Form form) { return (form == MapNodes::Form::child ? childHeight : largeFileHeight) + 1; }
+int mapRowStride(MapNodes::Form form) { return (form == MapNodes::Form::child ? kRow.childHeight : kRow.largeFileHeight) + 1; }
 
 QRect mapCheckBoxRect(const QRect& rect) {
     int height = rect.height() - 1;  // the hairline
-    return {rect.left() + int(inset), rect.top() + (height - 24) / 2, int(boxWidth), 24};
+    return {rect.left() + int(kRow.inset), rect.top() + (height - 24) / 2, int(kRow.boxWidth), 24};
 }
 
 MapNodeDelegate::MapNodeDelegate(const ThemeStore& theme, const platform::Clock& clock, const MapNodes& rows,
@@ -67,19 +68,19 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     paintCheckBox(painter, QRectF(mapCheckBoxRect(row.toRect())), r.ticked ? CheckState::on : CheckState::off,
                   r.refusal.has_value(), theme_);
 
-    double left = inset + boxWidth + spacing;
+    double left = kRow.inset + kRow.boxWidth + kRow.spacing;
     paintSymbol(painter, QRectF(left, 0, 18, row.height()), mapKindSymbol(node.kind), 13, theme_.color(Token::textSecondary));
-    left += 18 + spacing;
+    left += 18 + kRow.spacing;
 
     QString badge;
     if (auto kindBadge = mapKindBadge(node.kind)) badge = shown(*kindBadge);
     QFont caption = themeFont(FontRole::caption);
-    double badgeWidth = badge.isEmpty() ? 0 : QFontMetricsF(caption).horizontalAdvance(badge) + spacing;
+    double badgeWidth = badge.isEmpty() ? 0 : QFontMetricsF(caption).horizontalAdvance(badge) + kRow.spacing;
     // From the right: size, bar, age; the bar drops first, then the age, when
     // the name would get less than its minimum; the size stays.
     double nameNatural = QFontMetricsF(themeFont(FontRole::body)).horizontalAdvance(oneLine(node.name)) + 2;
-    RowColumns columns = layoutRowColumns(QRectF(0, 0, row.width() - inset, row.height()), left,
-                                          std::min(nameNatural, 160.0) + badgeWidth, {{96, 2}, {72, 3}, {76, 0}}, spacing);
+    RowColumns columns = layoutRowColumns(QRectF(0, 0, row.width() - kRow.inset, row.height()), left,
+                                          std::min(nameNatural, 160.0) + badgeWidth, {{96, 2}, {72, 3}, {76, 0}}, kRow.spacing);
     const QRectF& ageBox = columns.boxes[0];
     const QRectF& barBox = columns.boxes[1];
     const QRectF& sizeBox = columns.boxes[2];
@@ -96,7 +97,7 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
     painter.setFont(caption);
     painter.setPen(theme_.color(Token::textTertiary));
     if (!badge.isEmpty())
-        painter.drawText(QRectF(nameEnd + spacing, nameLine.top(), badgeWidth, nameLine.height()),
+        painter.drawText(QRectF(nameEnd + kRow.spacing, nameLine.top(), badgeWidth, nameLine.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, badge);
     if (largeFile)
         painter.drawText(QRectF(left, row.height() / 2 + 1, nameWidth + badgeWidth, row.height() / 2 - 5),
@@ -111,7 +112,7 @@ void MapNodeDelegate::paint(QPainter* painterPointer, const QStyleOptionViewItem
 
     // The hairline under the row starts at the row's inset.
     double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    paintHairline(painter, QRectF(inset, row.height(), row.width() - inset, 1), Qt::Horizontal,
+    paintHairline(painter, QRectF(kRow.inset, row.height(), row.width() - kRow.inset, 1), Qt::Horizontal,
                   theme_.color(Token::separator), scale);
     painter.restore();
 }

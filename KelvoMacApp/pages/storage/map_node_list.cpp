@@ -5,19 +5,17 @@
 #include <QScrollBar>
 
 #include "KelvoMacApp/model/app_model.h"
-#include "KelvoMacApp/pages/storage/map_node_accessible.h"
 #include "KelvoMacApp/pages/storage/map_node_delegate.h"
 #include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
 MapNodeList::MapNodeList(AppContext& context, Nodes nodes, MapNodes::Form form, QWidget* parent)
-    : QListView(parent),
+    : AccessibleListView(parent),
       context_(context),
       nodes_(std::move(nodes)),
       rows_(new MapNodes(form, this)),
       observer_([this] { reload(); }, this) {
-    installMapNodeAccessibility();
     setFrameShape(QFrame::NoFrame);
     setModel(rows_);
     setItemDelegate(new MapNodeDelegate(context.theme, context.clock, *rows_, this));
@@ -29,14 +27,8 @@ MapNodeList::MapNodeList(AppContext& context, Nodes nodes, MapNodes::Form form, 
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(mapRowStride(form));
     setFocusPolicy(Qt::StrongFocus);
-    // The accessible faces name rows by position: any change of rows drops them.
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows_, signal, this, [this] { forgetAccessibles(); });
-    connect(rows_, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); });
     reload();
 }
-
-MapNodeList::~MapNodeList() { forgetAccessibles(); }
 
 void MapNodeList::reload() {
     bool replaced = false;
@@ -45,17 +37,7 @@ void MapNodeList::reload() {
     if (replaced) verticalScrollBar()->setValue(0);
 }
 
-std::vector<int> MapNodeList::rowsInView() const {
-    std::vector<int> shown;
-    QRect area = viewport()->rect();
-    QModelIndex first = indexAt(area.topLeft());
-    if (!first.isValid()) return shown;
-    for (int row = first.row(); row < rows_->rowCount(); ++row) {
-        if (!visualRect(rows_->index(row)).intersects(area)) break;
-        shown.push_back(row);
-    }
-    return shown;
-}
+QRect MapNodeList::checkBoxRect(const QModelIndex& index) const { return mapCheckBoxRect(visualRect(index)); }
 
 void MapNodeList::inspectRow(int row) {
     if (row < 0 || row >= rows_->rowCount()) return;
@@ -113,20 +95,6 @@ void MapNodeList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = makeMenu(index.row(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-QAccessibleInterface* MapNodeList::rowAccessible(int row, bool box) {
-    auto key = std::pair(row, box);
-    if (auto found = accessibles_.find(key); found != accessibles_.end())
-        return QAccessible::accessibleInterface(found->second);
-    QAccessibleInterface* made = makeMapNodeAccessible(this, row, box);
-    accessibles_[key] = QAccessible::registerAccessibleInterface(made);
-    return made;
-}
-
-void MapNodeList::forgetAccessibles() {
-    for (const auto& [key, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
-    accessibles_.clear();
 }
 
 }  // namespace kelvo::app

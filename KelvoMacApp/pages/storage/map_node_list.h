@@ -5,42 +5,40 @@
 // is disabled, its tooltip gives the reason), a double click opens a child
 // folder; the context menu reveals, opens and plans. The arrows move the
 // current row, space inspects it. Screen readers see the rows in view, each
-// with its box (map_node_accessible.h).
-
-#include <QAccessible>
-#include <QListView>
+// with its name, its size as its value, a refused node's reason or a large
+// file's folder as its description and its box (disabled for a refused node,
+// the reason as its description), read from the model's roles.
 
 #include <functional>
-#include <map>
 
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/pages/storage/map_nodes.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 
 class QMenu;
 
 namespace kelvo::app {
 
-class MapNodeList : public QListView {
+class MapNodeList : public AccessibleListView {
 public:
     // `nodes` reads the list from the model (inside the list's observer).
     using Nodes = std::function<const std::vector<client::MapNode>&(AppModel&)>;
 
     MapNodeList(AppContext& context, Nodes nodes, MapNodes::Form form, QWidget* parent = nullptr);
-    ~MapNodeList() override;
 
     MapNodes& rows() const { return *rows_; }
-    // The rows in view now, top to bottom.
-    std::vector<int> rowsInView() const;
     // The context menu's items, built afresh (for the menu and for tests).
     QMenu* makeMenu(int row, QWidget* parent);
 
     // What a row and its box do, for the mouse, the keyboard and screen readers.
     void inspectRow(int row);
     void tickRow(int row);
-    // The screen reader's face of a row and of its box, made once per row
-    // and dropped when the rows change.
-    QAccessibleInterface* rowAccessible(int row, bool box);
+
+    bool pressesRows() const override { return true; }
+    void pressRow(int row) override { inspectRow(row); }
+    QRect checkBoxRect(const QModelIndex& index) const override;
+    void pressCheckBox(int row) override { tickRow(row); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,13 +48,11 @@ protected:
 
 private:
     void reload();
-    void forgetAccessibles();
 
     AppContext& context_;
     Nodes nodes_;
     MapNodes* rows_;
     Observer observer_;
-    std::map<std::pair<int, bool>, QAccessible::Id> accessibles_;
 };
 
 }  // namespace kelvo::app

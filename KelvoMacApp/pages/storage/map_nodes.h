@@ -2,15 +2,14 @@
 // The list model of map nodes, for the child list of the folder browsed and
 // for Large files: each row's node with its refusal, read once from the
 // store, whether it is in the plan and whether it is inspected. An update
-// compares with the rows shown: changed rows go out as dataChanged, a new
-// list as row removals and inserts around what both lists share.
-
-#include <QAbstractListModel>
+// follows the nodes by their paths: changed rows go out as dataChanged, a
+// new list as row removals, moves and inserts, never a reset.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "KelvoMacApp/shell/components/keyed_list_model.h"
 #include "engine-interface/KelvoEngine/map_records.h"
 
 namespace kelvo::app {
@@ -30,7 +29,7 @@ struct MapNodeRow {
     bool operator==(const MapNodeRow&) const = default;
 };
 
-class MapNodes : public QAbstractListModel {
+class MapNodes : public KeyedListModel<MapNodeRow> {
 public:
     // A child of the folder browsed opens with a double click; a large file
     // shows the folder holding it under its name and opens nothing.
@@ -42,25 +41,21 @@ public:
         boxToolTipRole,                    // the tick's tooltip
     };
 
-    explicit MapNodes(Form form, QObject* parent = nullptr) : QAbstractListModel(parent), form_(form) {}
+    explicit MapNodes(Form form, QObject* parent = nullptr) : KeyedListModel(parent), form_(form) {}
 
     // Reads the plan and the inspected subject, and each new node's refusal.
-    // True when the list itself changed (not only ticks, sizes or the
+    // True when rows came, went or moved (not only ticks, sizes or the
     // inspected row).
     bool update(const AppModel& model, const std::vector<client::MapNode>& nodes);
 
     Form form() const { return form_; }
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    const MapNodeRow& row(int at) const { return rows_[std::size_t(at)]; }
 
 private:
     MapNodeRow makeRow(const AppModel& model, const client::MapNode& node, std::uint64_t largest) const;
-    void emitChanged(int first, int last);
 
     Form form_;
-    std::vector<MapNodeRow> rows_;
 };
 
 }  // namespace kelvo::app

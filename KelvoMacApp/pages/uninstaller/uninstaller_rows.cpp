@@ -11,7 +11,7 @@ namespace kelvo::app {
 
 QVariant AppRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const AppRow& row = rows_[std::size_t(index.row())];
+    const AppRow& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return row.name;
@@ -46,7 +46,7 @@ QIcon AppRows::icon(const std::string& path) const {
 
 QVariant OrphanRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const OrphanRow& row = rows_[std::size_t(index.row())];
+    const OrphanRow& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return row.owner;
@@ -68,7 +68,7 @@ Qt::ItemFlags OrphanRows::flags(const QModelIndex& index) const {
 
 bool OrphanRows::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount()) return false;
-    const OrphanRow& row = rows_[std::size_t(index.row())];
+    const OrphanRow& row = this->row(index.row());
     if ((value.toInt() == Qt::Checked) != row.ticked) toggle_(row.path);
     return true;
 }

@@ -6,37 +6,53 @@
 namespace kelvo::app {
 
 namespace {
+// A row's face (`box` false) or the face of the check box on it.
 class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    RowAccessible(AccessibleListView* list, int row) : list_(list), row_(row) {}
+    RowAccessible(AccessibleListView* list, int row, bool box) : list_(list), row_(row), box_(box) {}
 
     bool isValid() const override { return list_ && list_->model() && row_ < list_->model()->rowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAccessibleInterface* box = child(0);
+        return box && box->rect().contains(x, y) ? box : nullptr;
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* parent() const override {
+        if (!list_) return nullptr;
+        return box_ ? list_->rowAccessible(row_) : QAccessible::queryAccessibleInterface(list_.data());
+    }
+    QAccessibleInterface* child(int at) const override {
+        return at == 0 && childCount() == 1 ? list_->checkBoxAccessible(row_) : nullptr;
+    }
+    int childCount() const override { return !box_ && isValid() && !list_->checkBoxRect(index()).isEmpty() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* face) const override {
+        return face && face == child(0) ? 0 : -1;
+    }
     QVector<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
         return {};
     }
     QString text(QAccessible::Text kind) const override {
         if (!isValid()) return {};
-        if (kind == QAccessible::Name) return index().data(Qt::AccessibleTextRole).toString();
-        if (kind == QAccessible::Description) return index().data(Qt::AccessibleDescriptionRole).toString();
-        return {};
+        switch (kind) {
+        case QAccessible::Name: return index().data(Qt::AccessibleTextRole).toString();
+        case QAccessible::Description:
+            return index().data(box_ ? int(checkBoxDescriptionRole) : int(Qt::AccessibleDescriptionRole)).toString();
+        case QAccessible::Value: return box_ ? QString{} : index().data(accessibleValueRole).toString();
+        default: return {};
+        }
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) return {};
-        QRect area = list_->visualRect(index());
+        QRect area = box_ ? list_->checkBoxRect(index()) : list_->visualRect(index());
         return QRect(list_->viewport()->mapToGlobal(area.topLeft()), area.size());
     }
-    QAccessible::Role role() const override { return isValid() ? list_->rowRole(index()) : QAccessible::ListItem; }
+    QAccessible::Role role() const override {
+        if (box_) return QAccessible::CheckBox;
+        return isValid() ? list_->rowRole(index()) : QAccessible::ListItem;
+    }
     QAccessible::State state() const override {
         QAccessible::State state;
         if (!isValid()) {
@@ -48,21 +64,29 @@ public:
         state.checkable = bool(row.flags() & Qt::ItemIsUserCheckable);
         state.checked = state.checkable && tick == Qt::Checked;
         state.checkStateMixed = state.checkable && tick == Qt::PartiallyChecked;
+        state.invisible = !list_->visualRect(row).intersects(list_->viewport()->rect());
+        if (box_) {
+            state.disabled = !state.checkable;
+            return state;
+        }
         state.focusable = list_->focusPolicy() != Qt::NoFocus;
         state.focused = list_->hasFocus() && list_->currentIndex() == row;
-        state.invisible = !list_->visualRect(row).intersects(list_->viewport()->rect());
         list_->addRowState(row, state);
         return state;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        bool acts = type == QAccessible::ActionInterface && list_ && list_->pressesRows();
+        bool acts = type == QAccessible::ActionInterface && list_ && (box_ || list_->pressesRows());
         return acts ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
-        if (name == pressAction() && isValid()) list_->pressRow(row_);
+        if (name != pressAction() || !isValid()) return;
+        if (box_)
+            list_->pressCheckBox(row_);
+        else
+            list_->pressRow(row_);
     }
 
 private:
@@ -70,6 +94,7 @@ private:
 
     QPointer<AccessibleListView> list_;
     int row_;
+    bool box_;
 };
 
 class ListAccessible : public QAccessibleWidget {
@@ -126,6 +151,7 @@ void AccessibleListView::setModel(QAbstractItemModel* model) {
     if (!model) return;
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         modelConnections_.push_back(connect(model, change, this, [this] { forgetAccessibles(); }));
+    modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsMoved, this, [this] { forgetAccessibles(); }));
     modelConnections_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); }));
 }
 
@@ -153,18 +179,25 @@ QRect AccessibleListView::inSight() const {
     return area;
 }
 
-QAccessibleInterface* AccessibleListView::rowAccessible(int row) {
-    if (auto found = accessibles_.find(row); found != accessibles_.end())
-        return QAccessible::accessibleInterface(found->second);
-    auto* made = new RowAccessible(this, row);
-    accessibles_[row] = QAccessible::registerAccessibleInterface(made);
-    return made;
+namespace {
+QAccessibleInterface* face(std::map<std::pair<int, bool>, QAccessible::Id>& made, AccessibleListView* list, int row,
+                           bool box) {
+    auto key = std::pair(row, box);
+    if (auto found = made.find(key); found != made.end()) return QAccessible::accessibleInterface(found->second);
+    auto* added = new RowAccessible(list, row, box);
+    made[key] = QAccessible::registerAccessibleInterface(added);
+    return added;
 }
+}  // namespace
+
+QAccessibleInterface* AccessibleListView::rowAccessible(int row) { return face(accessibles_, this, row, false); }
+
+QAccessibleInterface* AccessibleListView::checkBoxAccessible(int row) { return face(accessibles_, this, row, true); }
 
 QAccessibleInterface* AccessibleListView::makeListAccessible() { return new ListAccessible(this); }
 
 void AccessibleListView::forgetAccessibles() {
-    for (const auto& [row, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [key, id] : accessibles_) QAccessible::deleteAccessibleInterface(id);
     accessibles_.clear();
 }
 

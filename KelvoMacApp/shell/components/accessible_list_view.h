@@ -1,17 +1,27 @@
 #pragma once
 // A list view whose rows in view screen readers see as list items read from
-// the model's roles: the row's text as its name, its description, its tick
-// as checked or mixed where the row is checkable. Qt's own list faces list
-// every row and give no mixed tick. A row's face is made once and dropped
-// when the rows change, since faces name rows by position.
+// the model's roles: the row's text as its name, its description, its value
+// (`accessibleValueRole`), its tick as checked or mixed where the row is
+// checkable, and, where a view paints a check box on its rows, the box as the
+// row's child (disabled where the row is not checkable, described by
+// `checkBoxDescriptionRole`). Qt's own list faces list every row and give no
+// mixed tick. A face is made once and dropped when the rows change, since
+// faces name rows by position.
 
 #include <QAccessible>
 #include <QListView>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace kelvo::app {
+
+// Roles a model may answer for screen readers beyond Qt's own.
+enum AccessibleListRole {
+    accessibleValueRole = Qt::UserRole + 200,  // a row's value ("60 MB")
+    checkBoxDescriptionRole,                    // why a row's box is disabled
+};
 
 class AccessibleListView : public QListView {
 public:
@@ -25,8 +35,9 @@ public:
     // coordinates: all of it for a list that scrolls itself, the shown part
     // of one as tall as its rows inside a scrolling page.
     QRect inSight() const;
-    // The screen reader's face of a row.
+    // The screen reader's face of a row, and of the check box on it.
     QAccessibleInterface* rowAccessible(int row);
+    QAccessibleInterface* checkBoxAccessible(int row);
 
     // A row's role; a list item unless a view says otherwise.
     virtual QAccessible::Role rowRole(const QModelIndex&) const { return QAccessible::ListItem; }
@@ -35,6 +46,10 @@ public:
     // Whether rows offer the press action, and what pressing one does.
     virtual bool pressesRows() const { return false; }
     virtual void pressRow(int) {}
+    // The check box a view paints on a row, in viewport coordinates; empty
+    // for rows without one. Pressing the box's face calls `pressCheckBox`.
+    virtual QRect checkBoxRect(const QModelIndex&) const { return {}; }
+    virtual void pressCheckBox(int) {}
     // Widgets a view lays over some rows (real buttons for the keyboard and
     // screen readers), top to bottom; screen readers see them after the rows.
     virtual std::vector<QWidget*> liveWidgets() const { return {}; }
@@ -47,7 +62,7 @@ public:
 private:
     void forgetAccessibles();
 
-    std::map<int, QAccessible::Id> accessibles_;
+    std::map<std::pair<int, bool>, QAccessible::Id> accessibles_;  // by row, and whether the box
     std::vector<QMetaObject::Connection> modelConnections_;
 };
 

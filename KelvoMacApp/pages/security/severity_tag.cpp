@@ -1,4 +1,4 @@
-#include "KelvoMacApp/shell/components/severity_tag.h"
+#include "KelvoMacApp/pages/security/severity_tag.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "KelvoMacApp/shell/components/finding_action_button.h"
+#include "KelvoMacApp/pages/security/finding_action_button.h"
 
 #include <QFile>
 #include <QUrl>
