@@ -40,3 +40,26 @@ median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { prin
 median_decimal() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# Starts nginx with one worker serving `$1/www` on loopback port `$2`, its
+# files in `$1`; appends its pid to the caller's `pids`.
+start_nginx() {
+  local dir=$1 port=$2
+  cat >"$dir/nginx.conf" <<CONF
+worker_processes 1;
+daemon off;
+pid $dir/nginx.pid;
+error_log $dir/nginx.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  server {
+    listen 127.0.0.1:$port;
+    root $dir/www;
+    default_type application/json;
+  }
+}
+CONF
+  nginx -p "$dir" -c "$dir/nginx.conf" &
+  pids+=($!)
+}

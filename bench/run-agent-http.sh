@@ -101,23 +101,7 @@ if [[ $servers == *app* && $servers == *table* ]]; then
 fi
 
 nginx_port=$(free_port)
-cat >"$work/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $work/nginx.pid;
-error_log $work/nginx.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    root $work/www;
-    default_type application/json;
-  }
-}
-CONF
-nginx -p "$work" -c "$work/nginx.conf" &
-pids+=($!)
+start_nginx "$work" "$nginx_port"
 for _ in $(seq 50); do pgrep -P "${pids[-1]}" >/dev/null && break; sleep 0.1; done
 pid[nginx]=$(pgrep -P "${pids[-1]}")  # the worker answers every request
 

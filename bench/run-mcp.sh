@@ -56,23 +56,7 @@ port=$(cat "$work/port")
 token=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["token"])' "$XDG_DATA_HOME/Kelvo/mcp.json")
 
 nginx_port=$(free_port)
-cat >"$work/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $work/nginx.pid;
-error_log $work/nginx.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    root $work/www;
-    default_type application/json;
-  }
-}
-CONF
-nginx -p "$work" -c "$work/nginx.conf" &
-pids+=($!)
+start_nginx "$work" "$nginx_port"
 python_port=$(free_port)
 python3 -m http.server "$python_port" --bind 127.0.0.1 --directory "$work/www" >/dev/null 2>&1 &
 pids+=($!)
