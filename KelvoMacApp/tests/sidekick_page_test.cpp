@@ -399,9 +399,9 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
     field->clear();
     QTest::keyClicks(field, "sk-new");
     QTest::keyClick(field, Qt::Key_Return);
-    // Saved on the model's pool: the store says so once it is done.
-    ASSERT_TRUE(waitUntil([&] { return !sidekick().problem(SidekickProvider::custom); }));
-    EXPECT_EQ(keyring.get("custom").value(), "sk-new");
+    // Saved on the model's pool: the provider had a key before, so only the
+    // keyring itself shows when the save is done.
+    ASSERT_TRUE(waitUntil([&] { return keyring.get("custom").value() == "sk-new"; }));
     EXPECT_FALSE(sidekick().problem(SidekickProvider::custom));
 
     // Shown again, the pane reads the stored key again.
