@@ -194,7 +194,7 @@ def uninstall_foo(app, home, foo):
         time.sleep(0.1)
     check('"Quit Foo" ends the process', foo.poll() is not None)
     items = [n[1] for n in nodes(app) if n[0] in ("list item", "table cell")]
-    check('the sheet shows "Uninstall Foo" with the bundle and two leftovers',
+    check('the sheet shows "Uninstall Foo" with the bundle and no cache',
           bool(sheet) and any("Foo.app" in i for i in items) and not any(".cache" in i for i in items), items)
     time.sleep(0.5)
     screenshot("uninstaller-review.png")
@@ -205,11 +205,12 @@ def uninstall_foo(app, home, foo):
     while time.time() < deadline and os.path.exists(bundle_path):
         time.sleep(0.3)
     trashed = trash_list(home)
-    expected = [bundle_path, os.path.join(home, ".local/share/com.example.foo"),
-                os.path.join(home, ".config/com.example.foo")]
-    check("Return moves the bundle and two leftovers to the Trash (trash-list shows them)",
+    expected = [bundle_path, os.path.join(home, ".config/com.example.foo")]
+    check("Return moves the bundle and the preferences to the Trash (trash-list shows them)",
           all(p in trashed for p in expected), trashed)
     check("the kept cache stays", os.path.exists(os.path.join(home, ".cache/com.example.foo")))
+    check("the application data, never ticked for the person, stays",
+          os.path.exists(os.path.join(home, ".local/share/com.example.foo")))
     time.sleep(1.0)
     check("Foo leaves the list", not any(r.startswith("Foo, ") for r in rows(app)), rows(app))
     screenshot("uninstaller-after.png")
@@ -219,8 +220,8 @@ def uninstall_foo(app, home, foo):
         check("the sidebar lists History", False)
         return
     click(history)
-    batch = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("3 items · "), timeout=10)
-    check("History lists the batch of three items", bool(batch), labels(app))
+    batch = wait_for(app, lambda n: n[0] == "label" and n[1].startswith("2 items · "), timeout=10)
+    check("History lists the batch of two items", bool(batch), labels(app))
     time.sleep(0.5)
     screenshot("uninstaller-history.png")
     back = named(app, "page tab", "Uninstaller", timeout=5)
@@ -262,9 +263,9 @@ def bar_refuses(app, bar):
         return
     started = time.time()
     press(quit_button)
-    refusal = wait_for(app, lambda n: n[1] == "Bar didn't quit. Quit it yourself, then try again.", timeout=20)
+    refusal = wait_for(app, lambda n: n[1] == "Bar didn't quit", timeout=20)
     waited = time.time() - started
-    check('a Bar that ignores the quit gives "Bar didn\'t quit…" after about 5 s, no sheet',
+    check('a Bar that ignores the quit gives its own "Bar didn\'t quit" after about 5 s, no sheet',
           bool(refusal) and 4.0 <= waited <= 12.0 and not wait_for(app, lambda n: n[1] == "Uninstall Bar", timeout=1)
           and bar.poll() is None, (waited, labels(app)))
     time.sleep(0.3)
