@@ -114,8 +114,10 @@ TEST(StatusTool, BeforeAnyScanAndWhileOneRuns) {
     EXPECT_EQ(*status["full_disk_access"]->boolean(), true);
     EXPECT_EQ(f.model->runner().agentActivity().front().action, "Read status");
 
+    // The first scan ends before the gate closes, so the second one is the
+    // scan that waits at the gate.
     f.model->cleanup().scanCleanup();
-    testing::drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return f.model->cleanup().cleanupState().isDone(); }));
     f.agentEngine->closeGate();
     f.model->cleanup().scanCleanup();
     JSON scanning = reply(f.run([&] { return f.tools().toolStatus("Claude"); }));

@@ -383,6 +383,8 @@ TEST_F(SidekickSettingsTab, KeyIsReadOffTheGuiThreadSavedByButtonOrReturnAndRemo
     QLineEdit* field = settings->keyField();
     ASSERT_TRUE(waitUntil([&] { return field->text() == "sk-old-123"; }));
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    // The caption follows the keyring's first look, which lands on its own.
+    ASSERT_TRUE(waitUntil([&] { return !settings->keyCaption()->text().isEmpty(); }));
     EXPECT_EQ(settings->keyCaption()->text(), "The key is stored in your keyring.");
 
     // What a screen reader can read of the field never holds the key.
