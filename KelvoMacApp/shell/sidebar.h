@@ -1,6 +1,8 @@
 #pragma once
 // The left column: the eleven pages in five groups with their badges, the
 // current page marked, and the footer strip. Choosing a row sets the page.
+// The rows are one Tab stop (the current page's row): ↑ and ↓, Home and End
+// move the focus between them, Return and Space choose the focused one.
 
 #include <QWidget>
 
@@ -20,9 +22,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    // Makes `stop` the rows' one Tab stop.
+    void setTabStop(SidebarRow* stop);
 
     AppContext& context_;
     std::vector<SidebarRow*> rows_;

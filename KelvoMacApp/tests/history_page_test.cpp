@@ -248,7 +248,7 @@ TEST(HistoryList, RowsChangeWithoutResetsAndReadFromTheirRoles) {
 }
 
 // The keyboard moves the current row, whose live widget holds the controls
-// Tab reaches; Return never puts a batch back, only the button does.
+// Tab reaches; Return opens a batch and never puts it back, only the button does.
 TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothingBack) {
     HistoryFixture f;
     auto shown = shownPage(*f.context);
@@ -260,6 +260,10 @@ TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothing
     QTest::keyClick(&list, Qt::Key_Enter);
     testing::drainEvents();
     EXPECT_EQ(f.planning->restores, 0) << "Return is not Put back";
+    EXPECT_EQ(shown->expanded(), std::set<std::string>{"00000000000000b2"}) << "Return opens the batch";
+    QTest::keyClick(&list, Qt::Key_Left);
+    testing::drainEvents();
+    EXPECT_TRUE(shown->expanded().empty()) << "← closes it";
 
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentIndex().row(), 2) << "the hairline is stepped over";

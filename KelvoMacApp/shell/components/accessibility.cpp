@@ -33,6 +33,10 @@ public:
             state.checkable = true;
             state.checked = box->state() == CheckState::on;
             state.checkStateMixed = box->state() == CheckState::mixed;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && role() == QAccessible::PageTab) {
+            // A tab is selected, not checked.
+            state.selectable = true;
+            state.selected = button->isChecked();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && button->isCheckable()) {
             state.checkable = true;
             state.checked = button->isChecked();
