@@ -92,9 +92,14 @@ void Sidebar::refresh() {
             auto badge = sidebarBadge(context_.model, context_.registry, row->page());
             row->setBadge(badge ? std::optional<QString>(verbatim(*badge)) : std::nullopt);
         }
-        // A row the arrows moved to keeps the stop while it has the focus.
-        auto focused = std::find_if(rows_.begin(), rows_.end(), [](SidebarRow* row) { return row->hasFocus(); });
-        setTabStop(focused != rows_.end() ? *focused : row(current));
+        // A new page's row is the stop, and takes the focus from another row;
+        // a row the arrows moved to keeps it until then.
+        if (current != stopPage_) {
+            stopPage_ = current;
+            bool focused = std::ranges::any_of(rows_, [](SidebarRow* each) { return each->hasFocus(); });
+            setTabStop(row(current));
+            if (focused && row(current)) row(current)->setFocus(Qt::OtherFocusReason);
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
@@ -31,6 +32,7 @@ private:
 
     AppContext& context_;
     std::vector<SidebarRow*> rows_;
+    std::optional<Page> stopPage_;  // the page whose row the stop was last given to
     Observer observer_;
     Observer paintObserver_;
 };

@@ -3,6 +3,9 @@
 // deletion question asked from the deleting thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,6 +274,49 @@ TEST(PhotosKeys, MoveStopAtTheEndsAndMarkOnlyWhatIsFocused) {
     EXPECT_EQ(photos.preview(), photos.focused());
     testing::drainEvents();
     EXPECT_NE(page.preview(), nullptr) << "the preview lies over the page";
+}
+
+// The tabs are one Tab stop, the shown category's: ← and → choose the
+// neighbour and take the focus along; screen readers read which is selected.
+TEST(PhotosTabKeys, ArrowsChooseTheNeighbourAndTheSelectedTabIsExposed) {
+    PhotosViews f;
+    registerPages(f.registry);
+    AppContext& context = f.build();
+    PhotosPage page(context, *f.thumbnails);
+    page.resize(1240, 800);
+    page.show();
+    f.scan();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto tabs = testing::descendants<CategoryTab>(page);
+    std::ranges::sort(tabs, {}, [](CategoryTab* tab) { return tab->x(); });
+    ASSERT_GE(tabs.size(), 2u);
+    auto stops = [&] {
+        std::vector<kit::SmartCategory> taking;
+        for (CategoryTab* tab : tabs)
+            if (tab->focusPolicy() & Qt::TabFocus) taking.push_back(tab->category());
+        return taking;
+    };
+    auto selected = [&](CategoryTab* tab) { return QAccessible::queryAccessibleInterface(tab)->state().selected; };
+    ASSERT_EQ(f.photos().category(), tabs[0]->category());
+    EXPECT_EQ(stops(), std::vector{tabs[0]->category()});
+    EXPECT_TRUE(selected(tabs[0]));
+    EXPECT_FALSE(selected(tabs[1]));
+
+    tabs[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tabs[0], Qt::Key_Right);
+    testing::drainEvents();
+    EXPECT_EQ(f.photos().category(), tabs[1]->category());
+    EXPECT_EQ(QApplication::focusWidget(), tabs[1]);
+    EXPECT_EQ(stops(), std::vector{tabs[1]->category()});
+    EXPECT_TRUE(selected(tabs[1]));
+    EXPECT_FALSE(selected(tabs[0]));
+    QTest::keyClick(tabs[1], Qt::Key_End);
+    testing::drainEvents();
+    EXPECT_EQ(f.photos().category(), tabs.back()->category());
+    QTest::mouseClick(tabs.back(), Qt::LeftButton);
+    testing::drainEvents();
+    EXPECT_TRUE(selected(tabs.back())) << "a click on the shown tab keeps it selected";
 }
 
 TEST(PhotosPreview, StepsInMembersOrderAndStopsAtTheEnds) {
