@@ -372,16 +372,14 @@ TEST(UninstallerKeys, TheArrowsInspectAppsAndSpaceTicksLeftovers) {
     ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
     drainEvents();
     if (f.model->showInspector()) f.model->toggleInspector();
-    page.appsList()->setFocus();
-    QTest::keyClick(page.appsList(), Qt::Key_Down);
+    page.clickApp(page.appRows().index(0));
     EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{large}});
     QTest::keyClick(page.appsList(), Qt::Key_Down);
-    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{small}});
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{small}}) << "the keys go on from the clicked row";
+    QTest::keyClick(page.appsList(), Qt::Key_Up);
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{large}});
     QTest::keyClick(page.appsList(), Qt::Key_Return);
     EXPECT_TRUE(f.model->showInspector()) << "Return opens the inspector";
-    page.clickApp(page.appRows().index(0));
-    QTest::keyClick(page.appsList(), Qt::Key_Down);
-    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{small}}) << "the keys go on from the clicked row";
 
     page.setTab(1);
     drainEvents();

@@ -71,14 +71,17 @@ private:
     }
 };
 
-// A combo box named by its accessible name, its choice as its value. Qt's
-// own face on Linux reads the choice as the name and drops the given one.
+// A combo box (not an editable one) named by its accessible name, its
+// choice as its value. Qt's own face on Linux reads the choice as the name
+// and drops the given one.
 class NamedComboAccessible : public QAccessibleWidget {
 public:
     explicit NamedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return widget()->accessibleName();
+        // Unnamed, it reads as Qt's own does on Linux: by its choice.
+        if (kind == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? box()->currentText() : widget()->accessibleName();
         if (kind == QAccessible::Value) return box()->currentText();
         return QAccessibleWidget::text(kind);
     }
@@ -136,8 +139,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PaintedAccessible(widget, painted->accessibleRole());
     if (auto* button = dynamic_cast<PaintedButton*>(widget))
         return new PaintedAccessible(widget, button->accessibleRole());
-    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable() && !box->accessibleName().isEmpty())
-        return new NamedComboAccessible(box);
+    // Every one: a face is made once, maybe before the name is given.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable()) return new NamedComboAccessible(box);
     return nullptr;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 // role, its name and its value (exposed as the value text and, for AT-SPI,
 // as the description), and the checked or mixed state of a check box. A
 // combo box given an accessible name is read by that name, its choice as
-// its value.
+// its value (its choice names it while it has no name).
 
 #include <QAccessible>
 #include <QWidget>
