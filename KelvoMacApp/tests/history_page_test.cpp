@@ -243,6 +243,7 @@ TEST(HistoryList, RowsChangeWithoutResetsAndReadFromTheirRoles) {
     EXPECT_EQ(entry->text(QAccessible::Name), "~/Movies/big.mov");
     EXPECT_EQ(entry->text(QAccessible::Description), "200 MB");
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    EXPECT_EQ(face->text(QAccessible::Name), "Moves to the Trash") << "the list says what it holds";
     EXPECT_EQ(face->child(0), list.rowAccessible(0));
     EXPECT_EQ(face->childCount(), int(list.rowsInView().size() + list.liveWidgets().size()));
 }

@@ -15,6 +15,7 @@
 #include "KelvoMacApp/pages/history/history_rows.h"
 #include "KelvoMacApp/shell/components/row_keys.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
@@ -34,6 +35,7 @@ HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, Q
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setItemDelegate(new HistoryRowDelegate(context.theme, this));
+    setAccessibleName(shown("Moves to the Trash"));
     setModel(rows_);
     verticalScrollBar()->setSingleStep(EntryRow::rowHeight());
     // As the junk lists: → and Return open a batch, ← closes it (from one of
