@@ -150,6 +150,9 @@ TEST(HistoryPage, BatchRowsShowTimeDetailSizeAndTheirPutBackState) {
     EXPECT_FALSE(rows[1]->putBack()->isEnabled());
     EXPECT_EQ(rows[1]->putBack()->toolTip(),
               plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[1]->putBack())->text(QAccessible::Description),
+              "Nothing left to put back: already restored or no longer in the Trash.")
+        << "screen readers read the tooltip without its markup";
     EXPECT_TRUE(entryRows(page).empty()) << "every batch starts closed";
 }
 
@@ -206,6 +209,9 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
     EXPECT_FALSE(rows[0]->putBack()->isEnabled());
     EXPECT_EQ(rows[0]->putBack()->toolTip(),
               plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[1]->putBack())->text(QAccessible::Description),
+              "Nothing left to put back: already restored or no longer in the Trash.")
+        << "screen readers read the tooltip without its markup";
     auto entries = entryRows(page);
     ASSERT_EQ(entries.size(), 2u);
     for (auto* entry : entries) {
