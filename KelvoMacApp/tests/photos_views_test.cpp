@@ -376,6 +376,18 @@ TEST(PhotoThumbnailsCache, KeysByWholePointsAndNeverKeepsAMiss) {
 
 // A new list of cards is followed by photo id: removals, moves and inserts,
 // never a reset, so the card a view holds stays held.
+// A card says what it is before its date.
+TEST(PhotoCards, ScreenReadersHearAPhotoAndItsDate) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    PhotoItems items(f.photos(), *f.thumbnails);
+    items.setItems({{"a1", CardRole::single}});
+    const QString date = items.index(0).data(Qt::DisplayRole).toString();
+    EXPECT_FALSE(date.isEmpty());
+    EXPECT_EQ(items.index(0).data(Qt::AccessibleTextRole).toString(), "Photo, " + date);
+}
+
 TEST(PhotoCards, ANewListIsFollowedByIdNeverAReset) {
     PhotosViews f;
     f.build();
