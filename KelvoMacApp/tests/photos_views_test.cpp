@@ -319,6 +319,23 @@ TEST(PhotosTabKeys, ArrowsChooseTheNeighbourAndTheSelectedTabIsExposed) {
     EXPECT_TRUE(selected(tabs.back())) << "a click on the shown tab keeps it selected";
 }
 
+// The preview's painted caption and key hints are read too.
+TEST(PhotosPreview, ScreenReadersHearTheCaptionAndTheKeys) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    auto& photos = f.photos();
+    photos.setPreview(photos.ids(photos.category()).front());
+    PhotoPreview preview(*f.theme, photos, *f.thumbnails, nullptr);
+    testing::drainEvents();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&preview);
+    const auto& record = photos.records().at(*photos.preview());
+    const QString name = face->text(QAccessible::Name);
+    EXPECT_TRUE(name.contains(" · " + QString::fromStdString(photos_texts::dimensions(record)) + ". ")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("Escape closes, the left and right arrows step, X marks or unmarks")) << name.toStdString();
+    EXPECT_EQ(face->text(QAccessible::Description), "Kept");
+}
+
 TEST(PhotosPreview, StepsInMembersOrderAndStopsAtTheEnds) {
     PhotosViews f;
     f.build();
