@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -323,7 +324,13 @@ TEST(SecurityKeys, ArrowsInspectFindingByFindingUnderTheRingAndReturnOpensTheIns
     if (f.model->showInspector()) f.model->toggleInspector();
     SecurityList* list = page.list();
     page.checkButton()->setFocus();
-    while (QApplication::focusWidget() != list) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int press = 0; press < 40 && QApplication::focusWidget() != list; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).trimmed().isEmpty())
+            << stop->metaObject()->className() << " takes Tab focus without a name";
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
     drainEvents();
     ASSERT_TRUE(f.model->inspected());
     const Inspected first = *f.model->inspected();
