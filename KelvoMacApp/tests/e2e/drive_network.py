@@ -104,6 +104,18 @@ def watch_meta(app, done, timeout=120):
     return seen
 
 
+def reads_in(pid, seconds):
+    """How many read calls the process makes in `seconds`, left alone (no
+    screen-reader questions, which are reads too). Each refresh reads the
+    kernel's socket tables and the programs' names."""
+    def reads():
+        with open(f"/proc/{pid}/io") as f:
+            return int(next(line for line in f if line.startswith("syscr:")).split()[1])
+    before = reads()
+    time.sleep(seconds)
+    return reads() - before
+
+
 def section_of(rows, index):
     """The heading above rows[index]."""
     for name, _ in reversed(rows[:index]):
@@ -154,6 +166,8 @@ def walk():
     lines = watch_meta(app, lambda seen: len(seen) >= 3)
     check('the meta line tells the time of the refresh ("updated …")', "updated " in first, first)
     check("refreshes recur while the page shows", len(lines) >= 3, lines)
+    # About three refreshes' reads, to compare with a hidden page's below.
+    shown_reads = reads_in(process.pid, 10)
 
     row = row_node(app, "netfixture", using)
     if row is not None:
@@ -218,10 +232,12 @@ def walk():
     if overview is not None:
         click(overview)
     # A refresh under way runs to its end (slowly on a loaded machine); after
-    # that none starts while another page shows: the hidden page's time stays.
-    watch_meta(app, lambda seen: False, timeout=5)
-    lines = watch_meta(app, lambda seen: False, timeout=10)
-    check("refreshes stop once another page is shown", overview is not None and len(lines) == 1, lines)
+    # that none starts while another page shows: the app reads less in as
+    # long as about three refreshes take than one refresh reads.
+    time.sleep(5)
+    hidden_reads = reads_in(process.pid, 10)
+    check("refreshes stop once another page is shown",
+          overview is not None and shown_reads > 0 and hidden_reads * 3 < shown_reads, (shown_reads, hidden_reads))
     stop(process)
 
 
