@@ -14,6 +14,9 @@
 namespace kelvo::app {
 
 namespace {
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
+
 using Kind = NetworkRow::Kind;
 
 constexpr double kInset = 24;
@@ -39,11 +42,11 @@ const QIcon& NetworkRowDelegate::fileIcon(const std::string& path) const {
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const NetworkRow& row = rows_.row(index.row());
     switch (row.kind) {
-    case Kind::section: return {600, int(22 + rowLineHeight(FontRole::headline) + rowLineHeight(FontRole::caption))};
-    case Kind::app: return {600, int(std::max(kIcon, rowLineHeight(FontRole::body) + 1 + rowLineHeight(FontRole::caption)) + 12)};
-    case Kind::footnote: return {600, footnoteRowHeight(option, row.text, kInset)};
+    case Kind::section: return {kHintWidth, int(22 + rowLineHeight(FontRole::headline) + rowLineHeight(FontRole::caption))};
+    case Kind::app: return {kHintWidth, int(std::max(kIcon, rowLineHeight(FontRole::body) + 1 + rowLineHeight(FontRole::caption)) + 12)};
+    case Kind::footnote: return {kHintWidth, footnoteRowHeight(option, row.text, kInset)};
     }
-    return {600, 36};
+    return {kHintWidth, 36};
 }
 
 void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

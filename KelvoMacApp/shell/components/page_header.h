@@ -1,6 +1,9 @@
 #pragma once
 // A page's title block: the title in the large title style, an optional meta
 // line the person can select and copy, and trailing controls on the right.
+// On a narrow page the controls move under the texts (`BesideOrUnder`)
+// rather than run over the title; only a title wider than the whole page is
+// cut, with "…". The meta wraps.
 
 #include <QWidget>
 
@@ -10,15 +13,20 @@
 
 namespace kelvo::app {
 
+class BesideOrUnder;
+
 class PageHeader : public QWidget {
 public:
     PageHeader(const ThemeStore& theme, const QString& title, const std::optional<QString>& meta,
                QWidget* trailing = nullptr, QWidget* parent = nullptr);
     void setMeta(const std::optional<QString>& meta);
     QString meta() const;
+    // Whether the trailing controls sit under the texts at the header's width.
+    bool controlsUnder() const;
 
 private:
     ThemedLabel* meta_;
+    BesideOrUnder* layout_;
 };
 
 }  // namespace kelvo::app
