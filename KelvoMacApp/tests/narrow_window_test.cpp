@@ -13,6 +13,9 @@
 
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/history/register_history.h"
+#include "KelvoMacApp/pages/large_files/register_large_files.h"
+#include "KelvoMacApp/pages/storage/register_storage.h"
 #include "KelvoMacApp/pages/network/register_network.h"
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 #include "KelvoMacApp/pages/photos/photo_thumbnails.h"
@@ -24,6 +27,7 @@
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/network_machine.h"
 #include "KelvoMacApp/tests/photos_fixture.h"
 #include "KelvoMacApp/tests/uninstall_fixture.h"
@@ -125,6 +129,44 @@ TEST(NarrowWindow, SystemJunkRowsFitTheList) {
     RootWindow window(*f.context);
     showSmall(window);
     EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+}
+
+TEST(NarrowWindow, OverviewHistoryStorageAndLargeFilesFit) {
+    testing::WidgetFixture f;
+    auto map = std::make_shared<testing::FakeMapEngine>();
+    const std::string home = std::getenv("HOME");
+    map->nodes = {
+        testing::mapNode(0, std::nullopt, home, 9'000'000'000, client::MapNodeKind::folder, 2),
+        testing::mapNode(1, 0, home + "/Installers and disk images of every kind kept for later", 8'000'000'000,
+                         client::MapNodeKind::folder, 0),
+        testing::mapNode(2, 0, home + "/a-rather-long-file-name-of-a-disk-image-kept-for-later.iso", 1'000'000'000,
+                         client::MapNodeKind::file),
+    };
+    map->walk = client::MapSummary{home, 9'000'000'000, 3, 0, 0, 0, 10, false};
+    f.engine = map;
+    registerCleanupViews(f.registry);
+    registerHistoryViews(f.registry);
+    registerStorageViews(f.registry);
+    registerLargeFilesViews(f.registry);
+    f.build();
+    f.scanJunk({testing::junkCategory("caches", client::CategoryGroup::system,
+                                      {testing::junkItem("/h/c/one", 2'000'000'000, true)})});
+    f.loadHistory({client::HistoryBatch{"b", 1'765'890'300, "mcp:An agent with a long name of its own", 1'000'000'000,
+                                        {{home + "/Downloads/a-rather-long-file-name-of-a-disk-image.iso",
+                                          "/trash/x", 1'000'000'000}},
+                                        {},
+                                        {},
+                                        1}});
+    f.model->storageMap().scanMap(home);
+    ASSERT_TRUE(waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
+    RootWindow window(*f.context);
+    showSmall(window);
+    for (Page page : {Page::overview, Page::history, Page::storage, Page::largeFiles}) {
+        SCOPED_TRACE(std::string(enumName(pageNames, page)));
+        f.model->setPage(page);
+        drainEvents();
+        EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    }
 }
 
 TEST(NarrowWindow, SecurityWithAReportFitsTheWidthAndItsSegmentsStayWhole) {
