@@ -18,6 +18,8 @@
 #include "KelvoMacApp/pages/network/network_row_delegate.h"
 #include "KelvoMacApp/pages/network/network_rows.h"
 #include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/security/malware_row_delegate.h"
+#include "KelvoMacApp/pages/security/malware_rows.h"
 #include "KelvoMacApp/pages/security/security_row_delegate.h"
 #include "KelvoMacApp/pages/security/security_rows.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_row_delegate.h"
@@ -162,6 +164,17 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
                             .owner = "net.oldvendor.departed-with-a-long-folder-name",
                             .detail = "Application data · ~/.local/share", .size = "4.5 GB"}});
     OrphanRowDelegate orphanDelegate(*f.theme, orphans, nullptr);
+    const std::string sample = "/home/ann/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh";
+    MalwareRows malware;
+    malware.show({MalwareRow{.kind = MalwareRow::Kind::match, .key = sample, .severity = security::Severity::attention,
+                             .title = "an-installer-with-a-rather-long-name-v12.3.4.sh matches Kelvo_Suspicious_Script",
+                             .detail = "Kelvo rule · ~/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh"}});
+    MalwareRowDelegate malwareDelegate(*f.theme, malware, nullptr);
+    const auto malwareHeight = [&](int width) {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 0);
+        return malwareDelegate.sizeHint(option, malware.index(0)).height();
+    };
 
     for (int width : {480, 640, 900}) {
         struct Row {
@@ -182,6 +195,7 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
             {"network app", paintRow(networkDelegate, network.index(1), width, 44), "↓ 1,234.5 MB"},
             {"uninstaller app", paintRow(appDelegate, apps.index(0), width, 44), "4.5 GB"},
             {"uninstaller leftover", paintRow(orphanDelegate, orphans.index(0), width, 40), "4.5 GB"},
+            {"malware match", paintRow(malwareDelegate, malware.index(0), width, malwareHeight(width)), "Quarantine"},
         };
         overviewRow.resize(width, 52);
         TextRecorder device(overviewRow.size());

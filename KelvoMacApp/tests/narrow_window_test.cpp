@@ -23,7 +23,6 @@
 #include "KelvoMacApp/pages/security/register_security.h"
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
-#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -75,10 +74,11 @@ std::vector<std::string> layoutFaults(const QWidget& page) {
         if (box.left() < 0 || box.right() >= page.width()) fault(widget, "out of the page");
         if (widget->width() < widget->minimumSizeHint().width()) fault(widget, "squeezed under its minimum");
         if (const auto* label = qobject_cast<const QLabel*>(widget);
-            label && !label->wordWrap() && !dynamic_cast<const ElidedLabel*>(label) && !label->text().isEmpty() &&
-            label->textFormat() != Qt::RichText &&
-            label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
-            fault(widget, "cut without an ellipsis");
+            label && !label->wordWrap() && label->textFormat() != Qt::RichText)
+            for (const QString& line : label->text().split('\n'))
+                if (!line.endsWith(QChar(0x2026)) &&
+                    label->contentsRect().width() < label->fontMetrics().horizontalAdvance(line))
+                    fault(widget, "cut without an ellipsis");
         // What shows of it: a scrolling list's rows end at its edge.
         const QRect seen = widget->visibleRegion().boundingRect().translated(box.topLeft());
         if (!seen.isEmpty()) parts.emplace_back(widget, seen);
@@ -183,12 +183,21 @@ TEST(NarrowWindow, SecurityWithAReportFitsTheWidthAndItsSegmentsStayWhole) {
             .checkedAt = security::Date(std::chrono::seconds(1'765'881'733)),
             .skipped = {}};
     };
+    f.engine->rulesAnswer = client::RulesInfo{1, {}};
+    const std::string sample = "/home/ann/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh";
+    f.engine->malwareAnswer = client::MalwareScanResult{
+        1, 0, 10, {{sample, sample, "Kelvo_Suspicious_Downloader_Script", std::nullopt, std::nullopt, "kelvo", "attention"}},
+        10, false};
     registerSecurityViews(f.registry);
     f.build();
     f.model->setPage(Page::security);
     RootWindow window(*f.context);
     showSmall(window);
     ASSERT_TRUE(waitUntil([&] { return f.model->security().securityReport().has_value(); }));
+    f.model->malware().runMalwareScan(std::vector<std::string>{"/x"});
+    ASSERT_TRUE(waitUntil([&] { return f.model->malware().malwareResult().has_value(); }));
+    f.model->pool().waitForDone();
+    drainEvents();
     drainEvents();
     ASSERT_TRUE(f.model->showInspector());
     EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
