@@ -170,10 +170,11 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
                              .title = "an-installer-with-a-rather-long-name-v12.3.4.sh matches Kelvo_Suspicious_Script",
                              .detail = "Kelvo rule · ~/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh"}});
     MalwareRowDelegate malwareDelegate(*f.theme, malware, nullptr);
-    const auto malwareHeight = [&](int width) {
+    // The height a row of a wrapping text asks for at `width`.
+    const auto heightAt = [](const QStyledItemDelegate& delegate, const QModelIndex& index, int width) {
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, width, 0);
-        return malwareDelegate.sizeHint(option, malware.index(0)).height();
+        return delegate.sizeHint(option, index).height();
     };
 
     for (int width : {480, 640, 900}) {
@@ -191,11 +192,14 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
             {"security area header", paintRow(securityDelegate, security.index(0), width, 44), ""},
             {"security skipped area", paintRow(securityDelegate, security.index(1), width, 36), ""},
             {"security finding", paintRow(securityDelegate, security.index(2), width, 44), ""},
-            {"network section", paintRow(networkDelegate, network.index(0), width, 52), ""},
+            {"network section",
+             paintRow(networkDelegate, network.index(0), width, heightAt(networkDelegate, network.index(0), width)), ""},
             {"network app", paintRow(networkDelegate, network.index(1), width, 44), "↓ 1,234.5 MB"},
             {"uninstaller app", paintRow(appDelegate, apps.index(0), width, 44), "4.5 GB"},
             {"uninstaller leftover", paintRow(orphanDelegate, orphans.index(0), width, 40), "4.5 GB"},
-            {"malware match", paintRow(malwareDelegate, malware.index(0), width, malwareHeight(width)), "Quarantine"},
+            {"malware match",
+             paintRow(malwareDelegate, malware.index(0), width, heightAt(malwareDelegate, malware.index(0), width)),
+             "Quarantine"},
         };
         overviewRow.resize(width, 52);
         TextRecorder device(overviewRow.size());

@@ -64,7 +64,8 @@ std::vector<std::string> layoutFaults(const QWidget& page) {
         if (!widget->isVisible()) continue;
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget))
             if (area->horizontalScrollBar()->maximum() > 0) fault(widget, "scrolls sideways");
-        if (const auto* list = qobject_cast<const QListView*>(widget); list && list->model() && list->model()->rowCount())
+        if (const auto* list = qobject_cast<const QListView*>(widget);
+            list && list->model() && list->model()->rowCount())
             if (list->visualRect(list->model()->index(0, 0)).right() >= list->viewport()->width())
                 fault(widget, "rows wider than the list");
         const bool part = qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
@@ -93,10 +94,10 @@ std::vector<std::string> layoutFaults(const QWidget& page) {
     return faults;
 }
 
-std::string joined(const std::vector<std::string>& faults) {
+void expectFits(const QWidget& page) {
     std::string all;
-    for (const auto& one : faults) all += "\n  " + one;
-    return all;
+    for (const auto& one : layoutFaults(page)) all += "\n  " + one;
+    EXPECT_EQ(all, "");
 }
 
 void showSmall(RootWindow& window) {
@@ -121,14 +122,15 @@ TEST(NarrowWindow, SystemJunkRowsFitTheList) {
     testing::WidgetFixture f;
     registerCleanupViews(f.registry);
     f.build();
-    auto item = testing::junkItem("/h/c/an-item-with-a-rather-long-name-from-some-application.cache", 2'000'000'000, true);
+    auto item =
+        testing::junkItem("/h/c/an-item-with-a-rather-long-name-from-some-application.cache", 2'000'000'000, true);
     auto caches = testing::junkCategory("caches", client::CategoryGroup::system, {item});
     caches.name = "Caches of applications you no longer use";
     f.scanJunk({caches});
     f.model->setPage(Page::system);
     RootWindow window(*f.context);
     showSmall(window);
-    EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    expectFits(*window.pageView());
 }
 
 TEST(NarrowWindow, OverviewHistoryStorageAndLargeFilesFit) {
@@ -165,7 +167,7 @@ TEST(NarrowWindow, OverviewHistoryStorageAndLargeFilesFit) {
         SCOPED_TRACE(std::string(enumName(pageNames, page)));
         f.model->setPage(page);
         drainEvents();
-        EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+        expectFits(*window.pageView());
     }
 }
 
@@ -186,8 +188,9 @@ TEST(NarrowWindow, SecurityWithAReportFitsTheWidthAndItsSegmentsStayWhole) {
     f.engine->rulesAnswer = client::RulesInfo{1, {}};
     const std::string sample = "/home/ann/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh";
     f.engine->malwareAnswer = client::MalwareScanResult{
-        1, 0, 10, {{sample, sample, "Kelvo_Suspicious_Downloader_Script", std::nullopt, std::nullopt, "kelvo", "attention"}},
-        10, false};
+        1, 0, 10,
+        {{sample, sample, "Kelvo_Suspicious_Downloader_Script", std::nullopt, std::nullopt, "kelvo", "attention"}}, 10,
+        false};
     registerSecurityViews(f.registry);
     f.build();
     f.model->setPage(Page::security);
@@ -200,7 +203,7 @@ TEST(NarrowWindow, SecurityWithAReportFitsTheWidthAndItsSegmentsStayWhole) {
     drainEvents();
     drainEvents();
     ASSERT_TRUE(f.model->showInspector());
-    EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    expectFits(*window.pageView());
 }
 
 struct UninstallerViews : testing::UninstallFixture {
@@ -216,7 +219,8 @@ struct UninstallerViews : testing::UninstallFixture {
         registerPages(registry);
         registerUninstallerViews(registry);
         makeModel();
-        context = std::make_unique<AppContext>(AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
+        context = std::make_unique<AppContext>(
+            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
         return *context;
     }
 };
@@ -234,15 +238,16 @@ TEST(NarrowWindow, UninstallerRowsKeepTheirSizeInSightOnBothTabs) {
     drainEvents();
     auto* page = dynamic_cast<UninstallerPage*>(window.pageView());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(layoutFaults(*page), std::vector<std::string>{}) << joined(layoutFaults(*page));
+    expectFits(*page);
     page->setTab(1);
     drainEvents();
-    EXPECT_EQ(layoutFaults(*page), std::vector<std::string>{}) << joined(layoutFaults(*page));
+    expectFits(*page);
 }
 
 TEST(NarrowWindow, NetworkTitleAndRowsFit) {
     testing::NetworkMachine f;
-    f.run(7, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}});
+    f.run(7, "firefox-esr", "/usr/lib/firefox-esr/firefox-esr",
+          {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}});
     f.traffic->push_back({.pid = 7, .bytesIn = 2'000'000, .bytesOut = 300'000});
     platform::ManualTimers timers;
     registerNetworkViews(f.registry, timers);
@@ -252,7 +257,7 @@ TEST(NarrowWindow, NetworkTitleAndRowsFit) {
     f.refresh();
     ASSERT_TRUE(waitUntil([&] { return !f.model->security().networkApps().empty(); }));
     drainEvents();
-    EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    expectFits(*window.pageView());
 }
 
 TEST(NarrowWindow, TheAssistantPageKeepsItsProviderAndSuggestions) {
@@ -262,7 +267,7 @@ TEST(NarrowWindow, TheAssistantPageKeepsItsProviderAndSuggestions) {
     f.model->setPage(Page::sidekick);
     RootWindow window(*f.context);
     showSmall(window);
-    EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    expectFits(*window.pageView());
 }
 
 struct PhotosViews : testing::PhotosFixture {
@@ -304,7 +309,7 @@ TEST(NarrowWindow, PhotosTabsAndTheDeleteBarFit) {
     photos.setCategory(kit::SmartCategory::screenshots);
     photos.selectAll(photos.ids(photos.category()));
     drainEvents();
-    EXPECT_EQ(layoutFaults(*window.pageView()), std::vector<std::string>{}) << joined(layoutFaults(*window.pageView()));
+    expectFits(*window.pageView());
     // Every tab keeps its whole title, on a second line if need be, and shows.
     const auto tabs = testing::descendants<CategoryTab>(*window.pageView());
     ASSERT_EQ(tabs.size(), 5u);

@@ -159,7 +159,8 @@ std::vector<QRect> CategoryTabRow::arrange(int width) const {
     for (std::size_t i = 0; i < wanted.size();) {
         std::size_t count = 1;
         int used = wanted[i].none;
-        while (i + count < wanted.size() && used + kGap + wanted[i + count].none <= room) used += kGap + wanted[i + count++].none;
+        while (i + count < wanted.size() && used + kGap + wanted[i + count].none <= room)
+            used += kGap + wanted[i + count++].none;
         lines.emplace_back(i, count);
         i += count;
     }

@@ -68,7 +68,8 @@ BesideOrUnder::Boxes BesideOrUnder::arrange(const QRect& area) const {
     QSize controls;
     if (shows(controls_)) controls = controls_->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
     const int textsWidth = shows(controls_) && !stacked ? area.width() - beside_ - controls.width() : area.width();
-    if (shows(texts_)) boxes.texts = QRect(area.left(), area.top(), std::max(0, textsWidth), heightOf(texts_, textsWidth));
+    if (shows(texts_))
+        boxes.texts = QRect(area.left(), area.top(), std::max(0, textsWidth), heightOf(texts_, textsWidth));
     if (shows(controls_)) {
         const QPoint at = !stacked           ? QPoint(area.right() + 1 - controls.width(), area.top())
                           : shows(texts_)    ? QPoint(area.left(), boxes.texts.bottom() + 1 + under_)
