@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace kelvo::app {
 
@@ -28,8 +29,11 @@ void BesideOrUnder::setControls(QWidget* controls) {
 }
 
 void BesideOrUnder::addItem(QLayoutItem* item) {
-    // QLayout::addWidget lands here: the first item is the texts, the next the controls.
-    (texts_ ? controls_ : texts_) = item;
+    // QLayout::addWidget lands here: the first item is the texts, a later one the controls.
+    if (!texts_)
+        texts_ = item;
+    else
+        delete std::exchange(controls_, item);
     invalidate();
 }
 

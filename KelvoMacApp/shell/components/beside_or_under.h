@@ -20,9 +20,6 @@ public:
     void setTexts(QLayout* texts);
     void setControls(QWidget* controls);
 
-    // Whether the controls go under the texts at this width (margins included).
-    bool stacksAt(int width) const;
-
     void addItem(QLayoutItem* item) override;
     int count() const override;
     QLayoutItem* itemAt(int index) const override;
@@ -38,6 +35,8 @@ private:
     struct Boxes {
         QRect texts, controls;
     };
+    // Whether the controls go under the texts at this width (margins included).
+    bool stacksAt(int width) const;
     // The items' places in `area`, the margins already taken off.
     Boxes arrange(const QRect& area) const;
     bool shows(const QLayoutItem* item) const { return item && !item->isEmpty(); }

@@ -9,8 +9,9 @@ namespace kelvo::app {
 
 PageHeader::PageHeader(const ThemeStore& theme, const QString& title, const std::optional<QString>& meta,
                        QWidget* trailing, QWidget* parent)
-    : QWidget(parent), layout_(new BesideOrUnder(12, 10, this)) {
-    layout_->setContentsMargins(24, 20, 24, 12);
+    : QWidget(parent) {
+    auto* layout = new BesideOrUnder(12, 10, this);
+    layout->setContentsMargins(24, 20, 24, 12);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* titleLabel = new ElidedLabel(theme, FontRole::largeTitle, Token::textPrimary, title, this, Qt::ElideRight);
@@ -30,8 +31,8 @@ PageHeader::PageHeader(const ThemeStore& theme, const QString& title, const std:
     metaPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
     meta_->setSizePolicy(metaPolicy);
     column->addWidget(meta_);
-    layout_->setTexts(column);
-    if (trailing) layout_->setControls(trailing);
+    layout->setTexts(column);
+    if (trailing) layout->setControls(trailing);
     setMeta(meta);
 }
 
@@ -42,7 +43,5 @@ void PageHeader::setMeta(const std::optional<QString>& meta) {
 }
 
 QString PageHeader::meta() const { return meta_->text(); }
-
-bool PageHeader::controlsUnder() const { return layout_->stacksAt(width()); }
 
 }  // namespace kelvo::app

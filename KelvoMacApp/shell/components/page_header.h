@@ -13,20 +13,15 @@
 
 namespace kelvo::app {
 
-class BesideOrUnder;
-
 class PageHeader : public QWidget {
 public:
     PageHeader(const ThemeStore& theme, const QString& title, const std::optional<QString>& meta,
                QWidget* trailing = nullptr, QWidget* parent = nullptr);
     void setMeta(const std::optional<QString>& meta);
     QString meta() const;
-    // Whether the trailing controls sit under the texts at the header's width.
-    bool controlsUnder() const;
 
 private:
     ThemedLabel* meta_;
-    BesideOrUnder* layout_;
 };
 
 }  // namespace kelvo::app
