@@ -131,6 +131,8 @@ void UninstallerPage::setUpList(QListView* list, const QString& name, RowKeyActi
     list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Rows fit the list's width: nothing hides behind a sideways scroll.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setAccessibleName(name);
     list->setFocusPolicy(Qt::StrongFocus);
