@@ -19,6 +19,7 @@
 #include "KelvoMacApp/shell/sheet_scrim.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/shell/sidebar.h"
+#include "KelvoMacApp/shell/tab_order.h"
 #include "KelvoMacApp/shell/toolbar_search_button.h"
 #include "KelvoMacApp/shell/window_layout.h"
 
@@ -41,6 +42,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     sidebar->setMaximumWidth(280);
     sidebar->resize(220, sidebar->height());
     sidebar->setFixedWidth(220);
+    sidebar_ = sidebar;
     row->addWidget(sidebar);
     row->addWidget(new Hairline(context.theme, Qt::Vertical, Token::separator, central));
 
@@ -81,6 +83,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     auto* toolbar = addToolBar(shown("Toolbar"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
+    toolbar_ = toolbar;
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
@@ -276,6 +279,15 @@ bool RootWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool RootWindow::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> regions{sidebar_, pageArea_->parentWidget(), planBarSlot_, corner_, dockedPanel_, inspector_, toolbar_};
+    if (QWidget* to = nextTabStop(regions, QApplication::focusWidget(), next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void RootWindow::paintEvent(QPaintEvent*) {

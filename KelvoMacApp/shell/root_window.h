@@ -36,6 +36,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes sidebar, page (with its plan bar), the assistant's corner,
+    // the docked assistant, the inspector, the toolbar.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void refresh();
@@ -59,6 +62,8 @@ private:
     QWidget* dockedPanel_ = nullptr;
     QWidget* inspector_ = nullptr;
     QWidget* palette_ = nullptr;
+    QWidget* sidebar_ = nullptr;
+    QWidget* toolbar_ = nullptr;
     QDialog* sheet_ = nullptr;
     std::string sheetPlanId_;  // the plan the open sheet shows
     bool alertOpen_ = false;

@@ -1,5 +1,8 @@
 #include "KelvoMacApp/shell/sidebar.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -58,6 +61,7 @@ Sidebar::Sidebar(AppContext& context, QWidget* parent)
         Page page = entry.page;
         auto* row = new SidebarRow(context.theme, entry, list);
         connect(row, &QAbstractButton::clicked, this, [this, page] { context_.model.setPage(page); });
+        row->installEventFilter(this);
         rows->addWidget(row);
         rows_.push_back(row);
     }
@@ -88,7 +92,38 @@ void Sidebar::refresh() {
             auto badge = sidebarBadge(context_.model, context_.registry, row->page());
             row->setBadge(badge ? std::optional<QString>(verbatim(*badge)) : std::nullopt);
         }
+        // A new page's row is the stop, and takes the focus from another row;
+        // a row the arrows moved to keeps it until then.
+        if (current != stopPage_) {
+            stopPage_ = current;
+            bool focused = std::ranges::any_of(rows_, [](SidebarRow* each) { return each->hasFocus(); });
+            setTabStop(row(current));
+            if (focused && row(current)) row(current)->setFocus(Qt::OtherFocusReason);
+        }
     });
+}
+
+void Sidebar::setTabStop(SidebarRow* stop) {
+    if (!stop && !rows_.empty()) stop = rows_.front();
+    for (SidebarRow* row : rows_) row->setFocusPolicy(row == stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto at = std::find(rows_.begin(), rows_.end(), watched);
+    if (at == rows_.end()) return false;
+    auto next = at;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up: next = at == rows_.begin() ? at : at - 1; break;
+    case Qt::Key_Down: next = at + 1 == rows_.end() ? at : at + 1; break;
+    case Qt::Key_Home: next = rows_.begin(); break;
+    case Qt::Key_End: next = rows_.end() - 1; break;
+    default: return false;
+    }
+    setTabStop(*next);
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);  // keys moved it: the ring shows
+    (*next)->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void Sidebar::paintEvent(QPaintEvent*) {

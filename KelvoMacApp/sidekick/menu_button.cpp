@@ -1,5 +1,6 @@
 #include "KelvoMacApp/sidekick/menu_button.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
@@ -37,10 +38,50 @@ public:
         QProxyStyle::drawControl(element, &plain, painter, widget);
     }
 };
+// The button's face for screen readers: a menu button named by its full
+// text whose press and "show menu" open the menu. Qt's own face of a button
+// that opens its menu at a press offers only "show menu", and does nothing
+// for it; the menu opens after this turn, so the reader's call returns first.
+class MenuButtonAccessible : public QAccessibleWidget {
+public:
+    explicit MenuButtonAccessible(MenuButton* button) : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? button()->label() : widget()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.expanded = button()->menu() && button()->menu()->isVisible();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return widget()->isEnabled() ? QStringList{showMenuAction(), pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        if (!widget()->isEnabled() || (name != showMenuAction() && name != pressAction())) return;
+        QMetaObject::invokeMethod(button(), &QToolButton::showMenu, Qt::QueuedConnection);
+    }
+
+private:
+    MenuButton* button() const { return static_cast<MenuButton*>(widget()); }
+};
+
+QAccessibleInterface* menuButtonFace(const QString&, QObject* object) {
+    auto* button = dynamic_cast<MenuButton*>(object);
+    return button ? new MenuButtonAccessible(button) : nullptr;
+}
 }  // namespace
 
 MenuButton::MenuButton(const ThemeStore& theme, FontRole font, QWidget* parent)
     : QToolButton(parent), theme_(theme), font_(font), observer_([this] { update(); }, this) {
+    static bool faceInstalled = false;
+    if (!faceInstalled) {
+        faceInstalled = true;
+        QAccessible::installFactory(menuButtonFace);
+    }
     setAutoRaise(true);
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,6 +33,7 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/inspector_host.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/sidekick/menu_button.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
@@ -250,6 +253,53 @@ TEST(FocusRing, FollowsTheCurrentMapRowWithHomeAndEnd) {
     QTest::keyClick(list, Qt::Key_Home);
     EXPECT_TRUE(ringed(0));
     EXPECT_FALSE(ringed(1));
+}
+
+// A screen reader's press of a painted button returns at once: the button's
+// work (a modal question, say) runs after the reader's call has its answer.
+TEST(AccessibleActions, APaintedButtonsPressAnswersBeforeItsWorkRuns) {
+    testing::WidgetFixture f;
+    f.build();
+    StyledButton button(*f.theme, StyledButton::Style::primary, "Quarantine…");
+    int presses = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++presses; });
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 0) << "nothing ran inside the reader's call";
+    drainEvents();
+    EXPECT_EQ(presses, 1);
+}
+
+// The assistant's chat and provider buttons open their menus on a screen
+// reader's press or "show menu", as a click does.
+TEST(AccessibleActions, AMenuButtonOpensItsMenuOnAScreenReadersPress) {
+    testing::WidgetFixture f;
+    f.build();
+    for (const QString& action : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction()}) {
+        QWidget window;
+        auto* button = new MenuButton(*f.theme, FontRole::callout, &window);
+        button->setLabel("", "Chat 1");
+        button->menu()->addAction("Chat 2");
+        window.show();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(face->role(), QAccessible::ButtonMenu);
+        EXPECT_EQ(face->text(QAccessible::Name), "Chat 1");
+        ASSERT_NE(face->actionInterface(), nullptr);
+        ASSERT_TRUE(face->actionInterface()->actionNames().contains(action)) << action.toStdString();
+        bool opened = false;
+        // The menu runs its own loop: look from inside it, then close it.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!button->menu()->isVisible()) return;
+            opened = true;
+            button->menu()->close();
+        });
+        look.start(10);
+        face->actionInterface()->doAction(action);
+        EXPECT_FALSE(button->menu()->isVisible()) << "the reader's call returns first";
+        EXPECT_TRUE(testing::waitUntil([&] { return opened; })) << action.toStdString();
+    }
 }
 
 // A segment reads as a check box named by its title, checked while chosen.

@@ -2,6 +2,8 @@
 // the review sheet, its keyboard guard and the sidebar's footer.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -90,6 +92,9 @@ TEST(AgentsSettingsPane, CopyRowsPutTheirTextsOnTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "claude mcp add kelvo -- \"/opt/Kelvo.app/Contents/MacOS/kelvo-mcp\"");
     EXPECT_EQ(pane.copyButton(0)->text(), "Copied");
     EXPECT_EQ(pane.copyButton(1)->text(), "Copy");
+    auto name = [&](int row) { return QAccessible::queryAccessibleInterface(pane.copyButton(row))->text(QAccessible::Name); };
+    EXPECT_TRUE(name(0).startsWith("Copied ")) << "a screen reader hears it was copied: " << name(0).toStdString();
+    EXPECT_TRUE(name(1).startsWith("Copy ")) << name(1).toStdString();
     QTest::mouseClick(pane.copyButton(1), Qt::LeftButton);
     const QString json = QGuiApplication::clipboard()->text();
     EXPECT_EQ(json, "{\n  \"mcpServers\": {\n    \"kelvo\": { \"command\": \"/opt/Kelvo.app/Contents/MacOS/kelvo-mcp\" }\n  }\n}");

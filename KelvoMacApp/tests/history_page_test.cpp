@@ -150,6 +150,9 @@ TEST(HistoryPage, BatchRowsShowTimeDetailSizeAndTheirPutBackState) {
     EXPECT_FALSE(rows[1]->putBack()->isEnabled());
     EXPECT_EQ(rows[1]->putBack()->toolTip(),
               plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[1]->putBack())->text(QAccessible::Description),
+              "Nothing left to put back: already restored or no longer in the Trash.")
+        << "screen readers read the tooltip without its markup";
     EXPECT_TRUE(entryRows(page).empty()) << "every batch starts closed";
 }
 
@@ -206,6 +209,9 @@ TEST(HistoryPage, PutBackRestoresTheBatchAndShowsTheReloadedHistory) {
     EXPECT_FALSE(rows[0]->putBack()->isEnabled());
     EXPECT_EQ(rows[0]->putBack()->toolTip(),
               plainToolTip("Nothing left to put back: already restored or no longer in the Trash."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(rows[1]->putBack())->text(QAccessible::Description),
+              "Nothing left to put back: already restored or no longer in the Trash.")
+        << "screen readers read the tooltip without its markup";
     auto entries = entryRows(page);
     ASSERT_EQ(entries.size(), 2u);
     for (auto* entry : entries) {
@@ -243,12 +249,13 @@ TEST(HistoryList, RowsChangeWithoutResetsAndReadFromTheirRoles) {
     EXPECT_EQ(entry->text(QAccessible::Name), "~/Movies/big.mov");
     EXPECT_EQ(entry->text(QAccessible::Description), "200 MB");
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    EXPECT_EQ(face->text(QAccessible::Name), "Moves to the Trash") << "the list says what it holds";
     EXPECT_EQ(face->child(0), list.rowAccessible(0));
     EXPECT_EQ(face->childCount(), int(list.rowsInView().size() + list.liveWidgets().size()));
 }
 
 // The keyboard moves the current row, whose live widget holds the controls
-// Tab reaches; Return never puts a batch back, only the button does.
+// Tab reaches; Return opens a batch and never puts it back, only the button does.
 TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothingBack) {
     HistoryFixture f;
     auto shown = shownPage(*f.context);
@@ -260,6 +267,10 @@ TEST(HistoryList, KeysMoveTheCurrentRowTabReachesTheControlsAndReturnPutsNothing
     QTest::keyClick(&list, Qt::Key_Enter);
     testing::drainEvents();
     EXPECT_EQ(f.planning->restores, 0) << "Return is not Put back";
+    EXPECT_EQ(shown->expanded(), std::set<std::string>{"00000000000000b2"}) << "Return opens the batch";
+    QTest::keyClick(&list, Qt::Key_Left);
+    testing::drainEvents();
+    EXPECT_TRUE(shown->expanded().empty()) << "← closes it";
 
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentIndex().row(), 2) << "the hairline is stepped over";

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QListView>
+#include <QTest>
 #include <QScrollBar>
 
 #include "KelvoMacApp/pages/network/network_page.h"
@@ -98,6 +100,39 @@ TEST(NetworkPage, TheInspectedRowAndTheScrollSurviveAppsLeavingAndArriving) {
         EXPECT_EQ(current.row(), rowOf("/srv/app20")) << change;
         EXPECT_EQ(scroll->value(), 200) << change;
     }
+}
+
+// The junk lists' keys: Tab into the list makes the app (not the heading)
+// current and inspected; Home and ↓ stay on apps; Return opens the inspector.
+TEST(NetworkKeys, TheKeysStandOnAppsOnlyAndTheInspectorFollows) {
+    testing::WidgetFixture f;
+    f.security.network.sockets = [] {
+        return std::vector<security::ProcessSockets>{
+            {.pid = 7, .command = "daemon", .connections = {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}}}};
+    };
+    f.security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
+    f.security.processes.executable = [](std::int32_t) { return std::nullopt; };
+    f.security.processes.realUid = [](std::int32_t) { return std::nullopt; };
+    AppContext& context = f.build();
+    platform::ManualTimers timers;
+    NetworkPage page(context, timers);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.systemServices()->setChecked(true);
+    ASSERT_TRUE(waitUntil([&] { return page.rows().rowCount() == 3; }));
+    if (context.model.showInspector()) context.model.toggleInspector();
+    const Inspected daemon{.value = Inspected::Network{.id = "name:daemon"}};
+    page.systemServices()->setFocus();
+    while (QApplication::focusWidget() != page.list()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(page.list()->currentIndex().row(), 1) << "the heading takes no current row";
+    EXPECT_EQ(context.model.inspected(), daemon);
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_End}) {
+        QTest::keyClick(page.list(), key);
+        EXPECT_EQ(page.list()->currentIndex().row(), 1) << QKeySequence(key).toString().toStdString();
+    }
+    QTest::keyClick(page.list(), Qt::Key_Return);
+    EXPECT_TRUE(context.model.showInspector());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // deletion question asked from the deleting thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -273,6 +276,66 @@ TEST(PhotosKeys, MoveStopAtTheEndsAndMarkOnlyWhatIsFocused) {
     EXPECT_NE(page.preview(), nullptr) << "the preview lies over the page";
 }
 
+// The tabs are one Tab stop, the shown category's: ← and → choose the
+// neighbour and take the focus along; screen readers read which is selected.
+TEST(PhotosTabKeys, ArrowsChooseTheNeighbourAndTheSelectedTabIsExposed) {
+    PhotosViews f;
+    registerPages(f.registry);
+    AppContext& context = f.build();
+    PhotosPage page(context, *f.thumbnails);
+    page.resize(1240, 800);
+    page.show();
+    f.scan();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto tabs = testing::descendants<CategoryTab>(page);
+    std::ranges::sort(tabs, {}, [](CategoryTab* tab) { return tab->x(); });
+    ASSERT_GE(tabs.size(), 2u);
+    auto stops = [&] {
+        std::vector<kit::SmartCategory> taking;
+        for (CategoryTab* tab : tabs)
+            if (tab->focusPolicy() & Qt::TabFocus) taking.push_back(tab->category());
+        return taking;
+    };
+    auto selected = [&](CategoryTab* tab) { return QAccessible::queryAccessibleInterface(tab)->state().selected; };
+    ASSERT_EQ(f.photos().category(), tabs[0]->category());
+    EXPECT_EQ(stops(), std::vector{tabs[0]->category()});
+    EXPECT_TRUE(selected(tabs[0]));
+    EXPECT_FALSE(selected(tabs[1]));
+
+    tabs[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tabs[0], Qt::Key_Right);
+    testing::drainEvents();
+    EXPECT_EQ(f.photos().category(), tabs[1]->category());
+    EXPECT_EQ(QApplication::focusWidget(), tabs[1]);
+    EXPECT_EQ(stops(), std::vector{tabs[1]->category()});
+    EXPECT_TRUE(selected(tabs[1]));
+    EXPECT_FALSE(selected(tabs[0]));
+    QTest::keyClick(tabs[1], Qt::Key_End);
+    testing::drainEvents();
+    EXPECT_EQ(f.photos().category(), tabs.back()->category());
+    QTest::mouseClick(tabs.back(), Qt::LeftButton);
+    testing::drainEvents();
+    EXPECT_TRUE(selected(tabs.back())) << "a click on the shown tab keeps it selected";
+}
+
+// The preview's painted caption and key hints are read too.
+TEST(PhotosPreview, ScreenReadersHearTheCaptionAndTheKeys) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    auto& photos = f.photos();
+    photos.setPreview(photos.ids(photos.category()).front());
+    PhotoPreview preview(*f.theme, photos, *f.thumbnails, nullptr);
+    testing::drainEvents();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&preview);
+    const auto& record = photos.records().at(*photos.preview());
+    const QString name = face->text(QAccessible::Name);
+    EXPECT_TRUE(name.contains(" · " + QString::fromStdString(photos_texts::dimensions(record)) + ". ")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("Escape closes, the left and right arrows step, X marks or unmarks")) << name.toStdString();
+    EXPECT_EQ(face->text(QAccessible::Description), "Kept");
+}
+
 TEST(PhotosPreview, StepsInMembersOrderAndStopsAtTheEnds) {
     PhotosViews f;
     f.build();
@@ -330,6 +393,18 @@ TEST(PhotoThumbnailsCache, KeysByWholePointsAndNeverKeepsAMiss) {
 
 // A new list of cards is followed by photo id: removals, moves and inserts,
 // never a reset, so the card a view holds stays held.
+// A card says what it is before its date.
+TEST(PhotoCards, ScreenReadersHearAPhotoAndItsDate) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    PhotoItems items(f.photos(), *f.thumbnails);
+    items.setItems({{"a1", CardRole::single}});
+    const QString date = items.index(0).data(Qt::DisplayRole).toString();
+    EXPECT_FALSE(date.isEmpty());
+    EXPECT_EQ(items.index(0).data(Qt::AccessibleTextRole).toString(), "Photo, " + date);
+}
+
 TEST(PhotoCards, ANewListIsFollowedByIdNeverAReset) {
     PhotosViews f;
     f.build();

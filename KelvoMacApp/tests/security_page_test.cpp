@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
+#include <QApplication>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -303,6 +306,49 @@ TEST(SecurityPageView, ComingOnScreenStartsTheFirstCheckOnceAndLeavingKeepsItRun
     again.show();
     drainEvents();
     EXPECT_EQ(again.frame()->shownForm(), again.listForm()) << "the report is there on return; no new check";
+}
+
+// The findings take the junk lists' keys: ↓ goes from finding to finding
+// past the area headers, the inspector follows, the ring sits on the row the
+// keys act on, and Return opens the inspector.
+TEST(SecurityKeys, ArrowsInspectFindingByFindingUnderTheRingAndReturnOpensTheInspector) {
+    SecurityFixture f;
+    f.check(report({finding("login.bad", Area::loginItems, Severity::attention),
+                    finding("apps.odd", Area::apps, Severity::review)}));
+    SecurityPage page(*f.context);
+    page.resize(900, 600);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    drainEvents();
+    if (f.model->showInspector()) f.model->toggleInspector();
+    SecurityList* list = page.list();
+    page.checkButton()->setFocus();
+    for (int press = 0; press < 40 && QApplication::focusWidget() != list; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).trimmed().isEmpty())
+            << stop->metaObject()->className() << " takes Tab focus without a name";
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    drainEvents();
+    ASSERT_TRUE(f.model->inspected());
+    const Inspected first = *f.model->inspected();
+    QTest::keyClick(list, Qt::Key_Down);
+    drainEvents();
+    ASSERT_TRUE(f.model->inspected());
+    EXPECT_NE(*f.model->inspected(), first) << "the next finding, past the next area's header";
+    int current = list->currentIndex().row();
+    EXPECT_EQ(page.rows().row(current).kind, SecurityRow::Kind::finding);
+    EXPECT_TRUE(page.rows().row(current).selected);
+    QRect row = list->visualRect(list->model()->index(current, 0));
+    EXPECT_EQ(list->viewport()->grab().toImage().pixelColor(row.left() + 1, row.center().y()),
+              f.theme->color(Token::accent)) << "the ring on the current finding";
+    QTest::keyClick(list, Qt::Key_Up);
+    drainEvents();
+    EXPECT_EQ(*f.model->inspected(), first);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(f.model->showInspector());
 }
 
 TEST(SecurityPageView, AClickInspectsAndTheContextMenuHoldsTheActions) {

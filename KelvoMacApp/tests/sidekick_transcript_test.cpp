@@ -87,6 +87,7 @@ TEST_F(SidekickTranscriptTest, EachWebLinkIsItsOwnObjectAndBubblesAndCellsRead) 
     ASSERT_NE(action, nullptr);
     ASSERT_EQ(action->actionNames().value(0), QAccessibleActionInterface::pressAction());
     action->doAction(QAccessibleActionInterface::pressAction());
+    testing::drainEvents();  // a press acts after the reader's call
     EXPECT_EQ(f.workspace.opened, std::vector<std::string>{"https://kelvo.app"});
 
     auto bubble = [&](const QString& who) {

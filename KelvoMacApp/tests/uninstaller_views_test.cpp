@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_texts.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -353,6 +355,75 @@ TEST(UninstallInspector, TheQuitWaitShowsProgressAndHoldsUninstall) {
     EXPECT_TRUE(uninstallButton()->isEnabled());
     EXPECT_EQ(f.alerts.title, "Foo didn't quit");
     EXPECT_NE(f.alerts.title, "Something went wrong");
+}
+
+// The keys of the junk lists: ↓ inspects the next app, Return shows the
+// inspector; on Leftovers ↓ moves the ringed row and Space ticks it.
+TEST(UninstallerKeys, TheArrowsInspectAppsAndSpaceTicksLeftovers) {
+    ViewFixture f;
+    const std::string small = f.makeBundle("Small", "com.example.small");
+    const std::string large = f.makeBundle("Large", "com.example.large");
+    const std::string first = f.make(".local/share/net.oldvendor.departed/");
+    const std::string second = f.make(".local/share/net.oldvendor.gone/");
+    f.engine->sizes = {{small, 1000}, {large, 5000}};
+    UninstallerPage page(f.build());
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+    drainEvents();
+    if (f.model->showInspector()) f.model->toggleInspector();
+    page.clickApp(page.appRows().index(0));
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{large}});
+    QTest::keyClick(page.appsList(), Qt::Key_Down);
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{small}}) << "the keys go on from the clicked row";
+    QTest::keyClick(page.appsList(), Qt::Key_Up);
+    EXPECT_EQ(f.model->inspected(), Inspected{Inspected::App{large}});
+    QTest::keyClick(page.appsList(), Qt::Key_Return);
+    EXPECT_TRUE(f.model->showInspector()) << "Return opens the inspector";
+
+    page.setTab(1);
+    drainEvents();
+    ASSERT_EQ(page.orphanRows().rowCount(), 2);
+    page.orphansList()->setFocus();
+    QTest::keyClick(page.orphansList(), Qt::Key_End);
+    QTest::keyClick(page.orphansList(), Qt::Key_Space);
+    drainEvents();
+    const std::string& last = page.orphanRows().row(1).path;
+    EXPECT_TRUE(f.model->basket().contains(last));
+    EXPECT_EQ(f.model->basket().selection().size(), 1u);
+    QTest::keyClick(page.orphansList(), Qt::Key_Space);
+    drainEvents();
+    EXPECT_FALSE(f.model->basket().contains(last)) << "Space again takes it out";
+}
+
+// The sort box reads as "Sort" with its choice as its value; each leftover
+// row holds a check box a screen reader can press.
+TEST(UninstallerAccessibility, TheSortBoxIsNamedSortAndLeftoversReadAsCheckBoxes) {
+    ViewFixture f;
+    const std::string orphan = f.make(".local/share/net.oldvendor.departed/");
+    UninstallerPage page(f.build());
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return f.model->uninstall().appsState().isDone(); }));
+    drainEvents();
+    QAccessibleInterface* sort = QAccessible::queryAccessibleInterface(page.sortPicker());
+    EXPECT_EQ(sort->role(), QAccessible::ComboBox);
+    EXPECT_EQ(sort->text(QAccessible::Name), "Sort");
+    EXPECT_EQ(sort->text(QAccessible::Value), "Size");
+    page.setSort(AppSort::name);
+    EXPECT_EQ(sort->text(QAccessible::Value), "Name");
+
+    page.setTab(1);
+    drainEvents();
+    auto* list = static_cast<AccessibleListView*>(page.orphansList());
+    QAccessibleInterface* box = list->rowAccessible(0)->child(0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_FALSE(box->state().checked);
+    box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    drainEvents();
+    EXPECT_TRUE(f.model->basket().contains(orphan));
+    EXPECT_TRUE(box->state().checked);
 }
 
 }  // namespace

@@ -93,7 +93,9 @@ void AgentsSettings::copy(std::size_t row) {
     clipboard->setText(verbatim(copyRows_[row].value));
     copied_ = copyRows_[row].title;
     for (const CopyRow& each : copyRows_) {
-        each.button->setText(shown(copied_ == each.title ? "Copied" : "Copy"));
+        const QString said = shown(copied_ == each.title ? "Copied" : "Copy");
+        each.button->setText(said);
+        each.button->setAccessibleName(said + " " + shown(each.title));  // a screen reader hears it too
         each.button->updateGeometry();
     }
 }

@@ -17,6 +17,7 @@
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/row_keys.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/registry.h"
@@ -27,34 +28,20 @@
 namespace kelvo::app {
 
 namespace {
-// The key text a key press passes to the list's handling, if bound.
+// The key text a key press passes to the list's handling, if bound: the
+// keys every list shares.
 std::optional<std::string_view> keyText(const QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Down:
-        return "j";
-    case Qt::Key_Up:
-        return "k";
-    case Qt::Key_Space:
-        return "x";
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Right:
-        return "→";
-    case Qt::Key_Left:
-        return "←";
-    case Qt::Key_Home:
-        return "home";
-    case Qt::Key_End:
-        return "end";
-    default:
-        break;
+    auto key = listKey(event);
+    if (!key) return std::nullopt;
+    switch (*key) {
+    case ListKey::next: return "j";
+    case ListKey::previous: return "k";
+    case ListKey::first: return "home";
+    case ListKey::last: return "end";
+    case ListKey::tick: return "x";
+    case ListKey::open: return "→";
+    case ListKey::close: return "←";
     }
-    // Letters act on the key going down only, and in lower case only.
-    if (event.isAutoRepeat() || event.modifiers() & ~Qt::KeypadModifier) return std::nullopt;
-    QString typed = event.text();
-    if (typed == "j") return "j";
-    if (typed == "k") return "k";
-    if (typed == "x") return "x";
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/history_texts.h"
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
@@ -57,7 +58,7 @@ BatchRow::BatchRow(AppContext& context, client::HistoryBatch batch, bool open, s
 
     putBack_ = new StyledButton(theme, StyledButton::Style::secondary, shown("Put back"), this);
     putBack_->setEnabled(batch_.restorable > 0);
-    putBack_->setToolTip(plainToolTip(shown(putBackTip(batch_.restorable))));
+    setPlainToolTip(putBack_, shown(putBackTip(batch_.restorable)));  // screen readers read it without markup
     // The row may be rebuilt while the put-back runs: the task holds a copy.
     connect(putBack_, &QAbstractButton::clicked, this, [this] { context_.model.runner().restore(batch_); });
     row->addWidget(putBack_, 0, Qt::AlignVCenter);

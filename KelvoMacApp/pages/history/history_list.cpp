@@ -13,7 +13,9 @@
 #include "KelvoMacApp/pages/history/entry_row.h"
 #include "KelvoMacApp/pages/history/history_row_delegate.h"
 #include "KelvoMacApp/pages/history/history_rows.h"
+#include "KelvoMacApp/shell/components/row_keys.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
+#include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
@@ -33,8 +35,21 @@ HistoryList::HistoryList(AppContext& context, std::set<std::string>& expanded, Q
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setItemDelegate(new HistoryRowDelegate(context.theme, this));
+    setAccessibleName(shown("Moves to the Trash"));
     setModel(rows_);
     verticalScrollBar()->setSingleStep(EntryRow::rowHeight());
+    // As the junk lists: → and Return open a batch, ← closes it (from one of
+    // its entries too, which leaves the batch current).
+    auto isOpen = [this](int row) { return rows_->index(row).data(HistoryRows::openRole).toBool(); };
+    giveRowKeys(*this, {.open = [this, isOpen](int row) {
+                            if (rows_->kind(row) == HistoryRows::Kind::batch && !isOpen(row)) rows_->toggle(rows_->row(row).batchId);
+                        },
+                        .close = [this, isOpen](int row) {
+                            int batch = rows_->rowOf(rows_->row(row).batchId);
+                            if (batch < 0 || !isOpen(batch)) return;
+                            setCurrentRow(*this, batch);
+                            rows_->toggle(rows_->row(batch).batchId);
+                        }});
     reload();
 }
 

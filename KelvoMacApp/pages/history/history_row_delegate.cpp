@@ -40,16 +40,21 @@ QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
 }
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    // A row with its live widget is drawn by the widget.
-    if (auto* view = qobject_cast<const QAbstractItemView*>(option.widget); view && view->indexWidget(index)) return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    switch (HistoryRows::Kind(index.data(HistoryRows::kindRole).toInt())) {
-    case HistoryRows::Kind::batch: paintBatch(*painter, option.rect, index); break;
-    case HistoryRows::Kind::entry: paintEntry(*painter, option.rect, index); break;
-    case HistoryRows::Kind::line: painter->fillRect(option.rect, theme_.color(Token::separator)); break;
+    // A row with its live widget is drawn by the widget, which lets the ring
+    // of the row the keys act on show through.
+    auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view || !view->indexWidget(index)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        switch (HistoryRows::Kind(index.data(HistoryRows::kindRole).toInt())) {
+        case HistoryRows::Kind::batch: paintBatch(*painter, option.rect, index); break;
+        case HistoryRows::Kind::entry: paintEntry(*painter, option.rect, index); break;
+        case HistoryRows::Kind::line: painter->fillRect(option.rect, theme_.color(Token::separator)); break;
+        }
+        painter->restore();
     }
-    painter->restore();
+    if (option.state & QStyle::State_HasFocus && view && showsFocusRing(*view))
+        paintFocusRing(*painter, QRectF(option.rect), 4, theme_);
 }
 
 void HistoryRowDelegate::paintBatch(QPainter& painter, const QRect& row, const QModelIndex& index) const {

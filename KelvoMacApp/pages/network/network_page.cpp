@@ -10,6 +10,7 @@
 #include "KelvoMacApp/pages/network/network_texts.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/row_keys.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
@@ -64,7 +65,13 @@ NetworkPage::NetworkPage(AppContext& context, platform::Timers& timers, QWidget*
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setAccessibleName(shown("Apps using the network"));
+    list_->setFocusPolicy(Qt::StrongFocus);
     list_->viewport()->installEventFilter(this);
+    giveRowKeys(*list_, {.moved = [this](int row) { clicked(row); },
+                         .open = [this](int row) {
+                             clicked(row);
+                             if (!context_.model.showInspector()) context_.model.toggleInspector();
+                         }});
     frame_->addForm(list_);
     refresh();
 }
@@ -89,6 +96,13 @@ void NetworkPage::refresh() {
                                    .includeSystem = system_->isChecked(),
                                    .ownBundlePath = store.ownBundlePath(),
                                    .inspectedId = inspectedId}));
+        // The keys go on from the inspected app (listed once or in both sections).
+        if (QModelIndex current = list_->currentIndex(); !current.isValid() || !rows_->row(current.row()).selected)
+            for (int row = 0; row < rows_->rowCount(); ++row)
+                if (rows_->row(row).selected) {
+                    setCurrentRow(*list_, row);
+                    break;
+                }
         frame_->showForm(list_);
     });
 }
@@ -113,7 +127,11 @@ bool NetworkPage::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             QModelIndex index = list_->indexAt(mouse->position().toPoint());
-            if (index.isValid()) clicked(index.row());
+            if (index.isValid() && rows_->row(index.row()).kind == NetworkRow::Kind::app) {
+                setCurrentRow(*list_, index.row());
+                clicked(index.row());
+            }
+            list_->setFocus();
             return true;
         }
     }

@@ -84,6 +84,9 @@ void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     case Kind::app:
         paintRowBackground(*painter, QRectF(rect), row.selected, option.state & QStyle::State_MouseOver, theme_);
         paintApp(*painter, row, rect);
+        // The row the keys act on.
+        if (option.state & QStyle::State_HasFocus && option.widget && showsFocusRing(*option.widget))
+            paintFocusRing(*painter, QRectF(rect), 4, theme_);
         break;
     case Kind::footnote: paintFootnoteRow(*painter, rect, row.text, kInset, theme_.color(Token::textTertiary)); break;
     }

@@ -58,6 +58,12 @@ void NetworkRows::update(std::vector<NetworkRow> next) {
     });
 }
 
+Qt::ItemFlags NetworkRows::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= rowCount() || row(index.row()).kind != NetworkRow::Kind::app)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled;
+}
+
 QVariant NetworkRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const NetworkRow& row = this->row(index.row());

@@ -52,6 +52,8 @@ public:
     // The text as display and accessible name; the second line, the review
     // tag's word and the byte counts as the description.
     QVariant data(const QModelIndex& index, int role) const override;
+    // Only apps take the current row; headings and the footnote are passed over.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 };
 
 }  // namespace kelvo::app

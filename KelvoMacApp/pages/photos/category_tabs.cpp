@@ -1,6 +1,7 @@
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/theme/theme_store.h"
 
@@ -58,13 +60,21 @@ CategoryTab::CategoryTab(const ThemeStore& theme, kit::SmartCategory category, Q
     : PaintedButton(theme, parent), category_(category) {
     setText(QString::fromStdString(kit::smart_category::title(category)));
     setCursor(Qt::PointingHandCursor);
+    setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void CategoryTab::show(const QString& count, bool selected) {
     if (count == count_ && selected == selected_) return;
     count_ = count;
-    selected_ = selected;
+    if (selected != selected_) {
+        selected_ = selected;
+        setChecked(selected);
+        setFocusPolicy(selected ? Qt::StrongFocus : Qt::NoFocus);
+        QAccessible::State changed;
+        changed.selected = true;
+        announceStateChange(this, changed);
+    }
     setAccessibleDescription(count);
     updateGeometry();
     update();
@@ -128,6 +138,7 @@ CategoryTabRow::CategoryTabRow(QWidget* parent) : QWidget(parent) {
 
 void CategoryTabRow::add(CategoryTab* tab) {
     tab->setParent(this);
+    tab->installEventFilter(this);
     tabs_.push_back(tab);
     relayout();
 }
@@ -141,6 +152,29 @@ QSize CategoryTabRow::sizeHint() const {
 QSize CategoryTabRow::minimumSizeHint() const { return {2 * kSide, 28 + kBelow}; }
 
 int CategoryTabRow::heightForWidth(int width) const { return arrange(width).back().bottom() + 1 + kBelow; }
+
+bool CategoryTabRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto at = std::find(tabs_.begin(), tabs_.end(), watched);
+    if (at == tabs_.end()) return false;
+    auto last = tabs_.end() - 1;
+    auto next = at;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left: next = at == tabs_.begin() ? at : at - 1; break;
+    case Qt::Key_Right: next = at == last ? at : at + 1; break;
+    case Qt::Key_Home: next = tabs_.begin(); break;
+    case Qt::Key_End: next = last; break;
+    default: return false;
+    }
+    if (next != at) {
+        // The focus goes with the choice; the tab becomes the row's stop when shown.
+        (*next)->setFocusPolicy(Qt::StrongFocus);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        (*next)->setFocus(Qt::TabFocusReason);
+        (*next)->click();
+    }
+    return true;
+}
 
 void CategoryTabRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

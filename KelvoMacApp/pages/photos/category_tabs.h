@@ -2,7 +2,9 @@
 // The Photos page's category tabs and the row that places them. A tab shows
 // its title and count on the accent's soft fill when its category is shown;
 // screen readers read it as a page tab named by its title, its count as the
-// description.
+// description, selected while its category is shown. The row is one Tab
+// stop, the shown category's tab; ← and → (Home and End) choose the
+// neighbouring (first, last) category and take the focus with it.
 //
 // When the row is narrower than every tab at full width, the counts give way
 // before any title: a count first drops its size (keeping the number), then
@@ -36,6 +38,8 @@ public:
 
 protected:
     void paint(QPainter& painter) override;
+    // Only `show` chooses a tab: a click asks for its category.
+    void nextCheckState() override {}
 
 private:
     // The count's text as far as `count` goes: "1,201 · 8 GB", "1,201" or none.
@@ -64,6 +68,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Each tab's place at `width`, in the tabs' order.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "KelvoMacApp/pages/photos/photos_texts.h"
+#include "KelvoMacApp/shell/shown.h"
 
 namespace kelvo::app {
 
@@ -48,8 +49,11 @@ QVariant PhotoItems::data(const QModelIndex& index, int role) const {
     const auto found = records.find(item.id);
     const kit::AssetRecord* record = found == records.end() ? nullptr : &found->second;
     switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return cardDate(record);
+        case Qt::DisplayRole: return cardDate(record);
+        // Said before its date: what the card is.
+        case Qt::AccessibleTextRole:
+            return (record && record->kind == kit::MediaKind::video ? shown("Video") : shown("Photo")) + ", " +
+                   cardDate(record);
         case Qt::AccessibleDescriptionRole: return badges(photos_, item);
         case Qt::CheckStateRole: return photos_.isMarked(item.id) ? Qt::Checked : Qt::Unchecked;
         case Qt::ToolTipRole:

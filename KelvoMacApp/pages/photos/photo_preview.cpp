@@ -32,7 +32,11 @@ void PhotoPreview::follow() {
     });
     const auto& records = photos_.records();
     const auto found = records.find(shown_);
-    setAccessibleName(QString::fromStdString(photos_texts::longDate(found == records.end() ? nullptr : &found->second)));
+    // The painted caption and key hints, for screen readers too.
+    const kit::AssetRecord* record = found == records.end() ? nullptr : &found->second;
+    QString name = QString::fromStdString(photos_texts::longDate(record));
+    if (record) name += " · " + QString::fromStdString(photos_texts::dimensions(*record));
+    setAccessibleName(name + ". Escape closes, the left and right arrows step, X marks or unmarks");
     setAccessibleDescription(photos_.isMarked(shown_) ? "Marked for deletion" : "Kept");
     update();
 }

@@ -16,6 +16,7 @@
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/pages/security/finding_action_button.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/row_keys.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/segmented_control.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
@@ -56,6 +57,7 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     listForm_->setWidgetResizable(true);
     listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     listForm_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listForm_->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its lists take the focus
     auto* content = new QWidget(listForm_);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -80,10 +82,16 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     listForm_->setWidget(content);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setAccessibleName(shown("Findings"));
+    list_->setFocusPolicy(Qt::StrongFocus);
     list_->setPress([this](int row) {
         if (row < rows_->rowCount() && rows_->row(row).finding)
             context_.model.inspect(Inspected::finding(rows_->row(row).finding->id));
     });
+    giveRowKeys(*list_, {.moved = [this](int row) { list_->press(row); },
+                         .open = [this](int row) {
+                             list_->press(row);
+                             if (!context_.model.showInspector()) context_.model.toggleInspector();
+                         }});
     list_->viewport()->installEventFilter(this);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QModelIndex index = list_->indexAt(at);
@@ -138,6 +146,9 @@ void SecurityPage::refresh() {
                 if (const auto* finding = std::get_if<Inspected::Finding>(&subject->value)) inspectedId = finding->id;
             int scroll = listForm_->verticalScrollBar()->value();
             rows_->update(securityRows(*report, showAll_, inspectedId));
+            // The keys go on from the inspected finding.
+            for (int row = 0; row < rows_->rowCount(); ++row)
+                if (rows_->row(row).selected) setCurrentRow(*list_, row);
             listForm_->verticalScrollBar()->setValue(scroll);
             frame_->showForm(listForm_);
         } else if (state.isScanning()) {
@@ -170,6 +181,7 @@ std::unique_ptr<QMenu> SecurityPage::findingMenu(int row) {
 
 void SecurityPage::clicked(int row) {
     if (row < 0 || row >= rows_->rowCount()) return;
+    if (rows_->row(row).finding) setCurrentRow(*list_, row);
     list_->press(row);
 }
 

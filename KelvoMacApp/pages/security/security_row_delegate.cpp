@@ -66,6 +66,9 @@ void SecurityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         bool hover = option.state & QStyle::State_MouseOver;
         paintRowBackground(*painter, QRectF(rect), row.selected, hover, theme_);
         paintFinding(*painter, row, rect);
+        // The row the keys act on.
+        if (option.state & QStyle::State_HasFocus && option.widget && showsFocusRing(*option.widget))
+            paintFocusRing(*painter, QRectF(rect), 4, theme_);
         break;
     }
     case Kind::footnote: paintFootnoteRow(*painter, rect, row.text, kInset, theme_.color(Token::textTertiary)); break;

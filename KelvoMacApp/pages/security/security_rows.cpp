@@ -97,6 +97,12 @@ void SecurityRows::update(std::vector<SecurityRow> rows) {
     });
 }
 
+Qt::ItemFlags SecurityRows::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= rowCount() || row(index.row()).kind != SecurityRow::Kind::finding)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled;
+}
+
 QVariant SecurityRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const SecurityRow& row = this->row(index.row());

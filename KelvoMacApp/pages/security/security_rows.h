@@ -53,6 +53,8 @@ public:
     // Its text as the display and accessible name; for a finding its severity
     // and detail as the description.
     QVariant data(const QModelIndex& index, int role) const override;
+    // Only findings take the current row; headings and lines are passed over.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 };
 
 }  // namespace kelvo::app

@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "KelvoMacApp/model/app_model.h"
+#include "KelvoMacApp/pages/uninstaller/orphan_list.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_row_delegate.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
+#include "KelvoMacApp/shell/components/accessible_list_view.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
@@ -74,8 +76,13 @@ UninstallerPage::UninstallerPage(AppContext& context, QWidget* parent)
     column->addWidget(frame_);
 
     appRows_ = new AppRows(this);
-    appsList_ = makeList(frame_->forms(), shown("Apps"));
+    appsList_ = new AccessibleListView(frame_->forms());
     appsList_->setModel(appRows_);
+    auto inspectApp = [this](int row) { clickApp(appRows_->index(row)); };
+    setUpList(appsList_, shown("Apps"), {.moved = inspectApp, .open = [this, inspectApp](int row) {
+                                             inspectApp(row);
+                                             if (!context_.model.showInspector()) context_.model.toggleInspector();
+                                         }});
     appsList_->setItemDelegate(new AppRowDelegate(context.theme, *appRows_, appsList_));
     connect(appsList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (auto menu = appMenu(appsList_->indexAt(at))) menu->exec(appsList_->viewport()->mapToGlobal(at));
@@ -99,8 +106,9 @@ UninstallerPage::UninstallerPage(AppContext& context, QWidget* parent)
             context_.model.basket().toggle(client::PlanEntry{path, store.size(path).value_or(0), std::string("orphan")});
         },
         this);
-    orphansList_ = makeList(orphansForm_, shown("Leftovers"));
+    orphansList_ = new OrphanList(orphansForm_);
     orphansList_->setModel(orphanRows_);
+    setUpList(orphansList_, shown("Leftovers"), {.tick = [this](int row) { orphansList_->tick(row); }});
     orphansList_->setItemDelegate(new OrphanRowDelegate(context.theme, *orphanRows_, orphansList_));
     connect(orphansList_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (auto menu = orphanMenu(orphansList_->indexAt(at))) menu->exec(orphansList_->viewport()->mapToGlobal(at));
@@ -116,8 +124,7 @@ UninstallerPage::UninstallerPage(AppContext& context, QWidget* parent)
     refresh();
 }
 
-QListView* UninstallerPage::makeList(QWidget* parent, const QString& name) {
-    auto* list = new QListView(parent);
+void UninstallerPage::setUpList(QListView* list, const QString& name, RowKeyActions keys) {
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setMouseTracking(true);
@@ -130,7 +137,7 @@ QListView* UninstallerPage::makeList(QWidget* parent, const QString& name) {
     list->setAccessibleName(name);
     list->setFocusPolicy(Qt::StrongFocus);
     list->viewport()->installEventFilter(this);
-    return list;
+    giveRowKeys(*list, std::move(keys));
 }
 
 void UninstallerPage::setTab(int tab) {
@@ -195,6 +202,9 @@ void UninstallerPage::showApps(const std::vector<AppEntry>& apps, const Sizes& s
                            inspected == entry.app.path});
     }
     appRows_->show(std::move(appRows));
+    // The keys go on from the inspected app.
+    for (int row = 0; row < appRows_->rowCount(); ++row)
+        if (appRows_->row(row).inspected) setCurrentRow(*appsList_, row);
 }
 
 std::vector<std::size_t> UninstallerPage::appOrder(const std::vector<AppEntry>& apps, const Sizes& sizes) {
@@ -252,14 +262,15 @@ void UninstallerPage::showEvent(QShowEvent* event) {
 
 void UninstallerPage::clickApp(const QModelIndex& index) {
     if (!index.isValid()) return;
+    setCurrentRow(*appsList_, index.row());
     context_.model.inspect(Inspected{Inspected::App{appRows_->row(index.row()).path}});
 }
 
 void UninstallerPage::clickOrphan(const QModelIndex& index, QPoint at) {
     if (!index.isValid()) return;
+    setCurrentRow(*orphansList_, index.row());
     if (!orphanCheckBoxRect(orphansList_->visualRect(index)).adjusted(-4, 0, 4, 0).contains(at)) return;
-    const bool ticked = orphanRows_->row(index.row()).ticked;
-    orphanRows_->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    orphansList_->tick(index.row());
 }
 
 std::unique_ptr<QMenu> UninstallerPage::appMenu(const QModelIndex& index) {

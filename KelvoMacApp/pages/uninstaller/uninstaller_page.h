@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "KelvoMacApp/foundation/observer.h"
+#include "KelvoMacApp/pages/uninstaller/orphan_list.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_texts.h"
 #include "KelvoMacApp/shell/app_context.h"
+#include "KelvoMacApp/shell/components/row_keys.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -75,7 +77,8 @@ private:
     QString sizeText(std::uint64_t bytes);
     QString detailText(const InstalledApp& app);
     void showOrphans(const std::vector<Leftover>& orphans, const Sizes& sizes);
-    QListView* makeList(QWidget* parent, const QString& name);
+    // Gives `list` the uninstaller's list look, its name and its keys.
+    void setUpList(QListView* list, const QString& name, RowKeyActions keys);
 
     AppContext& context_;
     Observer observer_;
@@ -90,7 +93,7 @@ private:
     QListView* appsList_ = nullptr;
     AppRows* appRows_ = nullptr;
     QWidget* orphansForm_ = nullptr;
-    QListView* orphansList_ = nullptr;
+    OrphanList* orphansList_ = nullptr;
     OrphanRows* orphanRows_ = nullptr;
     QWidget* noOrphans_ = nullptr;
     std::unordered_map<std::string, QString> shownTexts_;

@@ -89,6 +89,9 @@ void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     twoLines(*painter, texts_, rect, left, columns.leadingRight, row.name, row.detail, theme_);
     hairlineUnder(*painter, rect, 60, theme_);
+    // The row the keys act on.
+    if (option.state & QStyle::State_HasFocus && option.widget && showsFocusRing(*option.widget))
+        paintFocusRing(*painter, QRectF(rect), 4, theme_);
     painter->restore();
 }
 
@@ -112,6 +115,9 @@ void OrphanRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     texts_.draw(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
     twoLines(*painter, texts_, rect, box.right() + 8, size.left() - 8, row.owner, row.detail, theme_);
     hairlineUnder(*painter, rect, kInset, theme_);
+    // The row the keys act on.
+    if (option.state & QStyle::State_HasFocus && option.widget && showsFocusRing(*option.widget))
+        paintFocusRing(*painter, QRectF(rect), 4, theme_);
     painter->restore();
 }
 

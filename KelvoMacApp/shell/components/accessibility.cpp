@@ -1,6 +1,8 @@
 #include "KelvoMacApp/shell/components/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 
@@ -33,6 +35,10 @@ public:
             state.checkable = true;
             state.checked = box->state() == CheckState::on;
             state.checkStateMixed = box->state() == CheckState::mixed;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && role() == QAccessible::PageTab) {
+            // A tab is selected, not checked.
+            state.selectable = true;
+            state.selected = button->isChecked();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && button->isCheckable()) {
             state.checkable = true;
             state.checked = button->isChecked();
@@ -46,8 +52,15 @@ public:
     }
 
     void doAction(const QString& name) override {
-        if (name == pressAction())
-            if (auto* button = qobject_cast<QAbstractButton*>(widget())) button->click();
+        // A push button acts after this turn: one that opens a modal dialog
+        // would otherwise answer the screen reader only once the dialog
+        // closed. A toggle (a box, a segment, a tab) changes at once.
+        if (name != pressAction()) return;
+        auto* button = qobject_cast<QAbstractButton*>(widget());
+        if (button && button->isCheckable())
+            button->click();
+        else if (button)
+            QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
     }
 
 private:
@@ -56,6 +69,44 @@ private:
         if (auto* button = dynamic_cast<PaintedButton*>(widget())) return button->accessibleValue();
         return {};
     }
+};
+
+// A combo box (not an editable one) named by its accessible name, its
+// choice as its value. Qt's own face on Linux reads the choice as the name
+// and drops the given one.
+class NamedComboAccessible : public QAccessibleWidget {
+public:
+    explicit NamedComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        // Unnamed, it reads as Qt's own does on Linux: by its choice.
+        if (kind == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? box()->currentText() : widget()->accessibleName();
+        if (kind == QAccessible::Value) return box()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+    // The choices' list, as Qt's own face has it.
+    int childCount() const override { return box()->view() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && box()->view() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == this->child(0) ? 0 : -1;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view() && box()->view()->isVisible();
+        return state;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction())
+            QMetaObject::invokeMethod(box(), &QComboBox::showPopup, Qt::QueuedConnection);
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
 // A click ends the keyboard's focus marking of its window: the focused
@@ -88,6 +139,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PaintedAccessible(widget, painted->accessibleRole());
     if (auto* button = dynamic_cast<PaintedButton*>(widget))
         return new PaintedAccessible(widget, button->accessibleRole());
+    // Every one: a face is made once, maybe before the name is given.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable()) return new NamedComboAccessible(box);
     return nullptr;
 }
 }  // namespace

@@ -2,7 +2,9 @@
 // Screen-reader faces of the painted widgets. A painted widget with only an
 // accessible name is announced as a "filler"; the factory gives it its real
 // role, its name and its value (exposed as the value text and, for AT-SPI,
-// as the description), and the checked or mixed state of a check box.
+// as the description), and the checked or mixed state of a check box. A
+// combo box given an accessible name is read by that name, its choice as
+// its value (its choice names it while it has no name).
 
 #include <QAccessible>
 #include <QWidget>

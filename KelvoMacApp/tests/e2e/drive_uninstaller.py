@@ -101,6 +101,7 @@ def walk():
         return
     try:
         apps_page(app, home)
+        keyboard(app)
         uninstall_foo(app, home, foo)
         uninstall_tool(app, home, tool)
         bar_refuses(app, bar)
@@ -152,6 +153,48 @@ def apps_page(app, home):
     apps_button = segment(app, "Apps")
     if apps_button is not None:
         click(apps_button)
+
+
+def focused(node):
+    return node is not None and node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def keyboard(app):
+    """The page by keyboard alone, read through AT-SPI: the sort box's name, ↓ moving the inspected
+    app under the ring, and Shift+Tab back through the page to the sidebar's one stop (a page tab)."""
+    sort = accessible(app, lambda n: n.getRoleName() == "combo box" and n.name == "Sort", timeout=5)
+    check('the sort box reads as "Sort", its choice as its value', sort is not None,
+          [(n[0], n[1]) for n in nodes(app) if n[0] == "combo box"])
+    listed = [row(app, name + ", ", timeout=5) for name in ("Foo", "Tool", "Bar")]
+    listed = sorted((r for r in listed if r is not None),
+                    key=lambda r: r.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+    if len(listed) < 2:
+        check("the apps are listed for the keyboard", False, rows(app))
+        return
+    first, second = listed[0], listed[1]
+    click(first)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=False)
+    second_name = second.name.split(", ")[0]
+    moved = accessible(app, lambda n: n.getRoleName() == "list item" and n.name == second.name and focused(n), 5)
+    inspected = wait_for(app, lambda n: n[0] == "label" and n[1] == second_name, timeout=5)
+    check("↓ makes the next app the current row and the inspector follows it",
+          moved is not None and bool(inspected), (second.name, labels(app)))
+    time.sleep(0.3)
+    screenshot("uninstaller-keyboard.png")
+    # Back from the list: the page's header controls, then the sidebar's one stop.
+    visited = []
+    for _ in range(8):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "shift+Tab"], check=False)
+        time.sleep(0.3)
+        now = accessible(app, focused, 2)
+        visited.append((now.getRoleName(), now.name) if now is not None else None)
+        if visited[-1] == ("page tab", "Uninstaller"):
+            break
+    check("Shift+Tab from the list goes through the page's controls to the sidebar's one stop, the current page",
+          visited and visited[-1] == ("page tab", "Uninstaller")
+          and all(v and v[1] not in ("Overview", "History", "Open Sidekick") for v in visited), visited)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Tab"], check=False)
 
 
 def uninstall_foo(app, home, foo):
