@@ -4,7 +4,8 @@
 # and at most twice a QListView with a plain-text delegate over the same
 # texts, same run), the view's memory (60 MiB); the last reply replaced 500
 # times up to 20 KB (each update 4 ms and at most twice
-# QTextDocument::setPlainText of it); a 50 KB reply parsed and laid out
+# QTextDocument::setPlainText of it, laid out and painted in a widget of the
+# panel's size); a 50 KB reply parsed and laid out
 # (10 ms), the parse alone at most 3 times md4c-html's md_html; a reply of a
 # 20,000-row table made and let go (each at most twice the same rows as
 # bullets). Writes

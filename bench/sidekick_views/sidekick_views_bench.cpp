@@ -7,7 +7,8 @@
 //   a QListView over the same texts with a plain-text delegate that wraps.
 //   The view's resident memory after opening and after scrolling to the top.
 // - the last reply replaced 500 times, growing to 20 KB, each update painted;
-//   the floor: QTextDocument::setPlainText of the same text, laid out.
+//   the floor: QTextDocument::setPlainText of the same text, laid out at the
+//   reply's width and painted into a widget of the panel's size.
 // - a 50 KB reply parsed (blocks and inline runs), and parsed and laid out
 //   at the panel's width with one screen of it made; the floor: md4c-html's
 //   md_html of the same text.
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -132,6 +134,24 @@ public:
 
 private:
     QFont font_;
+};
+
+// The streamed update's floor: a plain document painted from its top, as the
+// transcript holds a growing reply in place.
+class PaintedDocument : public QWidget {
+public:
+    explicit PaintedDocument(QTextDocument& document) : document_(document) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().window());
+        painter.translate(12, 0);
+        document_.drawContents(&painter, QRectF(event->rect()).translated(-12, 0));
+    }
+
+private:
+    QTextDocument& document_;
 };
 
 struct Screenful {
@@ -258,6 +278,10 @@ int main(int argc, char** argv) {
     QTextDocument plain;
     plain.setDefaultFont(themeFont(FontRole::body));
     plain.setTextWidth(kWidth - 24);
+    PaintedDocument plainView(plain);
+    plainView.resize(kWidth, kHeight);
+    plainView.show();
+    settle(50);
     for (int u = 1; u <= kUpdates; ++u) {
         std::string text = stream.substr(0, stream.size() * std::size_t(u) / kUpdates);
         QElapsedTimer each;
@@ -272,6 +296,7 @@ int main(int argc, char** argv) {
         floorTimer.start();
         plain.setPlainText(qtext);
         (void)plain.size();
+        plainView.repaint();
         plainUs.push_back(micros(floorTimer));
     }
     streamView.reset();
