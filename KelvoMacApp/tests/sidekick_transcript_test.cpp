@@ -1,6 +1,6 @@
 // The assistant's transcript as screen readers and long chats meet it: each
 // link its own object, bubbles read as who said what, table cells readable;
-// rows made only near the view; a reply repainted in pieces as it changes.
+// rows made only near the view; a reply repainted in part as it changes.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -224,7 +224,7 @@ QImage paintedAfresh(QWidget& window, const QRect& area) {
     return window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST_F(SidekickTranscriptTest, AReplyRepaintedPieceByPieceShowsWhatAFreshPaintShows) {
+TEST_F(SidekickTranscriptTest, AReplyRepaintedAsItChangesShowsWhatAFreshPaintShows) {
     QWidget window;
     window.resize(400, 300);
     MarkdownView reply(*f.theme, f.model->pool(), [](const QString&) {}, &window);
@@ -240,7 +240,7 @@ TEST_F(SidekickTranscriptTest, AReplyRepaintedPieceByPieceShowsWhatAFreshPaintSh
     }
 }
 
-TEST_F(SidekickTranscriptTest, AChatRepaintedPieceByPieceShowsWhatAFreshPaintShows) {
+TEST_F(SidekickTranscriptTest, AChatRepaintedAsItChangesShowsWhatAFreshPaintShows) {
     kit::UUID chat = sidekick().newThread();
     sidekick().append(chat, SidekickMessage::make(Role::user, "what is big?"));
     sidekick().append(chat, SidekickMessage::make(Role::assistant, "- one\n- two\n- three"));
