@@ -2,10 +2,11 @@
 # The command palette typing a 30-character sentence over 17 junk categories
 # of 100,000 items with 300 apps in ~/Applications: each key's filter,
 # suggestion, rows and one paint at p50 and p99 (target 16.7 ms at p99 and at
-# most twice the floor's p99: a bare QLineEdit, a case-insensitive
-# QSortFilterProxyModel and a QListView over the same names, same run), and
-# resident memory before and after 1,000 more keys (target under 1 MiB of
-# growth). Writes bench/results/palette.md.
+# most twice the floor's p99, same run: a bare QLineEdit picking the same
+# rows by the palette's rule, row cap included, over the same texts, shown in
+# a QListView; each key's row count must match), and resident memory before
+# and after 1,000 more keys (target under 1 MiB of growth). Writes
+# bench/results/palette.md.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${KELVO_BENCH_BUILD:-$repo/build-bench-release}
@@ -35,7 +36,8 @@ growth=$(( $(field rss_after_kib) - $(field rss_before_kib) ))
   echo "| measure | figure | target | verdict |"
   echo "|---|---|---|---|"
   echo "| one key: filter, suggestion, rows, one paint, p99 | $(ms "$p99") ms (p50 $(ms "$p50") ms) | 16.7 ms | $(verdict "$p99" 16700) |"
-  echo "| the same against the floor's p99 | floor $(ms "$floor99") ms (p50 $(ms "$floor50") ms); ratio $(ratio "$p99" "$floor99") | at most 2 | $(verdict "$p99" "$(( floor99 * 2 ))") |"
+  echo "| the same against the floor's p99 (the same rows in a bare line edit and list) | floor $(ms "$floor99") ms (p50 $(ms "$floor50") ms); ratio $(ratio "$p99" "$floor99") | at most 2 | $(verdict "$p99" "$(( floor99 * 2 ))") |"
+  echo "| each key's row count, palette and floor | $([ "$(field rows_alike)" = yes ] && echo alike || echo DIFFERENT) | alike | $([ "$(field rows_alike)" = yes ] && echo met || echo "NOT met") |"
   echo "| resident memory growth over 1,000 keys | $growth KiB | under 1,024 KiB | $(verdict "$growth" 1023) |"
   echo
   echo '```'

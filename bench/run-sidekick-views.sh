@@ -4,7 +4,10 @@
 # and at most twice a QListView with a plain-text delegate over the same
 # texts, same run), the view's memory (60 MiB); the last reply replaced 500
 # times up to 20 KB (each update 4 ms and at most twice
-# QTextDocument::setPlainText of it); a 50 KB reply parsed and laid out
+# QTextDocument::setPlainText of it, laid out and painted in a widget of the
+# panel's size; also each side's processor time on the GUI thread, which a
+# busy machine's waits for a processor leave out); a 50 KB reply parsed and
+# laid out
 # (10 ms), the parse alone at most 3 times md4c-html's md_html; a reply of a
 # 20,000-row table made and let go (each at most twice the same rows as
 # bullets). Writes
@@ -46,6 +49,7 @@ row() {  # what, ours (us), floor (us), absolute target (us), ratio target
   echo "| the view's resident memory, opened / scrolled to the top | $(field rss_open_mib) / $(field rss_scrolled_mib) MiB | 60 MiB: $(verdict "$(field rss_scrolled_mib)" 60) | - | - |"
   row "a streamed reply's update up to 20 KB, p99" "$(field update_p99_us)" "$(field plain_p99_us)" 4000 2
   row "the same, median" "$(field update_p50_us)" "$(field plain_p50_us)" 4000 2
+  row "the same in the GUI thread's processor time, p99 (what a busy machine's waits leave out)" "$(field update_cpu_p99_us)" "$(field plain_cpu_p99_us)" 4000 2
   echo "| a 50 KB reply parsed and laid out | $(ms "$(field parse_layout_us)") ms | 10 ms: $(verdict "$(field parse_layout_us)" 10000) | - | - |"
   echo "| its parse alone (blocks and inline runs) | $(ms "$(field parse_us)") ms | - | md_html $(ms "$(field html_us)") ms; ratio $(ratio "$(field parse_us)" "$(field html_us)") | 3: $(awk -v a="$(field parse_us)" -v b="$(field html_us)" 'BEGIN { print (a <= b * 3) ? "met" : "NOT met" }') |"
   row "a 20,000-row table made with one screen of it" "$(field table_us)" "$(field table_bullets_us)" 1000000 2

@@ -2,8 +2,10 @@
 # The uninstaller on a generated home (300 bundles of 50 to 5,000 files in
 # ~/Applications, 5,000 XDG entries): "Refresh" to done against du -s -B512
 # over the bundles 8 at a time (xargs -P 8), the same run's totals, gdu -n for
-# the record; the name-ordered list's first paint against listing and
-# provenance alone; one app's leftovers and a 300-row sort switch within a
+# the record; the name-ordered list's first paint against its floor (the
+# same apps listed, judged and dated, their rows' texts made and painted in a
+# plain QListView of the same viewport; the rows must match); one app's
+# leftovers and a 300-row sort switch within a
 # 60 Hz frame, the switch against a plain QListView's (same names, same
 # viewport, sorted, laid out and painted alike); memory above the idle app.
 # Three runs, medians. Writes bench/results/uninstaller.md.
@@ -45,6 +47,7 @@ load_after=$(load_average)
 median_of() { for line in "${runs[@]}"; do field "$1"; done | median; }
 
 refresh=$(median_of refresh_ms); listing=$(median_of listing_us); listed=$(median_of listed_us)
+floor=$(median_of floor_paint_us); alike=$(for line in "${runs[@]}"; do field rows_alike; done | sort -u | tr '\n' ' ')
 paint=$(median_of first_paint_us)
 leftovers=$(median_of leftovers_us); sort=$(median_of sort_us); plain=$(median_of plain_sort_us)
 idle=$(median_of idle_kib); loaded=$(median_of loaded_kib); line=${runs[0]}; bytes=$(field bundle_bytes)
@@ -61,7 +64,8 @@ memory_mib=$(awk -v a="$loaded" -v b="$idle" 'BEGIN { printf "%.1f", (a - b) / 1
   echo "|---|---|---|---|"
   echo "| \"Refresh\" to done | $refresh ms (du -s -B512, 8 at a time: $du_ms ms; ratio $(ratio "$refresh" "$du_ms")) | at most 1.0 times du | $(verdict "$refresh" "$du_ms") |"
   echo "| bundle totals | Kelvo $bytes bytes, du $du_bytes bytes | equal | $([ "$bytes" = "$du_bytes" ] && echo met || echo "NOT met") |"
-  echo "| first paint of the name-ordered list | $(ms "$paint") ms (the list in the store: $(ms "$listed") ms; listing and provenance alone: $(ms "$listing") ms; ratio $(ratio "$paint" "$listing")) | at most 1.2 times | $(verdict "$paint" "$(awk -v l="$listing" 'BEGIN { print l * 1.2 }')") |"
+  echo "| first paint of the name-ordered list | $(ms "$paint") ms (the list in the store: $(ms "$listed") ms; the floor, the same rows listed and painted in a plain list: $(ms "$floor") ms; ratio $(ratio "$paint" "$floor"); listing and provenance alone: $(ms "$listing") ms) | at most 1.2 times the floor | $(verdict "$paint" "$(awk -v l="$floor" 'BEGIN { print l * 1.2 }')") |"
+  echo "| the floor's rows against the page's (name, detail, last use) | $([ "$alike" = "yes " ] && echo alike || echo DIFFERENT) | alike | $([ "$alike" = "yes " ] && echo met || echo "NOT met") |"
   echo "| one app's leftovers | $(ms "$leftovers") ms | 16.7 ms | $(verdict "$leftovers" 16700) |"
   echo "| 300-row sort switch | $(ms "$sort") ms (plain QListView: $(ms "$plain") ms; ratio $(ratio "$sort" "$plain")) | 16.7 ms, at most twice plain | $(verdict "$sort" 16700), $(verdict "$sort" "$(( plain * 2 ))") |"
   echo "| memory above the idle app | $memory_mib MiB | 40 MiB | $(verdict "$memory_mib" 40) |"

@@ -55,6 +55,16 @@ std::optional<Date> lastAccess(const std::string& path) {
 
 bool isBundle(const InstalledApp& app) { return app.path.ends_with(".app"); }
 
+// Finishes on a later turn of the event loop, after the events already
+// waiting: the views' refresh of a new list and its paint.
+QFuture<void> laterTurn() {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> later = promise->future();
+    promise->start();
+    QTimer::singleShot(0, QCoreApplication::instance(), [promise] { promise->finish(); });
+    return later;
+}
+
 bool anyRunning(const std::vector<std::unique_ptr<platform::RunningProcess>>& processes) {
     return std::any_of(processes.begin(), processes.end(), [](const auto& p) { return !p->ended(); });
 }
@@ -182,6 +192,11 @@ QCoro::Task<> UninstallStore::loadApps() {
     if (!self) co_return;
     installedApps_.set(entries);
     appsState_.set(ScanState::scanning("Sizing " + std::to_string(entries.size()) + " apps…"));
+    // The list is made and painted before the sizes are asked for: starting
+    // hundreds of them, and their threads, would hold up the first paint.
+    QFuture<void> listShown = laterTurn();
+    co_await listShown;
+    if (!self) co_return;
 
     std::vector<QFuture<void>> sizing;
     for (const AppEntry& entry : entries) sizing.push_back(measure(entry.app.path, false));

@@ -18,6 +18,9 @@ LazyColumn::LazyColumn(QScrollArea& area, Build build, Estimate estimate, QMargi
       spacing_(spacing),
       maxWidth_(maxWidth) {
     setAutoFillBackground(false);
+    // It paints nothing of its own and grows at the bottom: a longer column
+    // repaints only what it adds, not every row in view.
+    setAttribute(Qt::WA_StaticContents);
     connect(area.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followView(); });
 }
 

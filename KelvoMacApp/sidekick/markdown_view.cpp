@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/sidekick/markdown_measure.h"
@@ -44,6 +45,9 @@ MarkdownView::MarkdownView(const ThemeStore& theme, QThreadPool& pool, std::func
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // A growing reply adds at the bottom: its finished blocks are not painted
+    // again (a block that moves repaints where it was and where it is).
+    setAttribute(Qt::WA_StaticContents);
 }
 
 MarkdownView::~MarkdownView() = default;
@@ -122,13 +126,21 @@ void MarkdownView::setText(const QString& text) {
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
+QRect MarkdownView::bulletBox(int top) const {
+    const Looks& look = looks();
+    return {0, top, look.bulletWidth, QFontMetrics(look.bulletFont).height()};
+}
+
 void MarkdownView::dropFrom(qsizetype first) {
+    QRegion bullets;  // the bullets beside the blocks let go
     for (std::size_t i = std::size_t(first); i < items_.size(); ++i) {
+        if (items_[i].widget) bullets += bulletBox(items_[i].top);
         delete items_[i].widget;
         items_[i].widget = nullptr;
         items_[i].layout.reset();
         items_[i].height = -1;
     }
+    if (!bullets.isEmpty()) update(bullets);
 }
 
 void MarkdownView::rebuild() {
@@ -226,7 +238,9 @@ void MarkdownView::place(int width) {
     // Widgets a little past the band are kept, so a small scroll back makes none.
     int reach = band_ ? band_->second - band_->first : 0;
     int y = 0;
-    bool moved = false;  // a bullet may stand elsewhere
+    // Where bullets may have come or gone: only there is this view painted
+    // again; a block made or moved paints itself.
+    QRegion bullets;
     observer_.track([&] {
         readLooks();
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -250,7 +264,7 @@ void MarkdownView::place(int width) {
                 delete item.widget;
                 item.widget = nullptr;
             }
-            moved = moved || item.top != y || made;
+            if (item.top != y || made) bullets += bulletBox(item.top).united(bulletBox(y));
             item.top = y;
             if (item.widget) {
                 int indent = width - textWidth(i, width);
@@ -260,7 +274,7 @@ void MarkdownView::place(int width) {
         }
     });
     placing_ = false;
-    if (moved) update();
+    if (!bullets.isEmpty()) update(bullets);
     // A table made here may be taller or shorter than it was guessed: the
     // transcript asks again.
     if (y != before) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));

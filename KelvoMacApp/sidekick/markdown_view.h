@@ -72,6 +72,8 @@ private:
     // A text block's layout, made at the first asking; the width its text wraps at.
     MarkdownLayout& layoutOf(std::size_t index) const;
     int textWidth(std::size_t index, int width) const;
+    // Where a bullet stands beside a block whose top is `top`.
+    QRect bulletBox(int top) const;
     // Drops the blocks from `first` on; the next placing makes them anew.
     void dropFrom(qsizetype first);
     void rebuild();

@@ -14,6 +14,7 @@
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/palette/command_palette.h"
 #include "KelvoMacApp/pages/palette/palette_row_model.h"
+#include "KelvoMacApp/pages/palette/palette_rows.h"
 #include "KelvoMacApp/pages/palette/palette_tasks.h"
 #include "KelvoMacApp/pages/palette/register_palette.h"
 #include "KelvoMacApp/pages/security/register_security.h"
@@ -214,6 +215,24 @@ TEST(PaletteRows, JunkItemsFollowTheCommandsAndThinOutPastSixtyRows) {
     EXPECT_EQ(f.model->page(), Page::developer) << "an AI tools category lives on Developer";
     EXPECT_EQ(f.model->inspected(), Inspected::item("few", "/home/u/b/zq-2"));
     EXPECT_FALSE(f.model->showPalette());
+}
+
+TEST(PaletteRows, ItemNamesMatchLowerCasedWhateverTheirLetters) {
+    struct Case {
+        const char* query;
+        const char* name;
+        bool matches;
+    };
+    // "\u212A" is the Kelvin sign, which lower-cases to a plain "k".
+    for (const Case c : {Case{"cache", "Derived-CACHE.db", true}, Case{"db", "cache.db", true},
+                         Case{"cache.db.old", "cache.db", false}, Case{"cachx", "cache-cache", false},
+                         Case{"cache", "Caf\u00e9-Cache", true}, Case{"kelvin", "\u212Aelvin.log", true},
+                         Case{"kelvin", "K\u00e9lvin.log", false}, Case{"caf\u00e9", "CAF\u00c9.log", true}}) {
+        std::vector<client::JunkCategory> categories{
+            junkCategory("one", CategoryGroup::system, {junkItem(std::string("/home/u/") + c.name, 5, true)})};
+        std::vector<PaletteRow> rows = paletteRows(QString::fromUtf8(c.query), {}, categories, {});
+        EXPECT_EQ(rows.size(), c.matches ? 1u : 0u) << c.query << " in " << c.name;
+    }
 }
 
 TEST(PaletteKeys, ArrowsStayInsideTheRowsTypingSelectsTheFirstAndReturnRuns) {

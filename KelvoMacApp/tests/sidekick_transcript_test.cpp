@@ -1,9 +1,12 @@
 // The assistant's transcript as screen readers and long chats meet it: each
 // link its own object, bubbles read as who said what, table cells readable;
-// rows made only near the view.
+// rows made only near the view; a reply repainted in part as it changes.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -211,6 +214,56 @@ TEST_F(SidekickTranscriptTest, ALongReplyMakesOnlyTheBlocksTheViewReaches) {
     EXPECT_FALSE(shownTexts().contains("Paragraph 299 of a long answer about your disk."));
     EXPECT_LT(shownTexts().size(), 60);
     EXPECT_EQ(row->height(), height) << "measured text and made blocks agree";
+}
+
+// The window's backing store as the repaints left it, inside `area`.
+QImage painted(QWidget& window, const QRect& area) {
+    return window.screen()->grabWindow(window.winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+}
+// The same area painted afresh.
+QImage paintedAfresh(QWidget& window, const QRect& area) {
+    return window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(SidekickTranscriptTest, AReplyRepaintedAsItChangesShowsWhatAFreshPaintShows) {
+    QWidget window;
+    window.resize(400, 300);
+    MarkdownView reply(*f.theme, f.model->pool(), [](const QString&) {}, &window);
+    reply.setGeometry(0, 0, 400, 300);
+    window.show();
+    drainEvents();
+    const QRect whole(0, 0, 400, 300);
+    for (const char* text : {"- one\n- two\n- three", "Lead line.\n\n- one\n- two\n- three", "Lead line.\n\n- one",
+                             "Lead line.\n\nNo list any more.", "- back\n- again"}) {
+        reply.setText(text);
+        drainEvents();
+        EXPECT_TRUE(painted(window, whole) == paintedAfresh(window, whole)) << text;
+    }
+}
+
+TEST_F(SidekickTranscriptTest, AChatRepaintedAsItChangesShowsWhatAFreshPaintShows) {
+    kit::UUID chat = sidekick().newThread();
+    sidekick().append(chat, SidekickMessage::make(Role::user, "what is big?"));
+    sidekick().append(chat, SidekickMessage::make(Role::assistant, "- one\n- two\n- three"));
+    auto chatView = view({420, 600});
+    SidekickTranscript& transcript = *chatView->transcript();
+    const QRect area(transcript.viewport()->mapTo(chatView.get(), QPoint(0, 0)), transcript.viewport()->size());
+    ASSERT_EQ(painted(*chatView, area).size(), area.size()) << "the screen hands back the backing store";
+    // Growing, bullets moving down, bullets going, a bullet made a paragraph
+    // in its place, and a reply that passes the view's bottom.
+    std::string longer;
+    for (int i = 0; i < 40; ++i) longer += "- item " + std::to_string(i) + " of a list longer than the view\n";
+    const std::vector<std::string> steps{"- one\n- two\n- three, and it grows",
+                                         "Lead line.\n\n- one\n- two\n- three, and it grows",
+                                         "Lead line.\n\n- one",
+                                         "Lead line.\n\nNo list any more.",
+                                         "Lead line.\n\n" + longer,
+                                         "A short answer."};
+    for (const std::string& text : steps) {
+        sidekick().update(chat, [&](SidekickThread& thread) { thread.messages.back().text = text; });
+        drainEvents();
+        EXPECT_TRUE(painted(*chatView, area) == paintedAfresh(*chatView, area)) << text;
+    }
 }
 
 }  // namespace

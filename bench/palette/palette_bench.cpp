@@ -1,15 +1,18 @@
 // The command palette as a person types: 17 junk categories holding 100,000
 // items, 300 apps in ~/Applications for the suggestion's vocabulary, a
 // 30-character sentence typed key by key, each key's filter, suggestion,
-// rows and one paint timed; the same keys into a bare QLineEdit driving a
-// case-insensitive QSortFilterProxyModel and a QListView over the same names
-// (the floor), in the same run; resident memory before and after 1,000 keys.
-// Prints one line of key=value figures for run-palette.sh.
+// rows and one paint timed; the floor, in the same run: the same keys into a
+// bare QLineEdit whose text picks the same rows by the palette's rule (a
+// row for the suggestion past one word, the commands whose titles hold the
+// text, the items whose names hold it, each category adding at most one
+// more once 60 rows are listed) over the same texts lower-cased once, shown
+// as "title  detail" in a QListView over a QStringListModel. Each key's row
+// count is compared between the two. Resident memory before and after 1,000
+// keys. Prints one line of key=value figures for run-palette.sh.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
-#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,7 @@
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/tests/model_fixture.h"
+#include "KelvoMacCore/format.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/recording_alerts.h"
 #include "platform/desktop/fakes/recording_workspace.h"
@@ -80,10 +85,15 @@ void makeApps(const std::string& home) {
     }
 }
 
+struct Typed {
+    std::vector<long> micros;
+    std::vector<int> rows;  // the rows listed after each key
+};
+
 // Types the sentence over and over, `keys` keys in all (Backspace clears it
 // between rounds); each key is timed with its events and one paint.
-std::vector<long> typeKeys(QLineEdit* field, QWidget* painted, int keys) {
-    std::vector<long> micros;
+Typed typeKeys(QLineEdit* field, QWidget* painted, int keys, const std::function<int()>& rowCount) {
+    Typed typed;
     int at = 0;
     for (int k = 0; k < keys; ++k) {
         QElapsedTimer timer;
@@ -98,9 +108,42 @@ std::vector<long> typeKeys(QLineEdit* field, QWidget* painted, int keys) {
         }
         QCoreApplication::processEvents();
         painted->repaint();
-        micros.push_back(long(timer.nsecsElapsed() / 1000));
+        typed.micros.push_back(long(timer.nsecsElapsed() / 1000));
+        typed.rows.push_back(rowCount());
     }
-    return micros;
+    return typed;
+}
+
+// One text the floor searches: the title or name lower-cased once, and the
+// row it shows.
+struct FloorText {
+    QString lowered;
+    QString shown;
+};
+
+// The palette's rule over plain texts: the typed text trimmed and
+// lower-cased; past one word a row for the suggestion (its text as typed,
+// no classifier); the commands whose titles hold it; the items whose names
+// hold it, each category adding at most one more once 60 rows are listed.
+QStringList floorRows(const QString& typed, const std::vector<FloorText>& commands,
+                      const std::vector<std::vector<FloorText>>& categories) {
+    QStringList rows;
+    const QString trimmed = typed.trimmed();
+    const QString needle = trimmed.toLower();
+    if (needle.isEmpty()) {
+        for (const FloorText& command : commands) rows << command.shown;
+        return rows;
+    }
+    if (trimmed.split(u' ', Qt::SkipEmptyParts).size() > 1) rows << trimmed;
+    for (const FloorText& command : commands)
+        if (command.lowered.contains(needle)) rows << command.shown;
+    for (const auto& items : categories)
+        for (const FloorText& item : items) {
+            if (!item.lowered.contains(needle)) continue;
+            rows << item.shown;
+            if (rows.size() > 60) break;
+        }
+    return rows;
 }
 
 long percentile(std::vector<long> values, double p) {
@@ -136,41 +179,53 @@ int main(int argc, char** argv) {
     AppContext context{*model, theme, themeSettings, workspace, alerts, fixture.clock, registry};
     registry.setCommandTable(appCommands(context, [] {}, [] {}));
 
-    // The floor: the same names in a bare filter over a plain list.
-    QStringList names;
-    for (const auto& command : paletteCommands(registry, *model)) names << QString::fromStdString(command.title);
-    for (const auto& category : model->cleanup().categories())
-        for (const auto& item : category.items) names << QString::fromStdString(item.name);
+    // The floor: the same texts, picked by the same rule, in a bare list.
+    std::vector<FloorText> commandTexts;
+    for (const auto& command : paletteCommands(registry, *model)) {
+        QString title = QString::fromStdString(command.title);
+        QString detail = command.detail ? QString::fromStdString(*command.detail) : QString();
+        commandTexts.push_back({title.toLower(), title + "  " + detail});
+    }
+    std::vector<std::vector<FloorText>> itemTexts;
+    for (const auto& category : model->cleanup().categories()) {
+        auto& texts = itemTexts.emplace_back();
+        for (const auto& item : category.items) {
+            QString name = QString::fromStdString(item.name);
+            texts.push_back({name.toLower(), name + "  " + QString::fromStdString(category.name) + " · " +
+                                                 QString::fromStdString(format::bytes(item.bytes))});
+        }
+    }
     QWidget floor;
     auto* column = new QVBoxLayout(&floor);
     auto* line = new QLineEdit(&floor);
     auto* list = new QListView(&floor);
-    QStringListModel source(names);
-    QSortFilterProxyModel proxy;
-    proxy.setSourceModel(&source);
-    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    QStringListModel floorModel(floorRows({}, commandTexts, itemTexts));
     list->setUniformItemSizes(true);
-    list->setModel(&proxy);
+    list->setModel(&floorModel);
     column->addWidget(line);
     column->addWidget(list);
-    QObject::connect(line, &QLineEdit::textChanged, &proxy, [&proxy](const QString& text) { proxy.setFilterFixedString(text); });
+    QObject::connect(line, &QLineEdit::textChanged, &floorModel, [&](const QString& text) {
+        floorModel.setStringList(floorRows(text, commandTexts, itemTexts));
+    });
     floor.resize(600, 480);
     floor.show();
     QCoreApplication::processEvents();
-    std::vector<long> floorKeys = typeKeys(line, &floor, int(kSentence.size()) * 4);
+    Typed floorKeys = typeKeys(line, &floor, int(kSentence.size()) * 4, [&] { return floorModel.rowCount(); });
     floor.hide();
 
     CommandPalette palette(context, PaletteMotion::still);
     palette.show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    std::vector<long> paletteKeys = typeKeys(palette.field(), &palette, int(kSentence.size()) * 4);
+    auto paletteRowCount = [&] { return int(palette.rows().size()); };
+    Typed paletteKeys = typeKeys(palette.field(), &palette, int(kSentence.size()) * 4, paletteRowCount);
     const long before = residentKib();
-    typeKeys(palette.field(), &palette, kKeys);
+    typeKeys(palette.field(), &palette, kKeys, paletteRowCount);
     const long after = residentKib();
 
     std::printf("items=%d apps=%d keys=%zu palette_p50_us=%ld palette_p99_us=%ld floor_p50_us=%ld floor_p99_us=%ld "
-                "rss_before_kib=%ld rss_after_kib=%ld\n",
-                kItems, kApps, paletteKeys.size(), percentile(paletteKeys, 0.5), percentile(paletteKeys, 0.99),
-                percentile(floorKeys, 0.5), percentile(floorKeys, 0.99), before, after);
+                "rss_before_kib=%ld rss_after_kib=%ld rows_alike=%s\n",
+                kItems, kApps, paletteKeys.micros.size(), percentile(paletteKeys.micros, 0.5),
+                percentile(paletteKeys.micros, 0.99), percentile(floorKeys.micros, 0.5),
+                percentile(floorKeys.micros, 0.99), before, after, paletteKeys.rows == floorKeys.rows ? "yes" : "no");
     return 0;
 }

@@ -7,7 +7,9 @@
 //   a QListView over the same texts with a plain-text delegate that wraps.
 //   The view's resident memory after opening and after scrolling to the top.
 // - the last reply replaced 500 times, growing to 20 KB, each update painted;
-//   the floor: QTextDocument::setPlainText of the same text, laid out.
+//   the floor: QTextDocument::setPlainText of the same text, laid out at the
+//   reply's width and painted into a widget of the panel's size; each
+//   side's wall time and its processor time on the GUI thread.
 // - a 50 KB reply parsed (blocks and inline runs), and parsed and laid out
 //   at the panel's width with one screen of it made; the floor: md4c-html's
 //   md_html of the same text.
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -24,6 +27,8 @@
 #include <QTextDocument>
 
 #include <md4c-html.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +109,14 @@ std::string longReply(std::size_t bytes) {
 
 long micros(QElapsedTimer& timer) { return long(timer.nsecsElapsed() / 1000); }
 
+// This thread's processor time: on a busy machine, the work of a step
+// without the waits for a processor.
+long threadMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return long(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
 long percentile(std::vector<long> values, double p) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
@@ -132,6 +145,24 @@ public:
 
 private:
     QFont font_;
+};
+
+// The streamed update's floor: a plain document painted from its top, as the
+// transcript holds a growing reply in place.
+class PaintedDocument : public QWidget {
+public:
+    explicit PaintedDocument(QTextDocument& document) : document_(document) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().window());
+        painter.translate(12, 0);
+        document_.drawContents(&painter, QRectF(event->rect()).translated(-12, 0));
+    }
+
+private:
+    QTextDocument& document_;
 };
 
 struct Screenful {
@@ -254,25 +285,34 @@ int main(int argc, char** argv) {
     streamView->resize(kWidth, kHeight);
     streamView->show();
     settle(300);
-    std::vector<long> updateUs, plainUs;
+    std::vector<long> updateUs, plainUs, updateCpuUs, plainCpuUs;
     QTextDocument plain;
     plain.setDefaultFont(themeFont(FontRole::body));
     plain.setTextWidth(kWidth - 24);
+    PaintedDocument plainView(plain);
+    plainView.resize(kWidth, kHeight);
+    plainView.show();
+    settle(50);
     for (int u = 1; u <= kUpdates; ++u) {
         std::string text = stream.substr(0, stream.size() * std::size_t(u) / kUpdates);
         QElapsedTimer each;
         each.start();
+        long cpu = threadMicros();
         sidekick.update(streamed, [&](SidekickThread& thread) { thread.messages.back().text = text; });
         QCoreApplication::processEvents();
         streamView->transcript()->viewport()->repaint();
         updateUs.push_back(micros(each));
+        updateCpuUs.push_back(threadMicros() - cpu);
 
         QString qtext = QString::fromStdString(text);
         QElapsedTimer floorTimer;
         floorTimer.start();
+        cpu = threadMicros();
         plain.setPlainText(qtext);
         (void)plain.size();
+        plainView.repaint();
         plainUs.push_back(micros(floorTimer));
+        plainCpuUs.push_back(threadMicros() - cpu);
     }
     streamView.reset();
 
@@ -340,13 +380,15 @@ int main(int argc, char** argv) {
         "messages=%d open_us=%ld floor_open_us=%ld append_p50_us=%ld append_max_us=%ld floor_append_p50_us=%ld "
         "floor_append_max_us=%ld scroll_p50_us=%ld scroll_p99_us=%ld floor_scroll_p50_us=%ld floor_scroll_p99_us=%ld "
         "screens=%zu rss_open_mib=%.1f rss_scrolled_mib=%.1f update_p50_us=%ld update_p99_us=%ld update_max_us=%ld "
-        "plain_p50_us=%ld plain_p99_us=%ld parse_us=%ld html_us=%ld parse_layout_us=%ld table_us=%ld "
+        "plain_p50_us=%ld plain_p99_us=%ld update_cpu_p50_us=%ld update_cpu_p99_us=%ld plain_cpu_p50_us=%ld "
+        "plain_cpu_p99_us=%ld parse_us=%ld html_us=%ld parse_layout_us=%ld table_us=%ld "
         "table_release_us=%ld table_bullets_us=%ld table_bullets_release_us=%ld\n",
         kMessages, ours.openUs, floor.openUs, percentile(ours.appendUs, 0.5), percentile(ours.appendUs, 1),
         percentile(floor.appendUs, 0.5), percentile(floor.appendUs, 1), percentile(ours.scrollUs, 0.5),
         percentile(ours.scrollUs, 0.99), percentile(floor.scrollUs, 0.5), percentile(floor.scrollUs, 0.99),
         ours.scrollUs.size(), rssOpen, rssScrolled, percentile(updateUs, 0.5), percentile(updateUs, 0.99),
-        percentile(updateUs, 1), percentile(plainUs, 0.5), percentile(plainUs, 0.99), percentile(parseUs, 0.5),
+        percentile(updateUs, 1), percentile(plainUs, 0.5), percentile(plainUs, 0.99), percentile(updateCpuUs, 0.5),
+        percentile(updateCpuUs, 0.99), percentile(plainCpuUs, 0.5), percentile(plainCpuUs, 0.99), percentile(parseUs, 0.5),
         percentile(htmlUs, 0.5), percentile(layoutUs, 0.5), tableUs, tableReleaseUs, bulletsUs, bulletsReleaseUs);
     return 0;
 }

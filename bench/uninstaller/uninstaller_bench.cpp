@@ -1,14 +1,23 @@
 // The uninstaller on a generated home (make_home.py): "Refresh" to done on
-// the real engine, the name-ordered list's first paint beside listing and
-// provenance of the bundles alone, one app's leftovers, a 300-row sort
-// switch beside a plain QListView's, and resident memory before and after.
-// Prints one line of key=value figures for run-uninstaller.sh.
+// the real engine; the name-ordered list's first paint beside its floor (the
+// same apps listed, judged and dated the way the store does, their rows'
+// texts made and painted in a plain QListView of the same viewport, the
+// rows compared); one app's leftovers; a 300-row sort switch beside a plain
+// QListView's; resident memory before and after. Prints one line of
+// key=value figures for run-uninstaller.sh.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileIconProvider>
 #include <QListView>
+#include <QPainter>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,9 +28,15 @@
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_texts.h"
 #include "KelvoMacApp/shell/registry.h"
+#include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/tests/model_fixture.h"
+#include "KelvoMacApp/theme/theme_font.h"
+#include "KelvoMacCore/app_activity.h"
+#include "KelvoMacCore/app_images.h"
 #include "KelvoMacCore/installed_apps.h"
+#include "KelvoMacCore/localized_order.h"
 #include "KelvoMacApp/app/uninstall_services.h"
 #include "engine-interface/KelvoEngine/kelvo_engine.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
@@ -63,6 +78,110 @@ void paintList(QListView& list) {
     list.viewport()->repaint();
 }
 
+// The texts of one app row, as the page shows them at its first paint.
+struct RowTexts {
+    QString name, detail, lastUse, size;
+};
+
+// Whether two lists show the same apps with the same texts; sizes aside,
+// since the first of them may land before the page's first paint.
+bool sameRows(const std::vector<RowTexts>& a, const std::vector<RowTexts>& b) {
+    return !a.empty() && std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RowTexts& x, const RowTexts& y) {
+        return x.name == y.name && x.detail == y.detail && x.lastUse == y.lastUse;
+    });
+}
+
+// The floor's rows: the bundles and AppImages in name order, each judged
+// and dated as the store does (spread over Qt's pool), the distribution's
+// own and this app left out, their texts made as the page makes them.
+std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const std::string& home,
+                                std::chrono::system_clock::time_point now) {
+    std::vector<InstalledApp> apps = app_leftovers::installedApps(environment.appFolders);
+    std::vector<InstalledApp> images = app_leftovers::installedAppImages(environment.appFolders);
+    apps.insert(apps.end(), images.begin(), images.end());
+    const maccore::LocalizedCaseInsensitiveOrder order;
+    std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& a, const InstalledApp& b) { return order(a.name, b.name); });
+    std::vector<std::optional<AppEntry>> entries(apps.size());
+    std::vector<std::size_t> positions(apps.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
+    QtConcurrent::blockingMap(positions, [&](std::size_t i) {
+        const InstalledApp& app = apps[i];
+        if (app.path == environment.ownBundlePath) return;
+        if (environment.signatures->inspect(app.path).kind == security::SignatureKind::Case::apple) return;
+        AppEntry entry;
+        entry.app = app;
+        entry.lastOpened = app_leftovers::lastOpened(app.path, environment.lastUsed);
+        if (!entry.lastOpened) {
+            entry.lastOpenedEstimated = true;
+            if (app.path.ends_with(".app")) {
+                entry.lastOpened = app_leftovers::lastActivity(app.bundleID, home, environment.places);
+            } else if (struct stat st {}; ::stat(app.path.c_str(), &st) == 0) {
+                entry.lastOpened = std::chrono::system_clock::time_point(
+                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::seconds(st.st_atim.tv_sec) + std::chrono::nanoseconds(st.st_atim.tv_nsec)));
+            }
+        }
+        entries[i] = std::move(entry);
+    });
+    std::vector<RowTexts> rows;
+    for (const auto& entry : entries)
+        if (entry)
+            rows.push_back({verbatim(entry->app.name), appDetail(entry->app, home), shown(lastUseText(*entry, now)),
+                            QString::fromUtf8("—")});
+    return rows;
+}
+
+// The floor's row: the folder icon, the name over the detail, the last use
+// and the size, each drawn plainly at the page's places.
+class PlainAppRow : public QStyledItemDelegate {
+public:
+    PlainAppRow(const std::vector<RowTexts>& rows, QIcon icon) : rows_(rows), icon_(std::move(icon)) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {600, 44}; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const RowTexts& row = rows_[std::size_t(index.row())];
+        const QRect& rect = option.rect;
+        icon_.paint(painter, QRect(rect.left() + 24, rect.center().y() - 11, 24, 24));
+        const int right = rect.right() - 24;
+        painter->setFont(number_);
+        painter->drawText(QRect(right - 76, rect.top(), 76, rect.height()), Qt::AlignRight | Qt::AlignVCenter, row.size);
+        const QRect lastUse(right - 76 - 84 - 162, rect.top(), 150, rect.height());
+        painter->setFont(caption_);
+        painter->drawText(lastUse, Qt::AlignRight | Qt::AlignVCenter, row.lastUse);
+        const QRect lines(rect.left() + 60, rect.top() + 4, lastUse.left() - 12 - rect.left() - 60, rect.height() - 8);
+        painter->drawText(lines, Qt::AlignLeft | Qt::AlignBottom, row.detail);
+        painter->setFont(body_);
+        painter->drawText(lines, Qt::AlignLeft | Qt::AlignTop, row.name);
+    }
+
+private:
+    const std::vector<RowTexts>& rows_;
+    QIcon icon_;
+    QFont body_ = themeFont(FontRole::body), caption_ = themeFont(FontRole::caption), number_ = themeFont(FontRole::number);
+};
+
+// One run of the floor: the rows made, shown in a plain list in `window` of
+// `size`, laid out and painted. Gives the rows it painted.
+std::vector<RowTexts> paintFloor(QWidget& window, QSize size, const UninstallEnvironment& environment,
+                                 const std::string& home, std::chrono::system_clock::time_point now) {
+    std::vector<RowTexts> rows = floorRows(environment, home, now);
+    QStringList names;
+    for (const RowTexts& row : rows) names << row.name;
+    QStringListModel model(names);
+    QListView list(&window);
+    PlainAppRow delegate(rows, QFileIconProvider().icon(QFileInfo(verbatim(environment.appFolders.back()))));
+    list.setFrameShape(QFrame::NoFrame);
+    list.setUniformItemSizes(true);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list.setItemDelegate(&delegate);
+    list.setModel(&model);
+    list.resize(size);
+    list.show();
+    paintList(list);
+    if (!list.indexAt(QPoint(1, 1)).isValid()) rows.clear();
+    return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +200,8 @@ int main(int argc, char** argv) {
     const auto signatures = environment.signatures;
 
     // Listing and provenance of the bundles alone, the median of five runs
-    // (the first loads the package records, which the load finds loaded).
+    // (the first loads the package records, which the load finds loaded),
+    // for the record.
     std::size_t offered = 0;
     const long listingUs = medianMicros(5, [&](int) {
         offered = 0;
@@ -111,11 +231,14 @@ int main(int argc, char** argv) {
     const long idleKib = residentKib();
 
     // The page in a window already on screen, as when it is chosen in the
-    // sidebar; showing the empty page starts the load.
+    // sidebar; showing the empty page starts the load. One untimed run of the
+    // floor first, so that both find the icon, the fonts and the dating's
+    // files loaded.
     QWidget window;
     window.resize(1000, 800);
     window.show();
     window.repaint();
+    paintFloor(window, {1000, 700}, environment, home, clock.now());
     UninstallerPage page(context, &window);
     page.resize(1000, 800);
     page.setSort(AppSort::name);
@@ -125,6 +248,7 @@ int main(int argc, char** argv) {
     model.uninstall().loadApps();
     long firstPaintUs = -1;
     long listedUs = -1;
+    std::vector<RowTexts> pageRows;
     bool painted = false;
     while (!model.uninstall().appsState().isDone()) {
         // One turn of the event loop at a time, so the list is seen in the
@@ -137,8 +261,19 @@ int main(int argc, char** argv) {
             paintList(*page.appsList());
             firstPaintUs = long(refresh.nsecsElapsed() / 1000);
             painted = page.appsList()->indexAt(QPoint(1, 1)).isValid();
+            for (int row = 0; row < page.appRows().rowCount(); ++row) {
+                const AppRow& made = page.appRows().row(row);
+                pageRows.push_back({made.name, made.detail, made.lastUse, made.size});
+            }
         }
     }
+    // The floor, in a process as warm, over the same viewport: median of five.
+    page.hide();
+    std::vector<RowTexts> floorPainted;
+    const long floorUs = medianMicros(5, [&](int) {
+        floorPainted = paintFloor(window, page.appsList()->size(), environment, home, clock.now());
+    });
+    page.show();
     const long refreshMs = long(refresh.elapsed());
     std::uint64_t bundleBytes = 0;
     for (const AppEntry& entry : model.uninstall().installedApps())
@@ -179,10 +314,12 @@ int main(int argc, char** argv) {
     const long loadedKib = residentKib();
 
     std::printf(
-        "apps=%zu offered=%zu orphans=%zu bundle_bytes=%llu refresh_ms=%ld listing_us=%ld listed_us=%ld first_paint_us=%ld "
-        "leftovers_us=%ld sort_us=%ld plain_sort_us=%ld idle_kib=%ld loaded_kib=%ld painted=%s\n",
+        "apps=%zu offered=%zu orphans=%zu bundle_bytes=%llu refresh_ms=%ld listing_us=%ld floor_paint_us=%ld "
+        "listed_us=%ld first_paint_us=%ld leftovers_us=%ld sort_us=%ld plain_sort_us=%ld idle_kib=%ld loaded_kib=%ld "
+        "painted=%s rows_alike=%s\n",
         model.uninstall().installedApps().size(), offered, model.uninstall().orphans().size(),
-        static_cast<unsigned long long>(bundleBytes), refreshMs, listingUs, listedUs, firstPaintUs, leftoversUs, sortUs,
-        plainSortUs, idleKib, loadedKib, painted ? "yes" : "no");
+        static_cast<unsigned long long>(bundleBytes), refreshMs, listingUs, floorUs, listedUs, firstPaintUs,
+        leftoversUs, sortUs, plainSortUs, idleKib, loadedKib, painted ? "yes" : "no",
+        sameRows(pageRows, floorPainted) ? "yes" : "no");
     return 0;
 }

@@ -32,10 +32,21 @@ public:
         : needle_(needle), ascii_(needle.toStdString()), asciiOnly_(isAscii(ascii_)) {}
 
     bool operator()(std::string_view name) const {
-        if (asciiOnly_ && isAscii(name)) {
-            auto found = std::search(name.begin(), name.end(), ascii_.begin(), ascii_.end(),
-                                     [](char a, char b) { return asciiLower(a) == b; });
-            return found != name.end() || ascii_.empty();
+        if (asciiOnly_) {
+            // One pass finds the needle and notes any byte past ASCII. Found
+            // among ASCII bytes, it stays found once the name is lower-cased;
+            // not found, only a name past ASCII needs the full lower-casing.
+            if (ascii_.empty()) return true;
+            unsigned char beyond = 0;
+            const std::size_t last = name.size() >= ascii_.size() ? name.size() - ascii_.size() : 0;
+            for (std::size_t at = 0; at < name.size(); ++at) {
+                beyond |= static_cast<unsigned char>(name[at]);
+                if (at <= last && name.size() >= ascii_.size() && asciiLower(name[at]) == ascii_[0] &&
+                    std::equal(ascii_.begin() + 1, ascii_.end(), name.begin() + std::ptrdiff_t(at) + 1,
+                               [](char b, char a) { return asciiLower(a) == b; }))
+                    return true;
+            }
+            if (beyond < 0x80) return false;
         }
         return QString::fromUtf8(name.data(), qsizetype(name.size())).toLower().contains(needle_);
     }
