@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     settle(100);
 
     kit::UUID id = sidekick.newThread();
-    sidekick.update(id, [&](SidekickThread& thread) { thread.messages = messages; });
+    for (const SidekickMessage& message : messages) sidekick.append(id, message);
     QCoreApplication::processEvents();
     const double rssBefore = bench::residentMb();
     Screenful ours;
@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
         std::string text = stream.substr(0, stream.size() * std::size_t(u) / kUpdates);
         QElapsedTimer each;
         each.start();
-        sidekick.update(streamed, [&](SidekickThread& thread) { thread.messages.back().text = text; });
+        sidekick.setAssistant(text, streamed);
         QCoreApplication::processEvents();
         streamView->transcript()->viewport()->repaint();
         updateUs.push_back(micros(each));
