@@ -73,7 +73,7 @@ AppModel::~AppModel() {
     // Quitting during a long scan would otherwise wait for the whole scan.
     cleanup_.cancelScan();
     storageMap_.cancelScan();
-    pool_.waitForDone();
+    executors_.pool().waitForDone();
 }
 
 void AppModel::setPage(Page page) {
@@ -112,7 +112,7 @@ void AppModel::refreshSystem() {
 
 QCoro::Task<> AppModel::countSnapshots() {
     QPointer<AppModel> self(this);
-    QFuture<std::optional<int>> counting = countSnapshotsOffMain(pool_, environment_.probes);
+    QFuture<std::optional<int>> counting = countSnapshotsOffMain(executors_.pool(), environment_.probes);
     std::optional<int> count = co_await counting;
     if (!self || !disk_.peek()) co_return;
     // The same count again (none, where the system has no snapshot tool) tells nobody.

@@ -1,14 +1,13 @@
 #pragma once
 // The application's root of state: the engine session, navigation (page,
-// inspected subject, panels), the system facts and the thread pool; it owns
-// the feature stores and hands them out. It belongs to the main thread; slow
-// work goes to its pool and the results are written back on the main thread,
-// dropped when the model is gone. State is private: getters record the read
+// inspected subject, panels), the system facts and the app's executors; it
+// owns the feature stores and hands them out. It belongs to the main thread;
+// slow work goes to its executors and the results are written back on the
+// main thread, dropped when the model is gone. State is private: getters record the read
 // for the current Observer, verbs change it (see Tracked).
 
 #include <QFuture>
 #include <QObject>
-#include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -17,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "KelvoMacApp/foundation/app_executors.h"
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
 #include "KelvoMacApp/model/agents/agents_store.h"
@@ -116,7 +116,8 @@ public:
     const std::optional<std::string>& engineError() const { return session_.error; }
     const std::string& home() const { return home_; }
     const std::optional<std::string>& dataDir() const { return dataDir_; }
-    QThreadPool& pool() { return pool_; }
+    AppExecutors& executors() { return executors_; }
+    QThreadPool& pool() { return executors_.pool(); }
     const platform::Clock& clock() const { return clock_; }
     ObservationRegistrar& registrar() { return registrar_; }
 
@@ -162,7 +163,7 @@ private:
     AgentsStore agents_;
     // Declared last: destroyed first, it waits for running work, whose
     // results then find the model gone.
-    QThreadPool pool_;
+    AppExecutors executors_;
 };
 
 }  // namespace kelvo::app

@@ -22,16 +22,6 @@ std::string sizingText(std::uint64_t done, std::uint64_t total) {
     return "Sizing " + locale.toString(qulonglong(done)).toStdString() + " of " +
            locale.toString(qulonglong(total)).toStdString() + " items…";
 }
-
-// Background work is set up outside coroutine bodies (see README).
-QFuture<std::vector<std::string>> readIgnored(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine) {
-    return offMain(pool, [engine] { return engine->ignored(); });
-}
-
-QFuture<bool> writeIgnored(QThreadPool& pool, std::shared_ptr<client::KelvoEngineProtocol> engine, std::string path,
-                           bool ignored) {
-    return offMain(pool, [engine, path = std::move(path), ignored] { return engine->setIgnored(path, ignored).has_value(); });
-}
 }  // namespace
 
 CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine)
@@ -41,9 +31,7 @@ CleanupStore::CleanupStore(AppModel& model, ObservationRegistrar& registrar, Eng
       cleanupState_(registrar, "cleanupState"),
       includeProjects_(registrar, "includeProjects", true),
       needsAccess_(registrar, "needsAccess"),
-      ignored_(registrar, "ignored") {
-    ignoreList_.setMaxThreadCount(1);
-}
+      ignored_(registrar, "ignored") {}
 
 QCoro::Task<> CleanupStore::scanCleanup() {
     if (!engine_ || cleanupState_.peek().isScanning()) co_return;
@@ -115,15 +103,19 @@ QCoro::Task<> CleanupStore::ignore(std::string path) {
     model_.forgetInspectedItem(path);
     if (!engine_) co_return;
     // A failure to store the ignore list is dropped: the item still leaves
-    // the lists until the next scan.
-    QFuture<bool> writing = writeIgnored(ignoreList_, engine_, std::move(path), true);
+    // the lists until the next scan. The ignore list's reads and writes go
+    // through the serial queue: an ignore and a "show again" of one path
+    // reach the engine in the order asked.
+    QFuture<client::EngineResult<void>> writing =
+        offMain(model_.executors().serial(), &client::KelvoEngineProtocol::setIgnored, engine_, std::move(path), true);
     co_await writing;
 }
 
 QCoro::Task<> CleanupStore::loadIgnored() {
     if (!engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<std::vector<std::string>> reading = readIgnored(ignoreList_, engine_);
+    QFuture<std::vector<std::string>> reading =
+        offMain(model_.executors().serial(), &client::KelvoEngineProtocol::ignored, engine_);
     std::vector<std::string> paths = co_await reading;
     if (!self) co_return;
     ignored_.set(std::move(paths));
@@ -132,7 +124,8 @@ QCoro::Task<> CleanupStore::loadIgnored() {
 QCoro::Task<> CleanupStore::showAgain(std::string path) {
     if (!engine_) co_return;
     QPointer<AppModel> self(&model_);
-    QFuture<bool> writing = writeIgnored(ignoreList_, engine_, std::move(path), false);
+    QFuture<client::EngineResult<void>> writing =
+        offMain(model_.executors().serial(), &client::KelvoEngineProtocol::setIgnored, engine_, std::move(path), false);
     co_await writing;
     if (!self) co_return;
     co_await loadIgnored();

@@ -4,7 +4,6 @@
 // junk, always off the main thread.
 
 #include <QFuture>
-#include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -73,9 +72,6 @@ private:
     Tracked<bool> includeProjects_;
     Tracked<std::vector<std::string>> needsAccess_;
     Tracked<std::vector<std::string>> ignored_;
-    // The ignore list's reads and writes, one at a time in the order asked:
-    // an ignore and a "show again" of one path must reach the engine in order.
-    QThreadPool ignoreList_;
     bool rescanWanted_ = false;
 };
 

@@ -3,8 +3,9 @@
 // person's library, the smart clean report, the selection of photos to
 // delete and the photos views' shared focus and preview. It belongs to the
 // main thread; the index, the album walk and every wait on the photo store
-// run on the app model's pool, the analyses on four threads of their own,
-// and their results are taken back here one at a time. The photo store is best effort: its failures are
+// run on the app model's pool, the analyses there too (four at once, in one
+// oneTBB arena of their own), and their results are taken back here one at a
+// time. The photo store is best effort: its failures are
 // ignored, and only a failed deletion leaves a text (errorMessage).
 //
 // Getters record the read for the current Observer; verbs change the state.
@@ -26,7 +27,7 @@
 #include "KelvoKit/KelvoPhotos/photo_library.h"
 #include "KelvoMacApp/foundation/observation_registrar.h"
 #include "KelvoMacApp/foundation/tracked.h"
-#include "KelvoMacApp/model/photo_analysis_threads.h"
+#include "KelvoMacApp/model/photo_analysis_arena.h"
 #include "KelvoMacApp/model/photos_environment.h"
 #include "KelvoMacApp/model/scan_state.h"
 #include "KelvoMacApp/model/store_outcome.h"
@@ -146,8 +147,8 @@ private:
     std::optional<platform::Authorization> forcedStatus_;
     platform::OpenCvImageRequests imageRequests_;
     PhotoAnalysis analyze_;
-    // The scan's analyses; after what they use, so they end first.
-    PhotoAnalysisThreads analysisThreads_{kAnalysesAtOnce};
+    // Where the scan's analyses run their oneTBB measures.
+    PhotoAnalysisArena analysisArena_{kAnalysesAtOnce};
     std::unique_ptr<PhotoStoreCalls> store_;
 
     Tracked<Access> access_;

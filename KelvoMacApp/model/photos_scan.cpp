@@ -69,15 +69,21 @@ private:
     std::shared_ptr<QPromise<void>> waiting_;
 };
 
-void analyzeOnOwnThreads(PhotoAnalysisThreads& threads, const PhotoAnalysis& analyze, std::string id,
-                         std::shared_ptr<AnalysisResults> results) {
-    threads.run([&analyze, id = std::move(id), results] {
+// On the app's pool; the result is handed over once the job has left the
+// arena, so the next analysis the scan starts finds a slot free. The pool
+// waits for its work before the model, and the arena and `analyze` with it,
+// goes.
+void analyzeOnPool(QThreadPool& pool, PhotoAnalysisArena& arena, const PhotoAnalysis& analyze, std::string id,
+                   std::shared_ptr<AnalysisResults> results) {
+    pool.start([&arena, &analyze, id = std::move(id), results] {
         Analysis result;
-        try {
-            result = analyze(id);
-        } catch (...) {
-            result.reset();  // counted as not on this computer
-        }
+        arena.run([&] {
+            try {
+                result = analyze(id);
+            } catch (...) {
+                result.reset();  // counted as not on this computer
+            }
+        });
         results->put(std::move(result));
     });
 }
@@ -164,7 +170,7 @@ QCoro::Task<> PhotosModel::scan() {
         std::vector<kit::ImageSignals> pending;
         std::size_t next = 0;
         for (; next < todo.size() && inFlight < kAnalysesAtOnce; ++next, ++inFlight)
-            analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next], results);
+            analyzeOnPool(pool, analysisArena_, analyze_, *todo[next], results);
         while (inFlight > 0) {
             QFuture<void> ready = results->ready();
             co_await ready;
@@ -187,7 +193,7 @@ QCoro::Task<> PhotosModel::scan() {
                 if (!self) co_return;
             }
             if (next < todo.size()) {
-                analyzeOnOwnThreads(analysisThreads_, analyze_, *todo[next++], results);
+                analyzeOnPool(pool, analysisArena_, analyze_, *todo[next++], results);
                 ++inFlight;
             }
         }
@@ -197,8 +203,6 @@ QCoro::Task<> PhotosModel::scan() {
             if (!self) co_return;
         }
         analyzed_.set(static_cast<std::int64_t>(signals.size()));
-        // Their allocator arenas and buffers go back for the pool's threads (thumbnails, grouping).
-        analysisThreads_.stop();
     }
 
     state_.set(ScanState::scanning("Grouping…"));

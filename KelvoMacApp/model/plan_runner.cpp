@@ -19,19 +19,6 @@ constexpr std::size_t kAgentActivityKept = 200;
 // agent's followed by its client name.
 constexpr const char* kOwnPlanSource = "app";
 constexpr const char* kAgentPlanSource = "mcp:";
-
-// Background work is set up outside coroutine bodies (see README).
-
-QFuture<client::CleanupPlan> makePlanOffMain(QThreadPool& pool, EngineHandle engine,
-                                             std::vector<client::PlanEntry> entries, std::string source) {
-    return offMain(pool, [engine, entries = std::move(entries), source = std::move(source)] {
-        return engine->makePlan(entries, source);
-    });
-}
-
-QFuture<std::vector<client::HistoryBatch>> readHistoryOffMain(QThreadPool& pool, EngineHandle engine) {
-    return offMain(pool, [engine] { return engine->history(); });
-}
 }  // namespace
 
 PlanRunner::PlanRunner(AppModel& model, ObservationRegistrar& registrar, EngineHandle engine)
@@ -54,7 +41,8 @@ std::size_t PlanRunner::waitingProposals() const {
 
 QCoro::Task<std::vector<client::HistoryBatch>> PlanRunner::readHistory() {
     if (!engine_) co_return {};
-    QFuture<std::vector<client::HistoryBatch>> reading = readHistoryOffMain(model_.pool(), engine_);
+    QFuture<std::vector<client::HistoryBatch>> reading =
+        offMain(model_.pool(), &client::KelvoEngineProtocol::history, engine_);
     std::vector<client::HistoryBatch> batches = co_await reading;
     co_return batches;
 }
@@ -70,7 +58,8 @@ QCoro::Task<> PlanRunner::loadHistory() {
 QCoro::Task<std::optional<client::CleanupPlan>> PlanRunner::makePlan(std::vector<client::PlanEntry> entries,
                                                                       std::string source) {
     if (!engine_) co_return std::nullopt;
-    QFuture<client::CleanupPlan> making = makePlanOffMain(model_.pool(), engine_, std::move(entries), std::move(source));
+    QFuture<client::CleanupPlan> making =
+        offMain(model_.pool(), &client::KelvoEngineProtocol::makePlan, engine_, std::move(entries), std::move(source));
     client::CleanupPlan plan = co_await making;
     co_return plan;
 }

@@ -9,14 +9,6 @@ namespace kelvo::app {
 
 namespace {
 // Background work is set up outside coroutine bodies (see README).
-QFuture<std::vector<std::string>> lockedLocationsOffMain(QThreadPool& pool, EngineHandle engine) {
-    return offMain(pool, [engine = std::move(engine)] { return engine->lockedLocations(); });
-}
-
-QFuture<std::optional<std::uint64_t>> measureOffMain(QThreadPool& pool, EngineHandle engine, std::string path) {
-    return offMain(pool, [engine = std::move(engine), path = std::move(path)] { return engine->pathSize(path); });
-}
-
 QFuture<LargeFileList> largeFilesOffMain(QThreadPool& pool, EngineHandle engine, std::uint32_t limit,
                                          std::uint64_t minBytes) {
     return offMain(pool, [engine = std::move(engine), limit, minBytes] {
@@ -29,14 +21,16 @@ QFuture<LargeFileList> largeFilesOffMain(QThreadPool& pool, EngineHandle engine,
 
 QCoro::Task<std::vector<std::string>> StorageMapStore::lockedLocations() {
     if (!engine_) co_return {};
-    QFuture<std::vector<std::string>> reading = lockedLocationsOffMain(model_.pool(), engine_);
+    QFuture<std::vector<std::string>> reading =
+        offMain(model_.pool(), &client::KelvoEngineProtocol::lockedLocations, engine_);
     std::vector<std::string> locations = co_await reading;
     co_return locations;
 }
 
 QCoro::Task<std::optional<std::uint64_t>> StorageMapStore::measure(std::string path) {
     if (!engine_) co_return std::nullopt;
-    QFuture<std::optional<std::uint64_t>> sizing = measureOffMain(model_.pool(), engine_, std::move(path));
+    QFuture<std::optional<std::uint64_t>> sizing =
+        offMain(model_.pool(), &client::KelvoEngineProtocol::pathSize, engine_, std::move(path));
     std::optional<std::uint64_t> size = co_await sizing;
     co_return size;
 }

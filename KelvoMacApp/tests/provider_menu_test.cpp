@@ -155,7 +155,7 @@ TEST_F(ProviderMenus, TheFullFormNamesTheChatsModelAndTheCompactFormNeverDoes) {
     ProviderMenu full(*context, ProviderMenu::Form::full);
     ProviderMenu compact(*context, ProviderMenu::Form::compact);
     EXPECT_EQ(full.label(), "Ollama (local)") << "a chat without a model";
-    sidekick().update(chat, [](SidekickThread& c) { c.model = "llama3.2:3b"; });
+    sidekick().chooseModel(chat, "llama3.2:3b");
     drainEvents();
     EXPECT_EQ(full.label(), "Ollama (local) · llama3.2:3b");
     EXPECT_EQ(compact.label(), "Ollama");
@@ -174,7 +174,7 @@ TEST_F(ProviderMenus, TheFullFormNamesTheChatsModelAndTheCompactFormNeverDoes) {
     for (const Case& c : cases) {
         // The current chat is empty: it takes the provider, and keeps a model.
         sidekick().setProvider(c.provider);
-        sidekick().update(chat, [](SidekickThread& t) { t.model = "some-model"; });
+        sidekick().chooseModel(chat, "some-model");
         drainEvents();
         EXPECT_EQ(compact.label(), c.name);
         EXPECT_EQ(compact.symbol(), c.symbol) << c.name;

@@ -273,7 +273,7 @@ TEST_F(SidekickChatViews, ANewMessageScrollsAndAReplacedTextChangesOnlyItsRow) {
     int scrolled = transcript.scrolls();
     QWidget* replyRow = transcript.row(reply.id);
 
-    sidekick().update(chat, [](SidekickThread& thread) { thread.messages.back().text = "first, then more"; });
+    sidekick().setAssistant("first, then more", chat);
     drainEvents();
     EXPECT_EQ(transcript.scrolls(), scrolled) << "a replaced text does not scroll";
     EXPECT_EQ(transcript.row(reply.id), replyRow) << "changed in place";

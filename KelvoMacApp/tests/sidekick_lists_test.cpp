@@ -39,7 +39,7 @@ struct SidekickLists : ::testing::Test {
     void makeChats(int count) {
         for (int n = 1; n <= count; ++n) {
             kit::UUID id = sidekick().newThread();
-            sidekick().update(id, [n](SidekickThread& chat) { chat.title = "Chat " + std::to_string(n); });
+            sidekick().rename(id, "Chat " + std::to_string(n));
             f.clock.advance(1min);
         }
         drainEvents();
@@ -170,7 +170,7 @@ TEST_F(SidekickLists, NoChatsShowTheHeaderAndNoChatsYetAndAMenuOfNewChatAlone) {
 TEST_F(SidekickLists, EqualTitlesAreTwoRowsAndTwoItemsToldApartById) {
     makeChats(2);
     for (const SidekickThread& chat : std::vector(sidekick().threads()))
-        sidekick().update(chat.id, [](SidekickThread& c) { c.title = "Same & title"; });
+        sidekick().rename(chat.id, "Same & title");
     kit::UUID older = sidekick().threads()[1].id;
     auto chats = list();
     EXPECT_EQ(rowTitles(*chats), (QStringList{"Same & title", "Same & title"}));

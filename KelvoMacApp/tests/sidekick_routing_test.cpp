@@ -401,10 +401,9 @@ TEST_F(SidekickRouting, OnDeviceSessionsLiveWithTheirChat) {
                    {.calls = {}, .answer = "Again."}});
     f.sidekick.languageModel = &device;
     auto model = make();
-    auto id = sidekick().newThread(SidekickProvider::claude);
+    auto id = sidekick().newThread(SidekickProvider::apple);
     sidekick().append(id, SidekickMessage::make(Role::user, "earlier question"));
     sidekick().append(id, SidekickMessage::make(Role::assistant, "earlier answer"));
-    sidekick().update(id, [](SidekickThread& t) { t.provider = SidekickProvider::apple; });
     sidekick().send("how much space", false);
     ASSERT_TRUE(idle());
     sidekick().send("and now", false);

@@ -153,14 +153,12 @@ TEST_F(SidekickTranscriptTest, AGrowingReplyWritesItsLastBlockInPlaceWithItsLink
 TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsNewText) {
     kit::UUID chat = sidekick().newThread();
     std::vector<kit::UUID> ids;
-    sidekick().update(chat, [&](SidekickThread& thread) {
-        for (int i = 0; i < 200; ++i) {
-            auto message = SidekickMessage::make(i % 2 ? Role::assistant : Role::user,
-                                                 "- reply " + std::to_string(i) + "\n- with a second line of words");
-            ids.push_back(message.id);
-            thread.messages.push_back(message);
-        }
-    });
+    for (int i = 0; i < 200; ++i) {
+        auto message = SidekickMessage::make(i % 2 ? Role::assistant : Role::user,
+                                             "- reply " + std::to_string(i) + "\n- with a second line of words");
+        ids.push_back(message.id);
+        sidekick().append(chat, message);
+    }
     auto chatView = view({420, 400});
     SidekickTranscript& transcript = *chatView->transcript();
     auto live = [&] { return std::count_if(ids.begin(), ids.end(), [&](auto& id) { return transcript.row(id); }); };
@@ -171,7 +169,7 @@ TEST_F(SidekickTranscriptTest, OnlyRowsNearTheViewHaveWidgetsAndAFarRowKeepsItsN
     EXPECT_EQ(transcript.row(ids.front()), nullptr);
     EXPECT_LT(live(), 60);
 
-    sidekick().update(chat, [](SidekickThread& thread) { thread.messages[1].text = "changed far away"; });
+    sidekick().replaceText(chat, ids[1], "changed far away");
     drainEvents();
     EXPECT_EQ(transcript.scrolls(), 1) << "a replaced text does not scroll";
     transcript.verticalScrollBar()->setValue(0);

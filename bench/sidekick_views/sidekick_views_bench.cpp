@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     settle(100);
 
     kit::UUID id = sidekick.newThread();
-    sidekick.update(id, [&](SidekickThread& thread) { thread.messages = messages; });
+    for (const SidekickMessage& message : messages) sidekick.append(id, message);
     QCoreApplication::processEvents();
     const double rssBefore = bench::residentMb();
     Screenful ours;
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
         QElapsedTimer each;
         each.start();
         long cpu = threadMicros();
-        sidekick.update(streamed, [&](SidekickThread& thread) { thread.messages.back().text = text; });
+        sidekick.setAssistant(text, streamed);
         QCoreApplication::processEvents();
         streamView->transcript()->viewport()->repaint();
         updateUs.push_back(micros(each));

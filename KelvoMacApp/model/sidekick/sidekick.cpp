@@ -150,7 +150,7 @@ void Sidekick::setProvider(SidekickProvider provider) {
     if (chat && chat->messages.empty()) {
         std::optional<std::string> model = savedModel(provider);
         kit::UUID chatID = chat->id;
-        update(chatID, [&](SidekickThread& t) {
+        edit(chatID, [&](SidekickThread& t) {
             t.provider = provider;
             t.model = model;
         });
@@ -171,7 +171,7 @@ void Sidekick::deleteThread(const kit::UUID& id) {
 
 void Sidekick::save() { threadFile_.save(threads_.peek(), clock_.now()); }
 
-void Sidekick::update(const kit::UUID& id, const std::function<void(SidekickThread&)>& change) {
+void Sidekick::edit(const kit::UUID& id, const std::function<void(SidekickThread&)>& change) {
     if (!thread(id)) return;
     auto now = clock_.now();
     threads_.edit([&](std::vector<SidekickThread>& threads) {
@@ -182,7 +182,27 @@ void Sidekick::update(const kit::UUID& id, const std::function<void(SidekickThre
 }
 
 void Sidekick::append(const kit::UUID& id, Message message) {
-    update(id, [&](SidekickThread& t) { t.messages.push_back(std::move(message)); });
+    edit(id, [&](SidekickThread& t) { t.messages.push_back(std::move(message)); });
+}
+
+void Sidekick::rename(const kit::UUID& id, std::string title) {
+    edit(id, [&](SidekickThread& t) { t.title = std::move(title); });
+}
+
+void Sidekick::chooseModel(const kit::UUID& id, std::string model) {
+    edit(id, [&](SidekickThread& t) { t.model = std::move(model); });
+}
+
+void Sidekick::rememberSession(const kit::UUID& id, std::string sessionID) {
+    edit(id, [&](SidekickThread& t) { t.sessionID = std::move(sessionID); });
+}
+
+void Sidekick::replaceText(const kit::UUID& id, const kit::UUID& lineID, std::string text) {
+    const SidekickThread* chat = thread(id);
+    if (!chat || std::ranges::none_of(chat->messages, [&](const Message& line) { return line.id == lineID; })) return;
+    edit(id, [&](SidekickThread& t) {
+        std::ranges::find_if(t.messages, [&](const Message& line) { return line.id == lineID; })->text = std::move(text);
+    });
 }
 
 Sidekick::~Sidekick() { quit(); }

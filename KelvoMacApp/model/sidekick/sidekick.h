@@ -94,10 +94,19 @@ public:
     void deleteThread(const kit::UUID& id);
     // Writes every chat to the thread file; a failure is left for the next save.
     void save();
-    // Changes the first chat with `id` in place and stamps it now; nothing
-    // for an unknown id. Neither moves the chat nor saves.
-    void update(const kit::UUID& id, const std::function<void(SidekickThread&)>& change);
+    // Changes to one chat: each changes the first chat with `id` in place
+    // and stamps it now; nothing for an unknown id. None moves the chat or
+    // saves.
     void append(const kit::UUID& id, Message message);
+    // Its title (the person's first words in it).
+    void rename(const kit::UUID& id, std::string title);
+    // The model its provider answers with (the first one a server lists, when
+    // none was chosen).
+    void chooseModel(const kit::UUID& id, std::string model);
+    // The session a command-line agent continues on the chat's next run.
+    void rememberSession(const kit::UUID& id, std::string sessionID);
+    // The text of its line `lineID`; nothing when it has no such line.
+    void replaceText(const kit::UUID& id, const kit::UUID& lineID, std::string text);
 
     // The intent cards made while the app runs, by the id of the intent line
     // that shows each.
@@ -223,6 +232,9 @@ private:
     QCoro::Task<> runConfirm(kit::UUID cardID, intent::IntentProposal proposal);
     // Clears the busy mark and saves, unless a newer run has taken over.
     void endRun(const std::shared_ptr<Run>& run);
+    // Changes the first chat with `id` in place and stamps it now; nothing
+    // for an unknown id. The chat changes above go through it.
+    void edit(const kit::UUID& id, const std::function<void(SidekickThread&)>& change);
     // The provider's answer, or a problem line; nothing once cancelled.
     QCoro::Task<> ask(std::shared_ptr<Run> run, std::string text, std::vector<Message> history, SidekickThread chat);
     QCoro::Task<Result> answer(std::shared_ptr<Run> run, std::string text, std::vector<Message> history,

@@ -26,7 +26,7 @@ AgentRunCallbacks chatCallbacks(QPointer<AppModel> model, kit::UUID chatID) {
             if (model) model->sidekick().append(chatID, SidekickMessage::make(Role::step, sidekick_texts::stepLabel(tool)));
         },
         .session = [model, chatID](const std::string& id) {
-            if (model) model->sidekick().update(chatID, [&](SidekickThread& t) { t.sessionID = id; });
+            if (model) model->sidekick().rememberSession(chatID, id);
         },
         .problem = [model, chatID](const std::string& text) {
             if (model) model->sidekick().append(chatID, SidekickMessage::make(Role::problem, text));

@@ -120,7 +120,7 @@ QCoro::Task<std::expected<void, SidekickError>> Sidekick::sendHTTP(std::shared_p
                                                            " in Settings › Sidekick."));
         }
         modelName = listed->front();
-        update(chat.id, [&](SidekickThread& t) { t.model = withoutKey(modelName, key); });
+        chooseModel(chat.id, withoutKey(modelName, key));
     }
     OpenAIChat client(*base, key, modelName, transport());
     client.cancel = run->cancel;

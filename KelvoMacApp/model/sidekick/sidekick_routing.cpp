@@ -23,7 +23,7 @@ void Sidekick::send(const std::string& text, bool routed) {
     if (!chat) return;
     std::vector<Message> history = chat->messages;
     SidekickThread before = *chat;
-    if (history.empty()) update(chatID, [&](SidekickThread& t) { t.title = mcp::firstCharacters(trimmed, 60); });
+    if (history.empty()) rename(chatID, mcp::firstCharacters(trimmed, 60));
     append(chatID, Message::make(Message::Role::user, trimmed));
     workingThread_.set(chatID);
     auto run = std::make_shared<Run>();
