@@ -258,7 +258,7 @@ TEST_F(SidekickTranscriptTest, AChatRepaintedAsItChangesShowsWhatAFreshPaintShow
                                          "Lead line.\n\n" + longer,
                                          "A short answer."};
     for (const std::string& text : steps) {
-        sidekick().update(chat, [&](SidekickThread& thread) { thread.messages.back().text = text; });
+        sidekick().setAssistant(text, chat);
         drainEvents();
         EXPECT_TRUE(painted(*chatView, area) == paintedAfresh(*chatView, area)) << text;
     }
