@@ -26,6 +26,7 @@ class QVBoxLayout;
 namespace kelvo::app {
 
 class CategoryTab;
+class ElidedLabel;
 class CategoryTabRow;
 class GroupRow;
 class PageHeader;
@@ -89,7 +90,7 @@ private:
     QWidget* deleteBar_;
     QWidget* selectionForm_;
     QLabel* selectionCount_;
-    QLabel* selectionBytes_;
+    ElidedLabel* selectionBytes_;
     QWidget* lastForm_;
     QLabel* lastText_;
     PhotoPreview* preview_ = nullptr;
