@@ -80,6 +80,9 @@ void AppModel::setPage(Page page) {
     Page old = page_.peek();
     if (page == old) return;
     page_.set(page);
+    // A subject belongs to the page it was picked on; the next page starts
+    // idle, so no inspector shows another page's subject or its actions.
+    inspected_.set(std::nullopt);
     // One way only: the assistant changes its mode, never the page back.
     sidekick_.pageChanged(old, page);
 }

@@ -45,7 +45,11 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
         QKeySequence key = position < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(position))) : QKeySequence();
         commands.push_back({.id = "go." + std::string(rawValue(page)), .menu = "Go",
                             .title = fixed(std::string(pages[position].title)), .shortcut = key,
-                            .run = [&model, page] { model.setPage(page); },
+                            // An open palette closes first: the new page's keys never act under it.
+                            .run = [&model, page] {
+                                model.setPaletteShown(false);
+                                model.setPage(page);
+                            },
                             .paletteId = "go:" + std::string(rawValue(page)),
                             .paletteTitle = fixed("Go to " + std::string(pages[position].title)),
                             .paletteSymbol = std::string(pages[position].symbol),

@@ -29,8 +29,10 @@ struct AppContext {
     // Shows the settings window at the tab of that title; set by the main window.
     std::function<void(std::string_view tab)> openSettings = {};
     // A page's own bar along its bottom (the photos page's delete bar): while
-    // it shows, the assistant's corner stands above it instead of over its
-    // buttons. Set by the main window; without one it does nothing.
+    // it shows, the assistant's card stands above it instead of over its
+    // buttons (the pill has its own strip under the page). An overlay over
+    // the whole page (the photo preview) hides the corner while it shows.
+    // Set by the main window; without one it does nothing.
     std::function<void(QWidget* bar)> keepCornerClear = [](QWidget*) {};
 };
 

@@ -1,38 +1,34 @@
 #pragma once
 // The trailing inspector column: the inspector registered for the current
-// subject (or for the photos and assistant pages when nothing is picked),
-// else the placeholder.
+// page (it shows the page's subject or the page's own idle content), else the
+// placeholder with the window's keys. Pages registered together keep one
+// inspector while the person goes between them.
 
 #include <QWidget>
 
+#include <optional>
+
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
-#include "KelvoMacApp/shell/registry.h"
 
 namespace kelvo::app {
-
-// The subject kind of what the inspector should show; none for the placeholder.
-std::optional<InspectorSubject> inspectorSubject(AppModel& model);
-
-// The idle content, also shown by a registered inspector whose subject is gone.
-QWidget* makeInspectorPlaceholder(const ThemeStore& theme, QWidget* parent);
 
 class InspectorHost : public QWidget {
 public:
     InspectorHost(AppContext& context, QWidget* parent = nullptr);
+    QWidget* content() const { return content_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     void refresh();
-    QWidget* placeholder();
 
     AppContext& context_;
     Observer observer_;
     Observer paintObserver_;
     QWidget* content_ = nullptr;
-    std::optional<InspectorSubject> shownSubject_;
+    std::optional<int> shownRegistration_;
     bool shownOnce_ = false;
 };
 

@@ -37,6 +37,13 @@ PaletteHost::PaletteHost(AppContext& context, QWidget* parent) : QWidget(parent)
     // Focus given to the overlay goes on into the panel (its search field).
     setFocusProxy(panel_);
     panel_->installEventFilter(this);
+    // The open palette takes the keys: focus that a view under it takes (a
+    // page that focuses its list as it changes) comes back, so Escape and
+    // typing still reach the palette.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!context_.model.showPalette() || !isVisible()) return;  // closing: focus goes where it will
+        if (now && now != this && !isAncestorOf(now) && now->window() == window()) setFocus();
+    });
 }
 
 bool PaletteHost::eventFilter(QObject* watched, QEvent* event) {

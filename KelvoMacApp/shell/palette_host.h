@@ -2,7 +2,8 @@
 // The command palette over the whole window while showPalette is true: the
 // registered panel at the top centre, 90 points down, at the size it asks
 // for and 600 wide, over a backdrop of black at 18 %; a placeholder card
-// until the palette arrives. Escape goes to the panel first (it may have a
+// until the palette arrives. It keeps the window's focus while it shows
+// (page shortcuts close it first). Escape goes to the panel first (it may have a
 // card to put away); what the panel leaves closes the palette, as does a
 // click on the backdrop.
 

@@ -29,7 +29,11 @@ void Registry::registerPageView(std::vector<Page> pages, ViewFactory make) {
     for (Page page : pages) pages_[page] = number;
 }
 
-void Registry::registerInspector(InspectorSubject subject, ViewFactory make) { inspectors_[subject] = std::move(make); }
+void Registry::registerInspector(std::vector<Page> pages, ViewFactory make) {
+    int number = int(inspectorFactories_.size());
+    inspectorFactories_.push_back(std::move(make));
+    for (Page page : pages) inspectors_[page] = number;
+}
 
 void Registry::registerBadge(Page page, BadgeFunction badge) { badges_[page] = std::move(badge); }
 
@@ -43,9 +47,10 @@ std::optional<std::pair<int, ViewFactory>> Registry::page(Page page) const {
     return std::pair{found->second, pageFactories_[std::size_t(found->second)]};
 }
 
-const ViewFactory* Registry::inspector(InspectorSubject subject) const {
-    auto found = inspectors_.find(subject);
-    return found == inspectors_.end() ? nullptr : &found->second;
+std::optional<std::pair<int, ViewFactory>> Registry::inspector(Page page) const {
+    auto found = inspectors_.find(page);
+    if (found == inspectors_.end()) return std::nullopt;
+    return std::pair{found->second, inspectorFactories_[std::size_t(found->second)]};
 }
 
 const BadgeFunction* Registry::badge(Page page) const {

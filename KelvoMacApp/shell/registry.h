@@ -31,10 +31,6 @@ using BadgeFunction = std::function<std::optional<std::string>(AppModel& model)>
 // each time the palette lists them (inside its observed refresh).
 using PaletteRowsFunction = std::function<std::vector<PaletteCommand>(AppModel& model)>;
 
-// What the inspector shows: the cases of Inspected, and the idle panels of
-// the photos and assistant pages.
-enum class InspectorSubject { category, item, node, finding, app, network, photosPage, sidekickPage };
-
 struct SettingsTab {
     std::string title;
     ViewFactory make;
@@ -50,7 +46,10 @@ public:
     // gets the new one. A registered page without a view shows the
     // placeholder page.
     void registerPageView(std::vector<Page> pages, ViewFactory make);
-    void registerInspector(InspectorSubject subject, ViewFactory make);
+    // The inspector of `pages`: it shows the page's own subject (a junk item,
+    // a map node...) or the page's idle content with its keys, never another
+    // page's subject. Pages registered together keep one inspector view.
+    void registerInspector(std::vector<Page> pages, ViewFactory make);
     void registerBadge(Page page, BadgeFunction badge);
     void registerSettingsTab(std::string title, ViewFactory make);
     void setPaletteOverlay(ViewFactory make) { palette_ = std::move(make); }
@@ -81,7 +80,8 @@ public:
     // The factory showing `page`, with the number of its registration (two
     // pages with the same number share a view); none when unregistered.
     std::optional<std::pair<int, ViewFactory>> page(Page page) const;
-    const ViewFactory* inspector(InspectorSubject subject) const;
+    // As `page`: the factory with its registration's number; none when unregistered.
+    std::optional<std::pair<int, ViewFactory>> inspector(Page page) const;
     const BadgeFunction* badge(Page page) const;
     const std::vector<SettingsTab>& settingsTabs() const { return settingsTabs_; }
     const ViewFactory& paletteOverlay() const { return palette_; }
@@ -97,7 +97,8 @@ private:
     std::vector<PageEntry> entries_;
     std::vector<ViewFactory> pageFactories_;
     std::map<Page, int> pages_;
-    std::map<InspectorSubject, ViewFactory> inspectors_;
+    std::vector<ViewFactory> inspectorFactories_;
+    std::map<Page, int> inspectors_;
     std::map<Page, BadgeFunction> badges_;
     std::vector<SettingsTab> settingsTabs_;
     ViewFactory palette_;

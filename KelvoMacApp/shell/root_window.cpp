@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "KelvoMacApp/shell/placeholder_page.h"
 #include "KelvoMacApp/shell/app_commands.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
@@ -38,6 +40,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* sidebar = new Sidebar(context, central);
+    sidebar_ = sidebar;
     sidebar->setMinimumWidth(200);
     sidebar->setMaximumWidth(280);
     sidebar->resize(220, sidebar->height());
@@ -76,7 +79,7 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     inspectorRow->addWidget(new InspectorHost(context, inspector_), 1);
     inspector_->setMinimumWidth(260);
     inspector_->setMaximumWidth(340);
-    inspector_->setFixedWidth(280);
+    inspector_->setFixedWidth(kInspectorColumnWidth);
     row->addWidget(inspector_);
     setCentralWidget(central);
 
@@ -121,7 +124,8 @@ void RootWindow::refresh() {
         Page page = model.page();
         setWindowTitle(shown(context_.registry.title(page)));
         showPage(page);
-        WindowLayout layout = windowLayout(model);
+        WindowLayout layout = windowLayout(model, width() - sidebar_->width() - 1);
+        cornerStrip_ = layout.cornerStrip;
         inspector_->setVisible(layout.inspector);
 
         // Optional pieces appear only once their subsystem registered them.
@@ -135,7 +139,6 @@ void RootWindow::refresh() {
         }
         planBarSlot_->setVisible(wantPlanBar);
 
-        double panelWidth = model.sidekick().panelWidth();
         bool docked = layout.sidekickDocked;
         if (docked && dockedPanel_->layout()->count() == 0) {
             QWidget* divider = context_.registry.sidekickDivider()
@@ -156,7 +159,7 @@ void RootWindow::refresh() {
         // The panel itself gets the whole width; its divider stands beside it.
         QLayoutItem* divider = docked ? dockedPanel_->layout()->itemAt(0) : nullptr;
         int dividerWidth = divider && divider->widget() ? divider->widget()->minimumWidth() : 0;
-        dockedPanel_->setFixedWidth(docked ? int(panelWidth) + dividerWidth : 0);
+        dockedPanel_->setFixedWidth(docked ? layout.dockedWidth + dividerWidth : 0);
         dockedPanel_->setVisible(docked);
 
         bool wantCorner = layout.sidekickCorner && context_.registry.sidekickCorner();
@@ -190,14 +193,27 @@ void RootWindow::refresh() {
 }
 
 void RootWindow::placeCorner() {
+    QWidget* page = pageArea_->parentWidget();
+    auto showing = [this](const QPointer<QWidget>& widget) {
+        return widget && widget->isVisible() && pageView_ && pageView_->isAncestorOf(widget);
+    };
+    // A kept-clear widget that starts at the page's top is an overlay over
+    // the whole page (the photo preview): the corner hides under it.
+    bool hidden = std::any_of(cornerClearBars_.begin(), cornerClearBars_.end(), [&](const QPointer<QWidget>& kept) {
+        return showing(kept) && kept->mapTo(page, QPoint(0, 0)).y() <= 0;
+    });
+    // The pill has a strip of its own under the page, so it covers none of it.
+    bool strip = corner_ && cornerStrip_ && !hidden;
+    pageArea_->setContentsMargins(0, 0, 0, strip ? corner_->sizeHint().height() : 0);
     if (!corner_ || !centralWidget()) return;
+    corner_->setVisible(!hidden);
     // Flush at the page area's bottom-right, no larger than the area: the
     // corner keeps its own margins and its card takes the height there is.
+    // The card stands above a page's bottom bar.
     QSize size = corner_->sizeHint();
-    QWidget* page = pageArea_->parentWidget();
     QRect area(page->mapTo(centralWidget(), QPoint(0, 0)), page->size());
     for (const QPointer<QWidget>& bar : cornerClearBars_) {
-        if (!bar || !bar->isVisible() || !pageView_ || !pageView_->isAncestorOf(bar)) continue;
+        if (strip || !showing(bar)) continue;
         int top = bar->mapTo(centralWidget(), QPoint(0, 0)).y();
         if (top > area.top() && top <= area.bottom()) area.setBottom(top - 1);
     }
@@ -263,7 +279,8 @@ void RootWindow::showReviewSheet() {
 void RootWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (palette_) palette_->setGeometry(rect());
-    placeCorner();
+    // The docked panel's room depends on the width.
+    if (sidebar_) refresh();
 }
 
 bool RootWindow::eventFilter(QObject* watched, QEvent* event) {

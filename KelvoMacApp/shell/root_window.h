@@ -30,6 +30,9 @@ public:
     // The page view on show (the engine-failure screen included).
     QWidget* pageView() const { return pageView_; }
     QWidget* inspectorColumn() const { return inspector_; }
+    // The assistant's corner (pill or card) while it shows; none otherwise.
+    QWidget* corner() const { return corner_; }
+    QWidget* dockedPanel() const { return dockedPanel_; }
     MenuBarBuilder* menus() const { return menus_; }
 
 protected:
@@ -57,8 +60,11 @@ private:
     QWidget* planBarSlot_ = nullptr;
     QWidget* planBar_ = nullptr;
     QWidget* corner_ = nullptr;
-    // Pages' bottom bars the corner keeps clear of while they show.
+    // Pages' bottom bars the corner keeps clear of while they show (an
+    // overlay over the whole page hides it).
     std::vector<QPointer<QWidget>> cornerClearBars_;
+    bool cornerStrip_ = false;
+    QWidget* sidebar_ = nullptr;
     QWidget* dockedPanel_ = nullptr;
     QWidget* inspector_ = nullptr;
     QWidget* palette_ = nullptr;

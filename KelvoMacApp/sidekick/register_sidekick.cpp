@@ -16,7 +16,7 @@ void registerSidekickViews(Registry& registry) {
     registry.setSidekickDivider([](AppContext& context, QWidget* parent) { return new PanelDivider(context, parent); });
     registry.registerPageView({Page::sidekick},
                               [](AppContext& context, QWidget* parent) { return new SidekickPage(context, parent); });
-    registry.registerInspector(InspectorSubject::sidekickPage, [](AppContext& context, QWidget* parent) {
+    registry.registerInspector({Page::sidekick}, [](AppContext& context, QWidget* parent) {
         return new SidekickInspector(context, parent);
     });
 }

@@ -7,6 +7,12 @@
 
 namespace kelvo::app {
 
+namespace {
+// The window makes the corner for a docked assistant only when the window has
+// no room for the panel: the card stands in for it.
+bool cardMode(Sidekick::Mode mode) { return mode == Sidekick::Mode::floating || mode == Sidekick::Mode::docked; }
+}  // namespace
+
 SidekickCorner::SidekickCorner(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
     refresh();
@@ -15,9 +21,9 @@ SidekickCorner::SidekickCorner(AppContext& context, QWidget* parent)
 QSize SidekickCorner::sizeHint() const {
     // From the mode, not from what shows: the window may place the corner
     // before the corner has followed a new mode.
-    bool open = context_.model.sidekick().mode() == Sidekick::Mode::floating;
+    bool open = cardMode(context_.model.sidekick().mode());
     QSize inner = open ? QSize(kCardWidth, kCardMaxHeight) : SidekickPill::natural();
-    return inner.grownBy(kMargins);
+    return inner.grownBy(open ? kMargins : kPillMargins);
 }
 
 SidekickPill* SidekickCorner::pill() const { return open_ ? nullptr : static_cast<SidekickPill*>(content_); }
@@ -26,7 +32,7 @@ QWidget* SidekickCorner::card() const { return open_ ? content_ : nullptr; }
 
 void SidekickCorner::refresh() {
     bool open = false;
-    observer_.track([&] { open = context_.model.sidekick().mode() == Sidekick::Mode::floating; });
+    observer_.track([&] { open = cardMode(context_.model.sidekick().mode()); });
     if (content_ && open == open_) return;
     if (content_) {
         content_->hide();
@@ -62,7 +68,7 @@ void SidekickCorner::paintEvent(QPaintEvent*) {
 void SidekickCorner::place() {
     if (!content_) return;
     update();
-    QRect inner = rect().marginsRemoved(kMargins);
+    QRect inner = rect().marginsRemoved(open_ ? kMargins : kPillMargins);
     QSize size = open_ ? QSize(kCardWidth, std::min(kCardMaxHeight, inner.height())) : SidekickPill::natural();
     content_->setGeometry(inner.right() + 1 - size.width(), inner.bottom() + 1 - size.height(), size.width(),
                           std::max(0, size.height()));

@@ -1,10 +1,12 @@
 #pragma once
 // The assistant in the window's bottom-right corner: the pill while the
 // assistant is closed, the floating card holding a floating chat view while
-// its mode is floating. The window shell gives it the page area's
-// bottom-right (its size hint, at most the page area); inside it keeps 20
-// points at the top and leading side, 24 at the trailing side and 20 at the
-// bottom, so the card takes the height left, at most 600 points.
+// its mode is floating (or docked in a window too narrow for the panel,
+// where the shell shows the corner instead). The window shell gives it the
+// page area's bottom-right (its size hint, at most the page area); around
+// the card it keeps 20 points at the top and leading side, 24 at the
+// trailing side and 20 at the bottom, so the card takes the height left, at
+// most 600 points.
 
 #include <QWidget>
 
@@ -21,6 +23,9 @@ public:
     static constexpr int kCardWidth = 380;
     static constexpr int kCardMaxHeight = 600;
     static constexpr QMargins kMargins{20, 20, 24, 20};
+    // Around the pill, which stands in a strip of its own under the page:
+    // room for its shadow and no more.
+    static constexpr QMargins kPillMargins{12, 6, 24, 14};
 
     SidekickCorner(AppContext& context, QWidget* parent = nullptr);
     QSize sizeHint() const override;

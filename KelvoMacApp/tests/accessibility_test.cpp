@@ -17,6 +17,7 @@
 #include "KelvoDesignTokens/color_themes.h"
 #include "KelvoDesignTokens/wcag.h"
 #include "KelvoMacApp/pages/cleanup/cleanup_page.h"
+#include "KelvoMacApp/pages/cleanup/junk_inspector.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
 #include "KelvoMacApp/pages/storage/file_chooser.h"
 #include "KelvoMacApp/pages/storage/map_node_list.h"
@@ -31,7 +32,7 @@
 #include "KelvoMacApp/shell/components/token_style.h"
 #include "KelvoMacApp/theme/token_palette.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/root_window.h"
 #include "KelvoMacApp/sidekick/menu_button.h"
 #include "KelvoMacApp/tests/event_loop.h"
@@ -102,7 +103,7 @@ TEST(ShortcutTexts, ReadCtrlReturnEverywhere) {
     f.build();
     PlanBar bar(*f.context);
     EXPECT_TRUE(styledButton(bar, "Review")->toolTip().contains("(Ctrl+Return)"));
-    std::unique_ptr<QWidget> placeholder(makeInspectorPlaceholder(*f.theme, nullptr));
+    std::unique_ptr<QWidget> placeholder(makeInspectorPlaceholder(*f.theme, junkInspectorIdle(), nullptr));
     QStringList keys;
     for (auto* hint : testing::descendants<KeyHint>(*placeholder)) keys << hint->keys();
     EXPECT_TRUE(keys.contains("Ctrl+Return")) << keys.join(" | ").toStdString();

@@ -74,7 +74,7 @@ TEST(AppModel, AssigningTheCurrentPageDoesNothing) {
     EXPECT_EQ(model->sidekick().mode(), Sidekick::Mode::full);
     EXPECT_EQ(model->sidekick().returnPage(), Page::overview);
     model->setPage(Page::history);
-    EXPECT_EQ(model->sidekick().mode(), Sidekick::Mode::docked);
+    EXPECT_EQ(model->sidekick().mode(), Sidekick::Mode::closed) << "back to the corner it was entered from";
 }
 
 TEST(AppModelRefresh, GrantingAccessAfterAFinishedScanRescansOnce) {

@@ -378,8 +378,7 @@ namespace kelvo::app {
 namespace {
 
 TEST(InspectorPlaceholder, KeyHintsInTheirLinuxFormAndThePromise) {
-    PageFixture f;
-    f.model->setPage(Page::overview);
+    PageFixture f;  // on System junk: its inspector's placeholder and keys
     InspectorHost host(*f.context);
     QStringList names;
     for (auto* child : host.findChildren<QWidget*>()) names << child->accessibleName();

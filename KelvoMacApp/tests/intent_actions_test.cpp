@@ -290,7 +290,7 @@ TEST(IntentPerform, ReadOnlySteps) {
     f.model->inspect(Inspected::category("caches"));
     f.intents().perform(intent::ReadOnlyStep::openPage(intent::IntentPage::apps, std::nullopt));
     EXPECT_EQ(f.model->page(), Page::apps);
-    EXPECT_EQ(f.model->inspected(), Inspected::category("caches")) << "left as it was";
+    EXPECT_FALSE(f.model->inspected()) << "a junk category is no subject of the Uninstaller";
     f.intents().perform(intent::ReadOnlyStep::openPage(intent::IntentPage::developer, "npm_cache"));
     EXPECT_EQ(f.model->page(), Page::developer);
     EXPECT_EQ(f.model->inspected(), Inspected::category("npm_cache"));

@@ -126,9 +126,9 @@ TEST(NetworkInspectorView, FollowsTheSnapshotAndGivesWayWhenTheAppLeaves) {
     testing::NetworkMachine f;
     platform::ManualTimers timers;
     registerNetworkViews(f.registry, timers);
-    const ViewFactory* make = f.registry.inspector(InspectorSubject::network);
-    ASSERT_NE(make, nullptr);
-    std::unique_ptr<QWidget> inspector((*make)(*f.context, nullptr));
+    auto make = f.registry.inspector(Page::network);
+    ASSERT_TRUE(make.has_value());
+    std::unique_ptr<QWidget> inspector(make->second(*f.context, nullptr));
     f.run(812, "server", "/srv/server", {});
     f.run(97, "server", "/srv/server", server().connections);
     f.run(441, "server", "/srv/server", {});
@@ -179,7 +179,7 @@ TEST(NetworkInspectorView, AnotherRowsEntryTakesTheSameWidgetsWithOnlyItsOwnText
     testing::NetworkMachine f;
     platform::ManualTimers timers;
     registerNetworkViews(f.registry, timers);
-    std::unique_ptr<QWidget> inspector((*f.registry.inspector(InspectorSubject::network))(*f.context, nullptr));
+    std::unique_ptr<QWidget> inspector(f.registry.inspector(Page::network)->second(*f.context, nullptr));
     f.run(97, "server", "/srv/server", server().connections);
     f.run(5, "other", "/srv/other", {{"TCP", "10.0.0.2:1", "9.9.9.9:443", "ESTABLISHED"}});
     f.run(6, "idle", "/srv/idle", {});
@@ -230,7 +230,7 @@ TEST(NetworkInspectorView, ThePathIsPaintedUntilPressedThenSelectableAcrossRefre
     testing::NetworkMachine f;
     platform::ManualTimers timers;
     registerNetworkViews(f.registry, timers);
-    std::unique_ptr<QWidget> inspector((*f.registry.inspector(InspectorSubject::network))(*f.context, nullptr));
+    std::unique_ptr<QWidget> inspector(f.registry.inspector(Page::network)->second(*f.context, nullptr));
     f.run(97, "server", "/srv/server", server().connections);
     f.run(5, "other", "/srv/other", {});
     f.refresh();

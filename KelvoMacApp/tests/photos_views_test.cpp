@@ -655,9 +655,9 @@ TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {
     }
 }
 
-// The assistant's corner stands above the delete bar while it shows, so the
-// pill or the card never hides "Move to Recently Deleted"; without the bar it
-// keeps the page area's bottom.
+// The pill stands in its strip under the page and the card above the delete
+// bar while it shows, so neither hides "Move to Recently Deleted"; without
+// the bar the card keeps the page area's bottom.
 TEST(PhotosPageCorner, StandsAboveTheDeleteBarWhileItShows) {
     PhotosViews f;
     registerPages(f.registry);
@@ -681,19 +681,20 @@ TEST(PhotosPageCorner, StandsAboveTheDeleteBarWhileItShows) {
     f.photos().clearSelection();  // the scan's own picks
     testing::drainEvents();
     ASSERT_NE(corner()->pill(), nullptr);
-    EXPECT_EQ(bottomOf(page) - bottomOf(corner()->pill()), 20) << "no bar: the page's bottom";
+    EXPECT_GT(corner()->pill()->mapTo(&window, QPoint(0, 0)).y(), bottomOf(page)) << "no bar: under the page";
 
     f.photos().selectAll(f.photos().ids(f.photos().category()));
     testing::drainEvents();
     ASSERT_TRUE(move->isVisible());
     QWidget* bar = move->parentWidget()->parentWidget()->parentWidget();
     int barTop = bar->mapTo(&window, QPoint(0, 0)).y();
-    EXPECT_EQ(barTop - bottomOf(corner()->pill()), 20);
+    EXPECT_GT(corner()->pill()->mapTo(&window, QPoint(0, 0)).y(), bottomOf(bar)) << "under the bar";
     EXPECT_FALSE(inWindow(corner()->pill()).intersects(inWindow(move)));
 
     f.model->sidekick().setMode(Sidekick::Mode::floating);
     testing::drainEvents();
     ASSERT_NE(corner()->card(), nullptr);
+    barTop = bar->mapTo(&window, QPoint(0, 0)).y();  // the page took back the pill's strip
     EXPECT_EQ(barTop - bottomOf(corner()->card()), 20);
     EXPECT_FALSE(inWindow(corner()->card()).intersects(inWindow(move)));
     EXPECT_EQ(corner()->card()->height(), barTop - page->mapTo(&window, QPoint(0, 0)).y() - 40) << "the height left";
@@ -702,7 +703,7 @@ TEST(PhotosPageCorner, StandsAboveTheDeleteBarWhileItShows) {
     f.photos().clearSelection();
     testing::drainEvents();
     ASSERT_FALSE(bar->isVisible());
-    EXPECT_EQ(bottomOf(page) - bottomOf(corner()->pill()), 20) << "the bar gone, the pill goes back down";
+    EXPECT_GT(corner()->pill()->mapTo(&window, QPoint(0, 0)).y(), bottomOf(page)) << "the bar gone, still under the page";
 }
 
 }  // namespace

@@ -163,19 +163,20 @@ TEST(SidebarFooter, KeepsItsStripForTheSameLineAndFollowsANewOne) {
     EXPECT_TRUE(visibleLabels(footer).contains("File access off"));
 }
 
-TEST(WindowLayout, AssistantDockingHidesTheInspectorAndPhotosHasNoPlanBar) {
+TEST(WindowLayout, AssistantDockingKeepsTheInspectorAndPhotosHasNoPlanBar) {
     testing::WidgetFixture f;
     f.build();
     AppModel& model = *f.model;
+    constexpr int kWide = 1440 - 221;
     model.basket().toggle(testing::mapNode(1, 0, "/x", 1), false);
-    EXPECT_TRUE(windowLayout(model).planBar);
+    EXPECT_TRUE(windowLayout(model, kWide).planBar);
     model.setPage(Page::photos);
-    EXPECT_FALSE(windowLayout(model).planBar);
+    EXPECT_FALSE(windowLayout(model, kWide).planBar);
     model.sidekick().setMode(Sidekick::Mode::docked);
-    EXPECT_FALSE(windowLayout(model).inspector);
-    EXPECT_TRUE(windowLayout(model).sidekickDocked);
+    EXPECT_TRUE(windowLayout(model, kWide).inspector);
+    EXPECT_TRUE(windowLayout(model, kWide).sidekickDocked);
     model.setPage(Page::sidekick);
-    WindowLayout onAssistant = windowLayout(model);
+    WindowLayout onAssistant = windowLayout(model, kWide);
     EXPECT_FALSE(onAssistant.sidekickCorner || onAssistant.sidekickDocked);
 }
 
@@ -330,16 +331,20 @@ TEST(MessageBoxAlerts, QuestionsDefaultToTheGivenButtonAndAnswerOnce) {
     EXPECT_EQ(answers[1], std::optional<std::size_t>(0));
 }
 
-TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject) {
+TEST(Registry, PagesRegisteredTogetherShareOneViewAndOneInspector) {
     RootFixture f;
     int made = 0;
     f.registry.registerPageView({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
         ++made;
         return new QLabel("cleanup", parent);
     });
-    f.registry.registerInspector(InspectorSubject::category,
-                                 [](AppContext&, QWidget* parent) { return new QLabel("category inspector", parent); });
+    int inspectors = 0;
+    f.registry.registerInspector({Page::system, Page::developer}, [&](AppContext&, QWidget* parent) {
+        ++inspectors;
+        return new QLabel("junk inspector", parent);
+    });
     f.open();
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("junk inspector"));
     f.model->setPage(Page::system);
     testing::drainEvents();
     QWidget* shared = f.window->pageView();
@@ -348,13 +353,11 @@ TEST(Registry, PagesRegisteredTogetherShareOneViewAndInspectorsFollowTheSubject)
     EXPECT_EQ(f.window->pageView(), shared);
     EXPECT_EQ(made, 1);
 
-    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
-    f.model->inspect(Inspected::category("user_caches"));
+    EXPECT_TRUE(visibleLabels(*f.window->inspectorColumn()).contains("junk inspector"));
+    EXPECT_EQ(inspectors, 1);
+    f.model->setPage(Page::storage);  // nothing registered for the map yet
     testing::drainEvents();
-    EXPECT_TRUE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
-    f.model->inspect(Inspected::node(3));  // nothing registered for map nodes yet
-    testing::drainEvents();
-    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("category inspector"));
+    EXPECT_FALSE(visibleLabels(*f.window->inspectorColumn()).contains("junk inspector"));
 }
 
 TEST(Registry, RegisteredCommandsJoinTheirMenuInPlace) {

@@ -196,7 +196,7 @@ TEST_F(SidekickChatViews, TheCornerStandsInThePageAreasBottomRightAndTheCardGrow
         return pageCorner - own;
     };
     ASSERT_NE(corner->pill(), nullptr);
-    EXPECT_EQ(bottomRight(corner->pill()), QPoint(24, 20));
+    EXPECT_EQ(bottomRight(corner->pill()), QPoint(24, 14)) << "in its strip under the page";
     EXPECT_EQ(corner->pill()->height(), 40);
     EXPECT_EQ(corner->pill()->accessibleName(), "Open Sidekick");
 

@@ -205,7 +205,7 @@ TEST_F(SidekickViews, TheWindowPutsTheDividerBeforeTheDockedPanel) {
     sidekick().setPanelWidth(400);
     sidekick().setMode(Sidekick::Mode::docked);
     RootWindow window(*context);
-    window.resize(1400, 800);
+    window.resize(1500, 800);  // room for a 500-point panel beside the page and the inspector
     window.show();
     drainEvents();
     auto* divider = testing::descendant<PanelDivider>(window);

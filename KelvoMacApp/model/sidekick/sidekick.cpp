@@ -267,7 +267,9 @@ void Sidekick::pageChanged(Page from, Page to) {
         returnPage_ = from;
         storeMode(Mode::full);
     } else if (from == Page::sidekick && mode_.peek() == Mode::full) {
-        storeMode(Mode::docked);
+        // Back to the corner: a docked panel would take the room of every
+        // later page, and it would come back with the next launch.
+        storeMode(Mode::closed);
     }
 }
 

@@ -177,7 +177,7 @@ public:
 
     // The app's page changed from `from` to `to` (said by its owner, the
     // model): showing the assistant's page is the full-page mode, leaving it
-    // docks the panel. Changes the mode only, never the page.
+    // closes the panel to the pill. Changes the mode only, never the page.
     void pageChanged(Page from, Page to);
     // Closes an open panel, or reopens a closed one in its last open mode.
     void toggle();

@@ -14,11 +14,23 @@
 #include "KelvoMacApp/shell/components/safety_tag.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
+
+namespace {
+constexpr KeyHintLine kJunkIdleKeys[] = {
+    {.keys = "J K", .label = "Move down and up"},
+    {.keys = "X", .label = "Select or deselect"},
+    {.keys = "→ ←", .label = "Open and close a category"},
+    {.keys = "⌘↩", .label = "Review the plan"},
+};
+constexpr InspectorIdle kJunkIdle{.keys = kJunkIdleKeys};
+}  // namespace
+
+InspectorIdle junkInspectorIdle() { return kJunkIdle; }
 
 JunkInspector::JunkInspector(AppContext& context, QWidget* parent)
     // The scrolling area is an unnamed filler: its buttons take the focus.
@@ -54,7 +66,7 @@ QVBoxLayout* JunkInspector::section(const QString& title) {
 
 void JunkInspector::showMissing() {
     // The same idle content as with nothing picked, inside this panel's padding.
-    addPlaceholder(makeInspectorPlaceholder(context_.theme, content()));
+    addPlaceholder(makeInspectorPlaceholder(context_.theme, kJunkIdle, content()));
 }
 
 void JunkInspector::showCategory(const client::JunkCategory& category) {

@@ -7,8 +7,12 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/components/inspector_column.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 
 namespace kelvo::app {
+
+// The placeholder's note and the junk pages' keys.
+InspectorIdle junkInspectorIdle();
 
 class JunkInspector : public InspectorColumn {
 public:

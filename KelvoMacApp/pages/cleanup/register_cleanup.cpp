@@ -41,8 +41,7 @@ void registerCleanupViews(Registry& registry) {
     registry.registerPageView({Page::system, Page::developer},
                           [](AppContext& context, QWidget* parent) { return new CleanupPage(context, parent); });
     auto inspector = [](AppContext& context, QWidget* parent) { return new JunkInspector(context, parent); };
-    registry.registerInspector(InspectorSubject::category, inspector);
-    registry.registerInspector(InspectorSubject::item, inspector);
+    registry.registerInspector({Page::system, Page::developer}, inspector);
     for (Page page : {Page::system, Page::developer})
         registry.registerBadge(page, [page](AppModel& model) { return junkBadge(model, page); });
     registry.registerCommand([](AppContext& c) {

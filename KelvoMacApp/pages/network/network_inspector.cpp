@@ -12,11 +12,18 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/painted_wrapping_text.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
+
+namespace {
+constexpr KeyHintLine kNetworkIdleKeys[] = {
+    {.keys = "↑ ↓", .label = "Move down and up"},
+};
+constexpr InspectorIdle kNetworkIdle{.keys = kNetworkIdleKeys};
+}  // namespace
 
 namespace {
 const QString kDot = QString::fromUtf8(" · ");
@@ -104,7 +111,7 @@ void NetworkInspector::refresh() {
     showInspection(*inspection);
 }
 
-void NetworkInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
+void NetworkInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, kNetworkIdle, content())); }
 
 void NetworkInspector::build() {
     const ThemeStore& theme = context_.theme;

@@ -11,7 +11,7 @@ void registerNetworkViews(Registry& registry, platform::Timers& timers) {
     registry.registerPageView({Page::network}, [&timers](AppContext& context, QWidget* parent) {
         return new NetworkPage(context, timers, parent);
     });
-    registry.registerInspector(InspectorSubject::network, [](AppContext& context, QWidget* parent) {
+    registry.registerInspector({Page::network}, [](AppContext& context, QWidget* parent) {
         return new NetworkInspector(context, parent);
     });
     registry.registerBadge(Page::network, [](AppModel& model) { return networkBadge(model.security().networkApps()); });

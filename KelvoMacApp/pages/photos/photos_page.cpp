@@ -284,10 +284,12 @@ void PhotosPage::refresh() {
         if (previewing && !preview_) {
             preview_ = new PhotoPreview(context_.theme, photos, thumbnails_, this);
             preview_->setGeometry(rect());
+            context_.keepCornerClear(preview_);  // over the whole page: the corner hides
             preview_->show();
             preview_->raise();
             preview_->setFocus();
         } else if (!previewing && preview_) {
+            preview_->hide();  // the corner comes back now, not when the preview is gone
             preview_->deleteLater();
             preview_ = nullptr;
             if (forms_->currentWidget() == reportForm_) area_->setFocus();

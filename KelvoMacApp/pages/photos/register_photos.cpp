@@ -19,7 +19,7 @@ void registerPhotosViews(Registry& registry, PhotoThumbnails& thumbnails) {
     registry.registerPageView({Page::photos}, [&thumbnails](AppContext& context, QWidget* parent) {
         return new PhotosPage(context, thumbnails, parent);
     });
-    registry.registerInspector(InspectorSubject::photosPage, [&thumbnails](AppContext& context, QWidget* parent) {
+    registry.registerInspector({Page::photos}, [&thumbnails](AppContext& context, QWidget* parent) {
         return new PhotoInspector(context, thumbnails, parent);
     });
     registry.registerBadge(Page::photos, [](AppModel& model) { return photosBadge(model.photos()); });

@@ -10,11 +10,18 @@
 #include "KelvoMacApp/pages/security/severity_tag.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/wrapping_text.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
+
+namespace {
+constexpr KeyHintLine kFindingIdleKeys[] = {
+    {.keys = "↑ ↓", .label = "Move down and up"},
+};
+constexpr InspectorIdle kFindingIdle{.keys = kFindingIdleKeys};
+}  // namespace
 
 std::optional<security::Finding> findingWithId(const std::optional<security::SecurityReport>& report,
                                                const std::string& id) {
@@ -41,7 +48,7 @@ void FindingInspector::refresh() {
     blocks()->addStretch(1);
 }
 
-void FindingInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
+void FindingInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, kFindingIdle, content())); }
 
 void FindingInspector::showFinding(const security::Finding& finding) {
     const ThemeStore& theme = context_.theme;

@@ -15,7 +15,7 @@ std::optional<std::string> securityBadge(AppModel& model) {
 void registerSecurityViews(Registry& registry) {
     registry.registerPageView({Page::security},
                               [](AppContext& context, QWidget* parent) { return new SecurityPage(context, parent); });
-    registry.registerInspector(InspectorSubject::finding, [](AppContext& context, QWidget* parent) {
+    registry.registerInspector({Page::security}, [](AppContext& context, QWidget* parent) {
         return new FindingInspector(context, parent);
     });
     registry.registerBadge(Page::security, securityBadge);

@@ -8,12 +8,21 @@
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
+
+namespace {
+constexpr KeyHintLine kMapIdleKeys[] = {
+    {.keys = "↑ ↓", .label = "Move down and up"},
+    {.keys = "Space", .label = "Show in the inspector"},
+    {.keys = "⌘↩", .label = "Review the plan"},
+};
+constexpr InspectorIdle kMapIdle{.keys = kMapIdleKeys};
+}  // namespace
 
 using client::MapNodeKind;
 
@@ -70,7 +79,7 @@ void NodeInspector::refresh() {
         content_->hide();
         content_->deleteLater();
     }
-    content_ = node ? build(*node, refusal) : makeInspectorPlaceholder(context_.theme, this);
+    content_ = node ? build(*node, refusal) : makeInspectorPlaceholder(context_.theme, kMapIdle, this);
     layout()->addWidget(content_);
 }
 

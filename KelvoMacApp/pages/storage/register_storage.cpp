@@ -35,7 +35,7 @@ void registerStorageViews(Registry& registry) {
     static DialogFileChooser chooser;
     registry.registerPageView({Page::storage},
                               [](AppContext& context, QWidget* parent) { return new StoragePage(context, chooser, parent); });
-    registry.registerInspector(InspectorSubject::node,
+    registry.registerInspector({Page::storage},
                                [](AppContext& context, QWidget* parent) { return new NodeInspector(context, parent); });
     registry.registerCommand([](AppContext& c) {
         return mapCommand(c.model, {.id = "mapHome", .paletteId = "map:home", .title = "Map home folder",

@@ -9,7 +9,7 @@ namespace kelvo::app {
 void registerUninstallerViews(Registry& registry) {
     registry.registerPageView({Page::apps},
                               [](AppContext& context, QWidget* parent) { return new UninstallerPage(context, parent); });
-    registry.registerInspector(InspectorSubject::app, [](AppContext& context, QWidget* parent) {
+    registry.registerInspector({Page::apps}, [](AppContext& context, QWidget* parent) {
         return new UninstallInspector(context, parent);
     });
     registry.registerBadge(Page::apps, [](AppModel& model) -> std::optional<std::string> {

@@ -14,11 +14,18 @@
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/pages/uninstaller/two_line_path.h"
-#include "KelvoMacApp/shell/inspector_host.h"
+#include "KelvoMacApp/shell/inspector_placeholder.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacCore/format.h"
 
 namespace kelvo::app {
+
+namespace {
+constexpr KeyHintLine kAppIdleKeys[] = {
+    {.keys = "↑ ↓", .label = "Move down and up"},
+};
+constexpr InspectorIdle kAppIdle{.keys = kAppIdleKeys};
+}  // namespace
 
 namespace {
 QString sizeOr(const std::optional<std::uint64_t>& bytes) {
@@ -49,7 +56,7 @@ void UninstallInspector::refresh() {
     blocks()->addStretch(1);
 }
 
-void UninstallInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, content())); }
+void UninstallInspector::showMissing() { addPlaceholder(makeInspectorPlaceholder(context_.theme, kAppIdle, content())); }
 
 void UninstallInspector::showEntry(const AppEntry& entry) {
     AppModel& model = context_.model;

@@ -8,7 +8,11 @@ question to a local model server that holds its answer until "Thinking…"
 and "Stop" were read, then a reply with a list and a table; a reply with a
 file link and a web link, the web link opened through a recording
 `xdg-open`; a new chat; the panel at 1000 x 650 and in the dark; the pill
-dimmed under the review sheet.
+dimmed under the review sheet. Then the window's shared rules at 1000 x 650
+in the dark: leaving the assistant's page gives back the pill (after a
+restart too) and leaves the uninstaller its "Uninstall…"; a junk item
+inspected leaves no trace on Photos and History, each showing its own
+inspector or its own keys.
 """
 import json
 import os
@@ -20,7 +24,9 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import pyatspi
 
-from drive_app import check, click, finish, find_app, key, launch, make_home, mean_grey, named, press, screenshot, stop
+from drive_app import (accessible, check, click, finish, find_app, key, launch, make_home, mean_grey, named, press,
+                       screenshot, stop, wait_for)
+from drive_uninstaller import bundle
 
 APP, OUT, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -276,12 +282,81 @@ def dark(home):
     stop(process)
 
 
+def page_tab(app, name):
+    tab = named(app, "page tab", name, timeout=10)
+    if tab is not None:
+        press(tab)
+    return tab is not None
+
+
+def plan_buttons(app):
+    return [n for n in ("Add to plan", "Remove from plan", "Uninstall…") if named(app, "push button", n, timeout=1)]
+
+
+def shared_window():
+    home = make_home("shared-window", prefs={"appearance": "dark"})
+    bundle(home, "Foo", "com.example.foo", "2.1")
+    process = launch(home)
+    app = find_app()
+    if app is None:
+        check("the app appears for the shared window", False)
+        stop(process)
+        return
+    window = window_id()
+    if window:
+        subprocess.run(["xdotool", "windowsize", "--sync", window, "1000", "650"], check=False)
+    time.sleep(0.5)
+
+    # The assistant's page, then the uninstaller: the pill, never a docked panel.
+    key("Overview", "ctrl+2")
+    check("Ctrl+2 shows the assistant's page", named(app, "text", "Ask Sidekick…", timeout=10) is not None)
+    key("Sidekick", "ctrl+6")
+    check("leaving it gives back the pill", named(app, "push button", "Open Sidekick", timeout=10) is not None)
+    check("no docked panel after the assistant's page", named(app, "push button", "Float in the corner", timeout=1) is None)
+    foo = accessible(app, lambda n: n.getRoleName() in ("list item", "table cell") and n.name.startswith("Foo, "),
+                     timeout=40)
+    if foo is not None:
+        click(foo)
+    check('the uninstaller\'s inspector offers "Uninstall…"', named(app, "push button", "Uninstall…", timeout=10) is not None)
+    time.sleep(0.8)
+    screenshot("window-uninstaller-1000x650-dark.png")
+
+    # A junk item in the inspector, then other pages.
+    key("Uninstaller", "ctrl+3")
+    wait_for(app, lambda n: n[1].startswith("App caches, "), timeout=30)
+    key("System junk", "j")
+    key("System junk", "Right")
+    key("System junk", "j")
+    check("a junk item is inspected", bool(wait_for(
+        app, lambda n: n[0] == "push button" and n[1] in ("Add to plan", "Remove from plan"), timeout=10)))
+    key("System junk", "ctrl+5")
+    check("Photos shows its own inspector", shows(app, ["Move between photos", "Look closer"], timeout=10))
+    check("Photos keeps nothing of the junk item", plan_buttons(app) == [], plan_buttons(app))
+    time.sleep(0.8)
+    screenshot("window-photos-1000x650-dark.png")
+    page_tab(app, "History")
+    check("History shows the palette's key", shows(app, ["Command palette"], timeout=10))
+    check("History keeps nothing of the junk item and none of its keys",
+          plan_buttons(app) == [] and not shows(app, ["Open and close a category"], timeout=1), plan_buttons(app))
+    time.sleep(0.8)
+    screenshot("window-history-1000x650-dark.png")
+    stop(process)
+
+    process = launch(home)
+    app = find_app()
+    check("after a restart the pill, not a docked panel",
+          app is not None and named(app, "push button", "Open Sidekick", timeout=15) is not None
+          and named(app, "push button", "Float in the corner", timeout=1) is None)
+    stop(process)
+
+
 if __name__ == "__main__":
     record = recording_opener()
     server = ThreadingHTTPServer(("127.0.0.1", 0), HeldModel)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     home = walkthrough(f"http://127.0.0.1:{server.server_address[1]}/v1", record)
     dark(home)
+    shared_window()
     HeldModel.release.set()
     server.shutdown()
     finish()
