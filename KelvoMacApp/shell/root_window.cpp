@@ -40,7 +40,6 @@ RootWindow::RootWindow(AppContext& context, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* sidebar = new Sidebar(context, central);
-    sidebar_ = sidebar;
     sidebar->setMinimumWidth(200);
     sidebar->setMaximumWidth(280);
     sidebar->resize(220, sidebar->height());

@@ -68,7 +68,6 @@ private:
     QWidget* dockedPanel_ = nullptr;
     QWidget* inspector_ = nullptr;
     QWidget* palette_ = nullptr;
-    QWidget* sidebar_ = nullptr;
     QWidget* toolbar_ = nullptr;
     QDialog* sheet_ = nullptr;
     std::string sheetPlanId_;  // the plan the open sheet shows
