@@ -20,8 +20,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from drive_app import (APP, check, finish, key, launch, make_home, named, nodes, press, screenshot, stop, wait_for,
-                       find_app)
+from drive_app import (APP, check, click, finish, key, launch, make_home, named, nodes, press, screenshot, stop,
+                       wait_for, find_app)
 
 TOOL = os.path.join(os.path.dirname(APP), "kelvo-photos")
 TABS = ["Duplicates", "Similar shots", "Screenshots and documents", "Blurry photos", "Large videos"]
@@ -241,7 +241,7 @@ def put_back_from_history(app, home, library):
     if history is None:
         check("the sidebar lists History", False)
         return
-    press(history)
+    click(history)
     batch = wait_for(app, lambda n: n[0] == "label" and n[1].endswith(" · From photos"), timeout=10)
     check('History shows the batch "N items · From photos"', bool(batch),
           [n[1] for n in nodes(app) if n[0] == "label"][:40])

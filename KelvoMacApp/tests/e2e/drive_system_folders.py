@@ -43,14 +43,20 @@ def launch_in_namespace(home):
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def still_showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
 def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
 def map_folder(app, folder):
     """Maps `folder` through the root menu's "Choose a folder…"."""
-    menu = accessible(app, lambda n: n.getRoleName() == "push button" and (n.name or "").startswith("Choose folder: "),
-                      timeout=10)
+    menu = accessible(app, lambda n: (n.name or "").startswith("Choose folder: "), timeout=10)
     check("the storage map has its root menu", menu is not None)
     if menu is None:
         return False
@@ -77,7 +83,7 @@ def map_folder(app, folder):
     subprocess.run(["xdotool", "key", "Return"], check=False)
     time.sleep(0.5)
     # The completer's list may take the first Return.
-    if any(n[1] == "Map" for n in nodes(dialog)) and dialog.getState().contains(pyatspi.STATE_SHOWING):
+    if still_showing(dialog):
         subprocess.run(["xdotool", "key", "Return"], check=False)
     mapped = wait_for(app, lambda n: n[1] == f"Storage map of {folder}", timeout=60)
     check(f"{folder} is mapped", bool(mapped))
