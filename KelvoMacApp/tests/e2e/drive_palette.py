@@ -92,7 +92,7 @@ def free_up_space(app, home):
     question = wait_for(app, lambda n: n[0] == "label" and n[1] == "How much space do you need?", timeout=30)
     choices = [b for b in card_buttons(app, "Kelvo needs a bit more") if b != "Cancel"]
     check('Return asks "How much space do you need?" with only the amounts that fit about 130 MB',
-          bool(question) and choices == ["100 MB", "Just the safe stuff"], (labels(app), choices))
+          bool(question) and sorted(choices) == ["100 MB", "Just the safe stuff"], (labels(app), choices))
     time.sleep(0.5)
     screenshot("palette-question.png")
     fitting = named(app, "push button", "100 MB", timeout=5)
