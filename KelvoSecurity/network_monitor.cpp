@@ -19,7 +19,7 @@ bool NetworkMonitor::isSystemProcess(const std::optional<std::string>& executabl
 
 std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env) {
     // The sockets and the traffic each come from a walk over every
-    // process's descriptors (/proc here, ss for the traffic): side by side.
+    // process's descriptors: side by side.
     std::future<std::vector<ProcessTraffic>> asking =
         std::async(std::launch::async, [&env] { return env.network.traffic(); });
     std::unordered_map<std::int32_t, ProcessSockets> sockets;

@@ -15,8 +15,8 @@ namespace kelvo::security {
 
 class NetworkMonitor {
 public:
-    // Blocks while the system is asked (on Linux /proc is read while ss
-    // runs, for up to about 10 seconds).
+    // Blocks while the system is asked (on Linux /proc is read twice, side
+    // by side: once for the sockets, once for the traffic).
     static std::vector<AppNetwork> snapshot(const SecurityEnvironment& env);
     // The same entries with `signature` set from the app or the executable.
     static std::vector<AppNetwork> withSignatures(const SecurityEnvironment& env, std::vector<AppNetwork> entries);

@@ -16,7 +16,6 @@
 #include "platform/security/proc_sockets.h"
 #include "platform/security/process_facts.h"
 #include "platform/security/security_updates.h"
-#include "platform/security/ss_traffic.h"
 #include "platform/security/user_crontab.h"
 #include "platform/wording_table.h"
 
@@ -79,7 +78,6 @@ SystemFacts linuxSystemFacts(const LiveOptions& options) {
 }
 
 NetworkFacts linuxNetworkFacts(const LiveOptions& options) {
-    platform::ProgramRunner run = programs(options);
     NetworkFacts network;
     network.sockets = [proc = options.root + "/proc"] {
         std::vector<ProcessSockets> processes;
@@ -93,9 +91,11 @@ NetworkFacts linuxNetworkFacts(const LiveOptions& options) {
         }
         return processes;
     };
-    network.traffic = [run] {
+    network.traffic = [proc = options.root + "/proc"] {
         std::vector<ProcessTraffic> traffic;
-        for (const platform::ProcessTraffic& t : platform::tcp_traffic(run, 10))
+        const auto counters = platform::kernel_tcp_counters();
+        if (!counters) return traffic;
+        for (const platform::ProcessTraffic& t : platform::traffic_by_process(*counters, proc))
             traffic.push_back({t.pid, t.received, t.sent});
         return traffic;
     };

@@ -61,7 +61,7 @@ struct SecurityEnvironment {
 
 struct LiveOptions {
     std::string root;
-    // Stubs named after the programs the facts run (crontab, ss,
+    // Stubs named after the programs the facts run (crontab, flatpak,
     // firewall-cmd); a program with no stub there is absent. None: the
     // machine's programs.
     std::optional<std::string> toolsDir;
@@ -82,7 +82,8 @@ SecurityEnvironment liveEnvironment(const LiveOptions& options);
 // login and the person's crontab; no configuration profiles or system
 // extensions (unknown). Files are read under `root`.
 SystemFacts linuxSystemFacts(const LiveOptions& options);
-// Sockets from /proc under the root, TCP traffic from ss.
+// Sockets from /proc under the root; TCP traffic from the kernel's socket
+// diagnostics, joined to the processes holding each socket under the root.
 NetworkFacts linuxNetworkFacts(const LiveOptions& options);
 // The portal's permission store as `flatpak permissions` lists it; apps in
 // the person's flatpak installation under `dataHome`, then the system's.

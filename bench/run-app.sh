@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # App benchmark: cold start to the first painted main window under Xvfb, the
 # median of LAUNCHES launches, each on a fresh empty home, against a bare Qt
-# Widgets window (the floor); and the peak resident memory after the
+# Widgets window (the floor), without a session bus and with one of its own
+# (so the keyring's service could be started); and the peak resident memory after the
 # Overview's junk scan of bench/junk's fake home (about 100,000 entries),
 # beside the bare window's. Writes bench/results/app.md.
 #
@@ -25,7 +26,12 @@ fi
 kelvo=$build/Kelvo.app/Contents/MacOS/Kelvo
 bare=$build/bench/app/kelvo-bare-window
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvo-app-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bus_pid=
+trap '[ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+command -v dbus-daemon >/dev/null || { echo "run-app: dbus-daemon is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+bus_address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
+bus_pid=$(cat "$work/bus.pid")
+bus=  # the session bus of the next runs; none when empty
 
 # Runs a program on a home until its output has a line matching `pattern`;
 # prints that line.
@@ -33,8 +39,10 @@ run_until() {
   local home=$1 pattern=$2
   shift 2
   local out=$work/out.$RANDOM
+  local session=(env -u DBUS_SESSION_BUS_ADDRESS)
+  [ -z "$bus" ] || session=(env DBUS_SESSION_BUS_ADDRESS="$bus")
   HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
-    KELVO_TRACE_STARTUP=1 "$@" >"$out" 2>/dev/null &
+    KELVO_TRACE_STARTUP=1 "${session[@]}" "$@" >"$out" 2>/dev/null &
   local pid=$!
   for _ in $(seq 1200); do
     if grep -q "$pattern" "$out"; then break; fi
@@ -48,17 +56,24 @@ run_until() {
 first_paint_ms() { sed -n 's/.*first paint: \([0-9]*\) ms.*/\1/p'; }
 
 load_before=$(load_average)
-kelvo_times=()
-bare_times=()
+kelvo_times=() bare_times=() kelvo_bus_times=() bare_bus_times=()
 for i in $(seq "$launches"); do
   home=$work/fresh-$i
   mkdir -p "$home"
+  bus=
   kelvo_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
   bare_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
+  bus=$bus_address
+  kelvo_bus_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
+  bare_bus_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
 done
+bus=
 kelvo_ms=$(printf '%s\n' "${kelvo_times[@]}" | median_decimal)
 bare_ms=$(printf '%s\n' "${bare_times[@]}" | median_decimal)
 ratio=$(awk -v k="$kelvo_ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", k / b }')
+kelvo_bus_ms=$(printf '%s\n' "${kelvo_bus_times[@]}" | median_decimal)
+bare_bus_ms=$(printf '%s\n' "${bare_bus_times[@]}" | median_decimal)
+bus_ratio=$(awk -v k="$kelvo_bus_ms" -v b="$bare_bus_ms" 'BEGIN { printf "%.2f", k / b }')
 
 echo "== generating about $entries entries"
 made=$("$build/bench/junk/kelvo-junk-gen" "$work/junk-home" "$entries" 1)
@@ -79,12 +94,15 @@ bare_mib=$(awk -v k="$bare_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   echo
   echo "| measure | Kelvo | bare Qt Widgets window |"
   echo "|---|---|---|"
-  echo "| cold start to first paint, median of $launches | $kelvo_ms ms | $bare_ms ms |"
+  echo "| cold start to first paint without a session bus, median of $launches | $kelvo_ms ms | $bare_ms ms |"
+  echo "| the same with a session bus | $kelvo_bus_ms ms | $bare_bus_ms ms |"
   echo "| peak resident memory | $kelvo_mib MiB (after the junk scan of $made entries) | $bare_mib MiB |"
   echo
-  echo "Targets: first paint at most 500 ms: $(verdict "$kelvo_ms" 500); at most 4 times the bare window"
-  echo "($ratio): $(verdict "$ratio" 4); peak memory at most 150 MiB: $(verdict "$kelvo_mib" 150)."
+  echo "Targets: first paint at most 500 ms: $(verdict "$kelvo_ms" 500), with a bus $(verdict "$kelvo_bus_ms" 500);"
+  echo "at most 2 times the bare window: without a bus $ratio, $(verdict "$ratio" 2); with one $bus_ratio,"
+  echo "$(verdict "$bus_ratio" 2); peak memory at most 150 MiB: $(verdict "$kelvo_mib" 150)."
   echo
-  echo "Launch times (ms), Kelvo: ${kelvo_times[*]}; bare: ${bare_times[*]}."
+  echo "Launch times (ms) without a bus, Kelvo: ${kelvo_times[*]}; bare: ${bare_times[*]}."
+  echo "With a bus, Kelvo: ${kelvo_bus_times[*]}; bare: ${bare_bus_times[*]}."
 } >"$results"
 cat "$results"

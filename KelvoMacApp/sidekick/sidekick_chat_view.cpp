@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/hairline.h"
@@ -28,6 +30,11 @@ namespace kelvo::app {
 
 namespace {
 constexpr int kThreadListWidth = 230;
+// On a narrow page the chat list gives up to 70 pt so that the chat keeps
+// 360 pt for its header (title, provider, buttons) and its suggestions.
+constexpr int kThreadListMinimum = 160;
+constexpr int kChatMinimum = 360;
+constexpr int kTitleMinimum = 120;
 
 SidekickProvider providerInUse(const Sidekick& sidekick) {
     const SidekickThread* current = sidekick.current();
@@ -48,9 +55,9 @@ SidekickChatView::SidekickChatView(AppContext& context, ChatStyle style, QWidget
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     if (look_.threadList) {
-        auto* threadList = new ThreadList(context, this);
-        threadList->setFixedWidth(kThreadListWidth);
-        row->addWidget(threadList);
+        threadList_ = new ThreadList(context, this);
+        threadList_->setFixedWidth(kThreadListWidth);
+        row->addWidget(threadList_);
         row->addWidget(new Hairline(context.theme, Qt::Vertical, Token::separator, this));
     }
     auto* column = new QVBoxLayout;
@@ -165,7 +172,11 @@ void SidekickChatView::refresh() {
         Sidekick& sidekick = context_.model.sidekick();
         const SidekickThread* current = sidekick.current();
         SidekickProvider provider = providerInUse(sidekick);
-        if (title_) title_->setFullText(current ? verbatim(current->title) : shown("Sidekick"));
+        if (title_) {
+            title_->setFullText(current ? verbatim(current->title) : shown("Sidekick"));
+            // The provider's name is cut before the title gets under its minimum.
+            title_->setMinimumWidth(std::min(kTitleMinimum, title_->sizeHint().width()));
+        }
         if (privacy_) privacy_->setFullText(shown(provider.privacy()));
 
         bool working = sidekick.working();
@@ -204,6 +215,8 @@ void SidekickChatView::keyPressEvent(QKeyEvent* event) {
 
 void SidekickChatView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (threadList_)
+        threadList_->setFixedWidth(std::clamp(width() - kChatMinimum, kThreadListMinimum, kThreadListWidth));
     if (style_ != ChatStyle::floating) return;
     // The card's rounded shape: no corner of the transcript stands out of it.
     QPainterPath shape;

@@ -21,6 +21,7 @@ class ElidedLabel;
 class IconButton;
 class StyledButton;
 class SidekickTranscript;
+class ThreadList;
 
 class SidekickChatView : public QWidget {
 public:
@@ -65,6 +66,7 @@ private:
     SidekickTranscript* transcript_ = nullptr;
     ElidedLabel* title_ = nullptr;    // page only
     ElidedLabel* privacy_ = nullptr;  // page only
+    ThreadList* threadList_ = nullptr;  // page only
     // The prefill held when the view came: never taken.
     std::optional<std::string> initialPrefill_;
 };

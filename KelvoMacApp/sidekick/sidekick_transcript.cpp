@@ -14,6 +14,7 @@
 #include "KelvoMacApp/plan/symbol_view.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/wrapping_row.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/sidekick/filled_label.h"
 #include "KelvoMacApp/sidekick/markdown_view.h"
@@ -158,8 +159,8 @@ QWidget* SidekickTranscript::makeNotice(SidekickProvider inUse, const std::strin
     line->addWidget(new SymbolView(context_.theme, "info.circle", 12, Token::warning, notice), 0, Qt::AlignTop);
     line->addWidget(wrapping(new ThemedLabel(context_.theme, FontRole::callout, Token::textPrimary, shown(problem), notice)), 1);
     column->addLayout(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // Buttons that don't fit beside each other go on a line of their own.
+    auto* buttons = new WrappingRow(8);
     auto add = [&](StyledButton* button, std::function<void()> action) {
         connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
         buttons->addWidget(button);
@@ -179,7 +180,6 @@ QWidget* SidekickTranscript::makeNotice(SidekickProvider inUse, const std::strin
         add(new StyledButton(context_.theme, StyledButton::Style::quiet, shown("Use " + std::string(actions.use->title())),
                              notice, Token::accentText),
             [this, provider = *actions.use] { context_.model.sidekick().setProvider(provider); });
-    buttons->addStretch(1);
     column->addLayout(buttons);
     return notice;
 }

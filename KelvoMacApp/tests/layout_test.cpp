@@ -15,7 +15,15 @@
 #include "KelvoMacApp/pages/cleanup/junk_row_delegate.h"
 #include "KelvoMacApp/pages/cleanup/junk_rows.h"
 #include "KelvoMacApp/pages/cleanup/register_cleanup.h"
+#include "KelvoMacApp/pages/network/network_row_delegate.h"
+#include "KelvoMacApp/pages/network/network_rows.h"
 #include "KelvoMacApp/pages/overview/category_row.h"
+#include "KelvoMacApp/pages/security/malware_row_delegate.h"
+#include "KelvoMacApp/pages/security/malware_rows.h"
+#include "KelvoMacApp/pages/security/security_row_delegate.h"
+#include "KelvoMacApp/pages/security/security_rows.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_row_delegate.h"
+#include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
 #include "KelvoMacApp/pages/storage/map_node_delegate.h"
 #include "KelvoMacApp/pages/storage/map_nodes.h"
 #include "KelvoMacApp/plan/plan_groups.h"
@@ -79,9 +87,9 @@ TEST(OneLineNames, ShowTheToolsEscapeInRowsAndTheReviewSheet) {
 
 std::string rowTexts(const std::vector<DrawnText>& drawn) { return textsOf(drawn).join(" | ").toStdString(); }
 
-// Each row kind at a narrow list, the narrowest the window allows with the
-// inspector shown, and a wide one: no text runs over another, the size is
-// always there, and the name keeps some of itself.
+// Each row kind and list header at a narrow list, the narrowest the window
+// allows with the inspector shown, and a wide one: no text runs over another,
+// the size is always there, and the name keeps some of itself.
 TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
     testing::WidgetFixture f;
     auto map = std::make_shared<testing::FakeMapEngine>();
@@ -123,6 +131,52 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
     MapNodeDelegate largeDelegate(*f.theme, f.clock, large, nullptr);
     CategoryRow overviewRow(*f.theme, f.model->cleanup().categories()[0], 4'500'000'001);
 
+    // The rows of the security, network and uninstaller pages, with texts as
+    // long as a person's machine gives them.
+    SecurityRows security;
+    SecurityRow header{.kind = SecurityRow::Kind::areaHeader, .area = security::Area::loginItems,
+                       .text = "Login items and background services", .detail = "2 to review · 14 checked"};
+    SecurityRow finding{.kind = SecurityRow::Kind::finding, .area = security::Area::loginItems,
+                        .text = "A helper that starts at login, with a long name of its own",
+                        .detail = "Starts every time you log in and doesn't come from your distribution's packages",
+                        .fact = "~/.config/autostart/a-helper-with-a-long-name-of-its-own.desktop",
+                        .severity = security::Severity::review};
+    SecurityRow skipped{.kind = SecurityRow::Kind::skipped, .area = security::Area::apps,
+                        .text = "Kelvo couldn't read your browser's extensions folder: permission denied"};
+    security.update({header, skipped, finding});
+    SecurityRowDelegate securityDelegate(*f.theme, security, nullptr);
+    NetworkRows network;
+    network.update({NetworkRow{.kind = NetworkRow::Kind::section, .text = "Apps using the network",
+                               .detail = "Programs with a connection open now, the busiest first"},
+                    NetworkRow{.kind = NetworkRow::Kind::app, .text = "a-program-with-a-rather-long-executable-name",
+                               .detail = "3 connections · mirror.example.org, cdn.example.net, 1.2.3.4",
+                               .id = "/usr/bin/a-program", .flagged = true, .bytesIn = "↓ 1,234.5 MB",
+                               .bytesOut = "↑ 56.7 MB"}});
+    NetworkRowDelegate networkDelegate(*f.theme, network, nullptr);
+    AppRows apps;
+    apps.show({AppRow{.path = "/opt/An Application With Quite A Long Name",
+                      .name = "An Application With Quite A Long Name", .detail = "Version 12.4.1 · In /opt",
+                      .lastUse = "Used about 3 months ago", .size = "4.5 GB", .bytes = 4'500'000'000,
+                      .largest = 4'500'000'000}});
+    AppRowDelegate appDelegate(*f.theme, apps, nullptr);
+    OrphanRows orphans([](const std::string&) {}, nullptr);
+    orphans.show({OrphanRow{.path = "/h/.local/share/net.oldvendor.departed-with-a-long-folder-name",
+                            .owner = "net.oldvendor.departed-with-a-long-folder-name",
+                            .detail = "Application data · ~/.local/share", .size = "4.5 GB"}});
+    OrphanRowDelegate orphanDelegate(*f.theme, orphans, nullptr);
+    const std::string sample = "/home/ann/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh";
+    MalwareRows malware;
+    malware.show({MalwareRow{.kind = MalwareRow::Kind::match, .key = sample, .severity = security::Severity::attention,
+                             .title = "an-installer-with-a-rather-long-name-v12.3.4.sh matches Kelvo_Suspicious_Script",
+                             .detail = "Kelvo rule · ~/Downloads/an-installer-with-a-rather-long-name-v12.3.4.sh"}});
+    MalwareRowDelegate malwareDelegate(*f.theme, malware, nullptr);
+    // The height a row of a wrapping text asks for at `width`.
+    const auto heightAt = [](const QStyledItemDelegate& delegate, const QModelIndex& index, int width) {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 0);
+        return delegate.sizeHint(option, index).height();
+    };
+
     for (int width : {480, 640, 900}) {
         struct Row {
             const char* kind;
@@ -135,6 +189,17 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
             {"advice-only category", paintRow(junkDelegate, junk.index(3), width, 36), "4.5 GB"},
             {"map child", paintRow(childDelegate, children.index(0), width, 37), "8 GB"},
             {"large file", paintRow(largeDelegate, large.index(1), width, 45), "1 GB"},
+            {"security area header", paintRow(securityDelegate, security.index(0), width, 44), ""},
+            {"security skipped area", paintRow(securityDelegate, security.index(1), width, 36), ""},
+            {"security finding", paintRow(securityDelegate, security.index(2), width, 44), ""},
+            {"network section",
+             paintRow(networkDelegate, network.index(0), width, heightAt(networkDelegate, network.index(0), width)), ""},
+            {"network app", paintRow(networkDelegate, network.index(1), width, 44), "↓ 1,234.5 MB"},
+            {"uninstaller app", paintRow(appDelegate, apps.index(0), width, 44), "4.5 GB"},
+            {"uninstaller leftover", paintRow(orphanDelegate, orphans.index(0), width, 40), "4.5 GB"},
+            {"malware match",
+             paintRow(malwareDelegate, malware.index(0), width, heightAt(malwareDelegate, malware.index(0), width)),
+             "Quarantine"},
         };
         overviewRow.resize(width, 52);
         TextRecorder device(overviewRow.size());
@@ -143,7 +208,7 @@ TEST(RowLayout, NoTextOverprintsAnotherAt480640And900Points) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.kind) + " at " + std::to_string(width) + ": " + rowTexts(row.drawn));
             EXPECT_EQ(testing::firstOverlap(row.drawn), QString()) << "overprinted";
-            bool sized = false;
+            bool sized = row.size.isEmpty();
             for (const auto& text : row.drawn) sized |= text.text.startsWith(row.size) || text.text.endsWith(row.size);
             EXPECT_TRUE(sized) << "the size stays";
             for (const auto& text : row.drawn) {

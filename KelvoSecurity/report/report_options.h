@@ -24,7 +24,7 @@ inline constexpr const char* kReportUsage =
     "Prints one security report (or with --network one network snapshot) as JSON.\n"
     "  --root DIR             read the fixed system paths (/proc's sockets too) under DIR\n"
     "  --tools DIR            run DIR/<program name> for each program the facts run\n"
-    "                         (crontab, ss, firewall-cmd; missing: absent)\n"
+    "                         (crontab, flatpak, firewall-cmd; missing: absent)\n"
     "  --dpkg-admindir DIR    the package database for code signatures (default /var/lib/dpkg)\n"
     "  --facts FILE           answer the system facts FILE names from it (JSON)\n"
     "  --no-full-disk-access  leave the privacy permissions out\n";

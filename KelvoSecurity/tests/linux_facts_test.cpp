@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "KelvoSecurity/security_environment.h"
+#include "test-support/loopback_pair.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::security {
@@ -77,22 +78,23 @@ TEST_F(LinuxFacts, CrontabOnlyWhenListed) {
 }
 
 TEST_F(LinuxFacts, SocketsAndTrafficAsRecords) {
-    // Sockets from the root's /proc: pid 7's descriptor 3 holds a listener.
+    // Sockets from the root's /proc: pid 7's descriptor 3 holds a listener;
+    // its descriptor 4 names a real loopback connection, whose bytes the
+    // kernel counts.
+    const kelvo::testing::LoopbackPair connection(5, 9);
+    ASSERT_FALSE(HasFailure());
     write_file(root + "/proc/net/tcp",
                "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
                "   0: 00000000:0050 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 42 1\n");
     write_file(root + "/proc/7/comm", "web\n");
     fs::create_directories(root + "/proc/7/fd");
     fs::create_symlink("socket:[42]", root + "/proc/7/fd/3");
-    executable(tools + "/ss",
-               "[ \"$*\" = -tinpH ] || exit 1\n"
-               "printf 'ESTAB 0 0 a:1 b:2 users:((\"web\",pid=7,fd=3))\\n\\t bytes_sent:5 bytes_received:9\\n'");
+    fs::create_symlink("socket:[" + std::to_string(connection.near_inode()) + "]", root + "/proc/7/fd/4");
     NetworkFacts network = linuxNetworkFacts({.root = root, .toolsDir = tools});
     EXPECT_EQ(network.sockets(),
               (std::vector<ProcessSockets>{{7, "web", {{"TCP", "*:80", std::nullopt, "LISTEN"}}}}));
     EXPECT_EQ(network.traffic(), (std::vector<ProcessTraffic>{{7, 9, 5}}));
     fs::remove_all(root + "/proc");
-    fs::remove(tools + "/ss");
     EXPECT_TRUE(network.sockets().empty());
     EXPECT_TRUE(network.traffic().empty());
 }

@@ -181,9 +181,8 @@ TEST(NetworkLive, LinuxFactsSeeThisProcess) {
     ASSERT_NE(entry, snapshot.end());
     EXPECT_FALSE(entry->isSystem);
     EXPECT_EQ(entry->listening().size(), 1u);
-    if (::access("/usr/bin/ss", X_OK) == 0 || ::access("/bin/ss", X_OK) == 0) {
-        EXPECT_GT(entry->bytesIn + entry->bytesOut, 0u);
-    }
+    // The "hello" the test sent, counted by the kernel.
+    EXPECT_GT(entry->bytesIn + entry->bytesOut, 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KelvoSecurity/shell.h"
+#include "test-support/loopback_pair.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::security {
@@ -188,7 +189,11 @@ TEST_F(ReportHarness, NetworkSnapshotFromStubs) {
     write_file(proc + "/1/comm", "init\n");
     fs::create_directories(proc + "/1/fd");
     fs::create_symlink("socket:[42]", proc + "/1/fd/3");
-    stub("ss", "printf 'ESTAB 0 0 a:1 b:2 users:((\"init\",pid=1,fd=3))\\n\\t bytes_sent:20 bytes_received:10\\n'");
+    // A real loopback connection held by this test; the harness asks the
+    // kernel for its bytes.
+    const kelvo::testing::LoopbackPair connection(20, 10);
+    ASSERT_FALSE(HasFailure());
+    fs::create_symlink("socket:[" + std::to_string(connection.near_inode()) + "]", proc + "/1/fd/4");
     Ran ran = run({"--network", "--root", dir.str() + "/root", "--tools", tools});
     ASSERT_EQ(ran.status, 0) << ran.err;
     ASSERT_EQ(ran.out.size(), 1u) << ran.out.dump(2);

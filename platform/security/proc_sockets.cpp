@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/base/utf8.h"
@@ -161,6 +162,18 @@ std::vector<std::pair<int, std::uint64_t>> socket_descriptors(int proc, const st
     return held;
 }
 
+// The processes under `proc`, by increasing id, each with its folder's name.
+std::vector<std::pair<std::int32_t, std::string>> process_ids(const std::string& proc) {
+    std::vector<std::pair<std::int32_t, std::string>> pids;
+    if (DIR* dir = ::opendir(proc.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (auto pid = number<std::int32_t>(entry->d_name, 10); pid && *pid > 0) pids.emplace_back(*pid, entry->d_name);
+        ::closedir(dir);
+    }
+    std::ranges::sort(pids);
+    return pids;
+}
+
 }  // namespace
 
 std::vector<TableSocket> sockets_from_net_table(std::string_view table, std::string_view proto) {
@@ -213,22 +226,12 @@ std::vector<ProcessSockets> open_sockets(const std::string& proc) {
         if (auto text = read_text(procDir, table))
             for (TableSocket& s : sockets_from_net_table(*text, proto)) byInode.emplace(s.inode, std::move(s.socket));
 
-    std::vector<std::pair<std::int32_t, std::string>> pids;
-    if (!byInode.empty()) {
-        if (DIR* dir = ::opendir(proc.c_str())) {
-            while (const dirent* entry = ::readdir(dir))
-                if (auto pid = number<std::int32_t>(entry->d_name, 10); pid && *pid > 0)
-                    pids.emplace_back(*pid, entry->d_name);
-            ::closedir(dir);
-        }
-    }
-    std::ranges::sort(pids);
-
+    const auto pids = byInode.empty() ? std::vector<std::pair<std::int32_t, std::string>>{} : process_ids(proc);
     std::vector<ProcessSockets> processes;
     for (const auto& [pid, name] : pids) {
         ProcessSockets process{pid, {}, {}};
         for (const auto& [descriptor, inode] : socket_descriptors(procDir, name))
-            if (auto found = byInode.find(inode); found != byInode.end()) process.sockets.push_back(found->second);
+            if (auto held = byInode.find(inode); held != byInode.end()) process.sockets.push_back(held->second);
         if (process.sockets.empty()) continue;
         auto comm = read_text(procDir, name + "/comm");
         if (!comm) continue;  // ended meanwhile
@@ -239,6 +242,28 @@ std::vector<ProcessSockets> open_sockets(const std::string& proc) {
     }
     ::close(procDir);
     return processes;
+}
+
+std::vector<ProcessTraffic> traffic_by_process(const TcpCountersByInode& counters, const std::string& proc) {
+    if (counters.empty()) return {};
+    int procDir = ::open(proc.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procDir < 0) return {};
+    std::vector<ProcessTraffic> traffic;
+    std::unordered_set<std::uint64_t> counted;
+    for (const auto& [pid, name] : process_ids(proc)) {
+        ProcessTraffic process{.pid = pid};
+        bool counts = false;
+        for (const auto& [descriptor, inode] : socket_descriptors(procDir, name)) {
+            const auto bytes = counters.find(inode);
+            if (bytes == counters.end() || !counted.insert(inode).second) continue;
+            process.received += bytes->second.received;
+            process.sent += bytes->second.sent;
+            counts = true;
+        }
+        if (counts) traffic.push_back(process);
+    }
+    ::close(procDir);
+    return traffic;
 }
 
 }  // namespace kelvo::platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/security/socket_record.h"
+#include "platform/security/tcp_counters.h"
 
 namespace kelvo::platform {
 
@@ -35,5 +36,10 @@ std::vector<TableSocket> sockets_from_net_table(std::string_view table, std::str
 // bytes at most), what is not printable escaped as lsof escapes it. `proc` is
 // where procfs is mounted. Empty when the tables cannot be read.
 std::vector<ProcessSockets> open_sockets(const std::string& proc = "/proc");
+
+// The bytes of the sockets in `counters` that each process holds (by
+// increasing process id; processes holding none left out). A socket held by
+// several processes counts once, for the lowest process id.
+std::vector<ProcessTraffic> traffic_by_process(const TcpCountersByInode& counters, const std::string& proc = "/proc");
 
 }  // namespace kelvo::platform

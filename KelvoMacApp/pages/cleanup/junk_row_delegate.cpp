@@ -14,6 +14,8 @@
 namespace kelvo::app {
 
 namespace {
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
 // The rows' measures, in pixels.
 struct Measures {
     int categoryHeight, itemHeight, gap;
@@ -56,7 +58,7 @@ const JunkRow& JunkRowDelegate::rowOf(const QModelIndex& index) const {
 }
 
 QSize JunkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return {600, rowOf(index).kind == JunkRow::Kind::category ? kRow.categoryHeight : kRow.itemHeight};
+    return {kHintWidth, rowOf(index).kind == JunkRow::Kind::category ? kRow.categoryHeight : kRow.itemHeight};
 }
 
 void JunkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -7,6 +7,7 @@
 
 #include "KelvoMacApp/pages/history/chevron_button.h"
 #include "KelvoMacApp/pages/history/history_texts.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/shown.h"
@@ -39,11 +40,14 @@ BatchRow::BatchRow(AppContext& context, client::HistoryBatch batch, bool open, s
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     date_ = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, date, this);
-    detail_ = new ThemedLabel(theme, FontRole::caption, Token::textTertiary, shown(historyDetail(batch_)), this);
+    // A long source name is cut with "…" before the size or "Put back" move.
+    auto* detail = new ElidedLabel(theme, FontRole::caption, Token::textTertiary, shown(historyDetail(batch_)), this,
+                                   Qt::ElideRight);
+    detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    detail_ = detail;
     texts->addWidget(date_);
     texts->addWidget(detail_);
-    row->addLayout(texts);
-    row->addStretch(1);
+    row->addLayout(texts, 1);
 
     auto* size = new ThemedLabel(theme, FontRole::number, Token::textPrimary,
                                  QString::fromStdString(format::bytes(batch_.bytes)), this);

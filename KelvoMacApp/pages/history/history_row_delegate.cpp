@@ -15,6 +15,8 @@
 namespace kelvo::app {
 
 namespace {
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
 constexpr int kSizeWidth = 76;
 constexpr int kSpacing = 8;
 
@@ -30,11 +32,11 @@ HistoryRowDelegate::HistoryRowDelegate(const ThemeStore& theme, QObject* parent)
 
 QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     switch (HistoryRows::Kind(index.data(HistoryRows::kindRole).toInt())) {
-    case HistoryRows::Kind::batch: return {600, BatchRow::rowHeight()};
-    case HistoryRows::Kind::entry: return {600, EntryRow::rowHeight()};
+    case HistoryRows::Kind::batch: return {kHintWidth, BatchRow::rowHeight()};
+    case HistoryRows::Kind::entry: return {kHintWidth, EntryRow::rowHeight()};
     case HistoryRows::Kind::line: break;
     }
-    return {600, 1};
+    return {kHintWidth, 1};
 }
 
 void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -1,9 +1,12 @@
 #include "KelvoMacApp/pages/network/network_row_delegate.h"
 
+#include <QAbstractItemView>
 #include <QFileIconProvider>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/row_text.h"
@@ -14,12 +17,24 @@
 namespace kelvo::app {
 
 namespace {
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
+
 using Kind = NetworkRow::Kind;
 
 constexpr double kInset = 24;
 constexpr double kIcon = 22;
 constexpr double kByteColumn = 90;
 constexpr qsizetype kKeptIcons = 512;
+// The height of a section's sentence wrapped at the list's width.
+int sectionDetailHeight(const QStyleOptionViewItem& option, const QString& detail) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const double width = view ? view->viewport()->width() : option.rect.width();
+    const QRectF bounds = QFontMetricsF(themeFont(FontRole::caption))
+                              .boundingRect(QRectF(0, 0, std::max(100.0, width - 2 * kInset), 10000),
+                                            Qt::TextWordWrap, detail);
+    return int(std::max(rowLineHeight(FontRole::caption), std::ceil(bounds.height())));
+}
 }  // namespace
 
 NetworkRowDelegate::NetworkRowDelegate(const ThemeStore& theme, const NetworkRows& rows, QObject* parent)
@@ -39,11 +54,12 @@ const QIcon& NetworkRowDelegate::fileIcon(const std::string& path) const {
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const NetworkRow& row = rows_.row(index.row());
     switch (row.kind) {
-    case Kind::section: return {600, int(22 + rowLineHeight(FontRole::headline) + rowLineHeight(FontRole::caption))};
-    case Kind::app: return {600, int(std::max(kIcon, rowLineHeight(FontRole::body) + 1 + rowLineHeight(FontRole::caption)) + 12)};
-    case Kind::footnote: return {600, footnoteRowHeight(option, row.text, kInset)};
+    case Kind::section:
+        return {kHintWidth, int(22 + rowLineHeight(FontRole::headline)) + sectionDetailHeight(option, row.detail)};
+    case Kind::app: return {kHintWidth, int(std::max(kIcon, rowLineHeight(FontRole::body) + 1 + rowLineHeight(FontRole::caption)) + 12)};
+    case Kind::footnote: return {kHintWidth, footnoteRowHeight(option, row.text, kInset)};
     }
-    return {600, 36};
+    return {kHintWidth, 36};
 }
 
 void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -57,8 +73,12 @@ void NetworkRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         double width = rect.width() - 2 * kInset;
         texts_.draw(*painter, QRectF(rect.left() + kInset, top, width, rowLineHeight(FontRole::headline)), row.text,
              FontRole::headline, theme_.color(Token::textPrimary), Qt::AlignLeft);
-        texts_.draw(*painter, QRectF(rect.left() + kInset, top + rowLineHeight(FontRole::headline), width, rowLineHeight(FontRole::caption)),
-             row.detail, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignLeft);
+        // The section's sentence wraps on a narrow list rather than lose its end.
+        painter->setFont(themeFont(FontRole::caption));
+        painter->setPen(theme_.color(Token::textTertiary));
+        painter->drawText(QRectF(rect.left() + kInset, top + rowLineHeight(FontRole::headline), width,
+                                 rect.bottom() + 1 - top - rowLineHeight(FontRole::headline)),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, row.detail);
         break;
     }
     case Kind::app:

@@ -1,9 +1,11 @@
 #include "KelvoMacApp/pages/photos/category_tabs.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "KelvoMacApp/theme/theme_font.h"
@@ -79,9 +81,12 @@ QString CategoryTab::countText(Count count) const {
 
 int CategoryTab::widthWith(Count count) const {
     const QString shown = countText(count);
-    const int title = QFontMetrics(themeFont(FontRole::bodyEmphasis)).horizontalAdvance(text());
-    return 2 * kPadding + title +
-           (shown.isEmpty() ? 0 : kTitleGap + QFontMetrics(themeFont(FontRole::caption)).horizontalAdvance(shown));
+    // Whole points up: a title given its rounded-down width would be cut.
+    const auto advance = [](FontRole role, const QString& value) {
+        return static_cast<int>(std::ceil(QFontMetricsF(themeFont(role)).horizontalAdvance(value)));
+    };
+    return 2 * kPadding + advance(FontRole::bodyEmphasis, text()) +
+           (shown.isEmpty() ? 0 : kTitleGap + advance(FontRole::caption, shown));
 }
 
 void CategoryTab::paint(QPainter& painter) {
@@ -115,7 +120,10 @@ void CategoryTab::paint(QPainter& painter) {
 }
 
 CategoryTabRow::CategoryTabRow(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its lines: a fixed height would hold it to one.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void CategoryTabRow::add(CategoryTab* tab) {
@@ -132,23 +140,50 @@ QSize CategoryTabRow::sizeHint() const {
 
 QSize CategoryTabRow::minimumSizeHint() const { return {2 * kSide, 28 + kBelow}; }
 
+int CategoryTabRow::heightForWidth(int width) const { return arrange(width).back().bottom() + 1 + kBelow; }
+
 void CategoryTabRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
 }
 
-void CategoryTabRow::relayout() {
+std::vector<QRect> CategoryTabRow::arrange(int width) const {
     std::vector<TabWidths> wanted;
     for (const auto* tab : tabs_)
         wanted.push_back({tab->widthWith(CategoryTab::Count::full), tab->widthWith(CategoryTab::Count::number),
                           tab->widthWith(CategoryTab::Count::none)});
-    const int room = width() - 2 * kSide - kGap * std::max(0, static_cast<int>(tabs_.size()) - 1);
-    const std::vector<int> widths = fitTabs(wanted, room);
-    int x = kSide;
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        tabs_[i]->setGeometry(x, 0, widths[i], 28);
-        x += widths[i] + kGap;
+    const int room = width - 2 * kSide;
+    // The lines: every tab on one while the titles fit; else as many titles
+    // as fit on each line, so that no title is cut.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;  // first tab, tab count
+    for (std::size_t i = 0; i < wanted.size();) {
+        std::size_t count = 1;
+        int used = wanted[i].none;
+        while (i + count < wanted.size() && used + kGap + wanted[i + count].none <= room)
+            used += kGap + wanted[i + count++].none;
+        lines.emplace_back(i, count);
+        i += count;
     }
+    std::vector<QRect> boxes;
+    int top = 0;
+    for (auto [first, count] : lines) {
+        const std::vector<TabWidths> line(wanted.begin() + long(first), wanted.begin() + long(first + count));
+        const std::vector<int> widths = fitTabs(line, room - kGap * (static_cast<int>(count) - 1));
+        int x = kSide;
+        for (int tabWidth : widths) {
+            boxes.emplace_back(x, top, tabWidth, 28);
+            x += tabWidth + kGap;
+        }
+        top += 28 + kGap;
+    }
+    if (boxes.empty()) boxes.emplace_back(kSide, 0, 0, 28);
+    return boxes;
+}
+
+void CategoryTabRow::relayout() {
+    const std::vector<QRect> boxes = arrange(width());
+    for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setGeometry(boxes[i]);
+    if (height() != heightForWidth(width())) updateGeometry();
 }
 
 }  // namespace kelvo::app

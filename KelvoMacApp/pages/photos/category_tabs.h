@@ -6,8 +6,9 @@
 //
 // When the row is narrower than every tab at full width, the counts give way
 // before any title: a count first drops its size (keeping the number), then
-// goes; only when the titles alone do not fit do the longest titles shorten,
-// the shorter ones staying whole.
+// goes; when the titles alone do not fit on one line, the tabs go on as
+// many lines as their whole titles need (each line's counts giving way as
+// before); only a title wider than the whole row is shortened.
 
 #include <QWidget>
 
@@ -58,11 +59,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Each tab's place at `width`, in the tabs' order.
+    std::vector<QRect> arrange(int width) const;
+
     std::vector<CategoryTab*> tabs_;
 };
 

@@ -21,6 +21,7 @@
 #include "KelvoMacApp/pages/photos/photos_keys.h"
 #include "KelvoMacApp/pages/photos/photos_texts.h"
 #include "KelvoMacApp/pages/photos/stage_widgets.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/hairline.h"
 #include "KelvoMacApp/shell/components/page_header.h"
@@ -205,15 +206,16 @@ QWidget* PhotosPage::buildDeleteBar() {
     auto* row = new QHBoxLayout(selectionForm_);
     row->setContentsMargins(24, 0, 24, 0);
     row->setSpacing(12);
+    // On a narrow page the bytes line gives way first, cut with "…"; the
+    // count and the buttons stay whole.
     selectionCount_ = new ThemedLabel(theme, FontRole::bodyEmphasis, Token::textPrimary, {}, selectionForm_);
-    selectionBytes_ = new ThemedLabel(theme, FontRole::body, Token::textSecondary, {}, selectionForm_);
+    selectionBytes_ = new ElidedLabel(theme, FontRole::body, Token::textSecondary, {}, selectionForm_, Qt::ElideRight);
     auto* clear = new StyledButton(theme, StyledButton::Style::quiet, "Clear", selectionForm_, Token::textSecondary);
     connect(clear, &QAbstractButton::clicked, this, [&photos] { photos.clearSelection(); });
     auto* move = new StyledButton(theme, StyledButton::Style::primary, "Move to Recently Deleted", selectionForm_);
     connect(move, &QAbstractButton::clicked, this, [&photos] { photos.deleteSelection(); });
     row->addWidget(selectionCount_);
-    row->addWidget(selectionBytes_);
-    row->addStretch(1);
+    row->addWidget(selectionBytes_, 1);
     row->addWidget(clear);
     row->addWidget(move);
     forms->addWidget(selectionForm_);
@@ -225,10 +227,10 @@ QWidget* PhotosPage::buildDeleteBar() {
     last->addWidget(new ThemedLabel(theme, FontRole::body, Token::success, symbolGlyph("checkmark.circle.fill"), lastForm_));
     lastText_ = new ThemedLabel(theme, FontRole::body, Token::textPrimary, {}, lastForm_);
     last->addWidget(lastText_);
-    last->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary,
-                                    "They go to the Trash after 30 days.",
-                                    lastForm_));
-    last->addStretch(1);
+    // The note gives way first, cut with "…".
+    last->addWidget(new ElidedLabel(theme, FontRole::callout, Token::textSecondary, "They go to the Trash after 30 days.",
+                                    lastForm_, Qt::ElideRight),
+                    1);
     // Brings the photos back from Recently Deleted, as History's Put back does.
     lastUndo_ = new StyledButton(theme, StyledButton::Style::secondary, "Undo", lastForm_);
     connect(lastUndo_, &QAbstractButton::clicked, this, [&photos] { photos.undoLastDeletion(); });
@@ -363,7 +365,7 @@ void PhotosPage::showCategory() {
     if (!selection.empty()) {
         static_cast<QStackedWidget*>(selectionForm_->parentWidget())->setCurrentWidget(selectionForm_);
         selectionCount_->setText(text(photos_texts::selectionCount(static_cast<std::int64_t>(selection.size()))));
-        selectionBytes_->setText(text(photos_texts::selectionBytes(photos.bytes(selection))));
+        selectionBytes_->setFullText(text(photos_texts::selectionBytes(photos.bytes(selection))));
     } else if (last) {
         static_cast<QStackedWidget*>(lastForm_->parentWidget())->setCurrentWidget(lastForm_);
         lastText_->setText(text(photos_texts::lastDeleted(*last)));

@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace kelvo::app {
 
 class CategoryTab;
+class ElidedLabel;
 class CategoryTabRow;
 class GroupRow;
 class PageHeader;
@@ -90,7 +91,7 @@ private:
     QWidget* deleteBar_;
     QWidget* selectionForm_;
     QLabel* selectionCount_;
-    QLabel* selectionBytes_;
+    ElidedLabel* selectionBytes_;
     QWidget* lastForm_;
     QAbstractButton* lastUndo_;
     QLabel* lastText_;

@@ -12,11 +12,16 @@
 namespace kelvo::app {
 
 namespace {
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
+
 using Kind = SecurityRow::Kind;
 
 constexpr double kInset = 24;
 constexpr double kTagColumn = 128;
 constexpr double kFactWidth = 260;
+constexpr double kFactMinimum = 60;
+constexpr double kTitleMinimum = 160;
 
 void hairline(QPainter& painter, const QRect& rect, double left, QColor colour) {
     double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -32,13 +37,13 @@ SecurityRowDelegate::SecurityRowDelegate(const ThemeStore& theme, const Security
 QSize SecurityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const SecurityRow& row = rows_.row(index.row());
     switch (row.kind) {
-    case Kind::allClear: return {600, int(48 + std::max(18.0, rowLineHeight(FontRole::body)))};
-    case Kind::areaHeader: return {600, int(22 + std::max(18.0, rowLineHeight(FontRole::headline)))};
-    case Kind::skipped: return {600, int(std::max(36.0, rowLineHeight(FontRole::callout) + 12))};
-    case Kind::finding: return {600, int(9 + rowLineHeight(FontRole::body) + rowLineHeight(FontRole::caption))};
-    case Kind::footnote: return {600, footnoteRowHeight(option, row.text, kInset)};
+    case Kind::allClear: return {kHintWidth, int(48 + std::max(18.0, rowLineHeight(FontRole::body)))};
+    case Kind::areaHeader: return {kHintWidth, int(22 + std::max(18.0, rowLineHeight(FontRole::headline)))};
+    case Kind::skipped: return {kHintWidth, int(std::max(36.0, rowLineHeight(FontRole::callout) + 12))};
+    case Kind::finding: return {kHintWidth, int(9 + rowLineHeight(FontRole::body) + rowLineHeight(FontRole::caption))};
+    case Kind::footnote: return {kHintWidth, footnoteRowHeight(option, row.text, kInset)};
     }
-    return {600, 36};
+    return {kHintWidth, 36};
 }
 
 void SecurityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -95,9 +100,12 @@ void SecurityRowDelegate::paintFinding(QPainter& painter, const SecurityRow& row
     paintSeverityTag(painter, QRectF(line.left(), line.top(), kTagColumn, line.height()), row.severity, theme_);
     double left = line.left() + kTagColumn + 12;
     double right = line.right();
-    if (!row.fact.isEmpty()) {
-        double factWidth = std::min(kFactWidth, rowTextWidth(row.fact, FontRole::caption) + 2);
-        factWidth = std::min(factWidth, std::max(0.0, (right - left) / 2));
+    // The fact gives way to the title: it is cut (in the middle) while the
+    // title keeps its minimum, and drops when too little of it would show.
+    const double titleMinimum = std::min(kTitleMinimum, rowTextWidth(row.text, FontRole::body) + 2);
+    double factWidth = std::min(kFactWidth, rowTextWidth(row.fact, FontRole::caption) + 2);
+    factWidth = std::min(factWidth, right - left - 12 - titleMinimum);
+    if (!row.fact.isEmpty() && factWidth >= kFactMinimum) {
         drawRowText(painter, QRectF(right - factWidth, line.top(), factWidth, line.height()), row.fact, FontRole::caption,
              theme_.color(Token::textTertiary), Qt::AlignRight, Qt::ElideMiddle);
         right -= factWidth + 12;

@@ -24,6 +24,8 @@ struct Measures {
     int childHeight, largeFileHeight;
 };
 constexpr Measures kRow{.inset = 24, .spacing = 8, .boxWidth = 24, .childHeight = 36, .largeFileHeight = 44};
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
 }  // namespace
 
 int mapRowStride(MapNodes::Form form) { return (form == MapNodes::Form::child ? kRow.childHeight : kRow.largeFileHeight) + 1; }
@@ -38,7 +40,7 @@ MapNodeDelegate::MapNodeDelegate(const ThemeStore& theme, const platform::Clock&
     : QStyledItemDelegate(parent), theme_(theme), clock_(clock), rows_(rows) {}
 
 QSize MapNodeDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {640, mapRowStride(rows_.form())};
+    return {kHintWidth, mapRowStride(rows_.form())};
 }
 
 bool MapNodeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

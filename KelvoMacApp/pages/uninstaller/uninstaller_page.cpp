@@ -124,6 +124,8 @@ QListView* UninstallerPage::makeList(QWidget* parent, const QString& name) {
     list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Rows fit the list's width: nothing hides behind a sideways scroll.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setAccessibleName(name);
     list->setFocusPolicy(Qt::StrongFocus);

@@ -2,9 +2,12 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "KelvoMacApp/pages/uninstaller/uninstaller_rows.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
 #include "KelvoMacApp/shell/components/cut_texts.h"
+#include "KelvoMacApp/shell/components/row_columns.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/theme_font.h"
 
@@ -14,12 +17,21 @@ namespace {
 constexpr int kAppRowHeight = 44;
 constexpr int kOrphanRowHeight = 40;
 constexpr int kInset = 24;
+constexpr int kGap = 12;
+// The width a name keeps before the columns beside it drop, as the junk rows'.
+constexpr double kNameMinimum = 160;
+// A row's hint: the list lays its rows out at its own width, never wider.
+constexpr int kHintWidth = 240;
 
 void hairlineUnder(QPainter& painter, const QRect& rect, double from, const ThemeStore& theme) {
     double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     double thickness = hairlineThickness(scale);
     QRectF bottom(rect.left() + from, rect.bottom() + 1 - thickness, rect.width() - from, thickness);
     paintHairline(painter, bottom, Qt::Horizontal, theme.color(Token::separator), scale);
+}
+
+double textWidth(const QString& value, FontRole font) {
+    return QFontMetricsF(themeFont(font)).horizontalAdvance(value);
 }
 
 // Two lines, 1 pt apart, centred in the row between `left` and `right`.
@@ -40,7 +52,9 @@ QRectF orphanCheckBoxRect(const QRect& row) { return QRectF(row.left() + kInset,
 AppRowDelegate::AppRowDelegate(const ThemeStore& theme, const AppRows& rows, QObject* parent)
     : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
 
-QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {600, kAppRowHeight}; }
+QSize AppRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {kHintWidth, kAppRowHeight};
+}
 
 void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const AppRow& row = rows_.row(index.row());
@@ -52,15 +66,28 @@ void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRectF icon(rect.left() + kInset, rect.center().y() - 11, 24, 24);
     rows_.icon(row.path).paint(painter, icon.toRect());
 
-    const double right = rect.right() - kInset;
-    const QRectF size(right - 76, rect.top(), 76, rect.height());
-    texts_.draw(*painter, size, row.size, FontRole::number, theme_.color(Token::textPrimary), Qt::AlignRight);
-    const QRectF bar(size.left() - 12 - 72, rect.center().y() - 3, 72, 6);
-    paintShareBar(*painter, bar, row.bytes, row.largest, theme_);
-    const QRectF lastUse(bar.left() - 12 - 150, rect.top(), 150, rect.height());
-    texts_.draw(*painter, lastUse, row.lastUse, FontRole::caption, theme_.color(Token::textTertiary), Qt::AlignRight);
+    // From the right: the size, the share bar, the last use. When the name
+    // would get less than its minimum the bar drops first (the size says the
+    // same), then the last use; the size stays and the name elides last.
+    const QRectF trailing(rect.left(), rect.top(), rect.right() - kInset - rect.left(), rect.height());
+    const double left = icon.right() + kGap;
+    const double nameNatural =
+        std::max(textWidth(row.name, FontRole::body), textWidth(row.detail, FontRole::caption)) + 2;
+    enum Column : std::size_t { lastUse, bar, size };
+    const RowColumns columns = layoutRowColumns(trailing, left, std::min(nameNatural, kNameMinimum),
+                                                {{150, 1}, {72, 2}, {76, 0}}, kGap);
+    texts_.draw(*painter, columns.boxes[size], row.size, FontRole::number, theme_.color(Token::textPrimary),
+                Qt::AlignRight);
+    if (columns.shown(bar)) {
+        const QRectF& box = columns.boxes[bar];
+        paintShareBar(*painter, QRectF(box.left(), rect.center().y() - 3, box.width(), 6), row.bytes, row.largest,
+                      theme_);
+    }
+    if (columns.shown(lastUse))
+        texts_.draw(*painter, columns.boxes[lastUse], row.lastUse, FontRole::caption, theme_.color(Token::textTertiary),
+                    Qt::AlignRight);
 
-    twoLines(*painter, texts_, rect, icon.right() + 12, lastUse.left() - 12, row.name, row.detail, theme_);
+    twoLines(*painter, texts_, rect, left, columns.leadingRight, row.name, row.detail, theme_);
     hairlineUnder(*painter, rect, 60, theme_);
     painter->restore();
 }
@@ -69,7 +96,7 @@ OrphanRowDelegate::OrphanRowDelegate(const ThemeStore& theme, const OrphanRows& 
     : QStyledItemDelegate(parent), theme_(theme), rows_(rows) {}
 
 QSize OrphanRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {600, kOrphanRowHeight};
+    return {kHintWidth, kOrphanRowHeight};
 }
 
 void OrphanRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

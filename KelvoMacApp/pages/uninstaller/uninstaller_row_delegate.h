@@ -1,8 +1,9 @@
 #pragma once
-// Paints the uninstaller's rows from their models: an app row (icon 24,
-// name over its detail line, last use in 150 pt, a 72 pt share bar, the size
-// in 76 pt, a hairline from 60 pt) and a leftover row (check box, owner over
-// kind and folder, size in 76 pt, a hairline from 24 pt).
+// Paints the uninstaller's rows from their models, at the list's width: an
+// app row (icon 24, name over its detail line, last use in 150 pt, a 72 pt
+// share bar, the size in 76 pt, a hairline from 60 pt; the bar, then the last
+// use, drop before the name gets under 160 pt) and a leftover row (check
+// box, owner over kind and folder, size in 76 pt, a hairline from 24 pt).
 
 #include <QStyledItemDelegate>
 

@@ -1,32 +1,38 @@
 #include "KelvoMacApp/shell/components/page_header.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include "KelvoMacApp/shell/components/beside_or_under.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 
 namespace kelvo::app {
 
 PageHeader::PageHeader(const ThemeStore& theme, const QString& title, const std::optional<QString>& meta,
                        QWidget* trailing, QWidget* parent)
     : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 20, 24, 12);
-    row->setSpacing(12);
+    auto* layout = new BesideOrUnder(12, 10, this);
+    layout->setContentsMargins(24, 20, 24, 12);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* titleLabel = new ThemedLabel(theme, FontRole::largeTitle, Token::textPrimary, title, this);
+    auto* titleLabel = new ElidedLabel(theme, FontRole::largeTitle, Token::textPrimary, title, this, Qt::ElideRight);
     QFont font = titleLabel->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     titleLabel->setFont(font);
-    titleLabel->setAccessibleName(title);
+    // Its whole width is what the controls must leave beside it.
+    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     column->addWidget(titleLabel);
     meta_ = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, {}, this);
     meta_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long meta (History's) wraps within the page instead of being cut.
     meta_->setWordWrap(true);
+    // The title alone decides whether the controls fit beside it; the meta
+    // wraps in what is left.
+    QSizePolicy metaPolicy = meta_->sizePolicy();
+    metaPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    meta_->setSizePolicy(metaPolicy);
     column->addWidget(meta_);
-    // The texts take the free width, so the meta wraps only when it must.
-    row->addLayout(column, 1);
-    if (trailing) row->addWidget(trailing, 0, Qt::AlignTop);
+    layout->setTexts(column);
+    if (trailing) layout->setControls(trailing);
     setMeta(meta);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // A page's title block: the title in the large title style, an optional meta
 // line the person can select and copy, and trailing controls on the right.
+// On a narrow page the controls move under the texts (`BesideOrUnder`)
+// rather than run over the title; only a title wider than the whole page is
+// cut, with "…". The meta wraps.
 
 #include <QWidget>
 

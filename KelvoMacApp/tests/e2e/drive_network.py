@@ -89,33 +89,31 @@ def meta_line(app):
     return found[0] if found else ""
 
 
-def tool_children(pid):
-    """The pids of the app's ss runs now: each refresh runs ss once for the
-    traffic (the sockets come from /proc)."""
-    found = set()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        comm = stat[stat.find("(") + 1:stat.rfind(")")]
-        fields = stat[stat.rfind(")") + 2:].split()
-        if comm == "ss" and int(fields[1]) == pid:
-            found.add(int(entry))
-    return found
-
-
-def watch_tools(pid, done, timeout=120):
-    """The app's ss runs seen until `done(seen)` holds, or the deadline."""
-    seen = set()
+def watch_meta(app, done, timeout=120):
+    """The meta lines seen, in order, until `done(seen)` holds or the
+    deadline: each refresh writes its time there ("updated …", to the
+    second, about 3 s apart). The page's labels stay readable while
+    another page shows."""
+    seen = []
     deadline = time.time() + timeout
     while time.time() < deadline and not done(seen):
-        seen |= tool_children(pid)
-        time.sleep(0.01)
+        line = meta_line(app)
+        if line and (not seen or seen[-1] != line):
+            seen.append(line)
+        time.sleep(0.1)
     return seen
+
+
+def reads_in(pid, seconds):
+    """How many read calls the process makes in `seconds`, left alone (no
+    screen-reader questions, which are reads too). Each refresh reads the
+    kernel's socket tables and the programs' names."""
+    def reads():
+        with open(f"/proc/{pid}/io") as f:
+            return int(next(line for line in f if line.startswith("syscr:")).split()[1])
+    before = reads()
+    time.sleep(seconds)
+    return reads() - before
 
 
 def section_of(rows, index):
@@ -162,13 +160,14 @@ def walk():
     time.sleep(0.5)
     screenshot("network-page.png")
 
-    # Refreshes recur while the page shows: the time in the meta line moves on
-    # and ss runs again.
+    # Refreshes recur while the page shows: the time in the meta line moves on,
+    # again and again.
     first = meta_line(app)
-    runs = watch_tools(process.pid, lambda seen: len(seen) >= 2 and meta_line(app) != first)
-    later = meta_line(app)
+    lines = watch_meta(app, lambda seen: len(seen) >= 3)
     check('the meta line tells the time of the refresh ("updated …")', "updated " in first, first)
-    check("refreshes recur while the page shows", later != first and len(runs) >= 2, (first, later, sorted(runs)))
+    check("refreshes recur while the page shows", len(lines) >= 3, lines)
+    # About three refreshes' reads, to compare with a hidden page's below.
+    shown_reads = reads_in(process.pid, 10)
 
     row = row_node(app, "netfixture", using)
     if row is not None:
@@ -233,10 +232,12 @@ def walk():
     if overview is not None:
         click(overview)
     # A refresh under way runs to its end (slowly on a loaded machine); after
-    # that none starts while another page shows.
-    under_way = watch_tools(process.pid, lambda seen: False, timeout=5)
-    runs = watch_tools(process.pid, lambda seen: False, timeout=7) - under_way
-    check("refreshes stop once another page is shown", overview is not None and not runs, sorted(runs))
+    # that none starts while another page shows: the app reads less in as
+    # long as about three refreshes take than one refresh reads.
+    time.sleep(5)
+    hidden_reads = reads_in(process.pid, 10)
+    check("refreshes stop once another page is shown",
+          overview is not None and shown_reads > 0 and hidden_reads * 3 < shown_reads, (shown_reads, hidden_reads))
     stop(process)
 
 

@@ -22,6 +22,8 @@
 
 #include "platform/security/lsof_sockets.h"
 #include "platform/security/proc_sockets.h"
+#include "platform/security/tcp_counters.h"
+#include "test-support/loopback_pair.h"
 #include "test-support/scratch_dir.h"
 
 namespace kelvo::platform {
@@ -266,6 +268,41 @@ struct OwnSockets {
     OwnSockets(const OwnSockets&) = delete;
     OwnSockets& operator=(const OwnSockets&) = delete;
 };
+
+TEST(ProcSockets, TrafficCountsEachSocketOnceForTheLowestProcess) {
+    kelvo::testing::ScratchDir dir;
+    const fs::path proc = dir / "proc";
+    auto holds = [&](const std::string& pid, const std::string& fd, const std::string& target) {
+        fs::create_directories(proc / pid / "fd");
+        fs::create_symlink(target, proc / pid / "fd" / fd);
+    };
+    holds("42", "4", "socket:[100]");
+    holds("42", "5", "socket:[101]");
+    holds("43", "4", "socket:[100]");  // shared with 42: counted there
+    holds("50", "3", "socket:[102]");  // no counters: not a TCP socket that carries traffic
+    holds("60", "3", "pipe:[101]");
+    const TcpCountersByInode counters = {{100, {.received = 30, .sent = 120}}, {101, {.received = 7, .sent = 11}}};
+    EXPECT_EQ(traffic_by_process(counters, proc.string()), (std::vector<ProcessTraffic>{{42, 37, 131}}));
+    EXPECT_TRUE(traffic_by_process({}, proc.string()).empty());
+    EXPECT_TRUE(traffic_by_process(counters, (dir / "none").string()).empty());
+}
+
+TEST(TcpCounters, ThisProcessesLoopbackBytes) {
+    const kelvo::testing::LoopbackPair pair(5, 9);
+    ASSERT_FALSE(HasFailure());
+    const auto counters = kernel_tcp_counters();
+    ASSERT_TRUE(counters.has_value());
+    const auto mine = counters->find(pair.near_inode());
+    ASSERT_NE(mine, counters->end());
+    EXPECT_EQ(mine->second.received, 9u);
+    EXPECT_EQ(mine->second.sent, 5u);
+    const auto traffic = traffic_by_process(*counters);
+    const auto me = std::ranges::find(traffic, ::getpid(), &ProcessTraffic::pid);
+    ASSERT_NE(me, traffic.end());
+    // Both ends are this process's: each end's bytes, once.
+    EXPECT_EQ(me->received, 14u);
+    EXPECT_EQ(me->sent, 14u);
+}
 
 std::vector<SocketRecord> mine(const std::vector<ProcessSockets>& processes) {
     auto me = std::ranges::find(processes, ::getpid(), &ProcessSockets::pid);

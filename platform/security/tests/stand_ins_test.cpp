@@ -15,7 +15,6 @@
 #include "platform/security/lsof_sockets.h"
 #include "platform/security/process_facts.h"
 #include "platform/security/security_updates.h"
-#include "platform/security/ss_traffic.h"
 #include "platform/security/startup_entries.h"
 #include "test-support/scratch_dir.h"
 
@@ -60,18 +59,6 @@ TEST(LsofSockets, WithoutDescriptorLinesOnlyTheLastSocketSurvives) {
     auto table = sockets_from_lsof("p1\ncd\nPTCP\nn*:80\nTST=LISTEN\nPTCP\nn1.2.3.4:80->5.6.7.8:9\nTST=ESTABLISHED\n");
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].sockets, std::vector<SocketRecord>{tcp("1.2.3.4:80", "5.6.7.8:9", "ESTABLISHED")});
-}
-
-TEST(SsTraffic, BytesPerProcess) {
-    const std::string ss =
-        "ESTAB 0 0 127.0.0.1:5000 127.0.0.1:6000 users:((\"web.server\",pid=42,fd=4),(\"child\",pid=43,fd=4))\n"
-        "\t cubic bytes_sent:120 bytes_acked:121 bytes_received:30 segs_out:3\n"
-        "ESTAB 0 0 127.0.0.1:5001 127.0.0.1:6001 users:((\"web.server\",pid=42,fd=5))\n"
-        "\t cubic bytes_acked:11 bytes_received:7\n"
-        "ESTAB 0 0 10.0.0.1:22 10.0.0.2:5 \n"  // no process shown (another user's)
-        "\t cubic bytes_received:999\n";
-    EXPECT_EQ(traffic_from_ss(ss), (std::vector<ProcessTraffic>{{42, 37, 131}}));
-    EXPECT_TRUE(traffic_from_ss("").empty());
 }
 
 TEST(DiskEncryption, RootOnDmCryptDirectlyOrBelowLvm) {
