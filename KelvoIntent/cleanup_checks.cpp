@@ -1,5 +1,6 @@
 // The validator's checks of clean and free-space requests.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "KelvoIntent/intent_guard.h"
@@ -150,15 +151,50 @@ IntentDecision IntentValidator::clean(const Intent& intent) const {
     return cleanProposal(intent, selection, label, warnings, extra, std::nullopt);
 }
 
+namespace {
+
+// What a request to free up space may take: what the scan selected in
+// categories that come back by themselves or can be downloaded again.
+std::uint64_t comfortableBytes(const IntentContext& context) {
+    std::uint64_t bytes = 0;
+    for (const Category* c : candidates(context))
+        if (c->safety == Safety::regenerates || c->safety == Safety::redownloads) bytes += c->selectedBytes();
+    return bytes;
+}
+
+// The amounts to offer: the three largest steps that what can be moved
+// covers, smallest first. None when not even the smallest fits.
+std::vector<double> fittingGigabytes(std::uint64_t bytes) {
+    constexpr std::array<double, 10> kSteps = {0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50, 100};
+    std::vector<double> fitting;
+    for (const double step : kSteps)
+        if (static_cast<double>(bytes) >= step * 1'000'000'000.0) fitting.push_back(step);
+    if (fitting.size() > 3) fitting.erase(fitting.begin(), fitting.end() - 3);
+    return fitting;
+}
+
+}  // namespace
+
 IntentDecision IntentValidator::freeSpace(const Intent& intent) const {
     if (!context.junkScanned) return scan_first(*this);
     // Written so that a non-finite amount is asked back too.
     if (!intent.gigabytes || !(*intent.gigabytes > 0 && *intent.gigabytes <= maximumGigabytes)) {
-        return IntentDecision::clarify(say("How much space do you need?"),
-                                       {{say("5 GB"), offeredFreeSpace(5)},
-                                        {say("10 GB"), offeredFreeSpace(10)},
-                                        {say("20 GB"), offeredFreeSpace(20)},
-                                        {say("Just the safe stuff"), offeredClean(CleanTarget::safe())}});
+        const std::uint64_t comfortable = comfortableBytes(context);
+        std::vector<IntentChoice> choices;
+        for (const double amount : fittingGigabytes(comfortable))
+            choices.push_back({say(IntentText::gigabytes(amount)), offeredFreeSpace(amount)});
+        if (!choices.empty()) {
+            choices.push_back({say("Just the safe stuff"), offeredClean(CleanTarget::safe())});
+            return IntentDecision::clarify(say("How much space do you need?"), std::move(choices));
+        }
+        const IntentChoice map{say("Open the storage map"), offeredPage(IntentPage::storage)};
+        if (comfortable == 0)
+            return IntentDecision::clarify(
+                say("Kelvo didn't find anything it's comfortable moving right now. The storage map shows what's big."),
+                {map});
+        return IntentDecision::clarify(say("Kelvo found only ") + IntentText::size(comfortable) +
+                                           say(" it's comfortable moving. The storage map shows what's big."),
+                                       {{say("Just the safe stuff"), offeredClean(CleanTarget::safe())}, map});
     }
     const double gigabytes = *intent.gigabytes;
     const auto goal = static_cast<std::uint64_t>(gigabytes * 1'000'000'000.0);

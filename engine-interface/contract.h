@@ -11,7 +11,7 @@
 
 namespace kelvo::contract {
 
-inline constexpr std::uint32_t kVersion = 29;
+inline constexpr std::uint32_t kVersion = 30;
 
 // FNV-1a over the text, folded to 16 bits.
 constexpr std::uint16_t checksum(std::string_view signature) {
@@ -53,7 +53,7 @@ inline constexpr std::array<Signature, 25> kSignatures = {{
     {"scan_storage", "KelvoEngine.scan_storage(root: string, observer: ScanObserver?) -> MapSummary throws KelvoError"},
     {"set_full_disk_access", "KelvoEngine.set_full_disk_access(granted: bool)"},
     {"set_ignored", "KelvoEngine.set_ignored(path: string, ignored: bool) throws KelvoError"},
-    {"trash_quarantined", "KelvoEngine.trash_quarantined(id: string) -> QuarantinedItem throws KelvoError"},
+    {"trash_quarantined", "KelvoEngine.trash_quarantined(id: string) -> TrashReport throws KelvoError"},
     {"new", "KelvoEngine.new(home: string, data_dir: string) -> KelvoEngine throws KelvoError"},
     {"walked", "ScanObserver.walked(files: u64, folders: u64, bytes: u64)"},
     {"sized", "ScanObserver.sized(done: u64, total: u64)"},

@@ -181,7 +181,7 @@ KELVO_FFI_API void kelvo_ffi_fn_method_kelvoengine_set_full_disk_access(void* pt
 /* error path */
 KELVO_FFI_API void kelvo_ffi_fn_method_kelvoengine_set_ignored(void* ptr, CallBuffer path, int8_t ignored,
                                                             CallStatus* status);
-/* -> QuarantinedItem; error path */
+/* -> TrashReport; error path */
 KELVO_FFI_API CallBuffer kelvo_ffi_fn_method_kelvoengine_trash_quarantined(void* ptr, CallBuffer id,
                                                                         CallStatus* status);
 

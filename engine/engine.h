@@ -148,12 +148,16 @@ public:
                                                        malware::ScanShare share = malware::ScanShare::every_processor);
 
     // The quarantine in the data folder, opened anew by every call (see
-    // malware::Quarantine); failures are its texts. Items go to the Trash
-    // with the engine's Trash mover.
+    // malware::Quarantine); failures are its texts.
     std::expected<malware::QuarantineRecord, std::string> quarantine(const std::string& item, const std::string& rule) const;
     std::vector<malware::QuarantineRecord> quarantined_items() const;
     std::expected<malware::QuarantineRecord, std::string> restore_quarantined(std::string_view id) const;
-    std::expected<malware::QuarantineRecord, std::string> trash_quarantined(std::string_view id);
+    // Moves a held item to the Trash as a plan's run moves its items: with
+    // the engine's Trash mover, its original path as its origin, and one
+    // journalled batch (source "quarantine") that History puts back to that
+    // path. The report names the batch; fails, journalling nothing, with the
+    // quarantine's text or the journal's.
+    std::expected<ExecuteReport, std::string> trash_quarantined(std::string_view id);
 
 private:
     static IoResult<std::unique_ptr<Engine>> make(HomeFolders folders, std::string data_dir,

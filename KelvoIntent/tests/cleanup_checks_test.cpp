@@ -254,6 +254,44 @@ TEST(CleanupChecks, FreeSpaceAmounts) {
     EXPECT_TRUE(proposal(free_space(v, 0.3)).summary.starts_with("Free up 300 MB: move "));
 }
 
+TEST(CleanupChecks, FreeSpaceOffersOnlyAmountsThatFitElseTheStorageMap) {
+    struct Case {
+        const char* name;
+        std::vector<IntentContext::Category> categories;
+        std::string question;
+        std::vector<std::string> labels;
+    };
+    const std::string asked = "How much space do you need?";
+    const std::string safe = "Just the safe stuff";
+    const std::string map = "Open the storage map";
+    const std::vector<Case> cases = {
+        {"15.6 GB movable", junkContext().categories, asked, {"2 GB", "5 GB", "10 GB", safe}},
+        {"300 MB movable", {category("r", "Caches", "system", regenerates, {item("/tmp/r", 300'000'000)})}, asked,
+         {"100 MB", "250 MB", safe}},
+        {"50 MB movable", {category("r", "Caches", "system", regenerates, {item("/tmp/r", 50'000'000)})},
+         "Kelvo found only " + IntentText::size(50'000'000) +
+             " it's comfortable moving. The storage map shows what's big.",
+         {safe, map}},
+        {"nothing movable", {category("c9", "Costly", "developer", costlyToRebuild, {item("/tmp/c9", 9 * kGB)})},
+         "Kelvo didn't find anything it's comfortable moving right now. The storage map shows what's big.", {map}},
+    };
+    for (const Case& c : cases) {
+        IntentContext context;
+        context.junkScanned = true;
+        context.categories = c.categories;
+        const IntentDecision decided = free_space(validator(context), std::nullopt);
+        const auto* asking = std::get_if<IntentClarification>(&decided.value);
+        ASSERT_NE(asking, nullptr) << c.name;
+        EXPECT_EQ(asking->question, c.question) << c.name;
+        std::vector<std::string> labels;
+        for (const IntentChoice& choice : asking->choices) labels.push_back(choice.label);
+        EXPECT_EQ(labels, c.labels) << c.name;
+        if (labels.back() == map) {
+            EXPECT_EQ(asking->choices.back().intent.page, IntentPage::storage) << c.name;
+        }
+    }
+}
+
 TEST(CleanupChecks, FreeSpacePicksGreedilyByTier) {
     auto context = [](bool with_large) {
         IntentContext c;

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "KelvoMacApp/app/data_folder_lock.h"
+#include "KelvoMacApp/app/folder_photo_deletion_journal.h"
 #include "KelvoMacApp/app/gui_lateness_trace.h"
 #include "KelvoMacApp/app/instance_handover.h"
 #include "KelvoMacApp/app/alert_prompter.h"
@@ -17,6 +19,7 @@
 #include "KelvoMacApp/app/startup_trace.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
+#include "engine/journal/journal.h"
 #include "KelvoMacApp/launch/app_folder.h"
 #include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/info_entry.h"
@@ -134,6 +137,10 @@ int run(int argc, char** argv) {
     // KELVO_PHOTOS_PROMPT=allow|deny answers deletions without a window, as for kelvo-photos.
     auto photoLibrary = openPhotoLibrary(std::getenv("KELVO_PHOTOS_PROMPT") ? platform::standard_prompter()
                                                                             : alertPrompter(alerts, &application));
+    // The person's photo deletions join the history the engine keeps in the data folder.
+    std::optional<FolderPhotoDeletionJournal> photoJournal;
+    if (auto* folder = dynamic_cast<platform::FolderPhotoPlatform*>(photoLibrary.get()); folder && platform::kelvo_data_dir())
+        photoJournal.emplace(*folder, (std::filesystem::path(*platform::kelvo_data_dir()) / kJournalFileName).string());
     platform::ProcRunningApps runningApps;
     platform::QtTimers timers;
     platform::AppFolderBundle bundle;
@@ -150,7 +157,11 @@ int run(int argc, char** argv) {
                                   .dataDir = platform::kelvo_data_dir(),
                                   .security = security::liveEnvironment({}),
                                   .uninstall = uninstallEnvironment(QDir::homePath().toStdString(), runningApps, alerts, timers),
-                                  .photos = PhotosEnvironment{.library = photoLibrary.get(), .forcedStatus = forcedPhotosAccess()},
+                                  .photos = PhotosEnvironment{.library = photoLibrary.get(),
+                                                              .forcedStatus = forcedPhotosAccess(),
+                                                              .analyze = {},
+                                                              .openStore = {},
+                                                              .journal = photoJournal ? &*photoJournal : nullptr},
                                   .malware = malwareEnvironment(alerts),
                                   .timers = &timers,
                                   .sidekick = SidekickEnvironment{.keys = &sidekickKeys,

@@ -37,6 +37,16 @@ QFuture<kit::PhotoResult<void>> deleteOffMain(QThreadPool& pool, const kit::Phot
     return offMain(pool, [&library, ids = std::move(ids)] { return library.deleteAssets(ids); });
 }
 
+QFuture<std::expected<client::TrashReport, std::string>> recordOffMain(QThreadPool& pool, PhotoDeletionJournal& journal,
+                                                                      std::vector<std::string> ids) {
+    return offMain(pool, [&journal, ids = std::move(ids)] { return journal.record(ids); });
+}
+
+QFuture<std::expected<client::RestoreResult, std::string>> putBackOffMain(QThreadPool& pool, PhotoDeletionJournal& journal,
+                                                                         std::string batchId) {
+    return offMain(pool, [&journal, batchId = std::move(batchId)] { return journal.putBack(batchId); });
+}
+
 bool isCancel(const kit::PhotoResult<void>& result) {
     const auto* own = std::get_if<kit::PhotoLibraryError>(&result.error());
     return own && *own == kit::PhotoLibraryError::cancelled;
@@ -142,8 +152,47 @@ QCoro::Task<StoreOutcome> PhotosModel::deleteNow() {
         if (!self) co_return StoreOutcome::unchanged();
     }
     applyDeletion(ids);
-    lastDeleted_.edit([&](auto& last) { last = LastDeleted{static_cast<std::int64_t>(heldIDs.size()), bytes}; });
+    std::optional<std::string> batchId = co_await journalDeletion(heldIDs);
+    if (!self) co_return StoreOutcome::unchanged();
+    lastDeleted_.edit([&](auto& last) {
+        last = LastDeleted{.count = static_cast<std::int64_t>(heldIDs.size()), .bytes = bytes, .batchId = batchId};
+    });
     co_return StoreOutcome::went(std::move(heldIDs));
+}
+
+QCoro::Task<std::optional<std::string>> PhotosModel::journalDeletion(std::vector<std::string> ids) {
+    if (!journal_) co_return std::nullopt;
+    QPointer<AppModel> self(&model_);
+    QFuture<std::expected<client::TrashReport, std::string>> recording = recordOffMain(model_.pool(), *journal_, std::move(ids));
+    std::expected<client::TrashReport, std::string> recorded = co_await recording;
+    if (!self) co_return std::nullopt;
+    // The photos are in Recently Deleted either way; without its batch the
+    // deletion is only left without an Undo.
+    if (!recorded || recorded->moved == 0) co_return std::nullopt;
+    co_await model_.runner().loadHistory();
+    co_return recorded->batchId;
+}
+
+QCoro::Task<StoreOutcome> PhotosModel::undoLastDeletion() {
+    const auto& last = lastDeleted_.peek();
+    if (!last || !last->batchId) co_return StoreOutcome::unchanged();
+    const std::string batchId = *last->batchId;
+    lastDeleted_.edit([](auto& deleted) { deleted.reset(); });
+    for (const auto& batch : model_.runner().history())
+        if (batch.batchId == batchId) co_return co_await model_.runner().restore(batch);
+    co_return StoreOutcome::unchanged();
+}
+
+QCoro::Task<std::expected<client::RestoreResult, std::string>> PhotosModel::putBack(std::string batchId) {
+    if (!journal_) co_return std::unexpected(std::string("Kelvo can't put photos back without the photo library"));
+    QPointer<AppModel> self(&model_);
+    QFuture<std::expected<client::RestoreResult, std::string>> putting =
+        putBackOffMain(model_.pool(), *journal_, std::move(batchId));
+    std::expected<client::RestoreResult, std::string> put = co_await putting;
+    if (!self) co_return std::unexpected(std::string());
+    // The photos are the library's again: a scanned library is read again to show them.
+    if (put && !put->restored.empty() && report_.peek()) scan();
+    co_return put;
 }
 
 void PhotosModel::applyDeletion(const std::vector<std::string>& ids) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KelvoKit/KelvoCore/image_signals.h"
+#include "KelvoMacApp/model/photo_deletion_journal.h"
 #include "KelvoMacApp/model/photo_store_calls.h"
 #include "platform/photos/photo_platform.h"
 
@@ -29,6 +30,8 @@ struct PhotosEnvironment {
     PhotoAnalysis analyze{};
     // None: KelvoKit's LibraryStore at the path.
     PhotoStoreOpener openStore{};
+    // None: deletions are not in the history and have no Undo.
+    PhotoDeletionJournal* journal = nullptr;
 };
 
 }  // namespace kelvo::app

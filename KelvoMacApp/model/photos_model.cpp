@@ -40,6 +40,7 @@ PhotosModel::PhotosModel(AppModel& model, ObservationRegistrar& registrar, const
       library_(platform_),
       forcedStatus_(environment.forcedStatus),
       analyze_(std::move(environment.analyze)),
+      journal_(environment.journal),
       access_(registrar, "photos.access", Access::notDetermined),
       state_(registrar, "photos.state", ScanState::idle()),
       records_(registrar, "photos.records"),

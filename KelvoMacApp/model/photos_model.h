@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,6 +52,8 @@ public:
     struct LastDeleted {
         std::int64_t count = 0;
         std::int64_t bytes = 0;
+        // Its History batch, which Undo puts back; none when it was not journalled.
+        std::optional<std::string> batchId = std::nullopt;
         bool operator==(const LastDeleted&) const = default;
     };
 
@@ -130,6 +133,14 @@ public:
     // failed (the error also in errorMessage) when the library refuses. A
     // second call waits for the first to end.
     QCoro::Task<StoreOutcome> deleteSelection();
+    // Undo of the last deletion: its History batch put back through the plan
+    // road (PlanRunner::restore) and the receipt dismissed. Unchanged when it
+    // has no batch.
+    QCoro::Task<StoreOutcome> undoLastDeletion();
+    // Brings the photos of a History batch from "photos" back from Recently
+    // Deleted through the library, then indexes the library again when it
+    // was scanned. Fails without a journal.
+    QCoro::Task<std::expected<client::RestoreResult, std::string>> putBack(std::string batchId);
 
     // The signals of one photo on its analysis rendition; none when it has none.
     static std::optional<kit::ImageSignals> analyze(platform::PhotoPlatform& library, const platform::ImageRequests& requests,
@@ -137,6 +148,9 @@ public:
 
 private:
     QCoro::Task<StoreOutcome> deleteNow();
+    // The deletion's History batch (none without a journal or when it could
+    // not be written); the runner's history is read again first.
+    QCoro::Task<std::optional<std::string>> journalDeletion(std::vector<std::string> ids);
     void applyDeletion(const std::vector<std::string>& ids);
     void finishDeletion();
 
@@ -147,6 +161,7 @@ private:
     std::optional<platform::Authorization> forcedStatus_;
     platform::OpenCvImageRequests imageRequests_;
     PhotoAnalysis analyze_;
+    PhotoDeletionJournal* journal_;
     // Where the scan's analyses run their oneTBB measures.
     PhotoAnalysisArena analysisArena_{kAnalysesAtOnce};
     std::unique_ptr<PhotoStoreCalls> store_;

@@ -5,6 +5,7 @@
 
 #include <unordered_set>
 
+#include "KelvoKit/KelvoPhotos/photo_deletion_source.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/error_description.h"
@@ -180,6 +181,9 @@ QFuture<PlanRunner::RestoreOutcome> PlanRunner::restoreOffMain(std::string batch
 }
 
 QCoro::Task<StoreOutcome> PlanRunner::restore(client::HistoryBatch batch) {
+    // Photos went to the library's Recently Deleted, not the Trash: only the
+    // library brings them back.
+    if (batch.source == kit::kPhotoDeletionSource) co_return co_await restorePhotos(std::move(batch.batchId));
     if (!engine_) co_return StoreOutcome::failed(std::string(kNoEngineText));
     // A second put-back of the same batch would find every item gone from the
     // Trash and report them all as failed although they came back.
@@ -203,14 +207,45 @@ StoreOutcome PlanRunner::afterRestore(RestoreOutcome outcome) {
         return StoreOutcome::failed(std::move(message));
     }
     client::RestoreResult& result = *outcome.result;
-    if (!result.failed.empty()) {
-        const auto& first = result.failed.front();
-        std::size_t restored = result.restored.size();
-        model_.reportError("Put back " + std::to_string(restored) + " of " + std::to_string(restored + result.failed.size()) +
-                           ". " + format::path(first.path, model_.home()) + ": " + first.reason);
-    }
+    reportPartialRestore(result);
     model_.pathNotices().tell(PathNotice::cameBack({result.restored.begin(), result.restored.end()}));
     return StoreOutcome::went(std::move(result.restored), std::move(result.failed));
+}
+
+QCoro::Task<StoreOutcome> PlanRunner::restorePhotos(std::string batchId) {
+    if (restoring_.contains(batchId)) co_return StoreOutcome::unchanged();
+    restoring_.insert(batchId);
+    QPointer<AppModel> self(&model_);
+    std::expected<client::RestoreResult, std::string> result = co_await model_.photos().putBack(batchId);
+    if (!self) co_return StoreOutcome::unchanged();
+    std::vector<client::HistoryBatch> batches = co_await readHistory();
+    if (!self) co_return StoreOutcome::unchanged();
+    restoring_.erase(batchId);
+    history_.set(std::move(batches));
+    if (!result) {
+        model_.reportError(result.error());
+        co_return StoreOutcome::failed(std::move(result.error()));
+    }
+    reportPartialRestore(*result);
+    co_return StoreOutcome::went(std::move(result->restored), std::move(result->failed));
+}
+
+void PlanRunner::reportPartialRestore(const client::RestoreResult& result) {
+    if (result.failed.empty()) return;
+    const auto& first = result.failed.front();
+    std::size_t restored = result.restored.size();
+    model_.reportError("Put back " + std::to_string(restored) + " of " + std::to_string(restored + result.failed.size()) +
+                       ". " + format::path(first.path, model_.home()) + ": " + first.reason);
+}
+
+QCoro::Task<> PlanRunner::showMove(client::TrashReport report) {
+    QPointer<AppModel> self(&model_);
+    std::vector<client::HistoryBatch> batches = co_await readHistory();
+    if (!self) co_return;
+    history_.set(std::move(batches));
+    lastRefused_.set(report.skipped);
+    lastReport_.set(std::move(report));
+    model_.refreshSystem();
 }
 
 void PlanRunner::undoLastRun() {

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <optional>
 #include <set>
@@ -78,10 +79,15 @@ public:
     // failed (the error also shown) when the run failed as a whole.
     QCoro::Task<StoreOutcome> execute(client::CleanupPlan plan);
     // Puts a history batch back and every store hears what came back (the
-    // junk scan and the map read again). Moved holds what came back, refused
+    // junk scan and the map read again); a batch of photos (source "photos")
+    // comes back from Recently Deleted through the photos model. Moved holds what came back, refused
     // what stayed in the Trash with the reasons; unchanged for a batch
     // already being put back.
     QCoro::Task<StoreOutcome> restore(client::HistoryBatch batch);
+    // A move made outside a plan (an item leaving the quarantine for the
+    // Trash, photos leaving for Recently Deleted): the history is read again,
+    // then its report becomes the last report, whose Undo puts its batch back.
+    QCoro::Task<> showMove(client::TrashReport report);
     // Puts back the batch of the last report and dismisses the report.
     void undoLastRun();
     void dismissReport();
@@ -116,6 +122,10 @@ private:
     QFuture<RestoreOutcome> restoreOffMain(std::string batchId);
     StoreOutcome applyRun(const client::CleanupPlan& plan, RunOutcome outcome, const std::optional<AgentProposal>& proposal);
     StoreOutcome afterRestore(RestoreOutcome outcome);
+    // A batch of photos goes back through the photo library, not the Trash.
+    QCoro::Task<StoreOutcome> restorePhotos(std::string batchId);
+    // Tells the person what a put-back left behind, when it left anything.
+    void reportPartialRestore(const client::RestoreResult& result);
 
     AppModel& model_;
     EngineHandle engine_;

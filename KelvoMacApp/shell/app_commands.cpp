@@ -43,6 +43,12 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
     for (std::size_t position = 0; position < pages.size(); ++position) {
         Page page = pages[position].page;
         QKeySequence key = position < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(position))) : QKeySequence();
+        // The row names its key, as the menu does; a page past the ninth has none.
+        std::function<std::optional<std::string>()> keyDetail;
+        if (!key.isEmpty())
+            keyDetail = [text = key.toString(QKeySequence::PortableText).toStdString()] {
+                return std::optional<std::string>(text);
+            };
         commands.push_back({.id = "go." + std::string(rawValue(page)), .menu = "Go",
                             .title = fixed(std::string(pages[position].title)), .shortcut = key,
                             // An open palette closes first: the new page's keys never act under it.
@@ -52,6 +58,7 @@ std::vector<Command> appCommands(AppContext& context, std::function<void()> open
                             },
                             .paletteId = "go:" + std::string(rawValue(page)),
                             .paletteTitle = fixed("Go to " + std::string(pages[position].title)),
+                            .paletteDetail = std::move(keyDetail),
                             .paletteSymbol = std::string(pages[position].symbol),
                             .palettePlace = kPagesPalettePlace});
     }

@@ -64,6 +64,7 @@ client::EngineResult<client::QuarantinedItem> FakeEngine::quarantine(const std::
 }
 client::EngineResult<client::RestoreResult> FakeEngine::restore(const std::string&) {
     noteCall();
+    ++restores;
     return std::unexpected(notScripted());
 }
 client::EngineResult<client::QuarantinedItem> FakeEngine::restoreQuarantined(const std::string&) {
@@ -90,9 +91,9 @@ client::EngineResult<client::MapSummary> FakeEngine::scanStorage(const std::stri
     noteCall();
     return std::unexpected(notScripted());
 }
-client::EngineResult<client::QuarantinedItem> FakeEngine::trashQuarantined(const std::string&) {
+client::EngineResult<client::TrashReport> FakeEngine::trashQuarantined(const std::string&) {
     noteCall();
-    return resolveAnswer.value_or(std::unexpected(notScripted()));
+    return trashAnswer.value_or(std::unexpected(notScripted()));
 }
 
 client::JunkItem junkItem(std::string path, std::uint64_t bytes, bool selected) {

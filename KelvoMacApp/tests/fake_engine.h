@@ -79,11 +79,12 @@ public:
         toldGranted = granted;
     }
     client::EngineResult<void> setIgnored(const std::string& path, bool ignored) override;
-    client::EngineResult<client::QuarantinedItem> trashQuarantined(const std::string&) override;
+    client::EngineResult<client::TrashReport> trashQuarantined(const std::string&) override;
 
     // Scripted answers.
     client::JunkScan junk;
     std::vector<client::HistoryBatch> batches;
+    std::atomic<int> restores{0};  // put-backs of a batch from the Trash asked
     std::vector<std::string> ignoredPaths;
     // Refusals and sizes by path (set before the model asks); other paths are
     // allowed and of unknown size.
@@ -98,7 +99,8 @@ public:
     std::optional<client::EngineResult<client::RulesInfo>> rulesAnswer;
     std::optional<client::EngineResult<client::MalwareScanResult>> malwareAnswer;
     std::optional<client::EngineResult<client::QuarantinedItem>> quarantineAnswer;
-    std::optional<client::EngineResult<client::QuarantinedItem>> resolveAnswer;
+    std::optional<client::EngineResult<client::QuarantinedItem>> resolveAnswer;  // a put-back from the quarantine
+    std::optional<client::EngineResult<client::TrashReport>> trashAnswer;       // a quarantined item to the Trash
     std::vector<client::QuarantinedItem> quarantinedList;
     std::atomic<int> ruleLoads{0};
     std::atomic<int> malwareScans{0};

@@ -75,7 +75,9 @@ TEST(PaletteCommands, NineteenRowsBeforeAScanInThePalettesOrder) {
     EXPECT_EQ(rows[14].symbol, "checklist");
     EXPECT_EQ(rows[15].detail, std::nullopt) << "no security check yet";
     EXPECT_EQ(rows[14].detail, "Nothing selected");
-    EXPECT_EQ(rows[0].detail, std::nullopt);
+    EXPECT_EQ(rows[0].detail, "Ctrl+1") << "a page's row names its key";
+    EXPECT_EQ(rows[8].detail, "Ctrl+9");
+    EXPECT_EQ(rows[9].detail, std::nullopt) << "the tenth page has no key";
     for (const PaletteCommand& row : rows) EXPECT_FALSE(row.keepsOpen) << row.id;
 }
 
@@ -141,7 +143,7 @@ TEST(PaletteCommands, DetailsNameTheMenuShortcutsAndStayOutOfMenus) {
         EXPECT_EQ(*detail, command.shortcut.toString(QKeySequence::PortableText).toStdString()) << command.id;
         ++withDetail;
     }
-    EXPECT_EQ(withDetail, 2) << "Scan again and the inspector";
+    EXPECT_EQ(withDetail, 11) << "the first nine pages, Scan again and the inspector";
     QStringList menuTitles;
     for (QAction* action : bar.actions()) menuTitles << action->text();
     EXPECT_EQ(menuTitles, (QStringList{"Kelvo", "Go", "Clean", "View"}));

@@ -180,8 +180,8 @@ EngineResult<void> KelvoEngine::setIgnored(const std::string& path, bool ignored
     });
 }
 
-EngineResult<QuarantinedItem> KelvoEngine::trashQuarantined(const std::string& id) {
-    return lifted<QuarantinedItem>(ErrorPath::kelvoError, [&](CallStatus* status) {
+EngineResult<TrashReport> KelvoEngine::trashQuarantined(const std::string& id) {
+    return lifted<TrashReport>(ErrorPath::kelvoError, [&](CallStatus* status) {
         return kelvo_ffi_fn_method_kelvoengine_trash_quarantined(clonePointer(), text_buffer(id), status);
     });
 }

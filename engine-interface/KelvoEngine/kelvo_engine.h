@@ -51,7 +51,7 @@ public:
     EngineResult<MapSummary> scanStorage(const std::string& root, std::shared_ptr<ScanObserver> observer) override;
     void setFullDiskAccess(bool granted) override;
     EngineResult<void> setIgnored(const std::string& path, bool ignored) override;
-    EngineResult<QuarantinedItem> trashQuarantined(const std::string& id) override;
+    EngineResult<TrashReport> trashQuarantined(const std::string& id) override;
 
 private:
     void* pointer;

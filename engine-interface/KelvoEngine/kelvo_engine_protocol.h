@@ -63,7 +63,8 @@ public:
     // Reaches only scans started afterwards.
     virtual void setFullDiskAccess(bool granted) = 0;
     virtual EngineResult<void> setIgnored(const std::string& path, bool ignored) = 0;
-    virtual EngineResult<QuarantinedItem> trashQuarantined(const std::string& id) = 0;
+    // Moves a held item to the Trash as one History batch put back to its original path.
+    virtual EngineResult<TrashReport> trashQuarantined(const std::string& id) = 0;
 };
 
 }  // namespace kelvo::client

@@ -80,7 +80,7 @@ public:
     Outcome<QuarantinedItem> quarantine(const std::string& item, const std::string& rule);
     std::vector<QuarantinedItem> quarantined_items() const;
     Outcome<QuarantinedItem> restore_quarantined(const std::string& id);
-    Outcome<QuarantinedItem> trash_quarantined(const std::string& id);
+    Outcome<TrashReport> trash_quarantined(const std::string& id);
 
 private:
     std::unique_ptr<Engine> engine_;

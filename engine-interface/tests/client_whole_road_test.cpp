@@ -141,11 +141,27 @@ TEST(ClientWholeRoad, FromJunkScanToQuarantine) {
     EXPECT_EQ(read_file(eicar), kelvo::testing::eicar_test_string());
     EXPECT_FALSE(engine->restoreQuarantined(held.id));
 
+    // To the Trash as every move goes: one History batch whose put-back, and
+    // the Trash's own record, name where the file was before the quarantine.
     const QuarantinedItem again = value_of(engine->quarantine(eicar, match.rule));
-    const QuarantinedItem trashed = value_of(engine->trashQuarantined(again.id));
-    EXPECT_EQ(trashed.resolved, "trashed");
+    const TrashReport trashed = value_of(engine->trashQuarantined(again.id));
+    EXPECT_EQ(trashed.moved, 1u);
+    EXPECT_TRUE(trashed.skipped.empty());
+    EXPECT_EQ(engine->quarantinedItems().front().resolved, "trashed");
     EXPECT_FALSE(fs::exists(again.stored));
     EXPECT_TRUE(fs::exists(trash + "/files/eicar.com"));
+    EXPECT_NE(read_file(trash + "/info/eicar.com.trashinfo").find("Path=" + eicar + "\n"), std::string::npos)
+        << read_file(trash + "/info/eicar.com.trashinfo");
+    const auto listed_batches = engine->history();
+    ASSERT_FALSE(listed_batches.empty());
+    EXPECT_EQ(listed_batches[0].batchId, trashed.batchId);
+    EXPECT_EQ(listed_batches[0].source, "quarantine");
+    ASSERT_EQ(listed_batches[0].moved.size(), 1u);
+    EXPECT_EQ(listed_batches[0].moved[0].original, eicar);
+    EXPECT_EQ(listed_batches[0].restorable, 1u);
+    EXPECT_EQ(value_of(engine->restore(trashed.batchId)).restored, std::vector<std::string>{eicar});
+    EXPECT_EQ(read_file(eicar), kelvo::testing::eicar_test_string());
+    EXPECT_FALSE(engine->trashQuarantined(again.id)) << "an item leaves the quarantine once";
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 using namespace kelvo::ffi::testing;
 using kelvo::wire::testing::from_hex;
 
-TEST(FfiBoundary, AnswersContractVersion29AndEachFunctionsOwnChecksum) {
-    EXPECT_EQ(kelvo_ffi_contract_version(), 29u);
+TEST(FfiBoundary, AnswersContractVersion30AndEachFunctionsOwnChecksum) {
+    EXPECT_EQ(kelvo_ffi_contract_version(), 30u);
     // In the order of the signature table.
     const std::array<std::uint16_t (*)(), 25> exported = {
         kelvo_ffi_checksum_method_kelvoengine_cancel,

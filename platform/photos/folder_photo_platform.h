@@ -58,6 +58,14 @@ struct ExpiredFileMover {
     std::function<std::expected<void, std::string>(int folder, const std::string& name, const ExpiredFile&)> move;
 };
 
+// One file of a deleted asset, in Recently Deleted.
+struct DeletedFile {
+    std::string assetID;
+    std::string path;      // where it lies now, in Recently Deleted
+    std::string original;  // where it lay in the library before the deletion
+    std::int64_t bytes = 0;
+};
+
 struct PurgeOutcome {
     std::vector<std::string> purged;  // assets whose files all left; gone from the library
     // Files that could not leave, with the reason; their asset stays in
@@ -119,6 +127,13 @@ public:
     // Brings deleted assets back from Recently Deleted; returns how many this
     // call brought back. A file already back in its place counts as recovered.
     std::expected<std::int64_t, PhotoPlatformError> recover(const std::vector<std::string>& ids);
+    // The files in Recently Deleted of the deleted assets among `ids` (each
+    // id once, its files in their order); a file not there has none.
+    std::expected<std::vector<DeletedFile>, PhotoPlatformError> deletedFiles(const std::vector<std::string>& ids);
+    // The deleted assets one of whose files lies at one of `paths` (as
+    // deletedFiles gives them), each once, in the paths' order; a path of
+    // no deleted asset's file adds none.
+    std::expected<std::vector<std::string>, PhotoPlatformError> deletedAssetsAt(const std::vector<std::string>& paths);
     // performChanges deleting these assets, asking as it does; returns the ids
     // this call moved to Recently Deleted (not those another process moved
     // first), or none when the person declined.

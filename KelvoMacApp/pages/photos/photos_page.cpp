@@ -231,6 +231,10 @@ QWidget* PhotosPage::buildDeleteBar() {
     last->addWidget(new ElidedLabel(theme, FontRole::callout, Token::textSecondary, "They go to the Trash after 30 days.",
                                     lastForm_, Qt::ElideRight),
                     1);
+    // Brings the photos back from Recently Deleted, as History's Put back does.
+    lastUndo_ = new StyledButton(theme, StyledButton::Style::secondary, "Undo", lastForm_);
+    connect(lastUndo_, &QAbstractButton::clicked, this, [&photos] { photos.undoLastDeletion(); });
+    last->addWidget(lastUndo_);
     auto* close = new StyledButton(theme, StyledButton::Style::quiet, symbolGlyph("xmark"), lastForm_,
                                    Token::textTertiary);
     close->setAccessibleName("Close");
@@ -367,6 +371,7 @@ void PhotosPage::showCategory() {
     } else if (last) {
         static_cast<QStackedWidget*>(lastForm_->parentWidget())->setCurrentWidget(lastForm_);
         lastText_->setText(text(photos_texts::lastDeleted(*last)));
+        lastUndo_->setVisible(last->batchId.has_value());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "KelvoMacApp/foundation/observer.h"
 #include "KelvoMacApp/shell/app_context.h"
 
+class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -92,6 +93,7 @@ private:
     QLabel* selectionCount_;
     ElidedLabel* selectionBytes_;
     QWidget* lastForm_;
+    QAbstractButton* lastUndo_;
     QLabel* lastText_;
     PhotoPreview* preview_ = nullptr;
     std::vector<std::string> selectAllIDs_;

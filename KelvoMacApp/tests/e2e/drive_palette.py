@@ -26,6 +26,11 @@ PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 
 def palette_home():
     home = make_home("palette")
+    # About 130 MB a free-space request may take: the question offers what fits.
+    big = os.path.join(home, "Library", "Caches", "com.example.Big", "blob.bin")
+    os.makedirs(os.path.dirname(big))
+    with open(big, "wb") as f:
+        f.write(os.urandom(120_000_000))
     contents = os.path.join(home, "Applications", "Fakeapp.app", "Contents")
     os.makedirs(os.path.join(contents, "MacOS"))
     with open(os.path.join(contents, "Info.plist"), "w") as f:
@@ -86,20 +91,20 @@ def free_up_space(app, home):
     main_key("Return")
     question = wait_for(app, lambda n: n[0] == "label" and n[1] == "How much space do you need?", timeout=30)
     choices = [b for b in card_buttons(app, "Kelvo needs a bit more") if b != "Cancel"]
-    check('Return asks "How much space do you need?" with four choices', bool(question) and len(choices) == 4,
-          (labels(app), choices))
+    check('Return asks "How much space do you need?" with only the amounts that fit about 130 MB',
+          bool(question) and sorted(choices) == ["100 MB", "Just the safe stuff"], (labels(app), choices))
     time.sleep(0.5)
     screenshot("palette-question.png")
-    five = named(app, "push button", "5 GB", timeout=5)
-    if five is None:
-        check('the question offers "5 GB"', False, [n[1] for n in nodes(app) if n[0] == "push button"])
+    fitting = named(app, "push button", "100 MB", timeout=5)
+    if fitting is None:
+        check('the question offers "100 MB"', False, [n[1] for n in nodes(app) if n[0] == "push button"])
         return
-    click(five)
+    click(fitting)
     card = wait_for(app, lambda n: n[0] == "label" and n[1] == "Kelvo understood · Free up space", timeout=30)
     confirm = named(app, "push button", "Continue to review", timeout=5)
     texts = labels(app)
     index = texts.index("Kelvo understood · Free up space") if card else -1
-    check('"5 GB" shows "Kelvo understood · Free up space", a summary, a detail and "Continue to review"',
+    check('"100 MB" shows "Kelvo understood · Free up space", a summary, a detail and "Continue to review"',
           bool(card) and confirm is not None and len(texts) >= index + 3, texts)
     time.sleep(0.5)
     screenshot("palette-proposal.png")

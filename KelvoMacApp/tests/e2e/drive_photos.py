@@ -20,8 +20,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from drive_app import (APP, check, finish, key, launch, make_home, named, nodes, press, screenshot, stop, wait_for,
-                       find_app)
+from drive_app import (APP, check, click, finish, key, launch, make_home, named, nodes, press, screenshot, stop,
+                       wait_for, find_app)
 
 TOOL = os.path.join(os.path.dirname(APP), "kelvo-photos")
 TABS = ["Duplicates", "Similar shots", "Screenshots and documents", "Blurry photos", "Large videos"]
@@ -221,6 +221,65 @@ def delete(app, home, library):
     check_next_index(home, library, before, count)
 
 
+def kelvo_history(home):
+    """`kelvo history` on this home's data folder."""
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+    out = subprocess.run([os.path.join(os.path.dirname(APP), "kelvo"), "history"], env=env, capture_output=True,
+                         text=True, stdin=subprocess.DEVNULL)
+    return out.stdout
+
+
+def put_back_from_history(app, home, library):
+    """The deletion is a History batch from "photos", in the app and in
+    `kelvo history`; its receipt offers Undo, and History's Put back brings
+    the photos back through the library (not the Trash)."""
+    check('the receipt offers "Undo"', named(app, "push button", "Undo", timeout=5) is not None)
+    listed = [line for line in kelvo_history(home).splitlines() if line.endswith("\u00b7 photos")]
+    check("`kelvo history` lists the deletion from photos", len(listed) == 1, kelvo_history(home))
+    history = named(app, "page tab", "History")
+    if history is None:
+        check("the sidebar lists History", False)
+        return
+    click(history)
+    batch = wait_for(app, lambda n: n[0] == "label" and n[1].endswith(" · From photos"), timeout=10)
+    check('History shows the batch "N items · From photos"', bool(batch),
+          [n[1] for n in nodes(app) if n[0] == "label"][:40])
+    time.sleep(0.5)
+    screenshot("photos-history.png")
+    gone, moved = trashed(library)
+    put_back = named(app, "push button", "Put back", timeout=5)
+    if put_back is None:
+        check("the batch offers Put back", False)
+        return
+    press(put_back)
+    deadline = time.time() + 30
+    while time.time() < deadline and trashed(library)[0]:
+        time.sleep(0.3)
+    left, _ = trashed(library)
+    check("Put back recovers every photo in the library", bool(gone) and not left, (len(gone), len(left)))
+    check("their files are back where they were", bool(moved) and all(os.path.isfile(p) for p in moved),
+          [p for p in moved if not os.path.isfile(p)][:3])
+    check("nothing went to the Trash", not os.path.isdir(os.path.join(home, ".local", "share", "Trash", "files")) or
+          not os.listdir(os.path.join(home, ".local", "share", "Trash", "files")))
+    back = wait_for(app, lambda n: n[0] == "label" and " put back · From photos" in n[1], timeout=10)
+    check("the batch counts them put back", bool(back))
+    time.sleep(0.5)
+    screenshot("photos-history-put-back.png")
+    # Two photos deleted again, outside the app, for the purge at the next start.
+    ids = sorted(stored_ids(home))[:2]
+    env_prompt = os.environ.get("KELVO_PHOTOS_PROMPT")
+    os.environ["KELVO_PHOTOS_PROMPT"] = "allow"
+    try:
+        code, _ = tool(home, "delete", "--library", library, *ids)
+    finally:
+        if env_prompt is None:
+            os.environ.pop("KELVO_PHOTOS_PROMPT")
+        else:
+            os.environ["KELVO_PHOTOS_PROMPT"] = env_prompt
+    check("kelvo-photos deletes two photos again", code == 0 and len(trashed(library)[0]) == 2)
+
+
 def purge_at_start(home, library):
     """Thirty days on, the app's start moves what Recently Deleted held that
     long to this home's Trash; younger deletions stay."""
@@ -262,6 +321,7 @@ def main():
     if scan(app):
         keys_and_preview(app)
         delete(app, home, library)
+        put_back_from_history(app, home, library)
     stop(process)
     purge_at_start(home, library)
     finish()
