@@ -11,6 +11,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 from drive_app import (accessible, check, click, finish, hover, key, make_home, named, nodes, press, screenshot,
                        start_app, stop, wait_for)
@@ -174,8 +175,12 @@ def move_and_put_back(app, home):
         check("the batch offers Put back", False)
         return
     # Pressed twice before the first put-back ends: the second is ignored.
+    # The row may already be remade by then, its button gone with it.
     press(put_back)
-    press(put_back)
+    try:
+        press(put_back)
+    except GLib.Error:
+        pass
     deadline = time.time() + 30
     while time.time() < deadline and not os.path.exists(target):
         time.sleep(0.3)
