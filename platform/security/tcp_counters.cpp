@@ -91,8 +91,9 @@ std::optional<TcpCountersByInode> kernel_tcp_counters() {
     const NetlinkSocket socket;
     if (socket.fd() < 0) return std::nullopt;
     TcpCountersByInode counters;
-    for (const std::uint8_t family : {AF_INET, AF_INET6})
-        if (!dump(socket.fd(), family, counters)) return std::nullopt;
+    if (!dump(socket.fd(), AF_INET, counters)) return std::nullopt;
+    // A kernel without IPv6 refuses the second question: IPv4's answer stands.
+    (void)dump(socket.fd(), AF_INET6, counters);
     return counters;
 }
 
