@@ -72,11 +72,13 @@ protected:
         QFutureWatcher<AgentRunEnd> watcher;
         QObject::connect(&watcher, &QFutureWatcher<AgentRunEnd>::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(agent.ended());
-        QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+        // Generous: a 40 MB flood under the sanitizer on a busy machine takes
+        // about 20 s; the loop ends as soon as the run does.
+        QTimer::singleShot(180'000, &loop, &QEventLoop::quit);
         agent.start();
         if (whileRunning) whileRunning(agent);
         loop.exec();
-        return agent.end().value_or(AgentRunEnd{.kind = Kind::failed, .text = "no end within 20 s"});
+        return agent.end().value_or(AgentRunEnd{.kind = Kind::failed, .text = "no end within 180 s"});
     }
 
     std::vector<std::string> argv() const {
