@@ -4,8 +4,10 @@
 // The exchange runs on the model's pool; `stop` sets its cancel flag.
 #include <QMetaObject>
 #include <QPointer>
+#include <QPromise>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 #include "KelvoMCP/curl_transport.h"
@@ -87,6 +89,16 @@ QFuture<std::expected<std::string, OpenAIChat::Failure>> respondOffMain(QThreadP
         return client.respond(messages, tools, "Sidekick", summarize, onStep);
     });
 }
+// Done once the events already posted to `context`'s thread have run: the
+// steps the pool posted while answering are in the chat before the answer,
+// even when the answer was ready before anyone waited for it.
+QFuture<void> afterPostedEvents(QObject* context) {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(context, [promise] { promise->finish(); }, Qt::QueuedConnection);
+    return done;
+}
 }  // namespace
 
 std::shared_ptr<const mcp::ChatTransport> Sidekick::transport() const {
@@ -126,6 +138,7 @@ QCoro::Task<std::expected<void, SidekickError>> Sidekick::sendHTTP(std::shared_p
     client.cancel = run->cancel;
     auto answered = co_await respondOffMain(model->pool(), std::move(client), requestMessages(history, text),
                                             SidekickTools::offered(*model, toolGate()), model, chat.id, key);
+    if (model) co_await afterPostedEvents(model.data());
     // An answer that was on its way when the person stopped the run is dropped.
     if (!model || run->cancelled) co_return std::unexpected(SidekickError::cancelled());
     if (!answered) co_return std::unexpected(failureError(answered.error(), key));
