@@ -21,7 +21,7 @@ namespace {
 // thread, so the buffer is never wanted twice at once.
 std::byte* thread_buffer() {
     thread_local std::unique_ptr<std::byte[]> buffer;
-    if (!buffer) buffer = std::make_unique<std::byte[]>(kListingBufferBytes);
+    if (!buffer) buffer = std::make_unique_for_overwrite<std::byte[]>(kListingBufferBytes);
     return buffer.get();
 }
 
