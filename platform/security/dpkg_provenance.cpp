@@ -109,7 +109,8 @@ namespace {
 template <typename Record>
 std::vector<Record> recordsOf(std::string_view text) {
     std::vector<Record> records;
-    records.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')));
+    // About one record per hundred bytes; a guess saves a pass over the text.
+    records.reserve(text.size() / 64);
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
