@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -104,13 +106,27 @@ DpkgProvenance::~DpkgProvenance() { (void)index_.save(); }
 
 namespace {
 
-// The records of one md5sums text: "<32 hex digits>  <path>" lines, the
-// path kept without its leading "/".
+// The number of lines of `text`, counting an unterminated last one: at
+// least its number of records.
+std::size_t linesOf(std::string_view text) {
+    std::size_t lines = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at != end) {
+        const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        ++lines;
+        if (!newline) break;
+        at = static_cast<const char*>(newline) + 1;
+    }
+    return lines;
+}
+
+// Writes the records of one md5sums text ("<32 hex digits>  <path>" lines,
+// the path kept without its leading "/") to `out`, which has room for one
+// per line, and returns how many it wrote.
 template <typename Record>
-std::vector<Record> recordsOf(std::string_view text) {
-    std::vector<Record> records;
-    // About one record per hundred bytes; a guess saves a pass over the text.
-    records.reserve(text.size() / 64);
+std::size_t recordsInto(std::string_view text, Record* out) {
+    std::size_t count = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -120,9 +136,9 @@ std::vector<Record> recordsOf(std::string_view text) {
         if (path == std::string_view::npos) continue;
         std::string_view recorded = line.substr(path);
         while (recorded.starts_with('/')) recorded.remove_prefix(1);
-        records.push_back({std::hash<std::string_view>{}(recorded), recorded, line.data()});
+        out[count++] = Record{std::hash<std::string_view>{}(recorded), recorded.data(), recorded.size(), line.data()};
     }
-    return records;
+    return count;
 }
 
 }  // namespace
@@ -144,22 +160,30 @@ void DpkgProvenance::load() const {
         // read: no copy and no zeroed buffer for some ten megabytes. dpkg
         // replaces these files by renaming new ones into place, so a mapped
         // one never shrinks under us.
+        // Each file's records go straight to their place in one table, with
+        // room for one per line, then close up: no second copy of them.
         texts_.resize(names.size());
-        std::vector<std::vector<Record>> perFile(names.size());
+        std::vector<std::size_t> room(names.size() + 1, 0);
         tbb::parallel_for(std::size_t{0}, names.size(), [&](std::size_t i) {
             if (auto text = MappedText::open(::dirfd(dir), names[i].c_str())) {
                 texts_[i] = std::move(*text);
-                perFile[i] = recordsOf<Record>(texts_[i].text());
+                room[i + 1] = linesOf(texts_[i].text());
             }
         });
         ::closedir(dir);
-        std::vector<std::size_t> offsets(perFile.size() + 1, 0);
-        for (std::size_t i = 0; i < perFile.size(); ++i) offsets[i + 1] = offsets[i] + perFile[i].size();
-        sums_.resize(offsets.back());
-        tbb::parallel_for(std::size_t{0}, perFile.size(), [&](std::size_t i) {
-            std::ranges::copy(perFile[i], sums_.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
-            perFile[i] = {};
+        std::partial_sum(room.begin(), room.end(), room.begin());
+        sumsStorage_ = std::make_unique_for_overwrite<Record[]>(room.back());
+        std::vector<std::size_t> written(names.size(), 0);
+        tbb::parallel_for(std::size_t{0}, names.size(), [&](std::size_t i) {
+            written[i] = recordsInto(texts_[i].text(), sumsStorage_.get() + room[i]);
         });
+        std::size_t filled = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Record* from = sumsStorage_.get() + room[i];
+            std::copy(from, from + written[i], sumsStorage_.get() + filled);
+            filled += written[i];
+        }
+        sums_ = std::span<Record>(sumsStorage_.get(), filled);
         // Ordered by the path's hash: whole numbers sort far faster than
         // paths that mostly share their first dozen characters.
         tbb::parallel_sort(sums_.begin(), sums_.end(),
@@ -177,7 +201,7 @@ std::optional<DpkgProvenance::Digest> DpkgProvenance::recorded(const std::string
     while (key.starts_with('/')) key.remove_prefix(1);
     std::size_t hash = std::hash<std::string_view>{}(key);
     for (auto it = std::ranges::lower_bound(sums_, hash, {}, &Record::hash); it != sums_.end() && it->hash == hash; ++it)
-        if (it->path == key) {
+        if (std::string_view(it->path, it->pathSize) == key) {
             if (auto digest = parseDigest(std::string_view(it->hex, 32))) return digest;
         }
     return std::nullopt;

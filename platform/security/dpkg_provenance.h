@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,12 +62,17 @@ private:
     // text, sorted by the path's hash: one allocation and a sort load far
     // faster than a node-based map. A digest is read from its hex only for
     // a path that is asked about.
+    // Plain pointers and sizes, so a table of them is made without
+    // writing to it first.
     struct Record {
         std::size_t hash;
-        std::string_view path;
+        const char* path;
+        std::size_t pathSize;
         const char* hex;  // 32 characters
     };
-    mutable std::vector<Record> sums_;
+    // Left unzeroed when made: the workers fill it side by side.
+    mutable std::unique_ptr<Record[]> sumsStorage_;
+    mutable std::span<Record> sums_;
     mutable std::mutex indexMutex_;
     mutable ProvenanceIndex index_;
 };
