@@ -26,6 +26,7 @@
 #include "KelvoMacApp/plan/plan_bar.h"
 #include "KelvoMacApp/settings/theme_option.h"
 #include "KelvoMacApp/shell/components/check_box.h"
+#include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/safety_tag.h"
 #include "KelvoMacApp/shell/components/segmented_control.h"
@@ -144,8 +145,12 @@ TEST(TabOrder, HoldsNoUnnamedFiller) {
     ASSERT_TRUE(testing::waitUntil([&] { return f.model->storageMap().mapState().isDone(); }));
     f.model->inspect(Inspected::node(1));
     inspector.show();
+    // A column whose scrolling area is a stop of its own (the network, security and uninstaller inspectors).
+    InspectorColumn column(InspectorColumn::ScrollFocus::tabStop);
+    column.show();
     drainEvents();
-    for (QWidget* root : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&inspector)})
+    for (QWidget* root : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&inspector),
+                          static_cast<QWidget*>(&column)})
         for (auto* widget : root->findChildren<QWidget*>()) {
             if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) continue;
             EXPECT_FALSE(accessibleText(widget, QAccessible::Name).trimmed().isEmpty())

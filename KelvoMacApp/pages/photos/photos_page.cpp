@@ -226,6 +226,8 @@ QWidget* PhotosPage::buildDeleteBar() {
     last->setSpacing(12);
     last->addWidget(new ThemedLabel(theme, FontRole::body, Token::success, symbolGlyph("checkmark.circle.fill"), lastForm_));
     lastText_ = new ThemedLabel(theme, FontRole::body, Token::textPrimary, {}, lastForm_);
+    // A narrow page takes the count and size on two lines rather than cutting them.
+    lastText_->setWordWrap(true);
     last->addWidget(lastText_);
     // The note gives way first, cut with "…".
     last->addWidget(new ElidedLabel(theme, FontRole::callout, Token::textSecondary, "They go to the Trash after 30 days.",

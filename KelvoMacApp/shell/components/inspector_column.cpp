@@ -20,7 +20,9 @@ InspectorColumn::InspectorColumn(ScrollFocus focus, QWidget* parent) : QWidget(p
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A tab stop of its own is named, so that a screen reader says what the focus is on.
     if (focus == ScrollFocus::buttonsOnly) scroll->setFocusPolicy(Qt::NoFocus);
+    else scroll->setAccessibleName("Inspector details");
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);

@@ -12,8 +12,9 @@ namespace kelvo::app {
 
 class InspectorColumn : public QWidget {
 public:
-    // Whether the scrolling area is a tab stop of its own; an inspector whose
-    // buttons take the focus leaves the unnamed area out of the tab chain.
+    // Whether the scrolling area is a tab stop of its own (named "Inspector
+    // details", so the keyboard can scroll a long inspector); an inspector
+    // whose buttons take the focus leaves the area out of the tab chain.
     enum class ScrollFocus { tabStop, buttonsOnly };
 
     explicit InspectorColumn(ScrollFocus focus, QWidget* parent = nullptr);

@@ -172,6 +172,157 @@ def key(window_name, keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=False)
 
 
+def press_keys(*names, pause=0.4):
+    """Types each key to the window that has the focus, waiting a moment after each."""
+    for name in names:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=False)
+        time.sleep(pause)
+
+
+def focused(app):
+    """The deepest object below app that holds the keyboard focus (a list's current row rather than the list), or
+    None. Qt calls a plain list's current row focused whether or not the list has the focus: a row counts only
+    under a focused list."""
+    best, best_depth = None, -1
+    stack = [(app, 0, False)]
+    while stack:
+        node, depth, parent_focused = stack.pop()
+        try:
+            here = node.getState().contains(pyatspi.STATE_FOCUSED)
+            if node.getRoleName() in ("list item", "table cell"):
+                here = here and parent_focused
+            if here and depth > best_depth:
+                best, best_depth = node, depth
+            stack.extend((node.getChildAtIndex(i), depth + 1, here) for i in range(node.childCount))
+        except Exception:
+            continue
+    return best
+
+
+def described(node):
+    """(role, name) of an object, or None."""
+    try:
+        return (node.getRoleName(), node.name or "") if node is not None else None
+    except Exception:
+        return None
+
+
+def tab_to(app, wanted, limit=12):
+    """Presses Tab until the focused object is one `wanted` accepts. Answers that object (None when `limit` presses
+    never reached one) and the (role, name) of every stop on the way."""
+    visited = []
+    for _ in range(limit):
+        press_keys("Tab")
+        now = focused(app)
+        visited.append(described(now))
+        try:
+            if now is not None and wanted(now):
+                return now, visited
+        except Exception:
+            pass
+    return None, visited
+
+
+CONTROLS = ("push button", "check box", "radio button", "toggle button", "scroll bar", "menu item", "list")
+
+
+def focus_sidebar(app, page):
+    """Puts the keyboard focus on the sidebar's row of `page` (the sidebar's one Tab stop): a click, then Tab round
+    the window when the click left the focus where it was. Answers whether the row has it."""
+    row = named(app, "page tab", page, timeout=5)
+    if row is None:
+        return False
+    click(row)
+    time.sleep(0.5)
+    if described(focused(app)) == ("page tab", page):
+        return True
+    reached, _ = tab_to(app, lambda n: (n.getRoleName(), n.name) == ("page tab", page), limit=25)
+    return reached is not None
+
+
+def inspector_host(app, timeout=5):
+    return accessible(app, lambda n: n.name == "Inspector" and n.getRoleName() in ("filler", "panel", "unknown"),
+                      timeout)
+
+
+def inspector_shown(app):
+    host = inspector_host(app, 2)
+    return host is not None and host.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def inspector_heading(app, count=3, timeout=5):
+    """The inspector column's first `count` texts, top to bottom (its subject's tag, name and kind), read through
+    AT-SPI; [] when it shows none."""
+    host = inspector_host(app, timeout)
+    if host is None:
+        return []
+    texts = []
+    stack = [host]
+    while stack:
+        node = stack.pop()
+        try:
+            # The column's scrolling area is named for the keyboard; it is no text.
+            if (node is not host and node.name and node.name != "Inspector details"
+                    and node.getRoleName() not in CONTROLS
+                    and node.getState().contains(pyatspi.STATE_SHOWING)):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                texts.append((box.y, box.x, node.name))
+            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+    heading = []
+    for _, _, name in sorted(texts):
+        if name not in heading:
+            heading.append(name)
+    return heading[:count]
+
+
+def resize_window(title, width, height):
+    """Resizes the app's window (found by its title, the page's) and answers its size before, or None."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True,
+                         text=True).stdout.split()
+    if not ids:
+        return None
+    shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[0]], capture_output=True,
+                           text=True).stdout
+    found = dict(line.split("=", 1) for line in shape.splitlines() if "=" in line)
+    subprocess.run(["xdotool", "windowsize", "--sync", ids[0], str(width), str(height)], check=False)
+    time.sleep(0.8)
+    return (int(found["WIDTH"]), int(found["HEIGHT"])) if "WIDTH" in found else None
+
+
+def put_back_from_history(app, source, shots, returned, timeout=30):
+    """History's Put back on the batch moved from `source` ("photos", "quarantine"): shows History, waits for the
+    batch's "N items · From <source>", presses its Put back and waits until `returned()` holds and the batch counts
+    them put back. Screenshots <shots>-history.png before and <shots>-history-put-back.png after. Answers the
+    batch's detail line as first read, or "" when History never got that far; where things went back to is the
+    caller's to check."""
+    history = named(app, "page tab", "History")
+    if history is None:
+        check("the sidebar lists History", False)
+        return ""
+    click(history)
+    suffix = f" · From {source}"
+    batch = wait_for(app, lambda n: n[0] == "label" and n[1].endswith(suffix) and " put back" not in n[1], timeout=10)
+    check(f'History shows the batch "N items{suffix}"', bool(batch), [n[1] for n in nodes(app) if n[0] == "label"][:40])
+    time.sleep(0.5)
+    screenshot(f"{shots}-history.png")
+    put_back = named(app, "push button", "Put back", timeout=5)
+    if put_back is None:
+        check("the batch offers Put back", False)
+        return ""
+    press(put_back)
+    deadline = time.time() + timeout
+    while time.time() < deadline and not returned():
+        time.sleep(0.3)
+    back = wait_for(app, lambda n: n[0] == "label" and n[1].endswith(" put back" + suffix), timeout=10)
+    check(f'the batch counts them put back ("… put back{suffix}")', bool(back),
+          [n[1] for n in nodes(app) if n[0] == "label"][:40])
+    time.sleep(0.5)
+    screenshot(f"{shots}-history-put-back.png")
+    return batch[0][1] if batch else ""
+
+
 def mean_grey(path, x, y):
     out = subprocess.run(["convert", path, "-crop", f"40x40+{x}+{y}", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
                          capture_output=True, text=True).stdout

@@ -4,7 +4,8 @@ one refresh it is listed as accepting connections (worth a look, not signed)
 and as using the network; "Host names" names the loopback address and is
 remembered; the inspector tells the program's path, process and sockets;
 refreshes recur while the page shows and stop once another page is shown;
-when the program ends the inspector gives way to its placeholder.
+when the program ends the inspector gives way to its placeholder. The list
+is walked by keyboard alone in a 1000 x 650 window; all in the dark.
 
 drive_network.py <Kelvo executable> <screenshot folder> <work folder>
 (the fixture program comes from $KELVO_E2E_NETFIXTURE)
@@ -15,7 +16,8 @@ import shutil
 import subprocess
 import time
 
-from drive_app import check, click, finish, make_home, named, nodes, screenshot, start_app, stop, wait_for
+from drive_app import (check, click, finish, focus_sidebar, focused, inspector_heading, inspector_shown, make_home,
+                       named, nodes, press_keys, resize_window, screenshot, start_app, stop, tab_to, wait_for)
 
 LISTENING = "Accepting connections from your network"
 USING = "Apps using the network"
@@ -23,7 +25,7 @@ PLACEHOLDER = "Select a row to see what it is"
 
 
 def network_home():
-    home = make_home("network", junk=False)
+    home = make_home("network", junk=False, prefs={"appearance": "dark"})
     program = os.path.join(home, "bin", "netfixture")
     os.makedirs(os.path.dirname(program))
     shutil.copy(os.environ["KELVO_E2E_NETFIXTURE"], program)
@@ -124,6 +126,44 @@ def section_of(rows, index):
     return None
 
 
+def keyboard(app, home, program):
+    """The list by keyboard alone, in a 1000 x 650 window, with a second program ("netpeer") listed beside the
+    fixture: Tab from the sidebar reaches the list, Home and ↓ move the current row from one program to the other
+    and the inspector follows, Return shows a hidden inspector."""
+    peer_program = os.path.join(os.path.dirname(program), "netpeer")
+    shutil.copy(program, peer_program)
+    peer, _ = start_fixture(home, peer_program)
+    try:
+        rows, listed = wait_rows(app, lambda rows: any(n == "netpeer" for n, _ in rows))
+        check('a second program is listed as "netpeer"', listed, rows)
+        size = resize_window("Network activity", 1000, 650)
+        focus_sidebar(app, "Network activity")
+        time.sleep(0.5)
+        row, visited = tab_to(app, lambda n: n.getRoleName() == "list item")
+        check("Tab from the sidebar reaches the list", row is not None, visited)
+        if row is None:
+            return
+        seen = []
+        for step in ("Home", "Down", "Down", "Down"):
+            press_keys(step, pause=0.8)
+            now = focused(app)
+            seen.append((now.name if now is not None else None, inspector_heading(app)))
+        check("Home and ↓ move the current row from program to program and the inspector follows it",
+              all(name in heading for name, heading in seen) and len({name for name, _ in seen}) >= 2, seen)
+        time.sleep(0.5)
+        screenshot("network-keyboard-1000x650-dark.png")
+        press_keys("ctrl+alt+i", pause=0.8)
+        hidden = not inspector_shown(app)
+        press_keys("Return", pause=0.8)
+        check("Return on a row shows the inspector Ctrl+Alt+I hid", hidden and inspector_shown(app)
+              and seen[-1][0] in inspector_heading(app), (hidden, inspector_heading(app)))
+        if size:
+            resize_window("Network activity", *size)
+    finally:
+        peer.kill()
+        peer.wait()
+
+
 def walk():
     home, program = network_home()
     process, app = start_app(home)
@@ -200,6 +240,12 @@ def walk():
     check('the inspector offers "Reveal in Files"', "Reveal in Files" in texts)
     time.sleep(0.5)
     screenshot("network-inspector.png")
+
+    keyboard(app, home, program)
+    row = row_node(app, "netfixture", using)
+    if row is not None:
+        click(row)
+    wait_for(app, lambda n: n[1] == "~/bin/netfixture", timeout=30)
 
     names = named(app, "check box", "Host names")
     check('the header offers "Host names"', names is not None)

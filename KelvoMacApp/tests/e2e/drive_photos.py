@@ -20,8 +20,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from drive_app import (APP, check, click, finish, key, launch, make_home, named, nodes, press, screenshot, stop,
-                       wait_for, find_app)
+from drive_app import (APP, check, find_app, finish, focus_sidebar, focused, inspector_heading, key, launch, make_home,
+                       named, nodes, press, press_keys, put_back_from_history, resize_window, screenshot, stop, tab_to,
+                       wait_for)
 
 TOOL = os.path.join(os.path.dirname(APP), "kelvo-photos")
 TABS = ["Duplicates", "Similar shots", "Screenshots and documents", "Blurry photos", "Large videos"]
@@ -36,7 +37,7 @@ def tool(home, *args):
 
 
 def photos_home():
-    home = make_home("photos", junk=False)
+    home = make_home("photos", junk=False, prefs={"appearance": "dark"})
     os.makedirs(os.path.join(home, "Pictures"), exist_ok=True)
     library = os.path.join(home, "Pictures", "Photos Library.photoslibrary")
     code, _ = tool(home, "generate", library, "--seed", "11", "--scenes", "40")
@@ -138,6 +139,61 @@ def keys_and_preview(app):
     check("Escape closes the preview", not gone)
 
 
+def selected_tab(app):
+    tabs = [n for n in nodes_of(app, "page tab") if n.name in TABS and n.getState().contains(pyatspi.STATE_SELECTED)]
+    return tabs[0].name if len(tabs) == 1 else None
+
+
+def nodes_of(app, role):
+    found = []
+    stack = [app]
+    while stack:
+        node = stack.pop()
+        try:
+            if node.getRoleName() == role:
+                found.append(node)
+            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+    return found
+
+
+def keyboard(app):
+    """By keyboard alone from the sidebar, in a 1000 x 650 window: Tab reaches the category tabs at the selected
+    one, → and ← choose the neighbours, Tab goes on to the photos, where ↓ focuses a photo and the inspector
+    follows it."""
+    resize_window("Photos", 1000, 650)
+    if not focus_sidebar(app, "Photos"):
+        check("the sidebar's Photos row takes the focus", False)
+        return
+    first = selected_tab(app)
+    tab, visited = tab_to(app, lambda n: n.getRoleName() == "page tab" and n.name in TABS, limit=4)
+    check("Tab from the sidebar reaches the category tabs, at the selected one",
+          tab is not None and tab.name == first, (first, visited))
+    if tab is None:
+        return
+    at = TABS.index(tab.name)
+    forward = at + 1 < len(TABS)
+    neighbour = TABS[at + 1] if forward else TABS[at - 1]
+    press_keys("Right" if forward else "Left", pause=0.8)
+    moved = focused(app)
+    check(f"an arrow selects the neighbouring tab, {neighbour}, and takes the focus there",
+          selected_tab(app) == neighbour and moved is not None and moved.name == neighbour,
+          (selected_tab(app), moved and moved.name))
+    time.sleep(0.5)
+    screenshot("photos-keyboard-tabs.png")
+    press_keys("Left" if forward else "Right", pause=0.8)
+    check("the other arrow selects the first tab again", selected_tab(app) == first, selected_tab(app))
+    stage, visited = tab_to(app, lambda n: n.name == "Photos" and n.getRoleName() != "page tab", limit=4)
+    check("Tab goes on from the tabs to the photos", stage is not None, visited)
+    press_keys("Down", pause=0.8)
+    heading = inspector_heading(app)
+    check("↓ focuses a photo and the inspector follows it, titled with its date",
+          any(re.search(r"\d{4}, \d", text) for text in heading), heading)
+    time.sleep(0.5)
+    screenshot("photos-keyboard-1000x650-dark.png")
+
+
 def receipts(home):
     path = os.path.join(home, ".local", "share", "Kelvo", "photos.sqlite")
     if not os.path.exists(path):
@@ -230,42 +286,22 @@ def kelvo_history(home):
     return out.stdout
 
 
-def put_back_from_history(app, home, library):
+def put_back_through_history(app, home, library):
     """The deletion is a History batch from "photos", in the app and in
     `kelvo history`; its receipt offers Undo, and History's Put back brings
     the photos back through the library (not the Trash)."""
     check('the receipt offers "Undo"', named(app, "push button", "Undo", timeout=5) is not None)
     listed = [line for line in kelvo_history(home).splitlines() if line.endswith("\u00b7 photos")]
     check("`kelvo history` lists the deletion from photos", len(listed) == 1, kelvo_history(home))
-    history = named(app, "page tab", "History")
-    if history is None:
-        check("the sidebar lists History", False)
-        return
-    click(history)
-    batch = wait_for(app, lambda n: n[0] == "label" and n[1].endswith(" · From photos"), timeout=10)
-    check('History shows the batch "N items · From photos"', bool(batch),
-          [n[1] for n in nodes(app) if n[0] == "label"][:40])
-    time.sleep(0.5)
-    screenshot("photos-history.png")
     gone, moved = trashed(library)
-    put_back = named(app, "push button", "Put back", timeout=5)
-    if put_back is None:
-        check("the batch offers Put back", False)
+    if not put_back_from_history(app, "photos", "photos", lambda: not trashed(library)[0]):
         return
-    press(put_back)
-    deadline = time.time() + 30
-    while time.time() < deadline and trashed(library)[0]:
-        time.sleep(0.3)
     left, _ = trashed(library)
     check("Put back recovers every photo in the library", bool(gone) and not left, (len(gone), len(left)))
     check("their files are back where they were", bool(moved) and all(os.path.isfile(p) for p in moved),
           [p for p in moved if not os.path.isfile(p)][:3])
     check("nothing went to the Trash", not os.path.isdir(os.path.join(home, ".local", "share", "Trash", "files")) or
           not os.listdir(os.path.join(home, ".local", "share", "Trash", "files")))
-    back = wait_for(app, lambda n: n[0] == "label" and " put back · From photos" in n[1], timeout=10)
-    check("the batch counts them put back", bool(back))
-    time.sleep(0.5)
-    screenshot("photos-history-put-back.png")
     # Two photos deleted again, outside the app, for the purge at the next start.
     ids = sorted(stored_ids(home))[:2]
     env_prompt = os.environ.get("KELVO_PHOTOS_PROMPT")
@@ -319,9 +355,10 @@ def main():
         finish()
     wait_for(app, lambda n: n[0] == "label" and n[1] == "Overview")
     if scan(app):
+        keyboard(app)
         keys_and_preview(app)
         delete(app, home, library)
-        put_back_from_history(app, home, library)
+        put_back_through_history(app, home, library)
     stop(process)
     purge_at_start(home, library)
     finish()

@@ -3,7 +3,8 @@ the check, an unsigned program started at login is listed under "Runs at
 login", the inspector tells what it is, every "Open Settings" shown opens a
 settings program or a folder (recording stand-ins on PATH), "Add to plan" puts
 its unit into the plan, the review moves it to the Trash, History lists it,
-and checking again drops the finding.
+and checking again drops the finding. The findings and History's batch are
+walked by keyboard alone in a 1000 x 650 window; all in the dark.
 
 drive_security_check.py <Kelvo executable> <screenshot folder> <work folder>
 """
@@ -13,14 +14,17 @@ import shutil
 import subprocess
 import time
 
-from drive_app import (WORK, accessible, check, click, finish, key, make_home, named, nodes, press, screenshot,
-                       start_app, stop, wait_for)
+import pyatspi
+
+from drive_app import (WORK, accessible, check, click, finish, focus_sidebar, focused, inspector_heading,
+                       inspector_shown, key, make_home, named, nodes, press, press_keys, resize_window, screenshot,
+                       start_app, stop, tab_to, wait_for)
 
 TITLE = "mine runs an unsigned program"
 
 
 def security_home():
-    home = make_home("security-check", junk=False)
+    home = make_home("security-check", junk=False, prefs={"appearance": "dark"})
     tool = os.path.join(home, "bin", "mytool")
     os.makedirs(os.path.dirname(tool))
     shutil.copy("/usr/bin/true", tool)
@@ -107,6 +111,74 @@ def press_every_open_settings(app, record):
     return pressed
 
 
+# What the inspector shows once a finding is inspected: passing them on the way to the list would mean the
+# inspector comes before the page.
+INSPECTOR_STOPS = ("Reveal in Files", "Open Settings", "Add to plan", "In the plan")
+
+
+def keyboard(app):
+    """The findings by keyboard alone, in a 1000 x 650 window: Tab from the sidebar reaches the list before the
+    inspector, ↓ moves the current finding and the inspector follows it, Return shows a hidden inspector."""
+    size = resize_window("Security check", 1000, 650)
+    focus_sidebar(app, "Security check")
+    time.sleep(0.5)
+    row, visited = tab_to(app, lambda n: n.getRoleName() == "list item")
+    check("Tab from the sidebar reaches the findings, passing nothing of the inspector",
+          row is not None and not any(v and v[1] in INSPECTOR_STOPS for v in visited), visited)
+    if row is None:
+        return
+    first = row.name
+    heading = inspector_heading(app)
+    check("the finding the list takes the focus at is inspected", first in heading, (heading, first))
+    press_keys("Down", pause=0.8)
+    now = focused(app)
+    heading = inspector_heading(app)
+    check("↓ makes the next finding current and the inspector follows it",
+          now is not None and now.getRoleName() == "list item" and now.name != first and now.name in heading,
+          (first, now and now.name, heading))
+    time.sleep(0.5)
+    screenshot("security-keyboard-1000x650-dark.png")
+    press_keys("ctrl+alt+i", pause=0.8)
+    hidden = not inspector_shown(app)
+    press_keys("Return", pause=0.8)
+    check("Return on a finding shows the inspector Ctrl+Alt+I hid", hidden and inspector_shown(app)
+          and now is not None and now.name in inspector_heading(app), (hidden, inspector_heading(app)))
+    if size:
+        resize_window("Security check", *size)
+
+
+def history_keyboard(app):
+    """History's list by keyboard alone, in a 1000 x 650 window: Tab from the sidebar reaches the batch, Return
+    opens it, ← closes it, → opens it again and ↓ goes to its entry."""
+    size = resize_window("History", 1000, 650)
+    focus_sidebar(app, "History")
+    batch, visited = tab_to(app, lambda n: n.getRoleName() == "list item", limit=6)
+    check("Tab from the sidebar reaches History's batch", batch is not None
+          and (batch.description or "").startswith("1 item · From Kelvo"), visited)
+    if batch is None:
+        return
+    entry = "~/.config/systemd/user/mine.service"
+
+    def opened():
+        state = focused(app)
+        return (state is not None and state.getState().contains(pyatspi.STATE_EXPANDED),
+                named(app, "list item", entry, timeout=1) is not None)
+
+    press_keys("Return", pause=0.8)
+    check("Return opens the batch and lists its entry", opened() == (True, True), opened())
+    press_keys("Left", pause=0.8)
+    check("← closes it", opened() == (False, False), opened())
+    press_keys("Right", pause=0.8)
+    check("→ opens it again", opened() == (True, True), opened())
+    press_keys("Down", pause=0.8)
+    now = focused(app)
+    check("↓ makes the entry the current row", now is not None and now.name == entry, now and now.name)
+    time.sleep(0.5)
+    screenshot("history-keyboard-1000x650-dark.png")
+    if size:
+        resize_window("History", *size)
+
+
 def walk():
     record = recording_openers()
     home = security_home()
@@ -135,6 +207,7 @@ def walk():
     check("nothing asks for file access", not any("needs file access" in n[1] for n in rows), names)
     time.sleep(0.5)
     screenshot("security-to-review.png")
+    keyboard(app)
 
     row = accessible(app, lambda n: n.getRoleName() == "list item" and n.name == TITLE)
     if row is None:
@@ -172,8 +245,7 @@ def walk():
         press(add)
     planned = button(app, "In the plan")
     check('"Add to plan" becomes "In the plan"', planned is not None)
-    check('"In the plan" is disabled', planned is not None and not planned.getState().contains(
-        __import__("pyatspi").STATE_ENABLED))
+    check('"In the plan" is disabled', planned is not None and not planned.getState().contains(pyatspi.STATE_ENABLED))
     bar = wait_for(app, lambda n: "1 item" in n[1], timeout=10)
     check("the plan bar counts 1 item", bool(bar), [n for n in nodes(app) if "item" in n[1]])
     time.sleep(0.5)
@@ -200,6 +272,7 @@ def walk():
         check("History lists the move", bool(listed), [n for n in nodes(app) if "item" in n[1] + n[2]])
         time.sleep(0.5)
         screenshot("security-history.png")
+        history_keyboard(app)
 
     click(tab)
     again = button(app, "Check again")
