@@ -1,7 +1,9 @@
 #include "platform/wording_table.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace kelvo::platform {
 namespace {
@@ -93,6 +95,29 @@ bool starts_sentence(std::string_view before) {
     return last == '.' || last == '!' || last == '?' || before[end] == '\n';
 }
 
+// The rewordings in table order, by their first byte, and whether a byte
+// starts a modifier glyph: most bytes start neither and are copied as they
+// are, and the others try only the phrases that can start there.
+struct FirstBytes {
+    std::array<std::vector<std::uint8_t>, 256> rewordings;
+    std::array<bool, 256> modifier{};
+
+    FirstBytes() {
+        for (std::size_t index = 0; index < kRewordings.size(); ++index)
+            rewordings[std::uint8_t(kRewordings[index].from.front())].push_back(std::uint8_t(index));
+        for (const auto& each : kModifiers) modifier[std::uint8_t(each.glyph.front())] = true;
+    }
+
+    bool starts_something(char c) const {
+        return modifier[std::uint8_t(c)] || !rewordings[std::uint8_t(c)].empty();
+    }
+};
+
+const FirstBytes& first_bytes() {
+    static const FirstBytes table;
+    return table;
+}
+
 bool matches_at(std::string_view text, std::size_t at, const Rewording& rule) {
     if (text.substr(at, rule.from.size()) != rule.from) return false;
     if (rule.boundary == Boundary::none) return true;
@@ -108,16 +133,24 @@ WordingTable::WordingTable(std::string distribution) : distribution_(std::move(d
 std::string WordingTable::shown(std::string_view text) const {
     std::string out;
     out.reserve(text.size() + 16);
+    const FirstBytes& first = first_bytes();
     std::size_t at = 0;
     while (at < text.size()) {
+        if (!first.starts_something(text[at])) {
+            std::size_t end = at + 1;
+            while (end < text.size() && !first.starts_something(text[end])) ++end;
+            out.append(text.substr(at, end - at));
+            at = end;
+            continue;
+        }
         if (modifier_at(text, at)) {
             out += modifier_run(text, at);
             continue;
         }
         const Rewording* hit = nullptr;
-        for (const auto& rule : kRewordings) {
-            if (matches_at(text, at, rule)) {
-                hit = &rule;
+        for (std::uint8_t index : first.rewordings[std::uint8_t(text[at])]) {
+            if (matches_at(text, at, kRewordings[index])) {
+                hit = &kRewordings[index];
                 break;
             }
         }

@@ -3,8 +3,10 @@
 //   kelvo_security_page_bench HOME CONFIG ROOT ROUNDS
 //
 // per round, the scanner alone on the environment, then "Check again" up to
-// the painted list (median of each, and their ratio); the longest gap of a
-// 1 ms main-thread timer during the checks; peak memory over the idle app;
+// the painted list (median of each, and their ratio); then as many checks
+// again with a 1 ms main-thread timer, for its longest gap (the timer's own
+// wake-ups would slow the timed checks on a loaded machine, which the
+// scanner alone never pays); peak memory over the idle app;
 // and the "Everything" list's first paint and mode switches against a plain
 // QListView of the same texts. Prints one line of key=value pairs.
 #include <QApplication>
@@ -81,18 +83,6 @@ struct App {
     }
 };
 
-// Runs the event loop (sleeping between events) until `done` holds.
-void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start();
-    if (!done()) loop.exec();
-}
-
 // Paints the list's viewport now and answers how long that took.
 double paintMs(QAbstractItemView& view) {
     auto start = Clock::now();
@@ -144,15 +134,21 @@ int main(int argc, char** argv) {
         scans.push_back(msSince(start));
         findings = report.findings.size();
 
-        lastTick = Clock::now();
-        ticker.start();
         start = Clock::now();
         page.checkButton()->click();
-        waitUntil([&] { return store.securityState().isDone(); });
+        waitUntilSeen([&] { return store.securityState().isDone(); });
         published.push_back(msSince(start));
         QCoreApplication::processEvents();  // the coalesced refresh
         page.list()->viewport()->repaint();
         checks.push_back(msSince(start));
+    }
+    for (int round = 0; round < rounds; ++round) {
+        lastTick = Clock::now();
+        ticker.start();
+        page.checkButton()->click();
+        waitUntilSeen([&] { return store.securityState().isDone(); });
+        QCoreApplication::processEvents();
+        page.list()->viewport()->repaint();
         ticker.stop();
     }
 

@@ -61,6 +61,8 @@ TEST(WordingTable, RewordsMacTextsForThisSystem) {
         {"Pineapple", "Pineapple"},
         {"Finders keepers", "Finders keepers"},
         {"iMac", "iMac"},
+        // A phrase right after a run of bytes that start none keeps its word test.
+        {"zzMac zz Mac", "zzMac zz computer"},
         {"", ""},
         {"Plain text, nothing to do", "Plain text, nothing to do"},
     };

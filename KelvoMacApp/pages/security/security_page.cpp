@@ -27,7 +27,8 @@
 namespace kelvo::app {
 
 SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this) {
+    : QWidget(parent), context_(context), observer_([this] { refresh(); }, this),
+      rowsObserver_([this] { refreshRows(); }, this) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     frame_ = new ScanPageFrame(context.theme, nullptr, this);
@@ -117,6 +118,7 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
                             checkNow, frame_->forms());
     frame_->addForm(empty_);
     refresh();
+    refreshRows();
 }
 
 void SecurityPage::check() { context_.model.security().runSecurityCheck(); }
@@ -127,7 +129,7 @@ void SecurityPage::setShowAll(bool showAll) {
     if (showAll_ == showAll) return;
     showAll_ = showAll;
     (showAll ? everything_ : toReview_)->setChecked(true);
-    refresh();
+    refreshRows();
 }
 
 void SecurityPage::refresh() {
@@ -140,22 +142,29 @@ void SecurityPage::refresh() {
         check_->setText(report ? shown("Check again") : shown("Check now"));
         check_->updateGeometry();
         check_->setEnabled(!state.isScanning());
-        if (report) {
-            std::optional<std::string> inspectedId;
-            if (const auto& subject = model.inspected())
-                if (const auto* finding = std::get_if<Inspected::Finding>(&subject->value)) inspectedId = finding->id;
-            int scroll = listForm_->verticalScrollBar()->value();
-            rows_->update(securityRows(*report, showAll_, inspectedId));
-            // The keys go on from the inspected finding.
-            for (int row = 0; row < rows_->rowCount(); ++row)
-                if (rows_->row(row).selected) setCurrentRow(*list_, row);
-            listForm_->verticalScrollBar()->setValue(scroll);
+        if (report)
             frame_->showForm(listForm_);
-        } else if (state.isScanning()) {
+        else if (state.isScanning())
             frame_->showProgress(shown(state.text()));
-        } else {
+        else
             frame_->showForm(empty_);
-        }
+    });
+}
+
+void SecurityPage::refreshRows() {
+    rowsObserver_.track([&] {
+        AppModel& model = context_.model;
+        const auto& report = model.security().securityReport();
+        if (!report) return;
+        std::optional<std::string> inspectedId;
+        if (const auto& subject = model.inspected())
+            if (const auto* finding = std::get_if<Inspected::Finding>(&subject->value)) inspectedId = finding->id;
+        int scroll = listForm_->verticalScrollBar()->value();
+        rows_->update(securityRows(*report, showAll_, inspectedId));
+        // The keys go on from the inspected finding.
+        for (int row = 0; row < rows_->rowCount(); ++row)
+            if (rows_->row(row).selected) setCurrentRow(*list_, row);
+        listForm_->verticalScrollBar()->setValue(scroll);
     });
 }
 

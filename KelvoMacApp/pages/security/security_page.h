@@ -54,10 +54,14 @@ protected:
 
 private:
     void refresh();
+    // The findings' rows: rebuilt when the report, the mode or the inspected
+    // finding changes, never for a progress text.
+    void refreshRows();
     void check();
 
     AppContext& context_;
     Observer observer_;
+    Observer rowsObserver_;
     bool showAll_ = false;
     ScanPageFrame* frame_;
     PageHeader* header_;
