@@ -3,12 +3,11 @@
 // regions (face_search_regions.h) and for eyes only inside each face found.
 
 #include <algorithm>
-#include <filesystem>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 
 #include "platform/vision/bgr_over_black.h"
+#include "platform/vision/cascade_shelf.h"
 #include "platform/vision/face_search_regions.h"
 #include "platform/vision/opencv_image_requests.h"
 #include "platform/vision/picture_measures.h"
@@ -16,37 +15,6 @@
 namespace kelvo::platform {
 
 namespace {
-
-constexpr const char* kFaceCascade = "haarcascade_frontalface_default.xml";
-constexpr const char* kEyeCascade = "haarcascade_eye.xml";
-
-// A classifier is not safe to share between threads; each thread loads its own.
-struct Cascades {
-    std::string folder;
-    cv::CascadeClassifier faces;
-    cv::CascadeClassifier eyes;
-};
-
-std::expected<Cascades*, ImageRequestError> cascades_for(const std::string& folder) {
-    thread_local Cascades loaded;
-    if (loaded.folder == folder && !loaded.faces.empty()) return &loaded;
-    loaded = Cascades{};
-    for (auto [classifier, name] : {std::pair{&loaded.faces, kFaceCascade}, std::pair{&loaded.eyes, kEyeCascade}}) {
-        const std::string path = (std::filesystem::path(folder) / name).string();
-        bool ok = false;
-        try {
-            ok = std::filesystem::is_regular_file(path) && classifier->load(path);
-        } catch (const cv::Exception&) {
-            ok = false;
-        }
-        if (!ok) {
-            loaded = Cascades{};
-            return std::unexpected(ImageRequestError{"face quality", "cannot load the cascade " + path});
-        }
-    }
-    loaded.folder = folder;
-    return &loaded;
-}
 
 double face_quality(const cv::Mat& grey, const cv::Rect& face, cv::CascadeClassifier& eyes) {
     const cv::Mat crop = grey(face);
@@ -65,7 +33,7 @@ double face_quality(const cv::Mat& grey, const cv::Rect& face, cv::CascadeClassi
 }  // namespace
 
 std::expected<FaceQualities, ImageRequestError> OpenCvImageRequests::face_qualities(const cv::Mat& image) const {
-    auto cascades = cascades_for(cascade_folder_);
+    auto cascades = cascades_->borrow();
     if (!cascades) return std::unexpected(cascades.error());
     auto bgr = bgr_over_black(image);
     if (!bgr || bgr->empty()) return std::unexpected(ImageRequestError{"face quality", "no 8-bit picture to search"});

@@ -15,13 +15,17 @@
 //   face's skin (skin tones, or solid mid-tones in a near-grey picture); per
 //   face a quality in [0, 1] from the crop's sharpness, size, exposure and the eyes
 //   found inside it.
-// Thread-safe: each thread keeps its own cascades.
+// Thread-safe: a face search borrows a set of cascades for itself (see
+// cascade_shelf.h); copies share the sets.
 
+#include <memory>
 #include <string>
 
 #include "platform/vision/image_requests.h"
 
 namespace kelvo::platform {
+
+class CascadeShelf;
 
 class OpenCvImageRequests final : public ImageRequests {
 public:
@@ -37,7 +41,7 @@ public:
     std::expected<FaceQualities, ImageRequestError> face_qualities(const cv::Mat& image) const override;
 
 private:
-    std::string cascade_folder_;
+    std::shared_ptr<CascadeShelf> cascades_;
 };
 
 }  // namespace kelvo::platform
