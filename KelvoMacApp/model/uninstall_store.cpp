@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QPromise>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <sys/stat.h>
 
@@ -108,37 +107,29 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
-        // Each app is judged and dated on its own, so the apps are spread
-        // over the pool (this thread takes its share); the list keeps the
-        // name order.
-        struct Listed {
-            InstalledApp app;
-            std::optional<AppEntry> entry;  // none: left out
-        };
-        std::vector<Listed> listed;
-        for (InstalledApp& app : everyApp(env.appFolders)) listed.push_back({std::move(app), std::nullopt});
-        QtConcurrent::blockingMap(pool, listed, [&env, &home](Listed& one) {
-            if (one.app.path == env.ownBundlePath) return;
+    // One task lists, judges and dates every app in turn: each app costs a
+    // few stats, and on a busy machine spreading them over the pool cost more
+    // in waits for its threads (and for the judge's lock) than it saved.
+    return offMain(model_.pool(), [env = environment_, home = model_.home()] {
+        std::vector<AppEntry> entries;
+        for (InstalledApp& app : everyApp(env.appFolders)) {
+            if (app.path == env.ownBundlePath) continue;
             AppEntry entry;
             if (env.signatures) {
-                const security::SignatureKind kind = env.signatures->inspect(one.app.path);
-                if (kind.kind == security::SignatureKind::Case::apple) return;
+                const security::SignatureKind kind = env.signatures->inspect(app.path);
+                if (kind.kind == security::SignatureKind::Case::apple) continue;
                 entry.teamID = kind.team();
             }
-            if (auto recorded = app_leftovers::lastOpened(one.app.path, env.lastUsed)) {
+            if (auto recorded = app_leftovers::lastOpened(app.path, env.lastUsed)) {
                 entry.lastOpened = recorded;
             } else {
-                entry.lastOpened = isBundle(one.app) ? app_leftovers::lastActivity(one.app.bundleID, home, env.places)
-                                                     : lastAccess(one.app.path);
+                entry.lastOpened = isBundle(app) ? app_leftovers::lastActivity(app.bundleID, home, env.places)
+                                                 : lastAccess(app.path);
                 entry.lastOpenedEstimated = true;
             }
-            entry.app = std::move(one.app);
-            one.entry = std::move(entry);
-        });
-        std::vector<AppEntry> entries;
-        for (Listed& one : listed)
-            if (one.entry) entries.push_back(std::move(*one.entry));
+            entry.app = std::move(app);
+            entries.push_back(std::move(entry));
+        }
         return entries;
     });
 }
