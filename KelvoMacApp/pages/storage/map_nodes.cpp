@@ -1,8 +1,5 @@
 #include "KelvoMacApp/pages/storage/map_nodes.h"
 
-#include <string_view>
-#include <unordered_map>
-
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/pages/storage/map_node_kind.h"
 #include "KelvoMacApp/shell/components/accessible_list_view.h"
@@ -27,17 +24,15 @@ bool MapNodes::update(const AppModel& model, const std::vector<client::MapNode>&
     const auto& selection = model.basket().selection();
     const auto& inspected = model.inspected();
     std::uint64_t largest = nodes.empty() ? 0 : nodes.front().bytes;
-    // A node shown already keeps its refusal and folder: the store is asked
-    // only for new or changed nodes.
-    std::unordered_map<std::string_view, const MapNodeRow*> shownRows;
-    shownRows.reserve(rows().size());
-    for (const MapNodeRow& each : rows()) shownRows.emplace(each.node.path, &each);
+    // A node shown in the same place already keeps its refusal and folder
+    // (a refresh of the same list): the store is asked only for the others.
     std::vector<MapNodeRow> next;
     next.reserve(nodes.size());
-    for (const client::MapNode& node : nodes) {
-        auto found = shownRows.find(node.path);
-        bool same = found != shownRows.end() && found->second->node == node && found->second->largest == largest;
-        MapNodeRow fresh = same ? *found->second : makeRow(model, node, largest);
+    for (std::size_t at = 0; at < nodes.size(); ++at) {
+        const client::MapNode& node = nodes[at];
+        const MapNodeRow* shown = at < rows().size() ? &rows()[at] : nullptr;
+        bool same = shown && shown->node == node && shown->largest == largest;
+        MapNodeRow fresh = same ? *shown : makeRow(model, node, largest);
         fresh.ticked = selection.contains(node.path);
         fresh.inspected = inspected == Inspected::node(node.id);
         next.push_back(std::move(fresh));

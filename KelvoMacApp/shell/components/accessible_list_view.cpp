@@ -152,6 +152,7 @@ void AccessibleListView::setModel(QAbstractItemModel* model) {
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         modelConnections_.push_back(connect(model, change, this, [this] { forgetAccessibles(); }));
     modelConnections_.push_back(connect(model, &QAbstractItemModel::rowsMoved, this, [this] { forgetAccessibles(); }));
+    modelConnections_.push_back(connect(model, &QAbstractItemModel::layoutChanged, this, [this] { forgetAccessibles(); }));
     modelConnections_.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetAccessibles(); }));
 }
 
