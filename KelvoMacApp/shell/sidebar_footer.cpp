@@ -5,8 +5,8 @@
 
 #include "KelvoMacApp/model/agents/agent_text.h"
 #include "KelvoMacApp/shell/components/painted_widget.h"
+#include "KelvoMacApp/shell/components/elided_label.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
-#include "KelvoMacApp/shell/components/themed_label.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
 #include "KelvoMacApp/shell/shown.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
@@ -91,21 +91,24 @@ void SidebarFooter::rebuild() {
     }
     auto* box = static_cast<QHBoxLayout*>(row);
     ThemeStore& theme = context_.theme;
+    // The sidebar's width is fixed: a long agent name ends in "…", and a
+    // screen reader still reads the whole line.
+    auto line = [&] {
+        return new ElidedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this, Qt::ElideRight);
+    };
     if (strip_ == FooterStrip::review) {
         box->addWidget(new Mark(theme, std::nullopt, this));
-        box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this), 1);
+        box->addWidget(line(), 1);
         auto* review = new StyledButton(theme, StyledButton::Style::quiet, shown("Review"), this, Token::ai);
         connect(review, &QAbstractButton::clicked, this, [this] { context_.model.runner().showNextProposal(); });
         box->addWidget(review);
     } else if (strip_ == FooterStrip::activity) {
         box->addWidget(new Mark(theme, std::nullopt, this));
-        box->addWidget(new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this), 1);
+        box->addWidget(line(), 1);
     } else {
         box->addWidget(new Mark(theme, content->granted ? Token::success : Token::warning, this));
-        auto* text = new ThemedLabel(theme, FontRole::callout, Token::textSecondary, content->text, this);
-        text->setAccessibleName(text->text());
         // No "Turn on": this system has no setting that grants file access.
-        box->addWidget(text, 1);
+        box->addWidget(line(), 1);
     }
 }
 

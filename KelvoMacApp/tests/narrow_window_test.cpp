@@ -1,7 +1,8 @@
-// The pages at 1000 x 650 with the inspector shown, as a person with a
-// small screen meets them: nothing scrolls sideways, no control runs over
-// another or out of the page, no control is squeezed under its own minimum,
-// and no one-line text is cut without its "…".
+// The pages at 1000 x 650 with the inspector shown, or beside a docked
+// assistant, as a person with a small screen meets them: nothing scrolls
+// sideways, no control runs over another or out of the page, no control is
+// squeezed under its own minimum, and no one-line text, a label's or a
+// painted one, is cut without its "…".
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,12 +25,15 @@
 #include "KelvoMacApp/pages/uninstaller/register_uninstaller.h"
 #include "KelvoMacApp/pages/uninstaller/uninstaller_page.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/shell/sidebar_footer.h"
+#include "KelvoMacApp/shell/window_layout.h"
 #include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/fake_map_engine.h"
 #include "KelvoMacApp/tests/network_machine.h"
-#include "KelvoMacApp/tests/photos_fixture.h"
-#include "KelvoMacApp/tests/uninstall_fixture.h"
+#include "KelvoMacApp/tests/photos_widget_fixture.h"
+#include "KelvoMacApp/tests/text_recorder.h"
+#include "KelvoMacApp/tests/uninstall_widget_fixture.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 #include "platform/desktop/fakes/manual_timers.h"
 
@@ -53,15 +57,28 @@ bool isAncestor(const QWidget* older, const QWidget* younger) {
     return false;
 }
 
+// The texts `widget` paints itself (its children apart) that are clipped
+// with no "…" to say so.
+QStringList paintedCuts(QWidget& widget) {
+    testing::TextRecorder device(widget.size());
+    widget.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QStringList cut;
+    for (const testing::DrawnText& text : device.texts())
+        if (text.cutWithoutEllipsis()) cut << text.text;
+    return cut;
+}
+
 // What a person would see wrong on `page` as it is laid out now.
 std::vector<std::string> layoutFaults(const QWidget& page) {
     std::vector<std::string> faults;
-    auto fault = [&](const QWidget* widget, const char* what) {
+    auto fault = [&](const QWidget* widget, const QString& what) {
         faults.push_back((nameOf(widget) + ": " + what).toStdString());
     };
     std::vector<std::pair<const QWidget*, QRect>> parts;
-    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
         if (!widget->isVisible()) continue;
+        if (!qobject_cast<const QLabel*>(widget))
+            for (const QString& cut : paintedCuts(*widget)) fault(widget, "paints \"" + cut + "\" cut without an ellipsis");
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget))
             if (area->horizontalScrollBar()->maximum() > 0) fault(widget, "scrolls sideways");
         if (const auto* list = qobject_cast<const QListView*>(widget);
@@ -206,27 +223,36 @@ TEST(NarrowWindow, SecurityWithAReportFitsTheWidthAndItsSegmentsStayWhole) {
     expectFits(*window.pageView());
 }
 
-struct UninstallerViews : testing::UninstallFixture {
-    platform::FixedAppearance desktop;
-    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
-    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
-    platform::RecordingWorkspace workspace;
-    Registry registry;
-    std::unique_ptr<AppContext> context;
-
-    AppContext& build() {
-        installAccessibility();
-        registerPages(registry);
-        registerUninstallerViews(registry);
-        makeModel();
-        context = std::make_unique<AppContext>(
-            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
-        return *context;
-    }
-};
+// At 1240 px the docked assistant narrows until the page keeps its
+// minimum; an agent's plan waiting for review puts its name in the
+// sidebar's status line, beside "Review".
+TEST(NarrowWindow, TheOverviewBesideTheDockedAssistantAndTheSidebarStatusFit) {
+    testing::WidgetFixture f;
+    registerCleanupViews(f.registry);
+    registerHistoryViews(f.registry);
+    registerSidekickViews(f.registry);
+    f.build();
+    f.scanJunk({testing::junkCategory("caches", client::CategoryGroup::system,
+                                      {testing::junkItem("/h/c/one", 2'000'000'000, true)})});
+    f.model->runner().queueProposal(
+        AgentProposal{.plan = {}, .client = "An agent with a long name of its own", .reason = {}});
+    f.model->setPage(Page::overview);
+    f.model->sidekick().setMode(Sidekick::Mode::docked);
+    RootWindow window(*f.context);
+    window.resize(1240, 780);
+    window.show();
+    drainEvents();
+    ASSERT_TRUE(window.dockedPanel()->isVisible());
+    EXPECT_LT(window.pageView()->width(), kPageMinimumWidth + 40) << "the page is down to its minimum";
+    expectFits(*window.pageView());
+    auto* footer = testing::descendant<SidebarFooter>(window);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_EQ(footer->strip(), FooterStrip::review);
+    expectFits(*footer);
+}
 
 TEST(NarrowWindow, UninstallerRowsKeepTheirSizeInSightOnBothTabs) {
-    UninstallerViews f;
+    testing::UninstallWidgetFixture f;
     const std::string large = f.makeBundle("An Application With Quite A Long Name", "com.example.long", "12.4.1");
     f.make(".local/share/net.oldvendor.departed-with-a-long-folder-name/");
     f.engine->sizes = {{large, 5'000'000'000}};
@@ -270,20 +296,8 @@ TEST(NarrowWindow, TheAssistantPageKeepsItsProviderAndSuggestions) {
     expectFits(*window.pageView());
 }
 
-struct PhotosViews : testing::PhotosFixture {
-    platform::FixedAppearance desktop;
-    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
-    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
-    platform::RecordingWorkspace workspace;
-    platform::RecordingAlerts alerts;
-    Registry registry;
-    std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<PhotoThumbnails> thumbnails;
-};
-
 TEST(NarrowWindow, PhotosTabsAndTheDeleteBarFit) {
-    PhotosViews f;
+    testing::PhotosWidgetFixture f;
     std::vector<float> twin(64, 0.0f);
     twin[7] = 1.0f;
     for (auto [id, at] : {std::pair{"a1", 0.0}, {"a2", 1.0}, {"a3", 1.5}}) f.add(id, at, 2'000'000);
@@ -293,15 +307,11 @@ TEST(NarrowWindow, PhotosTabsAndTheDeleteBarFit) {
               platform::photo_values::kSubtypeScreenshot);
     f.analysis.prints = {{"a1", twin}, {"a2", twin}, {"a3", twin}};
     f.analysis.everyPhoto = true;
-    installAccessibility();
+    AppContext& context = f.build();
     registerPages(f.registry);
-    f.model = f.makePhotos();
-    f.thumbnails = std::make_unique<PhotoThumbnails>(f.library, f.model->pool(), 2.0);
-    f.context = std::make_unique<AppContext>(
-        AppContext{*f.model, *f.theme, *f.themeSettings, f.workspace, f.alerts, f.clock, f.registry});
     registerPhotosViews(f.registry, *f.thumbnails);
     f.model->setPage(Page::photos);
-    RootWindow window(*f.context);
+    RootWindow window(context);
     showSmall(window);
     PhotosModel& photos = f.model->photos();
     photos.scan();

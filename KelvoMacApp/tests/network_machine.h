@@ -43,6 +43,12 @@ struct NetworkMachine : WidgetFixture {
         sockets->push_back({.pid = pid, .command = std::move(command), .connections = std::move(connections)});
     }
 
+    // A system service: a process of `command` with `connections` and no
+    // program the machine names.
+    void service(std::int32_t pid, std::string command, std::vector<security::NetConnection> connections) {
+        sockets->push_back({.pid = pid, .command = std::move(command), .connections = std::move(connections)});
+    }
+
     // One refresh of the store to its end, and the views' redraws after it.
     void refresh() {
         bool done = false;

@@ -15,7 +15,6 @@
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/network_machine.h"
-#include "KelvoMacApp/tests/widget_fixture.h"
 #include "platform/desktop/fakes/manual_timers.h"
 
 namespace kelvo::app {
@@ -24,15 +23,9 @@ namespace {
 using testing::waitUntil;
 
 TEST(NetworkPage, ShowsASystemServiceOnlyWhenAskedAndAClickInspectsIt) {
-    testing::WidgetFixture f;
-    f.security.network.sockets = [] {
-        return std::vector<security::ProcessSockets>{
-            {.pid = 7, .command = "daemon", .connections = {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}}}};
-    };
-    f.security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
-    f.security.processes.executable = [](std::int32_t) { return std::nullopt; };
-    f.security.processes.realUid = [](std::int32_t) { return std::nullopt; };
-    AppContext& context = f.build();
+    testing::NetworkMachine f;
+    f.service(7, "daemon", {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}});
+    AppContext& context = *f.context;
     platform::ManualTimers timers;
     NetworkPage page(context, timers);
     EXPECT_EQ(page.meta(), "0 apps connected now");
@@ -105,15 +98,9 @@ TEST(NetworkPage, TheInspectedRowAndTheScrollSurviveAppsLeavingAndArriving) {
 // The junk lists' keys: Tab into the list makes the app (not the heading)
 // current and inspected; Home and ↓ stay on apps; Return opens the inspector.
 TEST(NetworkKeys, TheKeysStandOnAppsOnlyAndTheInspectorFollows) {
-    testing::WidgetFixture f;
-    f.security.network.sockets = [] {
-        return std::vector<security::ProcessSockets>{
-            {.pid = 7, .command = "daemon", .connections = {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}}}};
-    };
-    f.security.network.traffic = [] { return std::vector<security::ProcessTraffic>{}; };
-    f.security.processes.executable = [](std::int32_t) { return std::nullopt; };
-    f.security.processes.realUid = [](std::int32_t) { return std::nullopt; };
-    AppContext& context = f.build();
+    testing::NetworkMachine f;
+    f.service(7, "daemon", {{"TCP", "10.0.0.2:50000", "1.2.3.4:443", "ESTABLISHED"}});
+    AppContext& context = *f.context;
     platform::ManualTimers timers;
     NetworkPage page(context, timers);
     page.show();

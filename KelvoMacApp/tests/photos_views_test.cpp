@@ -44,7 +44,7 @@
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/tests/event_loop.h"
-#include "KelvoMacApp/tests/photos_fixture.h"
+#include "KelvoMacApp/tests/photos_widget_fixture.h"
 #include "KelvoMacCore/format.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/recording_alerts.h"
@@ -64,19 +64,8 @@ const std::vector<float> kTwin = [] {
 
 // The photos views on fakes: twins a1, a2 and a3 (one group), b1 and b2 (a
 // second group) and a screenshot.
-struct PhotosViews : testing::PhotosFixture {
-    platform::FixedAppearance desktop;
-    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
-    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
-    platform::RecordingWorkspace workspace;
-    platform::RecordingAlerts alerts;
-    Registry registry;
-    std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<PhotoThumbnails> thumbnails;
-
+struct PhotosViews : testing::PhotosWidgetFixture {
     PhotosViews() {
-        installAccessibility();
         for (auto [id, at] : {std::pair{"a1", 0.0}, {"a2", 1.0}, {"a3", 1.5}, {"b1", 9000.0}, {"b2", 9001.0}})
             add(id, at, 2'000'000);
         add("shot", 20000, 500'000, platform::MediaType::image, values::kSubtypeScreenshot);
@@ -86,13 +75,6 @@ struct PhotosViews : testing::PhotosFixture {
         analysis.everyPhoto = true;
     }
     PhotosModel& photos() { return model->photos(); }
-    AppContext& build() {
-        model = makePhotos();
-        thumbnails = std::make_unique<PhotoThumbnails>(library, model->pool(), 2.0);
-        context = std::make_unique<AppContext>(
-            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
-        return *context;
-    }
     void scan() {
         photos().scan();
         ASSERT_TRUE(waitUntil([&] { return photos().state().isDone(); }));

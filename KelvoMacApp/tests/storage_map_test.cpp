@@ -275,7 +275,7 @@ TEST(MapRow, RefusedRowsHaveADisabledBoxWithTheReasonAndNoPlanItem) {
 
 // What a screen reader reads of a row comes from the model's roles: the
 // name, the size as its value, the tick, and a refused node's reason or a
-// large file's folder as its description.
+// large file's size and folder as its description.
 TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     MapPage f;
     f.walk();
@@ -307,21 +307,25 @@ TEST(MapNodes, RowsReadTheirNameSizeTickAndReasonOrFolderFromTheRoles) {
     EXPECT_EQ(face->childCount(), int(list.rowsInView().size()));
     EXPECT_EQ(face->child(0), list.rowAccessible(0));
 
+    // A large file reads its size first, then its folder or why it stays.
     MapPage g;
     g.map->nodes.push_back(mapNode(7, 0, g.home + "/Movies/film.mkv", 60'000'000, MapNodeKind::file));
-    g.map->nodes[0].bytes += 60'000'000;
+    g.map->nodes.push_back(mapNode(8, 0, g.home + "/.config/vm.img", 55'000'000, MapNodeKind::file));
+    g.map->nodes[0].bytes += 115'000'000;
+    g.map->refused[g.home + "/.config/vm.img"] = "it is a protected personal location";
     g.walk();
     MapNodeList large(*g.context, [](AppModel& m) -> const std::vector<MapNode>& { return m.storageMap().largestFiles(); },
                       MapNodes::Form::largeFile);
     large.resize(640, 400);
     large.show();
     testing::drainEvents();
-    ASSERT_EQ(large.rows().rowCount(), 1);
+    ASSERT_EQ(large.rows().rowCount(), 2);
     QAccessibleInterface* film = large.rowAccessible(0);
     EXPECT_EQ(film->text(QAccessible::Name), "film.mkv");
-    EXPECT_EQ(film->text(QAccessible::Description), "~/Movies");
+    EXPECT_EQ(film->text(QAccessible::Description), "60 MB, in ~/Movies");
     EXPECT_EQ(large.rows().index(0).data(MapNodes::secondaryRole).toString(), "~/Movies");
     EXPECT_EQ(film->text(QAccessible::Value), QString::fromStdString(format::bytes(60'000'000)));
+    EXPECT_EQ(large.rowAccessible(1)->text(QAccessible::Description), "55 MB, it is a protected personal location");
 }
 
 // A tick changes one row; a new folder replaces the rows; neither resets.

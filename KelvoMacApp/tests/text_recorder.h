@@ -1,14 +1,17 @@
 #pragma once
-// A paint device that records each run of text drawn on it with its box (in
-// the device's coordinates), to find texts that overprint or spill: what a
-// person sees as a garbled row.
+// A paint device that records each run of text drawn on it with its box and
+// the painter's clip around it (both in the device's coordinates), to find
+// texts that overprint, spill or are cut: what a person sees as a garbled row.
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QRectF>
+#include <QRegion>
 #include <QTextItem>
 #include <QTransform>
 
+#include <optional>
 #include <vector>
 
 namespace kelvo::app::testing {
@@ -16,6 +19,13 @@ namespace kelvo::app::testing {
 struct DrawnText {
     QString text;
     QRectF box;
+    std::optional<QRectF> clip{};  // the bounds of the painter's clip; none when it clips nothing
+
+    // Part of the text is clipped away at its start or end, and no "…" says so.
+    bool cutWithoutEllipsis(double slack = 0.5) const {
+        if (!clip || text.endsWith(QChar(0x2026))) return false;
+        return box.left() < clip->left() - slack || box.right() > clip->right() + slack;
+    }
 };
 
 class TextRecorder : public QPaintDevice {
@@ -45,8 +55,20 @@ private:
         explicit Engine(TextRecorder& device) : QPaintEngine(AllFeatures), device_(device) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
+        // QPainter hands an engine without its own clipping each clip in
+        // the coordinates of its transform, with how it joins the last one.
         void updateState(const QPaintEngineState& state) override {
-            if (state.state() & DirtyTransform) transform_ = state.transform();
+            const DirtyFlags dirty = state.state();
+            if (dirty & DirtyTransform) transform_ = state.transform();
+            if (dirty & DirtyClipEnabled) clipEnabled_ = state.isClipEnabled();
+            if (!(dirty & (DirtyClipRegion | DirtyClipPath))) return;
+            const QRectF area = transform_.mapRect(dirty & DirtyClipRegion ? QRectF(state.clipRegion().boundingRect())
+                                                                           : state.clipPath().boundingRect());
+            switch (state.clipOperation()) {
+            case Qt::NoClip: clip_.reset(); break;
+            case Qt::ReplaceClip: clip_ = area; clipEnabled_ = true; break;
+            case Qt::IntersectClip: clip_ = clip_ ? clip_->intersected(area) : area; clipEnabled_ = true; break;
+            }
         }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -54,13 +76,15 @@ private:
         void drawRects(const QRectF*, int) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override {
             QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            device_.texts_.push_back({item.text(), transform_.mapRect(box)});
+            device_.texts_.push_back({item.text(), transform_.mapRect(box), clipEnabled_ ? clip_ : std::nullopt});
         }
         Type type() const override { return User; }
 
     private:
         TextRecorder& device_;
         QTransform transform_;
+        std::optional<QRectF> clip_;
+        bool clipEnabled_ = false;
     };
 
     QSize size_;

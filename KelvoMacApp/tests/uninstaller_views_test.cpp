@@ -23,7 +23,7 @@
 #include "KelvoMacApp/shell/components/page_header.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/registry.h"
-#include "KelvoMacApp/tests/uninstall_fixture.h"
+#include "KelvoMacApp/tests/uninstall_widget_fixture.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
 #include "platform/desktop/fakes/recording_workspace.h"
 
@@ -116,26 +116,8 @@ TEST(UninstallerRows, RowsFollowTheirPathsByMovesAndKeepTheirIndexesNeverAReset)
     EXPECT_EQ(resets.count(), 0);
 }
 
-struct ViewFixture : testing::UninstallFixture {
-    platform::FixedAppearance desktop;
-    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
-    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
-    platform::RecordingWorkspace workspace;
-    Registry registry;
-    std::unique_ptr<AppContext> context;
-
-    AppContext& build() {
-        installAccessibility();
-        registerPages(registry);
-        registerUninstallerViews(registry);
-        makeModel();
-        context = std::make_unique<AppContext>(AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
-        return *context;
-    }
-};
-
 TEST(UninstallerPage, LoadsOnFirstShowListsBySizeSwitchesOrderAndTicksLeftoversIntoThePlan) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string small = f.makeBundle("Small", "com.example.small", "1.0");
     const std::string large = f.makeBundle("Large", "com.example.large");
     const std::string orphan = f.make(".local/share/net.oldvendor.departed/");
@@ -198,7 +180,7 @@ TEST(UninstallerPage, LoadsOnFirstShowListsBySizeSwitchesOrderAndTicksLeftoversI
 }
 
 TEST(UninstallerPage, TheNameOrderFollowsNewNamesAndSortSwitchesAfterSizesKeepTheOrderRules) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string beta = f.makeBundle("beta", "com.example.beta");
     const std::string alpha = f.makeBundle("Alpha", "com.example.alpha");
     const std::string gone = f.makeBundle("Gamma", "com.example.gamma");
@@ -234,7 +216,7 @@ TEST(UninstallerPage, TheNameOrderFollowsNewNamesAndSortSwitchesAfterSizesKeepTh
 }
 
 TEST(UninstallerPage, ALoadThatFoundNothingLeavesTheAppsTabBlankAndLoadsAgainOnTheNextVisit) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     AppContext& context = f.build();
     {
         UninstallerPage page(context);
@@ -253,7 +235,7 @@ TEST(UninstallerPage, ALoadThatFoundNothingLeavesTheAppsTabBlankAndLoadsAgainOnT
 }
 
 TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhenTheAppIsGone) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string bundle = f.makeBundle("Foo", "com.example.foo", "2.1");
     const std::string data = f.make(".local/share/com.example.foo/");
     const std::string cache = f.make(".cache/com.example.foo/");
@@ -313,7 +295,7 @@ TEST(UninstallInspector, ShowsWhatGoesAlongKeepsUncheckedLeftoversAndGivesWayWhe
 // While a running app is asked to quit, its inspector says so and its
 // "Uninstall…" waits; an app that won't quit says it in its own alert.
 TEST(UninstallInspector, TheQuitWaitShowsProgressAndHoldsUninstall) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string bundle = f.makeBundle("Foo", "com.example.foo", "2.1");
     f.engine->sizes = {{bundle, 12'000'000}};
     AppContext& context = f.build();
@@ -360,7 +342,7 @@ TEST(UninstallInspector, TheQuitWaitShowsProgressAndHoldsUninstall) {
 // The keys of the junk lists: ↓ inspects the next app, Return shows the
 // inspector; on Leftovers ↓ moves the ringed row and Space ticks it.
 TEST(UninstallerKeys, TheArrowsInspectAppsAndSpaceTicksLeftovers) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string small = f.makeBundle("Small", "com.example.small");
     const std::string large = f.makeBundle("Large", "com.example.large");
     const std::string first = f.make(".local/share/net.oldvendor.departed/");
@@ -399,7 +381,7 @@ TEST(UninstallerKeys, TheArrowsInspectAppsAndSpaceTicksLeftovers) {
 // The sort box reads as "Sort" with its choice as its value; each leftover
 // row holds a check box a screen reader can press.
 TEST(UninstallerAccessibility, TheSortBoxIsNamedSortAndLeftoversReadAsCheckBoxes) {
-    ViewFixture f;
+    testing::UninstallWidgetFixture f;
     const std::string orphan = f.make(".local/share/net.oldvendor.departed/");
     UninstallerPage page(f.build());
     page.resize(900, 600);

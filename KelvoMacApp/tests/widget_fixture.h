@@ -7,35 +7,24 @@
 
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/pages/overview/register_overview.h"
-#include "KelvoMacApp/shell/app_context.h"
 #include "KelvoMacApp/shell/components/accessibility.h"
-#include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/model_fixture.h"
-#include "platform/desktop/fakes/fixed_appearance.h"
+#include "KelvoMacApp/tests/view_parts.h"
 #include "platform/desktop/fakes/recording_alerts.h"
-#include "platform/desktop/fakes/recording_workspace.h"
 
 namespace kelvo::app::testing {
 
-struct WidgetFixture : ModelFixture {
-    platform::FixedAppearance desktop;
-    std::unique_ptr<ThemeStore> theme = std::make_unique<ThemeStore>(defaults);
-    std::unique_ptr<ThemeSettings> themeSettings = std::make_unique<ThemeSettings>(defaults, *theme, desktop);
-    platform::RecordingWorkspace workspace;
+struct WidgetFixture : ViewParts<ModelFixture> {
     platform::RecordingAlerts alerts;
-    Registry registry;
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppContext> context;
 
     AppContext& build() {
         installAccessibility();
         registerPages(registry);
         registerOverviewViews(registry);
         model = make();
-        context = std::make_unique<AppContext>(
-            AppContext{*model, *theme, *themeSettings, workspace, alerts, clock, registry});
-        return *context;
+        return holdContext(*model, alerts);
     }
 
     // Scripts the engine's junk and runs a scan of it to its end.

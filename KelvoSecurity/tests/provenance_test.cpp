@@ -119,7 +119,8 @@ TEST_F(ProvenanceTest, BundleIsJudgedByItsMainExecutable) {
 TEST_F(ProvenanceTest, FirstQuestionsFromManyPoolThreadsFindEveryPackagesFiles) {
     std::vector<std::string> paths;
     for (int package = 0; package < 40; ++package) {
-        std::string sums;
+        // Lines that are not records leave gaps among each file's records.
+        std::string sums = "not a checksum line\n\n";
         for (int file = 0; file < 3; ++file) {
             std::string path = files + "/p" + std::to_string(package) + "/f" + std::to_string(file);
             write_file(path, path);
@@ -129,6 +130,7 @@ TEST_F(ProvenanceTest, FirstQuestionsFromManyPoolThreadsFindEveryPackagesFiles) 
         sums.pop_back();  // the last line without its newline still counts
         write_file(admin + "/info/p" + std::to_string(package) + ".md5sums", sums);
     }
+    write_file(admin + "/info/empty.md5sums", "");
     write_file(files + "/listed-only", "x");
     write_file(admin + "/info/p0.list", files + "/listed-only\n");
 

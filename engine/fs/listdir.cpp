@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -20,7 +21,7 @@ namespace {
 // thread, so the buffer is never wanted twice at once.
 std::byte* thread_buffer() {
     thread_local std::unique_ptr<std::byte[]> buffer;
-    if (!buffer) buffer = std::make_unique<std::byte[]>(kListingBufferBytes);
+    if (!buffer) buffer = std::make_unique_for_overwrite<std::byte[]>(kListingBufferBytes);
     return buffer.get();
 }
 
@@ -65,6 +66,19 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
     return 0;
 }
 
+// Grows `entries` once for the records of a filled buffer, rather than entry
+// by entry as they are added, each step moving every entry before it.
+void make_room(const std::byte* buffer, std::size_t filled, std::vector<Entry>& entries, std::size_t count) {
+    std::size_t records = 0;
+    for (std::size_t offset = 0; offset + kNameOffset < filled;) {
+        const std::size_t length = reinterpret_cast<const struct dirent64*>(buffer + offset)->d_reclen;
+        if (length == 0) break;
+        offset += length;
+        ++records;
+    }
+    if (count + records > entries.capacity()) entries.reserve(std::max(count + records, 2 * entries.capacity()));
+}
+
 }  // namespace
 
 IoResult<std::vector<Entry>> list(std::string_view path) {
@@ -92,6 +106,7 @@ IoResult<std::size_t> list_open_into(int folder_fd, std::string_view path, std::
             if (count == 0) return std::unexpected(IoError::from_errno(errno, path));
             break;
         }
+        make_room(buffer, static_cast<std::size_t>(filled), entries, count);
         if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries, count); err != 0) {
             if (count == 0) return std::unexpected(IoError::from_errno(err, path));
             break;

@@ -1,30 +1,64 @@
 #include "engine/tree/flatten.h"
 
+#include <oneapi/tbb/task_group.h>
+
 #include <utility>
 
 namespace kelvo::tree {
 
-NodeId flatten(NestedNode&& nested, std::optional<NodeId> parent, std::vector<Node>& table) {
-    const auto id = static_cast<NodeId>(table.size());
-    table.push_back(Node{std::move(nested.name), {}, parent, nested.bytes, nested.files, nested.mtime, nested.atime, nested.kind});
+namespace {
 
-    std::vector<NodeId> children;
-    children.reserve(nested.children.size());
-    for (NestedNode& child : nested.children) {
-        children.push_back(flatten(std::move(child), id, table));
+// Below this many nodes a subtree is placed on the thread that met it: a task
+// of its own would cost more than the placing.
+constexpr std::size_t kNodesForATask = 256;
+
+// Writes `nested` at `table[id]` and its subtree in the ids after it.
+void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* table) {
+    std::vector<NodeId> children(nested.children.size());
+    NodeId next = id + 1;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        children[i] = next;
+        next += static_cast<NodeId>(nested.children[i].nodes);
+    }
+    table[id] = Node{std::move(nested.name), std::move(children), parent, nested.bytes, nested.files, nested.mtime,
+                     nested.atime, nested.kind};
+    const std::vector<NodeId>& ids = table[id].children;
+    auto place_one = [&](std::size_t i) { place(nested.children[i], id, ids[i], table); };
+    if (nested.nodes < kNodesForATask) {
+        for (std::size_t i = 0; i < ids.size(); ++i) place_one(i);
+    } else {
+        // The last large subtree is placed here rather than handed off, so a
+        // long chain of folders adds no task per level.
+        std::size_t last_large = ids.size();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (nested.children[i].nodes >= kNodesForATask) last_large = i;
+        }
+        tbb::task_group large;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (nested.children[i].nodes >= kNodesForATask && i != last_large) {
+                large.run([&place_one, i] { place_one(i); });
+            } else {
+                place_one(i);
+            }
+        }
+        large.wait();
     }
     nested.children = {};
-    table[id].children = std::move(children);
+}
+
+}  // namespace
+
+NodeId flatten(NestedNode&& nested, std::optional<NodeId> parent, std::vector<Node>& table) {
+    const auto id = static_cast<NodeId>(table.size());
+    table.resize(table.size() + nested.nodes);
+    place(nested, parent, id, table.data());
     return id;
 }
 
-}  // namespace kelvo::tree
-
-namespace kelvo::tree {
-
-std::size_t count_nodes(const NestedNode& nested) {
+std::size_t count_nodes(NestedNode& nested) {
     std::size_t count = 1;
-    for (const NestedNode& child : nested.children) count += count_nodes(child);
+    for (NestedNode& child : nested.children) count += count_nodes(child);
+    nested.nodes = count;
     return count;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The nested node a walk builds, before flatten turns it into the tree's table.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct NestedNode {
     std::int64_t mtime = 0;
     std::int64_t atime = 0;
     NodeKind kind = NodeKind::Folder;
+    // This node and all below it; 1 until whoever gives it children counts
+    // them (the walk as it joins a folder, or count_nodes).
+    std::size_t nodes = 1;
 };
 
 }  // namespace kelvo::tree

@@ -165,8 +165,14 @@ private:
         struct GiveBack {
             std::vector<listdir::Entry>& entries;
             ~GiveBack() {
-                // A huge folder's listing is not kept for the worker's lifetime.
-                if (entries.capacity() <= kKeptListingEntries) spare = std::move(entries);
+                // A huge folder's listing is not kept whole for the worker's
+                // lifetime, but its first entries are, so the next folder
+                // does not grow a listing from nothing again.
+                if (entries.capacity() > kKeptListingEntries) {
+                    entries.resize(std::min(entries.size(), kKeptListingEntries));
+                    entries.shrink_to_fit();
+                }
+                spare = std::move(entries);
             }
         } give_back{entries};
         const auto count = listdir::list_open_into(opened.get(), place.relative, entries);

@@ -40,11 +40,9 @@ IoResult<Tree> scan_tree(std::string_view root_path, const WalkOptions& options,
     tree.root = root;
     try {
         // Flattening recurses as deep as the tree, so it runs on the pool's
-        // deep stack too.
+        // deep stack too, where it places large subtrees in parallel.
         pool::run([&] {
-            NestedNode result = walk_root(root, *facts, visitor, cancel);
-            tree.nodes.reserve(count_nodes(result));
-            flatten(std::move(result), std::nullopt, tree.nodes);
+            flatten(walk_root(root, *facts, visitor, cancel), std::nullopt, tree.nodes);
         });
     } catch (const std::exception& e) {
         return std::unexpected(IoError::other(std::string("the storage walk of ") + root + " failed: " + e.what()));

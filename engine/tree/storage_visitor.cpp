@@ -142,6 +142,17 @@ void StorageVisitor::visited(Folder& folder) {
     report_progress_if_due();
 }
 
+void StorageVisitor::listed(Folder& folder, std::span<const listdir::Entry> listing) {
+    if (folder.nodes == Nodes::Drop) return;
+    // Room for every child the folder may keep, made once: folders, and
+    // files that may reach the size for a node of their own.
+    const auto may_keep = std::ranges::count_if(listing, [this](const listdir::Entry& entry) {
+        const fsmeta::FileFacts& f = entry.facts;
+        return !f.is_symlink && (f.is_dir || f.dataless || f.allocated >= min_file_bytes_);
+    });
+    folder.node.children.reserve(static_cast<std::size_t>(may_keep));
+}
+
 void StorageVisitor::join(Folder& folder, std::span<Folder> subfolders) {
     const bool keep = folder.nodes == Nodes::Keep;
     if (keep) folder.node.children.reserve(folder.node.children.size() + subfolders.size());
@@ -149,6 +160,10 @@ void StorageVisitor::join(Folder& folder, std::span<Folder> subfolders) {
         add_into(folder.node, sub.node);
         if (keep) folder.node.children.push_back(std::move(sub.node));
     }
+    // The count flatten places the folder's subtree by.
+    std::size_t nodes = 1;
+    for (const NestedNode& child : folder.node.children) nodes += child.nodes;
+    folder.node.nodes = nodes;
 }
 
 void StorageVisitor::report_progress_if_due() {

@@ -59,6 +59,7 @@ public:
     };
     Visit enter(Folder& folder);
     void failed(Folder& folder, const IoError& error);
+    void listed(Folder& folder, std::span<const listdir::Entry> listing);
     Visit visit(Folder& folder, listdir::Entry& entry, Folder& subfolder);
     void visited(Folder& folder);
     void join(Folder& folder, std::span<Folder> subfolders);

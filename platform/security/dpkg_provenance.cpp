@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -40,44 +42,24 @@ std::optional<std::array<std::uint8_t, 16>> parseDigest(std::string_view hex) {
     return digest;
 }
 
+constexpr std::size_t kHashReadBytes = 1 << 20;
+
 // The md5 of an open regular file, or none when reading fails.
 std::optional<std::array<std::uint8_t, 16>> md5Of(int fd) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
     // Large reads: each system call is dear on a virtual machine.
-    thread_local std::vector<char> buffer(1 << 20);
+    thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kHashReadBytes);
     for (;;) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        ssize_t n = ::read(fd, buffer.get(), kHashReadBytes);
         if (n < 0) return std::nullopt;
         if (n == 0) break;
-        EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n));
+        EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(n));
     }
     std::array<std::uint8_t, 16> digest{};
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1 || length != 16) return std::nullopt;
     return digest;
-}
-
-// The whole text of `name` in the folder open as `dir`, or none. The size
-// from fstat lets one read fetch it all: on a virtual machine every system
-// call is dear, and a dpkg database has over a thousand of these files.
-std::optional<std::string> wholeFileAt(int dir, const char* name) {
-    int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == text.size()) text.resize(filled + (1 << 16));
-        ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
-        if (n <= 0) break;
-        filled += static_cast<std::size_t>(n);
-        if (filled == static_cast<std::size_t>(st.st_size)) break;  // as large as fstat said: done
-    }
-    ::close(fd);
-    text.resize(filled);
-    return text;
 }
 
 std::string resolved(const std::string& path) {
@@ -124,25 +106,39 @@ DpkgProvenance::~DpkgProvenance() { (void)index_.save(); }
 
 namespace {
 
-// The records of one md5sums text: "<32 hex digits>  <path>" lines, the
-// path kept without its leading "/".
+// The number of lines of `text`, counting an unterminated last one: at
+// least its number of records.
+std::size_t linesOf(std::string_view text) {
+    std::size_t lines = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at != end) {
+        const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        ++lines;
+        if (!newline) break;
+        at = static_cast<const char*>(newline) + 1;
+    }
+    return lines;
+}
+
+// Writes the records of one md5sums text ("<32 hex digits>  <path>" lines,
+// the path kept without its leading "/") to `out`, which has room for one
+// per line, and returns how many it wrote.
 template <typename Record>
-std::vector<Record> recordsOf(std::string_view text) {
-    std::vector<Record> records;
-    records.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')));
+std::size_t recordsInto(std::string_view text, Record* out) {
+    std::size_t count = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.size() < 35 || line[32] != ' ') continue;
-        auto digest = parseDigest(line.substr(0, 32));
         std::size_t path = line.find_first_not_of(' ', 32);
-        if (!digest || path == std::string_view::npos) continue;
+        if (path == std::string_view::npos) continue;
         std::string_view recorded = line.substr(path);
         while (recorded.starts_with('/')) recorded.remove_prefix(1);
-        records.push_back({std::hash<std::string_view>{}(recorded), recorded, *digest});
+        out[count++] = Record{std::hash<std::string_view>{}(recorded), recorded.data(), recorded.size(), line.data()};
     }
-    return records;
+    return count;
 }
 
 }  // namespace
@@ -160,20 +156,34 @@ void DpkgProvenance::load() const {
             if (std::string_view(entry->d_name).ends_with(".md5sums")) names.emplace_back(entry->d_name);
         }
         // Reading the files dominates a fresh process (the system calls, not
-        // the bytes), so they are read and parsed in parallel.
+        // the bytes), so they are mapped and parsed in parallel. Mapped, not
+        // read: no copy and no zeroed buffer for some ten megabytes. dpkg
+        // replaces these files by renaming new ones into place, so a mapped
+        // one never shrinks under us.
+        // Each file's records go straight to their place in one table, with
+        // room for one per line, then close up: no second copy of them.
         texts_.resize(names.size());
-        std::vector<std::vector<Record>> perFile(names.size());
+        std::vector<std::size_t> room(names.size() + 1, 0);
         tbb::parallel_for(std::size_t{0}, names.size(), [&](std::size_t i) {
-            if (auto text = wholeFileAt(::dirfd(dir), names[i].c_str())) {
+            if (auto text = MappedText::open(::dirfd(dir), names[i].c_str())) {
                 texts_[i] = std::move(*text);
-                perFile[i] = recordsOf<Record>(texts_[i]);
+                room[i + 1] = linesOf(texts_[i].text());
             }
         });
         ::closedir(dir);
-        std::size_t total = 0;
-        for (const auto& records : perFile) total += records.size();
-        sums_.reserve(total);
-        for (const auto& records : perFile) sums_.insert(sums_.end(), records.begin(), records.end());
+        std::partial_sum(room.begin(), room.end(), room.begin());
+        sumsStorage_ = std::make_unique_for_overwrite<Record[]>(room.back());
+        std::vector<std::size_t> written(names.size(), 0);
+        tbb::parallel_for(std::size_t{0}, names.size(), [&](std::size_t i) {
+            written[i] = recordsInto(texts_[i].text(), sumsStorage_.get() + room[i]);
+        });
+        std::size_t filled = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Record* from = sumsStorage_.get() + room[i];
+            std::copy(from, from + written[i], sumsStorage_.get() + filled);
+            filled += written[i];
+        }
+        sums_ = std::span<Record>(sumsStorage_.get(), filled);
         // Ordered by the path's hash: whole numbers sort far faster than
         // paths that mostly share their first dozen characters.
         tbb::parallel_sort(sums_.begin(), sums_.end(),
@@ -186,13 +196,15 @@ std::size_t DpkgProvenance::recordedFiles() const {
     return sums_.size();
 }
 
-const DpkgProvenance::Digest* DpkgProvenance::recorded(const std::string& path) const {
+std::optional<DpkgProvenance::Digest> DpkgProvenance::recorded(const std::string& path) const {
     std::string_view key = path;
     while (key.starts_with('/')) key.remove_prefix(1);
     std::size_t hash = std::hash<std::string_view>{}(key);
     for (auto it = std::ranges::lower_bound(sums_, hash, {}, &Record::hash); it != sums_.end() && it->hash == hash; ++it)
-        if (it->path == key) return &it->digest;
-    return nullptr;
+        if (std::string_view(it->path, it->pathSize) == key) {
+            if (auto digest = parseDigest(std::string_view(it->hex, 32))) return digest;
+        }
+    return std::nullopt;
 }
 
 DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
@@ -218,7 +230,7 @@ DpkgProvenance::Verdict DpkgProvenance::judge(const std::string& path) const {
     // The path as given first: most callers name recorded files, and
     // resolving every component costs a system call each.
     std::string real = path;
-    const Digest* expected = recorded(real);
+    std::optional<Digest> expected = recorded(real);
     if (!expected) {
         if (auto alias = mergedUsrAlias(real)) expected = recorded(*alias);
     }

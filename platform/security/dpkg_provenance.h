@@ -8,13 +8,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <oneapi/tbb/collaborative_call_once.h>
 
+#include "platform/security/mapped_text.h"
 #include "platform/security/provenance_index.h"
 #include "platform/security/provenance_verdict.h"
 
@@ -48,21 +52,27 @@ private:
     using Digest = std::array<std::uint8_t, 16>;
     void load() const;
     Verdict judge(const std::string& path) const;
-    const Digest* recorded(const std::string& path) const;
+    std::optional<Digest> recorded(const std::string& path) const;
 
     std::string admindir_;
     mutable tbb::collaborative_once_flag loaded_;
-    // The md5sums files' text, kept whole; the index points into it.
-    mutable std::vector<std::string> texts_;
-    // Recorded paths without their leading "/" with their digests, sorted
-    // by the path's hash: one allocation and a sort load far faster than a
-    // node-based map.
+    // The md5sums files, mapped whole; the index points into them.
+    mutable std::vector<MappedText> texts_;
+    // Recorded paths without their leading "/" with their digests' hex
+    // text, sorted by the path's hash: one allocation and a sort load far
+    // faster than a node-based map. A digest is read from its hex only for
+    // a path that is asked about.
+    // Plain pointers and sizes, so a table of them is made without
+    // writing to it first.
     struct Record {
         std::size_t hash;
-        std::string_view path;
-        Digest digest;
+        const char* path;
+        std::size_t pathSize;
+        const char* hex;  // 32 characters
     };
-    mutable std::vector<Record> sums_;
+    // Left unzeroed when made: the workers fill it side by side.
+    mutable std::unique_ptr<Record[]> sumsStorage_;
+    mutable std::span<Record> sums_;
     mutable std::mutex indexMutex_;
     mutable ProvenanceIndex index_;
 };

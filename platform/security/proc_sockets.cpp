@@ -10,12 +10,14 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "engine/base/utf8.h"
+#include "platform/security/held_sockets.h"
 
 namespace kelvo::platform {
 
@@ -133,47 +135,6 @@ std::optional<std::string> read_text(int dir, const std::string& path) {
     return text;
 }
 
-// The socket each descriptor of process `pid` holds, by descriptor number;
-// nothing when its descriptors cannot be read (another user's process, or
-// one that has ended).
-std::vector<std::pair<int, std::uint64_t>> socket_descriptors(int proc, const std::string& pid) {
-    std::vector<std::pair<int, std::uint64_t>> held;
-    int fds = ::openat(proc, (pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fds < 0) return held;
-    DIR* dir = ::fdopendir(fds);
-    if (!dir) {
-        ::close(fds);
-        return held;
-    }
-    constexpr std::string_view kSocket = "socket:[";
-    char link[64];
-    while (const dirent* entry = ::readdir(dir)) {
-        auto descriptor = number<int>(entry->d_name, 10);
-        if (!descriptor) continue;
-        ssize_t n = ::readlinkat(fds, entry->d_name, link, sizeof link);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof link) continue;
-        std::string_view target(link, static_cast<std::size_t>(n));
-        if (!target.starts_with(kSocket) || !target.ends_with(']')) continue;
-        auto inode = number<std::uint64_t>(target.substr(kSocket.size(), target.size() - kSocket.size() - 1), 10);
-        if (inode) held.emplace_back(*descriptor, *inode);
-    }
-    ::closedir(dir);
-    std::ranges::sort(held);
-    return held;
-}
-
-// The processes under `proc`, by increasing id, each with its folder's name.
-std::vector<std::pair<std::int32_t, std::string>> process_ids(const std::string& proc) {
-    std::vector<std::pair<std::int32_t, std::string>> pids;
-    if (DIR* dir = ::opendir(proc.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (auto pid = number<std::int32_t>(entry->d_name, 10); pid && *pid > 0) pids.emplace_back(*pid, entry->d_name);
-        ::closedir(dir);
-    }
-    std::ranges::sort(pids);
-    return pids;
-}
-
 }  // namespace
 
 std::vector<TableSocket> sockets_from_net_table(std::string_view table, std::string_view proto) {
@@ -226,14 +187,14 @@ std::vector<ProcessSockets> open_sockets(const std::string& proc) {
         if (auto text = read_text(procDir, table))
             for (TableSocket& s : sockets_from_net_table(*text, proto)) byInode.emplace(s.inode, std::move(s.socket));
 
-    const auto pids = byInode.empty() ? std::vector<std::pair<std::int32_t, std::string>>{} : process_ids(proc);
     std::vector<ProcessSockets> processes;
-    for (const auto& [pid, name] : pids) {
-        ProcessSockets process{pid, {}, {}};
-        for (const auto& [descriptor, inode] : socket_descriptors(procDir, name))
+    const auto holders = byInode.empty() ? std::make_shared<const std::vector<HeldSockets>>() : held_sockets(proc);
+    for (const HeldSockets& holder : *holders) {
+        ProcessSockets process{holder.pid, {}, {}};
+        for (const auto& [descriptor, inode] : holder.sockets)
             if (auto held = byInode.find(inode); held != byInode.end()) process.sockets.push_back(held->second);
         if (process.sockets.empty()) continue;
-        auto comm = read_text(procDir, name + "/comm");
+        auto comm = read_text(procDir, holder.folder + "/comm");
         if (!comm) continue;  // ended meanwhile
         if (comm->ends_with('\n')) comm->pop_back();
         process.command = lsof_command(*comm);
@@ -246,14 +207,13 @@ std::vector<ProcessSockets> open_sockets(const std::string& proc) {
 
 std::vector<ProcessTraffic> traffic_by_process(const TcpCountersByInode& counters, const std::string& proc) {
     if (counters.empty()) return {};
-    int procDir = ::open(proc.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (procDir < 0) return {};
     std::vector<ProcessTraffic> traffic;
     std::unordered_set<std::uint64_t> counted;
-    for (const auto& [pid, name] : process_ids(proc)) {
-        ProcessTraffic process{.pid = pid};
+    const auto holders = held_sockets(proc);
+    for (const HeldSockets& holder : *holders) {
+        ProcessTraffic process{.pid = holder.pid};
         bool counts = false;
-        for (const auto& [descriptor, inode] : socket_descriptors(procDir, name)) {
+        for (const auto& [descriptor, inode] : holder.sockets) {
             const auto bytes = counters.find(inode);
             if (bytes == counters.end() || !counted.insert(inode).second) continue;
             process.received += bytes->second.received;
@@ -262,7 +222,6 @@ std::vector<ProcessTraffic> traffic_by_process(const TcpCountersByInode& counter
         }
         if (counts) traffic.push_back(process);
     }
-    ::close(procDir);
     return traffic;
 }
 

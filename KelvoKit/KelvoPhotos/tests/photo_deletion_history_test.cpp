@@ -4,54 +4,23 @@
 
 #include <filesystem>
 
-#include "test-support/scratch_dir.h"
+#include "KelvoKit/KelvoPhotos/tests/library_journal_fixture.h"
 
 namespace kelvo::kit {
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::testing::ScratchDir;
-using kelvo::testing::write_file;
 
-constexpr std::int64_t kNow = 1'800'000'000;
-
-class PhotoDeletionHistoryTest : public ::testing::Test {
+class PhotoDeletionHistoryTest : public LibraryJournalTest {
 protected:
-    void SetUp() override {
-        write_file(dir / "in/photo.jpg", std::string(1000, 'p'));
-        write_file(dir / "in/clip.mov", std::string(3000, 'm'));
-        auto opened = platform::FolderPhotoPlatform::open((dir / "Lib.photoslibrary").string(),
-                                                          [](const std::string&) { return true; });
-        ASSERT_TRUE(opened.has_value());
-        library = std::move(*opened);
-    }
-
-    // A photo of one file, or a Live Photo of two; its id.
-    std::string add(bool live) {
-        platform::FolderAssetSpec spec;
-        spec.resources.push_back({platform::photo_values::kResourcePhoto, "IMG.JPG", (dir / "in/photo.jpg").string(),
-                                  false, 0});
-        if (live)
-            spec.resources.push_back({platform::photo_values::kResourcePairedVideo, "IMG.MOV",
-                                      (dir / "in/clip.mov").string(), false, 0});
-        auto ids = library->addAssets({spec});
-        EXPECT_TRUE(ids.has_value());
-        return ids->front();
-    }
-
     std::size_t held() {
         platform::PhotoFetchOptions everything;
         everything.mediaTypes = {platform::MediaType::image, platform::MediaType::video};
         return library->fetchAssets(everything).size();
     }
-
-    ScratchDir dir;
-    std::unique_ptr<platform::FolderPhotoPlatform> library;
-    Journal journal{(dir / "data/journal.jsonl").string(), Clock{[] { return kNow; }}};
 };
 
 TEST_F(PhotoDeletionHistoryTest, ADeletionIsOneBatchOfItsFilesThatPutsThePhotosBackThroughTheLibrary) {
-    fs::create_directories(dir / "data");
     const std::string photo = add(false);
     const std::string live = add(true);
     const std::string kept = add(false);
@@ -89,7 +58,6 @@ TEST_F(PhotoDeletionHistoryTest, ADeletionIsOneBatchOfItsFilesThatPutsThePhotosB
 }
 
 TEST_F(PhotoDeletionHistoryTest, APhotoNoLongerInRecentlyDeletedFailsWithItsReason) {
-    fs::create_directories(dir / "data");
     const std::string photo = add(false);
     ASSERT_TRUE(library->deleteAssets({photo}).value());
     const auto event = journalPhotoDeletion(*library, journal, {photo}, kNow);
@@ -104,7 +72,6 @@ TEST_F(PhotoDeletionHistoryTest, APhotoNoLongerInRecentlyDeletedFailsWithItsReas
 }
 
 TEST_F(PhotoDeletionHistoryTest, OnlyAPhotosBatchIsPutBackAndNothingIsJournalledForNothingDeleted) {
-    fs::create_directories(dir / "data");
     const std::string photo = add(false);
     // Still in the library: it has no file in Recently Deleted.
     const auto none = journalPhotoDeletion(*library, journal, {photo, "no-such-id"}, kNow);

@@ -8,16 +8,13 @@
 #include <filesystem>
 
 #include "engine/trash/system_trash.h"
-#include "test-support/scratch_dir.h"
+#include "KelvoKit/KelvoPhotos/tests/library_journal_fixture.h"
 
 namespace kelvo::kit {
 namespace {
 
 namespace fs = std::filesystem;
-using kelvo::testing::ScratchDir;
-using kelvo::testing::write_file;
 
-constexpr std::int64_t kNow = 1'800'000'000;
 constexpr double kDay = 86'400;
 
 // A Trash that takes nothing.
@@ -41,30 +38,17 @@ std::string trashList() {
     return out;
 }
 
-class RecentlyDeletedPurgeTest : public ::testing::Test {
+class RecentlyDeletedPurgeTest : public LibraryJournalTest {
 protected:
-    void SetUp() override {
-        write_file(dir / "in/photo.jpg", std::string(1000, 'p'));
-        fs::create_directories(dir / "data");
-        auto opened = platform::FolderPhotoPlatform::open(
-            (dir / "Lib.photoslibrary").string(), [](const std::string&) { return true; },
-            [this] { return deletedAt; });
-        ASSERT_TRUE(opened.has_value());
-        library = std::move(*opened);
-    }
+    RecentlyDeletedPurgeTest() { libraryClock = [this] { return deletedAt; }; }
 
     // A photo deleted `days` before now; its id.
     std::string deletedDaysAgo(double days) {
-        platform::FolderAssetSpec spec;
-        spec.resources.push_back(
-            platform::FolderResourceSpec{platform::photo_values::kResourcePhoto, "IMG.JPG",
-                                         (dir / "in/photo.jpg").string(), false, 0});
-        auto ids = library->addAssets({spec});
-        EXPECT_TRUE(ids.has_value());
+        const std::string id = add();
         deletedAt = static_cast<double>(kNow) - days * kDay;
-        auto deleted = library->deleteAssets(*ids);
+        auto deleted = library->deleteAssets({id});
         EXPECT_TRUE(deleted.has_value() && *deleted && (*deleted)->size() == 1u);
-        return ids->front();
+        return id;
     }
 
     std::size_t recentlyDeleted() {
@@ -72,10 +56,7 @@ protected:
                                                       fs::directory_iterator()));
     }
 
-    ScratchDir dir;
     double deletedAt = 0;
-    std::unique_ptr<platform::FolderPhotoPlatform> library;
-    Journal journal{(dir / "data/journal.jsonl").string(), Clock{[] { return kNow; }}};
 };
 
 TEST_F(RecentlyDeletedPurgeTest, APhotoDeleted31DaysAgoGoesToTheTrashAndOneDeleted29DaysAgoStays) {

@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/row_text.h"
 #include "KelvoMacApp/theme/symbol_glyph.h"
-#include "KelvoMacApp/theme/theme_font.h"
 
 namespace kelvo::app {
 
@@ -24,14 +24,14 @@ void ExploreRow::paint(QPainter& painter) {
     paintSymbol(painter, QRectF(inner.left(), inner.top(), 20, inner.height()), symbol_, 14,
                 colours.color(Token::textSecondary));
     QRectF texts(inner.left() + 32, inner.top(), inner.width() - 32 - 24, inner.height());
-    painter.setFont(themeFont(FontRole::body));
-    painter.setPen(colours.color(Token::textPrimary));
-    painter.drawText(QRectF(texts.left(), texts.top(), texts.width(), texts.height() / 2 + 1),
-                     Qt::AlignLeft | Qt::AlignBottom, text());
-    painter.setFont(themeFont(FontRole::caption));
-    painter.setPen(colours.color(Token::textTertiary));
-    painter.drawText(QRectF(texts.left(), texts.top() + texts.height() / 2 + 1, texts.width(), texts.height() / 2),
-                     Qt::AlignLeft | Qt::AlignTop, detail_);
+    // The title ends just above the middle and the detail starts there; a
+    // narrow page cuts either with "…".
+    const double middle = texts.top() + texts.height() / 2 + 1;
+    const double titleHeight = rowLineHeight(FontRole::body);
+    drawRowText(painter, QRectF(texts.left(), middle - titleHeight, texts.width(), titleHeight), text(), FontRole::body,
+                colours.color(Token::textPrimary), Qt::AlignLeft);
+    drawRowText(painter, QRectF(texts.left(), middle, texts.width(), rowLineHeight(FontRole::caption)), detail_,
+                FontRole::caption, colours.color(Token::textTertiary), Qt::AlignLeft);
     paintSymbol(painter, QRectF(inner.right() - 16, inner.top(), 16, inner.height()), "chevron.right", 13,
                 colours.color(Token::textTertiary), QFont::DemiBold);
 }

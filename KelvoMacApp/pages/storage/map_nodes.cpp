@@ -52,6 +52,12 @@ Qt::ItemFlags MapNodes::flags(const QModelIndex& index) const {
     return flags;
 }
 
+QString MapNodes::sizeText(const MapNodeRow& row) {
+    QString value = QString::fromStdString(format::bytes(row.node.bytes));
+    if (auto badge = mapKindBadge(row.node.kind)) value += " · " + shown(*badge);
+    return value;
+}
+
 QVariant MapNodes::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const MapNodeRow& r = row(index.row());
@@ -59,18 +65,18 @@ QVariant MapNodes::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return oneLine(r.node.name);
-    case Qt::AccessibleDescriptionRole:
-        // A protected row says why it stays; a large file where it is.
-        if (r.refusal) return verbatim(*r.refusal);
-        return r.folder;
+    case Qt::AccessibleDescriptionRole: {
+        // A protected row says why it stays; a large file where it is. A
+        // large file says its size first: not every screen reader reads a
+        // list item's value, and the size is what that list is about.
+        if (form_ != Form::largeFile) return r.refusal ? verbatim(*r.refusal) : r.folder;
+        return sizeText(r) + ", " + (r.refusal ? verbatim(*r.refusal) : shown("in ") + r.folder);
+    }
     case secondaryRole:
         return r.folder;
     case sizeRole:
-    case accessibleValueRole: {
-        QString value = QString::fromStdString(format::bytes(r.node.bytes));
-        if (auto badge = mapKindBadge(r.node.kind)) value += " · " + shown(*badge);
-        return value;
-    }
+    case accessibleValueRole:
+        return sizeText(r);
     case refusalRole:
     case checkBoxDescriptionRole:
         return r.refusal ? verbatim(*r.refusal) : QVariant{};

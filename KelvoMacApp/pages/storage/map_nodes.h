@@ -54,6 +54,8 @@ public:
 
 private:
     MapNodeRow makeRow(const AppModel& model, const client::MapNode& node, std::uint64_t largest) const;
+    // "60 MB", with the kind's badge.
+    static QString sizeText(const MapNodeRow& row);
 
     Form form_;
 };

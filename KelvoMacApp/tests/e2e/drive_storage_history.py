@@ -53,6 +53,13 @@ def du_large(home):
     return [name for _, name in sorted(found, reverse=True)]
 
 
+def shown_size(path):
+    """A file's allocated size as the app shows one of 1 MB to 1 GB: one
+    decimal, a trailing zero dropped."""
+    out = subprocess.run(["du", "-B1", path], capture_output=True, text=True).stdout
+    return f"{int(out.split()[0]) / 1e6:.1f}".removesuffix(".0") + " MB"
+
+
 def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
@@ -131,9 +138,11 @@ def large_files(app, home):
     expected = du_large(home)
     check("Large files lists exactly the two planted files, biggest first",
           shown == ["holiday.mov", "installer.iso"] and shown == expected, (shown, expected))
-    folders = [r.description for r in rows]
-    check("a screen reader reads each large file's folder as its description",
-          folders == ["~/Movies", "~/Downloads"], folders)
+    descriptions = [r.description for r in rows]
+    expected = [f"{shown_size(os.path.join(home, relative))}, in ~/{os.path.dirname(relative)}"
+                for relative, _ in LARGE]
+    check("a screen reader reads each large file's size and folder as its description",
+          descriptions == expected, (descriptions, expected))
     screenshot("large-files.png")
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/worker_pool.h"
 #include "engine/tree/flatten.h"
 #include "engine/tree/tree.h"
 
@@ -44,6 +45,56 @@ TEST(TreeQueriesTest, FlattenGivesPreOrderIdsWithParents) {
     EXPECT_EQ(tree.nodes[3].parent, 2u);
     EXPECT_EQ(tree.nodes[7].parent, 0u);
     EXPECT_TRUE(tree.nodes[7].children.empty());
+}
+
+// The names of `nested` and all below it in depth-first pre-order, each with
+// its parent's position in that order (none for the first).
+void pre_order(const NestedNode& nested, std::optional<NodeId> parent,
+               std::vector<std::pair<std::string, std::optional<NodeId>>>& out) {
+    const auto id = static_cast<NodeId>(out.size());
+    out.emplace_back(nested.name, parent);
+    for (const NestedNode& child : nested.children) pre_order(child, id, out);
+}
+
+TEST(TreeQueriesTest, LargeSubtreesPlacedInParallelKeepPreOrder) {
+    // Wide and deep enough that several subtrees are placed as tasks of their
+    // own, with leaves before, between and after them, and a chain.
+    auto files = [](const std::string& prefix, int count) {
+        std::vector<NestedNode> out;
+        for (int i = 0; i < count; ++i) out.push_back(node(prefix + std::to_string(i), 1, NodeKind::File));
+        return out;
+    };
+    std::vector<NestedNode> top = files("lead", 3);
+    for (int f = 0; f < 6; ++f) {
+        std::vector<NestedNode> subs = files("f" + std::to_string(f) + "-", f * 40);
+        for (int s = 0; s < 3; ++s) subs.push_back(node("s" + std::to_string(s), 1, NodeKind::Folder, files("x", 150)));
+        top.push_back(node("f" + std::to_string(f), 1, NodeKind::Folder, std::move(subs)));
+        top.push_back(node("between" + std::to_string(f), 1, NodeKind::File));
+    }
+    NestedNode chain = node("bottom", 1, NodeKind::Folder, files("y", 300));
+    for (int level = 0; level < 50; ++level) chain = node("c" + std::to_string(level), 1, NodeKind::Folder, {std::move(chain)});
+    top.push_back(std::move(chain));
+    NestedNode nested = node("/data", 1, NodeKind::Folder, std::move(top));
+
+    std::vector<std::pair<std::string, std::optional<NodeId>>> expected;
+    pre_order(nested, std::nullopt, expected);
+    ASSERT_EQ(count_nodes(nested), expected.size());
+
+    Tree tree;
+    tree.nodes.emplace_back().name = "already there";
+    NodeId root = 0;
+    pool::run([&] { root = flatten(std::move(nested), std::nullopt, tree.nodes); });
+    EXPECT_EQ(root, 1u);
+    ASSERT_EQ(tree.nodes.size(), expected.size() + 1);
+    std::vector<std::vector<NodeId>> children(tree.nodes.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Node& placed = tree.nodes[i + 1];
+        const auto parent = expected[i].second ? std::optional<NodeId>(*expected[i].second + 1) : std::nullopt;
+        ASSERT_EQ(placed.name, expected[i].first) << i;
+        ASSERT_EQ(placed.parent, parent) << placed.name;
+        if (parent) children[*parent].push_back(static_cast<NodeId>(i + 1));
+    }
+    for (std::size_t id = 1; id < tree.nodes.size(); ++id) EXPECT_EQ(tree.nodes[id].children, children[id]) << id;
 }
 
 TEST(TreeQueriesTest, SortedChildrenLargestFirstKeepingWalkOrderForTies) {

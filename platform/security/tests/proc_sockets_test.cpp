@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/security/held_sockets.h"
 #include "platform/security/lsof_sockets.h"
 #include "platform/security/proc_sockets.h"
 #include "platform/security/tcp_counters.h"
@@ -285,6 +287,36 @@ TEST(ProcSockets, TrafficCountsEachSocketOnceForTheLowestProcess) {
     EXPECT_EQ(traffic_by_process(counters, proc.string()), (std::vector<ProcessTraffic>{{42, 37, 131}}));
     EXPECT_TRUE(traffic_by_process({}, proc.string()).empty());
     EXPECT_TRUE(traffic_by_process(counters, (dir / "none").string()).empty());
+}
+
+TEST(ProcSockets, CallersAtOnceShareAWalkAndLaterOnesWalkAfresh) {
+    kelvo::testing::ScratchDir dir;
+    const fs::path proc = dir / "proc";
+    auto holds = [&](const std::string& pid, const std::string& fd, const std::string& target) {
+        fs::create_directories(proc / pid / "fd");
+        fs::create_symlink(target, proc / pid / "fd" / fd);
+    };
+    holds("7", "9", "socket:[300]");
+    holds("7", "3", "socket:[301]");
+    holds("7", "4", "anon_inode:[eventfd]");
+    holds("12", "1", "pipe:[5]");
+    auto seen = [&] {
+        std::vector<std::pair<std::int32_t, std::vector<std::pair<int, std::uint64_t>>>> out;
+        const auto holders = held_sockets(proc.string());
+        for (const HeldSockets& held : *holders) out.emplace_back(held.pid, held.sockets);
+        return out;
+    };
+    using Seen = decltype(seen());
+    const Seen first = {{7, {{3, 301}, {9, 300}}}};
+    std::vector<Seen> answers(8);
+    std::vector<std::thread> callers;
+    for (auto& answer : answers) callers.emplace_back([&] { answer = seen(); });
+    for (auto& caller : callers) caller.join();
+    for (const auto& answer : answers) EXPECT_EQ(answer, first);
+
+    holds("5", "2", "socket:[302]");
+    EXPECT_EQ(seen(), (Seen{{5, {{2, 302}}}, {7, {{3, 301}, {9, 300}}}}));
+    EXPECT_TRUE(held_sockets((dir / "none").string())->empty());
 }
 
 TEST(TcpCounters, ThisProcessesLoopbackBytes) {
