@@ -1,7 +1,8 @@
 #pragma once
 // The oneTBB arena the photos scan's analyses run in. Every thread that
 // analyses keeps memory after it: its allocator arena grown to a decoded
-// picture's worth, its own face cascades, OpenCV's buffers. An analysis's own
+// picture's worth and OpenCV's buffers (the face cascades are lent to one
+// search at a time, not kept per thread). An analysis's own
 // oneTBB measures left to oneTBB's workers touched a dozen threads and the
 // memory of each; inside this arena they run on the threads of the analyses
 // themselves (its slots are kept for the threads that enter, no worker

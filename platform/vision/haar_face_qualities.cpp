@@ -5,12 +5,14 @@
 #include "platform/vision/haar_face_qualities.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 
 #include "platform/vision/bgr_over_black.h"
+#include "platform/vision/cascade_shelf.h"
 #include "platform/vision/face_search_regions.h"
 #include "platform/vision/picture_measures.h"
 
@@ -18,35 +20,15 @@ namespace kelvo::platform {
 
 namespace {
 
-constexpr const char* kFaceCascade = "haarcascade_frontalface_default.xml";
-constexpr const char* kEyeCascade = "haarcascade_eye.xml";
-
-// A classifier is not safe to share between threads; each thread loads its own.
-struct Cascades {
-    std::string folder;
-    cv::CascadeClassifier faces;
-    cv::CascadeClassifier eyes;
-};
-
-std::expected<Cascades*, ImageRequestError> cascades_for(const std::string& folder) {
-    thread_local Cascades loaded;
-    if (loaded.folder == folder && !loaded.faces.empty()) return &loaded;
-    loaded = Cascades{};
-    for (auto [classifier, name] : {std::pair{&loaded.faces, kFaceCascade}, std::pair{&loaded.eyes, kEyeCascade}}) {
-        const std::string path = (std::filesystem::path(folder) / name).string();
-        bool ok = false;
-        try {
-            ok = std::filesystem::is_regular_file(path) && classifier->load(path);
-        } catch (const cv::Exception&) {
-            ok = false;
-        }
-        if (!ok) {
-            loaded = Cascades{};
-            return std::unexpected(ImageRequestError{"face quality", "cannot load the cascade " + path});
-        }
-    }
-    loaded.folder = folder;
-    return &loaded;
+// One shelf per cascade folder for the process: every set of requests on
+// that folder borrows from it, so the sets follow the searches run at once.
+CascadeShelf& shelf_for(const std::string& folder) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<CascadeShelf>, std::less<>> shelves;
+    std::lock_guard lock(mutex);
+    auto& shelf = shelves[folder];
+    if (!shelf) shelf = std::make_unique<CascadeShelf>(folder);
+    return *shelf;
 }
 
 double face_quality(const cv::Mat& grey, const cv::Rect& face, cv::CascadeClassifier& eyes) {
@@ -66,7 +48,7 @@ double face_quality(const cv::Mat& grey, const cv::Rect& face, cv::CascadeClassi
 }  // namespace
 
 std::expected<FaceQualities, ImageRequestError> haar_face_qualities(const cv::Mat& image, const std::string& cascade_folder) {
-    auto cascades = cascades_for(cascade_folder);
+    auto cascades = shelf_for(cascade_folder).borrow();
     if (!cascades) return std::unexpected(cascades.error());
     auto bgr = bgr_over_black(image);
     if (!bgr || bgr->empty()) return std::unexpected(ImageRequestError{"face quality", "no 8-bit picture to search"});

@@ -15,8 +15,11 @@
 //   face's skin (skin tones, or solid mid-tones in a near-grey picture); per
 //   face a quality in [0, 1] from the crop's sharpness, size, exposure and the eyes
 //   found inside it.
-// Thread-safe: each thread keeps its own cascades.
+// Thread-safe: a face search borrows a set of cascades for itself (see
+// cascade_shelf.h) from the face quality module's one shelf per folder, so
+// copies, and every requests object on the same folder, share the sets.
 
+#include <memory>
 #include <string>
 
 #include "platform/vision/image_requests.h"
