@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# App benchmark: cold start to the first painted main window under Xvfb, the
-# median of LAUNCHES launches, each on a fresh empty home, against a bare Qt
-# Widgets window (the floor), without a session bus and with one of its own
-# (so the keyring's service could be started); and the peak resident memory after the
+# App benchmark: cold start to the first painted main window under Xvfb, from
+# the moment the script starts the program (so the dynamic loader's work
+# counts), the median of LAUNCHES launches, each on a fresh empty home,
+# against a bare Qt Widgets window (the floor), without a session bus and with
+# one of its own (so the keyring's service could be started), with the shared
+# libraries each has mapped at its first paint; and the peak resident memory after the
 # Overview's junk scan of bench/junk's fake home (about 100,000 entries),
 # beside the bare window's. Writes bench/results/app.md.
 #
@@ -34,13 +36,16 @@ bus_pid=$(cat "$work/bus.pid")
 bus=  # the session bus of the next runs; none when empty
 
 # Runs a program on a home until its output has a line matching `pattern`;
-# prints that line.
+# prints that line, then " launched at: <us> us, libraries: <count>": when
+# the program was started (microseconds since 1970) and how many shared
+# libraries it had mapped by then.
 run_until() {
   local home=$1 pattern=$2
   shift 2
   local out=$work/out.$RANDOM
   local session=(env -u DBUS_SESSION_BUS_ADDRESS)
   [ -z "$bus" ] || session=(env DBUS_SESSION_BUS_ADDRESS="$bus")
+  local launched=${EPOCHREALTIME/./}
   HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
     KELVO_TRACE_STARTUP=1 "${session[@]}" "$@" >"$out" 2>/dev/null &
   local pid=$!
@@ -48,12 +53,19 @@ run_until() {
     if grep -q "$pattern" "$out"; then break; fi
     sleep 0.05
   done
+  local libraries
+  libraries=$(grep -o '/[^ ]*\.so[.0-9]*$' "/proc/$pid/maps" 2>/dev/null | sort -u | wc -l)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  grep "$pattern" "$out" || true
+  echo "$(grep "$pattern" "$out" || true) launched at: $launched us, libraries: $libraries"
 }
 
-first_paint_ms() { sed -n 's/.*first paint: \([0-9]*\) ms.*/\1/p'; }
+# Milliseconds from the program's start to its first paint, from run_until's line.
+first_paint_ms() {
+  sed -n 's/.*painted at: \([0-9]*\) us.*launched at: \([0-9]*\) us.*/\1 \2/p' |
+    awk '{ printf "%.1f\n", ($1 - $2) / 1000 }'
+}
+libraries() { sed -n 's/.*libraries: \([0-9]*\).*/\1/p'; }
 
 load_before=$(load_average)
 kelvo_times=() bare_times=() kelvo_bus_times=() bare_bus_times=()
@@ -61,10 +73,16 @@ for i in $(seq "$launches"); do
   home=$work/fresh-$i
   mkdir -p "$home"
   bus=
-  kelvo_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
-  bare_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
+  line=$(run_until "$home" "first paint" "$kelvo")
+  kelvo_times+=("$(first_paint_ms <<<"$line")")
+  kelvo_libraries=$(libraries <<<"$line")
+  line=$(run_until "$home" "first paint" "$bare")
+  bare_times+=("$(first_paint_ms <<<"$line")")
+  bare_libraries=$(libraries <<<"$line")
   bus=$bus_address
-  kelvo_bus_times+=("$(run_until "$home" "first paint" "$kelvo" | first_paint_ms)")
+  line=$(run_until "$home" "first paint" "$kelvo")
+  kelvo_bus_times+=("$(first_paint_ms <<<"$line")")
+  kelvo_bus_libraries=$(libraries <<<"$line")
   bare_bus_times+=("$(run_until "$home" "first paint" "$bare" | first_paint_ms)")
 done
 bus=
@@ -96,6 +114,7 @@ bare_mib=$(awk -v k="$bare_kib" 'BEGIN { printf "%.1f", k / 1024 }')
   echo "|---|---|---|"
   echo "| cold start to first paint without a session bus, median of $launches | $kelvo_ms ms | $bare_ms ms |"
   echo "| the same with a session bus | $kelvo_bus_ms ms | $bare_bus_ms ms |"
+  echo "| shared libraries mapped at the first paint, without / with a bus | $kelvo_libraries / $kelvo_bus_libraries | $bare_libraries |"
   echo "| peak resident memory | $kelvo_mib MiB (after the junk scan of $made entries) | $bare_mib MiB |"
   echo
   echo "Targets: first paint at most 500 ms: $(verdict "$kelvo_ms" 500), with a bus $(verdict "$kelvo_bus_ms" 500);"

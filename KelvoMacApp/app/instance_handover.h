@@ -9,12 +9,15 @@
 // kMaxPeers at a time, drops each after kPeerTimeoutMs or at its first line,
 // and reads no line longer than kMaxLineBytes; both sides talk only to a
 // peer of their own user id.
+//
+// Plain Unix sockets watched by the event loop: Qt's local sockets would load
+// Qt Network and its Kerberos and proxy libraries before every first window.
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -28,7 +31,7 @@ class InstanceHandover : public QObject {
 public:
     static constexpr int kMaxPeers = 8;
     static constexpr int kPeerTimeoutMs = 1000;
-    static constexpr qint64 kMaxLineBytes = 64;
+    static constexpr std::size_t kMaxLineBytes = 64;
 
     // "--background" among the arguments makes a background start.
     static StartKind startKind(const QStringList& arguments);
@@ -41,17 +44,26 @@ public:
     // over and said so.
     static bool handOver(const QString& socketPath, StartKind start);
 
+    InstanceHandover() = default;
+    // Stops listening and removes the socket.
+    ~InstanceHandover() override;
+    InstanceHandover(const InstanceHandover&) = delete;
+    InstanceHandover& operator=(const InstanceHandover&) = delete;
+
     // Listens for later starts: `show` runs for each plain one. A socket left
     // by an app that is gone is replaced. False when it can't listen (the app
-    // runs on, without handovers).
+    // runs on, without handovers). Once per object.
     bool listen(const QString& socketPath, std::function<void()> show);
 
 private:
-    void accept(QLocalSocket* peer);
-    void read(QLocalSocket* peer);
+    class Peer;
+    void acceptPeers();
+    void read(Peer* peer);
 
-    int peers_ = 0;  // before server_: the peers, its children, count down as it goes
-    QLocalServer server_;
+    int listener_ = -1;
+    QString socketPath_;
+    int peers_ = 0;  // before peerParent_: the peers, its children, count down as they go
+    QObject peerParent_;
     std::function<void()> show_;
 };
 

@@ -43,7 +43,7 @@
 #include "KelvoMacApp/app/sidekick_commands.h"
 #include "KelvoMacApp/model/sidekick/sidekick_keys.h"
 #include "platform/secrets/lazy_secret_store.h"
-#include "platform/secrets/secret_service_store.h"
+#include "platform/secrets/open_secret_store.h"
 #include "KelvoMacApp/settings/settings_views.h"
 #include "KelvoMacApp/shell/components/token_style.h"
 #include "KelvoMacApp/settings/window_styler.h"

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,11 @@
 namespace kelvo::app {
 
 namespace {
+long long wallClockMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 class StartupTrace : public QObject {
 public:
     StartupTrace(AppModel& model, const QElapsedTimer& launch, QObject* parent)
@@ -23,8 +29,10 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Reported after this paint has been handled.
-            QMetaObject::invokeMethod(this, [this] { print("first paint: " + std::to_string(launch_.elapsed()) + " ms"); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] {
+                print("first paint: " + std::to_string(launch_.elapsed()) + " ms, painted at: " +
+                      std::to_string(wallClockMicroseconds()) + " us");
+            }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "KelvoMCP/curl_transport.h"
+#include "KelvoMCP/lazy_curl_transport.h"
 #include "KelvoMCP/open_ai_chat.h"
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -42,7 +42,7 @@ bool usableAddress(const std::string& address) {
 // capturing by value that is built inside a co_await expression.
 QFuture<std::expected<std::vector<std::string>, mcp::OpenAIChat::Failure>> listModels(QThreadPool& pool,
                                                                                         std::string address) {
-    mcp::OpenAIChat client(std::move(address), std::nullopt, "", std::make_shared<mcp::CurlTransport>());
+    mcp::OpenAIChat client(std::move(address), std::nullopt, "", std::make_shared<mcp::LazyCurlTransport>());
     return offMain(pool, [client = std::move(client)] { return client.models(); });
 }
 

@@ -1,12 +1,14 @@
 // The floor of the app's start-up benchmark: a bare Qt Widgets window of the
-// same size, printing "first paint: <ms> ms" after its first paint as Kelvo
-// does with KELVO_TRACE_STARTUP, and its peak resident memory.
+// same size, printing "first paint: <ms> ms, painted at: <us> us" after its
+// first paint as Kelvo does with KELVO_TRACE_STARTUP, and its peak resident
+// memory.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/desktop/peak_memory.h"
@@ -21,8 +23,10 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QMetaObject::invokeMethod(this, [this] {
-                std::printf("first paint: %lld ms\npeak memory: %ld KiB\n", static_cast<long long>(launch_.elapsed()),
-                            kelvo::platform::peak_resident_kib());
+                using namespace std::chrono;
+                const long long now = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+                std::printf("first paint: %lld ms, painted at: %lld us\npeak memory: %ld KiB\n",
+                            static_cast<long long>(launch_.elapsed()), now, kelvo::platform::peak_resident_kib());
                 std::fflush(stdout);
             }, Qt::QueuedConnection);
         }

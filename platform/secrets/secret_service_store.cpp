@@ -2,8 +2,6 @@
 
 #include <libsecret/secret.h>
 
-#include "platform/secrets/memory_secret_store.h"
-
 namespace kelvo::platform {
 
 namespace {
@@ -90,11 +88,6 @@ std::expected<void, SecretStoreError> SecretServiceStore::remove(std::string_vie
     secret_service_clear_sync(serviceOf(connection_), &kSchema, attributes.table, nullptr, &error);
     if (error != nullptr) return std::unexpected(failure("remove", account, error));
     return {};
-}
-
-std::unique_ptr<SecretStore> openSecretStore(std::string service) {
-    if (auto store = SecretServiceStore::connect(std::move(service))) return std::move(*store);
-    return std::make_unique<MemorySecretStore>();
 }
 
 }  // namespace kelvo::platform

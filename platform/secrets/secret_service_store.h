@@ -2,6 +2,8 @@
 // Secrets in the desktop's keyring through the Secret Service D-Bus API
 // (libsecret), as generic-password items with the attributes "service" and
 // "account". Only the D-Bus service is used, never libsecret's file backend.
+// Built into the keyring's module (secret_service_module.h); programs open it
+// through openSecretStore.
 
 #include <memory>
 #include <string>
@@ -27,8 +29,5 @@ private:
     void* connection_;  // SecretService*, owned
     std::string service_;
 };
-
-// The Secret Service when one answers, else secrets in memory: never a file.
-std::unique_ptr<SecretStore> openSecretStore(std::string service);
 
 }  // namespace kelvo::platform

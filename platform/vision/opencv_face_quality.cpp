@@ -1,54 +1,33 @@
-// Faces with the Haar cascades Debian ships in opencv-data. Faces cost most
-// of an analysis, so the search steps coarsely, looks only around skin-toned
-// regions (face_search_regions.h) and for eyes only inside each face found.
-
-#include <algorithm>
-
-#include <opencv2/imgproc.hpp>
-
-#include "platform/vision/bgr_over_black.h"
-#include "platform/vision/cascade_shelf.h"
-#include "platform/vision/face_search_regions.h"
 #include "platform/vision/opencv_image_requests.h"
-#include "platform/vision/picture_measures.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/loadable_module.h"
+#include "platform/vision/face_quality_module.h"
 
 namespace kelvo::platform {
 
 namespace {
 
-double face_quality(const cv::Mat& grey, const cv::Rect& face, cv::CascadeClassifier& eyes) {
-    const cv::Mat crop = grey(face);
-    cv::Mat sample;
-    cv::resize(crop, sample, cv::Size(96, 96), 0, 0, cv::INTER_AREA);
-    std::vector<cv::Rect> found;
-    const cv::Mat upper = sample(cv::Rect(0, 0, 96, 56));
-    eyes.detectMultiScale(upper, found, 1.15, 3, 0, cv::Size(12, 12));
-    const double eyesFound = std::min<double>(2, static_cast<double>(found.size())) / 2;
-    const double size = std::min(1.0, face.width / (0.25 * std::min(grey.cols, grey.rows)));
-    const double quality = 0.35 * sharpness_measure(sample, 1500) + 0.2 * size + 0.2 * exposure_measure(sample) +
-                           0.25 * eyesFound;
-    return std::clamp(quality, 0.0, 1.0);
+std::expected<const FaceQualityModule*, std::string> loadModule() {
+    auto entry = module_entry(kFaceQualityModule, kFaceQualityEntry);
+    if (!entry) {
+        // A failed request leaves no trace in an analysis: say once why faces are never found.
+        std::fprintf(stderr, "kelvo: no face search: %s\n", entry.error().c_str());
+        return std::unexpected(std::move(entry.error()));
+    }
+    using Entry = const FaceQualityModule* (*)();
+    return reinterpret_cast<Entry>(*entry)();
 }
 
 }  // namespace
 
+// The search runs in the face quality module, loaded with the first request.
 std::expected<FaceQualities, ImageRequestError> OpenCvImageRequests::face_qualities(const cv::Mat& image) const {
-    auto cascades = cascades_->borrow();
-    if (!cascades) return std::unexpected(cascades.error());
-    auto bgr = bgr_over_black(image);
-    if (!bgr || bgr->empty()) return std::unexpected(ImageRequestError{"face quality", "no 8-bit picture to search"});
-    cv::Mat grey, equalised;
-    cv::cvtColor(*bgr, grey, cv::COLOR_BGR2GRAY);
-    cv::equalizeHist(grey, equalised);
-    const int smallest = std::max(24, std::min(grey.cols, grey.rows) / 12);
-    FaceQualities qualities;
-    for (const cv::Rect& region : face_search_regions(*bgr, smallest)) {
-        std::vector<cv::Rect> faces;
-        (*cascades)->faces.detectMultiScale(equalised(region), faces, 1.2, 5, 0, cv::Size(smallest, smallest));
-        for (const cv::Rect& face : faces)
-            qualities.push_back(static_cast<float>(face_quality(grey, face + region.tl(), (*cascades)->eyes)));
-    }
-    return qualities;
+    static const std::expected<const FaceQualityModule*, std::string> module = loadModule();
+    if (!module) return std::unexpected(ImageRequestError{"face quality", module.error()});
+    return (*module)->face_qualities(image, cascade_folder_);
 }
 
 }  // namespace kelvo::platform

@@ -16,7 +16,8 @@
 //   face a quality in [0, 1] from the crop's sharpness, size, exposure and the eyes
 //   found inside it.
 // Thread-safe: a face search borrows a set of cascades for itself (see
-// cascade_shelf.h); copies share the sets.
+// cascade_shelf.h) from the face quality module's one shelf per folder, so
+// copies, and every requests object on the same folder, share the sets.
 
 #include <memory>
 #include <string>
@@ -24,8 +25,6 @@
 #include "platform/vision/image_requests.h"
 
 namespace kelvo::platform {
-
-class CascadeShelf;
 
 class OpenCvImageRequests final : public ImageRequests {
 public:
@@ -41,7 +40,7 @@ public:
     std::expected<FaceQualities, ImageRequestError> face_qualities(const cv::Mat& image) const override;
 
 private:
-    std::shared_ptr<CascadeShelf> cascades_;
+    std::string cascade_folder_;
 };
 
 }  // namespace kelvo::platform

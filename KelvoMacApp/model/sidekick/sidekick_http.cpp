@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "KelvoMCP/curl_transport.h"
+#include "KelvoMCP/lazy_curl_transport.h"
 #include "KelvoMCP/open_ai_chat.h"
 #include "KelvoMCP/tool_text.h"
 #include "KelvoMacApp/foundation/background.h"
@@ -103,7 +103,7 @@ QFuture<void> afterPostedEvents(QObject* context) {
 
 std::shared_ptr<const mcp::ChatTransport> Sidekick::transport() const {
     if (environment_.transport) return environment_.transport;
-    static const auto curl = std::make_shared<const mcp::CurlTransport>();
+    static const auto curl = std::make_shared<const mcp::LazyCurlTransport>();
     return curl;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/secrets/open_secret_store.h"
 #include "platform/secrets/secret_service_store.h"
 #include "test-support/scratch_dir.h"
 
