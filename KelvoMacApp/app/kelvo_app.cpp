@@ -20,6 +20,7 @@
 #include "KelvoMacApp/model/app_model.h"
 #include "KelvoMacApp/model/machine_probes.h"
 #include "engine/journal/journal.h"
+#include "KelvoMacApp/launch/after_first_paint.h"
 #include "KelvoMacApp/launch/app_folder.h"
 #include "KelvoMacApp/launch/finish_launching.h"
 #include "KelvoMacApp/launch/info_entry.h"
@@ -146,7 +147,7 @@ int run(int argc, char** argv) {
     platform::AppFolderBundle bundle;
     // The assistant's API keys: the desktop's keyring, or memory when none
     // answers. Reaching it can start a keyring and wait seconds, so it opens
-    // at its first use, on the model's pool, not before the window shows.
+    // at its first use, on the model's pool, after the window's first paint.
     platform::LazySecretStore secrets([] { return platform::openSecretStore(SidekickKeys::kService); });
     SidekickKeys sidekickKeys(secrets);
     AppModel model(AppEnvironment{.defaults = defaults,
@@ -166,7 +167,8 @@ int run(int argc, char** argv) {
                                   .timers = &timers,
                                   .sidekick = SidekickEnvironment{.keys = &sidekickKeys,
                                                                   .appFolder = appFolder(bundle),
-                                                                  .home = QDir::homePath().toStdString()}});
+                                                                  .home = QDir::homePath().toStdString(),
+                                                                  .lookForKeysAtStart = false}});
     PhotoThumbnails thumbnails(*photoLibrary, model.pool(), PhotoThumbnails::screenScale());
     // No update framework is linked: Debian updates the app through packages.
     Updates updates(appFolder(bundle), nullptr);
@@ -218,6 +220,7 @@ int run(int argc, char** argv) {
     MessageBoxMovePrompt movePrompt;
     finishLaunching(QCoreApplication::arguments(), appFolder(bundle), QDir::homePath().toStdString(), defaults, movePrompt,
                     window);
+    afterFirstPaint(window, [&model] { model.sidekick().lookForKeys(); });
     return application.exec();
 }
 

@@ -214,7 +214,7 @@ void Sidekick::quit() {
 
 void Sidekick::setModel(AppModel* model) {
     model_ = model;
-    lookForKeys();
+    if (environment_.lookForKeysAtStart) lookForKeys();
 }
 
 std::shared_ptr<ModelThreadGate> Sidekick::toolGate() {

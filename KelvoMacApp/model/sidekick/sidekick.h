@@ -185,6 +185,9 @@ public:
     void open();
 
     void setModel(AppModel* model);
+    // Looks on the model's pool whether keys are stored, so readiness never
+    // asks the keyring on the GUI thread; then takes in what was seen.
+    QCoro::Task<> lookForKeys();
     ObservationRegistrar& registrar() { return registrar_; }
 
     static std::string_view rawValue(Mode mode);
@@ -255,9 +258,6 @@ private:
     void setLastOpen(Mode mode);
     // Stores the mode and the mode to reopen in; the page is left alone.
     void storeMode(Mode mode);
-    // Looks on the model's pool whether keys are stored, so readiness never
-    // asks the keyring on the GUI thread; then takes in what was seen.
-    QCoro::Task<> lookForKeys();
     void noteKeys();
     // True once the person picked a provider (stored).
     bool providerChosen() const;

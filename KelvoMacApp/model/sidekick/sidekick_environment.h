@@ -20,6 +20,9 @@ struct SidekickEnvironment {
     std::shared_ptr<const mcp::ChatTransport> transport = nullptr;  // none: libcurl
     std::string appFolder{};                                        // holds Contents/MacOS/kelvo-mcp
     std::string home{};                                             // empty: $HOME
+    // The app looks once its window has painted: reaching the keyring can
+    // start one, loading its libraries beside the window's own.
+    bool lookForKeysAtStart = true;
 };
 
 }  // namespace kelvo::app
