@@ -12,36 +12,44 @@ namespace {
 // of its own would cost more than the placing.
 constexpr std::size_t kNodesForATask = 256;
 
+void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* table);
+
+// Places two or more large subtrees side by side. Kept out of `place`, so a
+// long chain of folders (one large child a level) recurses through small frames.
+[[gnu::noinline]] void place_side_by_side(NestedNode& nested, NodeId id, const std::vector<NodeId>& ids, Node* table) {
+    // The last large subtree is placed here rather than handed off.
+    std::size_t last_large = ids.size();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (nested.children[i].nodes >= kNodesForATask) last_large = i;
+    }
+    tbb::task_group large;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (nested.children[i].nodes >= kNodesForATask && i != last_large) {
+            large.run([&nested, &ids, table, id, i] { place(nested.children[i], id, ids[i], table); });
+        } else {
+            place(nested.children[i], id, ids[i], table);
+        }
+    }
+    large.wait();
+}
+
 // Writes `nested` at `table[id]` and its subtree in the ids after it.
 void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* table) {
     std::vector<NodeId> children(nested.children.size());
     NodeId next = id + 1;
+    std::size_t large = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         children[i] = next;
         next += static_cast<NodeId>(nested.children[i].nodes);
+        large += nested.children[i].nodes >= kNodesForATask;
     }
     table[id] = Node{std::move(nested.name), std::move(children), parent, nested.bytes, nested.files, nested.mtime,
                      nested.atime, nested.kind};
     const std::vector<NodeId>& ids = table[id].children;
-    auto place_one = [&](std::size_t i) { place(nested.children[i], id, ids[i], table); };
-    if (nested.nodes < kNodesForATask) {
-        for (std::size_t i = 0; i < ids.size(); ++i) place_one(i);
+    if (large < 2) {
+        for (std::size_t i = 0; i < ids.size(); ++i) place(nested.children[i], id, ids[i], table);
     } else {
-        // The last large subtree is placed here rather than handed off, so a
-        // long chain of folders adds no task per level.
-        std::size_t last_large = ids.size();
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (nested.children[i].nodes >= kNodesForATask) last_large = i;
-        }
-        tbb::task_group large;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (nested.children[i].nodes >= kNodesForATask && i != last_large) {
-                large.run([&place_one, i] { place_one(i); });
-            } else {
-                place_one(i);
-            }
-        }
-        large.wait();
+        place_side_by_side(nested, id, ids, table);
     }
     nested.children = {};
 }
