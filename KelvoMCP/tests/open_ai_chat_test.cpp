@@ -1,5 +1,4 @@
 #include "KelvoMCP/curl_transport.h"
-#include "KelvoMCP/lazy_curl_transport.h"
 #include "KelvoMCP/open_ai_chat.h"
 #include "KelvoMCP/tool_error.h"
 #include "chat_fake_server.h"
@@ -40,9 +39,8 @@ HTTPResponse tool_calls(std::string_view callsJson) {
 
 class OpenAIChatTest : public ::testing::Test {
 protected:
-    // Through the module, as the app asks; the tests below that build their own client use libcurl directly.
     OpenAIChat chat(const ChatFakeServer& server, std::optional<std::string> key = "sk-test") {
-        return OpenAIChat(server.baseURL(), std::move(key), "small-model", std::make_shared<LazyCurlTransport>());
+        return OpenAIChat(server.baseURL(), std::move(key), "small-model", std::make_shared<CurlTransport>());
     }
 
     std::expected<std::string, OpenAIChat::Failure> ask(const OpenAIChat& client,
