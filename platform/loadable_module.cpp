@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -19,6 +21,25 @@ std::vector<std::string> placesBesideProgram(const std::string& file) {
     return {(folder.parent_path() / "Frameworks" / file).string(), (folder / file).string()};
 }
 
+
+// The folders the dynamic loader searches for the program (its run path included).
+std::vector<std::string> placesOnRunPath(const std::string& file) {
+    void* program = ::dlopen(nullptr, RTLD_NOW);
+    if (!program) return {};
+    Dl_serinfo size{};
+    std::vector<std::string> places;
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size > 0) {
+        std::vector<std::byte> buffer(size.dls_size);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        *info = size;
+        if (::dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+            for (unsigned i = 0; i < info->dls_cnt; ++i)
+                places.push_back((std::filesystem::path(info->dls_serpath[i].dls_name) / file).string());
+        }
+    }
+    ::dlclose(program);
+    return places;
+}
 }  // namespace
 
 std::expected<void*, std::string> module_entry(const std::string& file, const char* entry) {
@@ -30,6 +51,17 @@ std::expected<void*, std::string> module_entry(const std::string& file, const ch
         if (module) break;
         // A module that is there but will not load says why; looking on would hide it.
         return std::unexpected("the module " + file + " could not be loaded: " + ::dlerror());
+    }
+    // The program's own search folders, tried by full path: a bare name would be
+    // looked up from the caller of dlopen, which a sanitizer's interceptor replaces.
+    if (!module) {
+        for (const std::string& path : placesOnRunPath(file)) {
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) continue;
+            module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (module) break;
+            return std::unexpected("the module " + file + " could not be loaded: " + ::dlerror());
+        }
     }
     if (!module) module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) return std::unexpected("the module " + file + " could not be loaded: " + ::dlerror());
