@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QPromise>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -107,17 +109,21 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    // One task lists, judges and dates every app in turn: each app costs a
-    // few stats, and on a busy machine spreading them over the pool cost more
-    // in waits for its threads (and for the judge's lock) than it saved.
-    return offMain(model_.pool(), [env = environment_, home = model_.home()] {
-        std::vector<AppEntry> entries;
-        for (InstalledApp& app : everyApp(env.appFolders)) {
-            if (app.path == env.ownBundlePath) continue;
+    // One pool task lists the apps; judging and dating them, a few reads and
+    // stats each, is spread over the pool from there, the listing thread
+    // taking its share, so the list waits for no thread hop of its own.
+    return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
+        std::vector<InstalledApp> apps = everyApp(env.appFolders);
+        std::vector<std::optional<AppEntry>> judged(apps.size());
+        std::vector<std::size_t> positions(apps.size());
+        std::iota(positions.begin(), positions.end(), std::size_t{0});
+        QtConcurrent::blockingMap(pool, positions, [&](std::size_t at) {
+            InstalledApp& app = apps[at];
+            if (app.path == env.ownBundlePath) return;
             AppEntry entry;
             if (env.signatures) {
                 const security::SignatureKind kind = env.signatures->inspect(app.path);
-                if (kind.kind == security::SignatureKind::Case::apple) continue;
+                if (kind.kind == security::SignatureKind::Case::apple) return;
                 entry.teamID = kind.team();
             }
             if (auto recorded = app_leftovers::lastOpened(app.path, env.lastUsed)) {
@@ -128,8 +134,12 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
                 entry.lastOpenedEstimated = true;
             }
             entry.app = std::move(app);
-            entries.push_back(std::move(entry));
-        }
+            judged[at] = std::move(entry);
+        });
+        std::vector<AppEntry> entries;
+        entries.reserve(judged.size());
+        for (std::optional<AppEntry>& entry : judged)
+            if (entry) entries.push_back(std::move(*entry));
         return entries;
     });
 }
