@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/cut_texts.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/inspector_column.h"
@@ -100,6 +102,26 @@ TEST(TextComponents, WordingAndPlainText) {
     EXPECT_EQ(Eyebrow::caption("What can be cleaned"), "WHAT CAN BE CLEANED");
     ThemedLabel label(*f.theme, FontRole::body, Token::textPrimary, "<b>x</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+TEST(CutTexts, CutsAsElidedTextDoesAtEveryWidthAroundTheText) {
+    // Widths from well under to well over each text's own: a text kept
+    // whole without being cut must be the one elidedText gives too.
+    CutTexts texts;
+    const std::vector<std::pair<QString, FontRole>> values = {
+        {QString("Version 1.299 · In your home folder"), FontRole::caption},
+        {QString("App 042"), FontRole::body},
+        {QString::fromUtf8("Größe — 12.4 MB"), FontRole::number},
+        {QString("Short") + QChar(0x9c) + QString("Much longer variant of it"), FontRole::body},
+    };
+    for (const auto& [value, font] : values) {
+        const int natural = int(QFontMetricsF(themeFont(font)).horizontalAdvance(value));
+        for (int width = natural - 30; width <= natural + 4; ++width) {
+            const QString expected = QFontMetrics(themeFont(font)).elidedText(value, Qt::ElideRight, width);
+            EXPECT_EQ(texts.laidOut(value, font, width, Qt::ElideRight).text(), expected)
+                << value.toStdString() << " at " << width;
+        }
+    }
 }
 
 TEST(LineCappedLabel, WrapsToItsLimitThenCutsTheLastLineAndKeepsTheWholeTextAccessible) {
