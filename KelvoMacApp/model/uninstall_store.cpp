@@ -186,13 +186,17 @@ QCoro::Task<> UninstallStore::loadApps() {
     if (appsState_.peek().isScanning() || !engine_) co_return;
     QPointer<AppModel> self(&model_);
     appsState_.set(ScanState::scanning("Looking at your apps…"));
-    model_.refreshSystem();
-
+    // The listing starts first: the first paint waits for it, not for the
+    // disk's figures.
     QFuture<std::vector<AppEntry>> listing = listApps();
+    model_.refreshSystem();
     std::vector<AppEntry> entries = co_await listing;
     if (!self) co_return;
-    installedApps_.set(entries);
-    appsState_.set(ScanState::scanning("Sizing " + std::to_string(entries.size()) + " apps…"));
+    std::vector<std::string> bundles;
+    bundles.reserve(entries.size());
+    for (const AppEntry& entry : entries) bundles.push_back(entry.app.path);
+    installedApps_.set(std::move(entries));
+    appsState_.set(ScanState::scanning("Sizing " + std::to_string(bundles.size()) + " apps…"));
     // The list is made and painted before the sizes are asked for: starting
     // hundreds of them, and their threads, would hold up the first paint.
     QFuture<void> listShown = laterTurn();
@@ -200,7 +204,7 @@ QCoro::Task<> UninstallStore::loadApps() {
     if (!self) co_return;
 
     std::vector<QFuture<void>> sizing;
-    for (const AppEntry& entry : entries) sizing.push_back(measure(entry.app.path, false));
+    for (std::string& bundle : bundles) sizing.push_back(measure(std::move(bundle), false));
     for (QFuture<void>& measured : sizing) {
         co_await measured;
         if (!self) co_return;
