@@ -219,6 +219,13 @@ TEST(PhotosTexts, DurationsSizesAndBanner) {
     EXPECT_EQ(photos_texts::cardSize(estimated), "~0 KB");
     EXPECT_EQ(photos_texts::facts(estimated), "Screenshot · 10 × 20 · about 0 KB");
     EXPECT_EQ(photos_texts::cardDate(&estimated), "—");
+    EXPECT_EQ(photos_texts::longDate(&estimated), "");
+    // The inspector writes the month in full where a card abbreviates it; both
+    // end with the same short time.
+    kit::AssetRecord dated("d", kit::MediaKind::photo, kit::Date{1'717'203'600.5}, 10, 20, 0, 5, false, false, true,
+                           false, std::nullopt);
+    EXPECT_EQ(photos_texts::cardDate(&dated), "Jun 1, 2024, 1:00\u202FAM");
+    EXPECT_EQ(photos_texts::longDate(&dated), "June 1, 2024 at 1:00\u202FAM");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = std::nullopt}),
               "Claude selected these for you. Review, then decide.");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = "old"}),
