@@ -628,6 +628,29 @@ TEST(PhotosGroupRows, OnlyRowsInOrNearViewHoldStrips) {
     EXPECT_NE(rows.back()->strip(), nullptr) << "a card focused by key is scrolled to, strip and all";
 }
 
+// The groups' "Keep all" buttons are in the photo area, above the delete bar:
+// Tab reaches them first.
+TEST(PhotosGroupRows, TabGoesThroughEachKeepAllBeforeTheDeleteBar) {
+    PhotosViews f;
+    auto& context = f.build();
+    f.scan();
+    auto& photos = f.photos();
+    photos.setCategory(kit::SmartCategory::duplicates);
+    PhotosPage page(context, *f.thumbnails);
+    page.resize(740, 760);
+    page.show();
+    testing::drainEvents();
+    QWidget* area = nullptr;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (widget->accessibleName() == "Photos") area = widget;
+    ASSERT_NE(area, nullptr);
+    std::vector<QString> stops;
+    for (QWidget* next = area->nextInFocusChain(); next != area; next = next->nextInFocusChain())
+        if (auto* button = qobject_cast<QAbstractButton*>(next); button && page.isAncestorOf(button))
+            if (button->text() == "Keep all" || button->text() == "Move to Recently Deleted") stops.push_back(button->text());
+    EXPECT_EQ(stops, (std::vector<QString>{"Keep all", "Keep all", "Move to Recently Deleted"}));
+}
+
 TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {
     platform::RecordingAlerts alerts;
     QObject gui;
