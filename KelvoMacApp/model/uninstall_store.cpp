@@ -109,9 +109,10 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    // One pool task lists the apps; judging and dating them, a few reads and
-    // stats each, is spread over the pool from there, the listing thread
-    // taking its share, so the list waits for no thread hop of its own.
+    // One pool task lists the apps, then spreads judging and dating them (a
+    // few reads and stats each) over the pool, taking its own share: with
+    // processors free that is a fraction of doing them in turn, and on a busy
+    // machine the listing thread does what no other thread picks up.
     return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
         std::vector<InstalledApp> apps = everyApp(env.appFolders);
         std::vector<std::optional<AppEntry>> judged(apps.size());
