@@ -192,6 +192,39 @@ TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
     }
 }
 
+// One header through a check's meta lines: each new text, the same text
+// again and no meta at all give the height that text needs at that width.
+TEST(PageHeader, HeightFollowsEachNewMeta) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString shortMeta = "Checking apps…";
+    const QString longMeta = "Everything Kelvo moved to the Trash in the last 30 days. Kelvo never empties the Trash, so "
+                             "you can put things back until you do.";
+    PageHeader header(*f.theme, "History", shortMeta, new StyledButton(*f.theme, StyledButton::Style::primary, "Map"));
+    header.resize(600, header.heightForWidth(600));
+    header.show();
+    QCoreApplication::processEvents();
+    const int oneLine = header.heightForWidth(600);
+    enum class Height { none, oneLine, more };
+    struct Step {
+        std::optional<QString> meta;
+        Height height;
+    };
+    for (const Step& step : {Step{longMeta, Height::more}, Step{longMeta, Height::more}, Step{shortMeta, Height::oneLine},
+                             Step{std::nullopt, Height::none}, Step{shortMeta, Height::oneLine}}) {
+        header.setMeta(step.meta);
+        QCoreApplication::processEvents();
+        const int height = header.heightForWidth(600);
+        const std::string said = step.meta.value_or("(none)").toStdString();
+        EXPECT_EQ(header.meta(), step.meta.value_or(QString{})) << said;
+        switch (step.height) {
+        case Height::none: EXPECT_LT(height, oneLine) << said; break;
+        case Height::oneLine: EXPECT_EQ(height, oneLine) << said; break;
+        case Height::more: EXPECT_GT(height, oneLine) << said; break;
+        }
+    }
+}
+
 // Emptying an inspector's column takes out its blocks however deep their
 // rows nest, and their widgets go with them.
 TEST(InspectorColumn, ClearTakesOutNestedBlocksAndTheirWidgets) {
