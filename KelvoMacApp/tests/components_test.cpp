@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,10 +24,12 @@
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/line_capped_label.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/painted_wrapping_text.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/scan_progress_line.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
@@ -245,6 +249,31 @@ TEST(InspectorColumn, ClearTakesOutNestedBlocksAndTheirWidgets) {
     EXPECT_EQ(column.blocks()->count(), 0);
     EXPECT_TRUE(top.isNull());
     EXPECT_TRUE(leaf.isNull()) << "a widget three layouts down goes too";
+}
+
+// Wrapped texts whose lines fit the column's height show without a scroll
+// bar, and a column too short for them scrolls by no more than the overflow.
+TEST(InspectorColumn, ScrollsOnlyWhatItsWrappedTextsOverflow) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString sentence = "Something starts at login without a developer signature. Fine if you made it yourself; "
+                             "otherwise find out what installed it.";
+    for (int height : {700, 120}) {
+        InspectorColumn column(InspectorColumn::ScrollFocus::tabStop);
+        column.blocks()->addWidget(new WrappingText(*f.theme, FontRole::title2, Token::textPrimary,
+                                                    "mine runs an unsigned program", column.content()));
+        for (int i = 0; i < 3; ++i)
+            column.blocks()->addWidget(
+                new PaintedWrappingText(*f.theme, FontRole::callout, Token::textSecondary, sentence, column.content()));
+        column.blocks()->addStretch(1);
+        column.resize(264, height);
+        column.show();
+        testing::drainEvents();
+        auto* scroll = column.findChild<QScrollArea*>();
+        const int needed = column.content()->layout()->totalHeightForWidth(scroll->viewport()->width());
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, needed - scroll->viewport()->height()))
+            << "column height " << height;
+    }
 }
 
 // The frame stacks the page's forms under its header and hairline, shows

@@ -56,7 +56,7 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     listForm_ = new QScrollArea(frame_->forms());
     listForm_->setFrameShape(QFrame::NoFrame);
     listForm_->setWidgetResizable(true);
-    listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listForm_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listForm_->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its lists take the focus
     auto* content = new QWidget(listForm_);

@@ -131,7 +131,7 @@ void UninstallerPage::setUpList(QListView* list, const QString& name, RowKeyActi
     list->setMouseTracking(true);
     list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Rows fit the list's width: nothing hides behind a sideways scroll.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
