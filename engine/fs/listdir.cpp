@@ -68,8 +68,11 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
 
 // Bytes of a folder's size per entry it may hold, for the estimate below:
 // about the smallest record an entry takes in a folder on disk (ext4 and xfs
-// give a folder's size as the bytes its records take).
+// give a folder's size as the bytes its records take). A folder that once
+// held far more entries keeps its size, so the estimate is capped at a
+// multiple of what the listing already needs.
 constexpr std::size_t kFolderBytesPerEntry = 32;
+constexpr std::size_t kMostEstimatedGrowth = 8;
 
 // Grows `entries` once for the records of a filled buffer, rather than entry
 // by entry as they are added, each step moving every entry before it. When
@@ -92,7 +95,8 @@ void make_room(int folder_fd, const std::byte* buffer, std::size_t filled, std::
     std::size_t wanted = std::max(count + records, 2 * entries.capacity());
     struct stat folder {};
     if (filled > kListingBufferBytes / 2 && ::fstat(folder_fd, &folder) == 0 && folder.st_size > 0) {
-        wanted = std::max(wanted, static_cast<std::size_t>(folder.st_size) / kFolderBytesPerEntry);
+        const std::size_t estimate = static_cast<std::size_t>(folder.st_size) / kFolderBytesPerEntry;
+        wanted = std::max(wanted, std::min(estimate, kMostEstimatedGrowth * (count + records)));
     }
     entries.resize(count);
     entries.reserve(wanted);
