@@ -72,7 +72,7 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
 // held far more entries keeps its size, so the estimate is capped at a
 // multiple of what the listing already needs.
 constexpr std::size_t kFolderBytesPerEntry = 32;
-constexpr std::size_t kMostEstimatedGrowth = 8;
+constexpr std::size_t kMostEstimatedGrowth = 16;
 
 // Grows `entries` once for the records of a filled buffer, rather than entry
 // by entry as they are added, each step moving every entry before it. When
