@@ -76,10 +76,12 @@ std::vector<std::string> walk_paths(const std::string& root, PathVisitor& visito
     return top.found;
 }
 
-// The same walk by plain recursion on one thread, in listing order.
+// The same walk by plain recursion on one thread, in listing order. A folder
+// that can't be read (the fixture's locked one, unless the tests run as root)
+// is found but not entered, as the walk does.
 void serial_paths(const std::string& folder, std::vector<std::string>& out) {
     auto listing = listdir::list(folder);
-    ASSERT_TRUE(listing.has_value());
+    if (!listing) return;
     for (const auto& entry : *listing) {
         const std::string path = folder + "/" + entry.name;
         out.push_back(path);
