@@ -44,6 +44,7 @@
 #include "KelvoMacApp/app/register_pages.h"
 #include "KelvoMacApp/theme/theme_font.h"
 #include "KelvoMacApp/tests/event_loop.h"
+#include "KelvoMacApp/tests/text_recorder.h"
 #include "KelvoMacApp/tests/photos_widget_fixture.h"
 #include "KelvoMacCore/format.h"
 #include "platform/desktop/fakes/fixed_appearance.h"
@@ -334,6 +335,33 @@ TEST(PhotosPreview, ScreenReadersHearTheCaptionAndTheKeys) {
     EXPECT_TRUE(name.contains(" · " + QString::fromStdString(photos_texts::dimensions(record)) + ". ")) << name.toStdString();
     EXPECT_TRUE(name.endsWith("Escape closes, the left and right arrows step, X marks or unmarks")) << name.toStdString();
     EXPECT_EQ(face->text(QAccessible::Description), "Kept");
+}
+
+// The caption's date and size give way to the mark state and the key hints
+// in a narrow window instead of being drawn under them.
+TEST(PhotosPreview, CaptionTextsNeverOverprint) {
+    PhotosViews f;
+    f.build();
+    f.scan();
+    auto& photos = f.photos();
+    const auto ids = photos.ids(photos.category());
+    for (const std::string& id : {ids.front(), ids.back()})
+        for (int width : {360, 540, 780, 1200}) {
+            photos.setPreview(id);
+            PhotoPreview preview(*f.theme, photos, *f.thumbnails, nullptr);
+            preview.resize(width, 500);
+            testing::drainEvents();
+            testing::TextRecorder device(preview.size());
+            preview.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+            const auto& texts = device.texts();
+            ASSERT_GE(texts.size(), 4u) << width;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_LE(texts[i].box.right(), width - 32 + 0.5) << texts[i].text.toStdString() << " at " << width;
+                for (std::size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
+                        << texts[i].text.toStdString() << " over " << texts[j].text.toStdString() << " at " << width;
+            }
+        }
 }
 
 TEST(PhotosPreview, StepsInMembersOrderAndStopsAtTheEnds) {

@@ -105,16 +105,6 @@ void PhotoPreview::paintEvent(QPaintEvent*) {
     QRectF caption(area.left(), area.bottom() - captionHeight, area.width(), captionHeight);
     painter.setFont(callout);
     QFontMetricsF metrics(callout);
-    qreal x = caption.left();
-    const QString date = QString::fromStdString(photos_texts::longDate(record));
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(x, caption.top(), caption.width(), caption.height()), Qt::AlignLeft | Qt::AlignVCenter, date);
-    x += metrics.horizontalAdvance(date) + 12;
-    if (record) {
-        painter.setPen(QColor(255, 255, 255, 153));
-        painter.drawText(QRectF(x, caption.top(), caption.width(), caption.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(photos_texts::dimensions(*record)));
-    }
     // From the right: the key hints, then the mark state.
     qreal right = caption.right();
     for (const char* keys : {"esc", "← →", "X"}) {
@@ -128,12 +118,29 @@ void PhotoPreview::paintEvent(QPaintEvent*) {
         right -= width + 12;
     }
     const bool marked = photos_.isMarked(shown_);
+    const QString mark = marked ? "Marked for deletion" : "Kept";
     QFont markFont = callout;
     if (marked) markFont.setWeight(QFont::DemiBold);
     painter.setFont(markFont);
     painter.setPen(marked ? onStage() : QColor(255, 255, 255, 153));
     painter.drawText(QRectF(caption.left(), caption.top(), right - caption.left(), caption.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, marked ? "Marked for deletion" : "Kept");
+                     Qt::AlignRight | Qt::AlignVCenter, mark);
+
+    // From the left, in what the right leaves: the date, then the size, each
+    // cut with "…" rather than drawn under the mark state in a narrow window.
+    const qreal leftEnd = right - QFontMetricsF(markFont).horizontalAdvance(mark) - 12;
+    painter.setFont(callout);
+    qreal x = caption.left();
+    auto drawLeft = [&](const QString& text, QColor colour) {
+        if (leftEnd - x <= 0) return;
+        const QString fitted = metrics.elidedText(text, Qt::ElideRight, leftEnd - x);
+        painter.setPen(colour);
+        painter.drawText(QRectF(x, caption.top(), leftEnd - x, caption.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         fitted);
+        x += metrics.horizontalAdvance(fitted) + 12;
+    };
+    drawLeft(QString::fromStdString(photos_texts::longDate(record)), Qt::white);
+    if (record) drawLeft(QString::fromStdString(photos_texts::dimensions(*record)), QColor(255, 255, 255, 153));
 }
 
 }  // namespace kelvo::app

@@ -117,7 +117,7 @@ def cards(app):
 def keys_and_preview(app):
     key("Photos", "j")
     time.sleep(0.5)
-    focused_date = [n for n in nodes(app) if n[0] == "label" and re.search(r"\d{4}, ", n[1])]
+    focused_date = [n for n in nodes(app) if n[0] == "label" and re.search(r"\d, \d{4}", n[1])]
     check("j focuses a photo and the inspector follows it", bool(focused_date), focused_date[:2])
     key("Photos", "k")
     key("Photos", "x")
@@ -127,12 +127,14 @@ def keys_and_preview(app):
     time.sleep(1.5)
     preview = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
     check("Space opens the preview", bool(preview), preview[:2])
-    before = preview[0][1] if preview else None
     key("Photos", "Right")
     time.sleep(1.0)
     after = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
     screenshot("photos-preview.png")
-    check("the right arrow steps to another photo", bool(after) and after[0][1] != before or len(cards(app)) < 2)
+    # Shots a second apart read the same date; the first duplicate group's
+    # best shot is kept and the next one suggested for deletion.
+    check("the right arrow steps from the group's kept shot to the one suggested for deletion",
+          [n[2] for n in preview[:1] + after[:1]] == ["Kept", "Marked for deletion"], (preview[:1], after[:1]))
     key("Photos", "Escape")
     time.sleep(0.6)
     gone = [n for n in nodes(app) if n[2] in ("Kept", "Marked for deletion")]
@@ -189,7 +191,7 @@ def keyboard(app):
     press_keys("Down", pause=0.8)
     heading = inspector_heading(app)
     check("↓ focuses a photo and the inspector follows it, titled with its date",
-          any(re.search(r"\d{4}, \d", text) for text in heading), heading)
+          any(re.search(r"\d, \d{4}", text) for text in heading), heading)
     time.sleep(0.5)
     screenshot("photos-keyboard-1000x650-dark.png")
 
