@@ -3,27 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/cut_texts.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/inspector_column.h"
 #include "KelvoMacApp/shell/components/key_hint.h"
 #include "KelvoMacApp/shell/components/line_capped_label.h"
 #include "KelvoMacApp/shell/components/page_header.h"
+#include "KelvoMacApp/shell/components/painted_wrapping_text.h"
 #include "KelvoMacApp/shell/components/scan_page_frame.h"
 #include "KelvoMacApp/shell/components/scan_progress_line.h"
 #include "KelvoMacApp/shell/components/styled_button.h"
 #include "KelvoMacApp/shell/components/themed_label.h"
+#include "KelvoMacApp/shell/components/wrapping_text.h"
 #include "KelvoMacApp/tests/event_loop.h"
 #include "KelvoMacApp/tests/widget_fixture.h"
 
@@ -102,6 +108,26 @@ TEST(TextComponents, WordingAndPlainText) {
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }
 
+TEST(CutTexts, CutsAsElidedTextDoesAtEveryWidthAroundTheText) {
+    // Widths from well under to well over each text's own: a text kept
+    // whole without being cut must be the one elidedText gives too.
+    CutTexts texts;
+    const std::vector<std::pair<QString, FontRole>> values = {
+        {QString("Version 1.299 · In your home folder"), FontRole::caption},
+        {QString("App 042"), FontRole::body},
+        {QString::fromUtf8("Größe — 12.4 MB"), FontRole::number},
+        {QString("Short") + QChar(0x9c) + QString("Much longer variant of it"), FontRole::body},
+    };
+    for (const auto& [value, font] : values) {
+        const int natural = int(QFontMetricsF(themeFont(font)).horizontalAdvance(value));
+        for (int width = natural - 30; width <= natural + 4; ++width) {
+            const QString expected = QFontMetrics(themeFont(font)).elidedText(value, Qt::ElideRight, width);
+            EXPECT_EQ(texts.laidOut(value, font, width, Qt::ElideRight).text(), expected)
+                << value.toStdString() << " at " << width;
+        }
+    }
+}
+
 TEST(LineCappedLabel, WrapsToItsLimitThenCutsTheLastLineAndKeepsTheWholeTextAccessible) {
     testing::WidgetFixture f;
     f.build();
@@ -170,6 +196,39 @@ TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
     }
 }
 
+// One header through a check's meta lines: each new text, the same text
+// again and no meta at all give the height that text needs at that width.
+TEST(PageHeader, HeightFollowsEachNewMeta) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString shortMeta = "Checking apps…";
+    const QString longMeta = "Everything Kelvo moved to the Trash in the last 30 days. Kelvo never empties the Trash, so "
+                             "you can put things back until you do.";
+    PageHeader header(*f.theme, "History", shortMeta, new StyledButton(*f.theme, StyledButton::Style::primary, "Map"));
+    header.resize(600, header.heightForWidth(600));
+    header.show();
+    QCoreApplication::processEvents();
+    const int oneLine = header.heightForWidth(600);
+    enum class Height { none, oneLine, more };
+    struct Step {
+        std::optional<QString> meta;
+        Height height;
+    };
+    for (const Step& step : {Step{longMeta, Height::more}, Step{longMeta, Height::more}, Step{shortMeta, Height::oneLine},
+                             Step{std::nullopt, Height::none}, Step{shortMeta, Height::oneLine}}) {
+        header.setMeta(step.meta);
+        QCoreApplication::processEvents();
+        const int height = header.heightForWidth(600);
+        const std::string said = step.meta.value_or("(none)").toStdString();
+        EXPECT_EQ(header.meta(), step.meta.value_or(QString{})) << said;
+        switch (step.height) {
+        case Height::none: EXPECT_LT(height, oneLine) << said; break;
+        case Height::oneLine: EXPECT_EQ(height, oneLine) << said; break;
+        case Height::more: EXPECT_GT(height, oneLine) << said; break;
+        }
+    }
+}
+
 // Emptying an inspector's column takes out its blocks however deep their
 // rows nest, and their widgets go with them.
 TEST(InspectorColumn, ClearTakesOutNestedBlocksAndTheirWidgets) {
@@ -190,6 +249,31 @@ TEST(InspectorColumn, ClearTakesOutNestedBlocksAndTheirWidgets) {
     EXPECT_EQ(column.blocks()->count(), 0);
     EXPECT_TRUE(top.isNull());
     EXPECT_TRUE(leaf.isNull()) << "a widget three layouts down goes too";
+}
+
+// Wrapped texts whose lines fit the column's height show without a scroll
+// bar, and a column too short for them scrolls by no more than the overflow.
+TEST(InspectorColumn, ScrollsOnlyWhatItsWrappedTextsOverflow) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString sentence = "Something starts at login without a developer signature. Fine if you made it yourself; "
+                             "otherwise find out what installed it.";
+    for (int height : {700, 120}) {
+        InspectorColumn column(InspectorColumn::ScrollFocus::tabStop);
+        column.blocks()->addWidget(new WrappingText(*f.theme, FontRole::title2, Token::textPrimary,
+                                                    "mine runs an unsigned program", column.content()));
+        for (int i = 0; i < 3; ++i)
+            column.blocks()->addWidget(
+                new PaintedWrappingText(*f.theme, FontRole::callout, Token::textSecondary, sentence, column.content()));
+        column.blocks()->addStretch(1);
+        column.resize(264, height);
+        column.show();
+        testing::drainEvents();
+        auto* scroll = column.findChild<QScrollArea*>();
+        const int needed = column.content()->layout()->totalHeightForWidth(scroll->viewport()->width());
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, needed - scroll->viewport()->height()))
+            << "column height " << height;
+    }
 }
 
 // The frame stacks the page's forms under its header and hairline, shows

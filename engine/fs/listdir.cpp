@@ -66,9 +66,24 @@ int read_batch(int folder_fd, const std::byte* buffer, std::size_t filled, std::
     return 0;
 }
 
+// Bytes of a folder's size per entry it may hold, for the estimate below:
+// about the smallest record an entry takes in a folder on disk (ext4 and xfs
+// give a folder's size as the bytes its records take). A folder that once
+// held far more entries keeps its size, so the estimate is capped at a
+// multiple of what the listing already needs.
+constexpr std::size_t kFolderBytesPerEntry = 32;
+constexpr std::size_t kMostEstimatedGrowth = 16;
+
 // Grows `entries` once for the records of a filled buffer, rather than entry
-// by entry as they are added, each step moving every entry before it.
-void make_room(const std::byte* buffer, std::size_t filled, std::vector<Entry>& entries, std::size_t count) {
+// by entry as they are added, each step moving every entry before it. When
+// the buffer came back more than half full, more batches follow: room is then
+// made at once for as many entries as the folder's size suggests, since
+// doubling a huge listing batch by batch wrote several times its size into
+// fresh memory. Room made and not used is never written, so it costs no
+// memory. Entries past `count` left from an earlier listing are dropped
+// first, so growing does not move them.
+void make_room(int folder_fd, const std::byte* buffer, std::size_t filled, std::vector<Entry>& entries,
+               std::size_t count) {
     std::size_t records = 0;
     for (std::size_t offset = 0; offset + kNameOffset < filled;) {
         const std::size_t length = reinterpret_cast<const struct dirent64*>(buffer + offset)->d_reclen;
@@ -76,7 +91,15 @@ void make_room(const std::byte* buffer, std::size_t filled, std::vector<Entry>& 
         offset += length;
         ++records;
     }
-    if (count + records > entries.capacity()) entries.reserve(std::max(count + records, 2 * entries.capacity()));
+    if (count + records <= entries.capacity()) return;
+    std::size_t wanted = std::max(count + records, 2 * entries.capacity());
+    struct stat folder {};
+    if (filled > kListingBufferBytes / 2 && ::fstat(folder_fd, &folder) == 0 && folder.st_size > 0) {
+        const std::size_t estimate = static_cast<std::size_t>(folder.st_size) / kFolderBytesPerEntry;
+        wanted = std::max(wanted, std::min(estimate, kMostEstimatedGrowth * (count + records)));
+    }
+    entries.resize(count);
+    entries.reserve(wanted);
 }
 
 }  // namespace
@@ -106,7 +129,7 @@ IoResult<std::size_t> list_open_into(int folder_fd, std::string_view path, std::
             if (count == 0) return std::unexpected(IoError::from_errno(errno, path));
             break;
         }
-        make_room(buffer, static_cast<std::size_t>(filled), entries, count);
+        make_room(folder_fd, buffer, static_cast<std::size_t>(filled), entries, count);
         if (const int err = read_batch(folder_fd, buffer, static_cast<std::size_t>(filled), entries, count); err != 0) {
             if (count == 0) return std::unexpected(IoError::from_errno(err, path));
             break;

@@ -49,10 +49,11 @@ IoResult<std::vector<Entry>> list(std::string_view path);
 IoResult<std::vector<Entry>> list_open(int folder_fd, std::string_view path);
 
 // The same into `entries`, for a caller that lists folder after folder: the
-// listing takes the first entries of the vector, which grows as needed and
-// never shrinks, so their names and the vector keep their memory from one
+// listing takes the first entries of the vector, whose room grows as needed
+// and never shrinks, so their names and the vector keep their memory from one
 // listing to the next. Returns how many entries the listing holds; the rest
-// are left over from earlier listings. Errors as for `list`.
+// are left over from earlier listings (those may be dropped when the vector
+// has to grow). Errors as for `list`.
 IoResult<std::size_t> list_open_into(int folder_fd, std::string_view path, std::vector<Entry>& entries);
 
 }  // namespace kelvo::listdir

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "engine/base/populate_pages.h"
+
 namespace kelvo::tree {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 // Below this many nodes a subtree is placed on the thread that met it: a task
 // of its own would cost more than the placing.
 constexpr std::size_t kNodesForATask = 256;
+
+// From this size on, the new part of the table has its pages mapped by the
+// workers together before it is built on one thread: a large table's
+// first-touch faults were most of the time it took to build.
+constexpr std::size_t kBytesToPopulate = 1 << 20;
 
 void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* table);
 
@@ -58,7 +65,13 @@ void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* ta
 
 NodeId flatten(NestedNode&& nested, std::optional<NodeId> parent, std::vector<Node>& table) {
     const auto id = static_cast<NodeId>(table.size());
-    table.resize(table.size() + nested.nodes);
+    const std::size_t size = table.size() + nested.nodes;
+    if (size > table.capacity()) {
+        table.reserve(size);
+        const std::size_t new_bytes = (size - table.size()) * sizeof(Node);
+        if (new_bytes >= kBytesToPopulate) memory::populate_for_writing_in_parallel(table.data() + table.size(), new_bytes);
+    }
+    table.resize(size);
     place(nested, parent, id, table.data());
     return id;
 }

@@ -63,7 +63,6 @@
 
 #include "engine/base/cancel_token.h"
 #include "engine/base/io_error.h"
-#include "engine/base/path_components.h"
 #include "engine/fs/listdir.h"
 #include "engine/tree/walk_answer.h"
 #include "engine/fs/unique_fd.h"
@@ -96,7 +95,7 @@ public:
     // already in it).
     void run(const std::string& path, Folder& root, RootLinks links) {
         pool::run([&] {
-            Place place{nullptr, path};
+            Place place{.anchor = nullptr, .name = path, .length = path.size(), .parent = nullptr};
             walk_folder(place, root, links == RootLinks::Follow ? 0 : O_NOFOLLOW);
         });
     }
@@ -109,11 +108,29 @@ public:
     // ancestor whenever the path would grow past kLongestRelativePath, so only
     // a few ancestors per chain stay open. With `parent`, the folder is opened
     // by its name from there instead: one component for the system to look up.
+    //
+    // The relative path is not stored: a place holds its name and the place
+    // of its folder, which outlives it (it is held by the frame walking the
+    // folder's subfolders), and the path is put together only when needed.
     struct Place {
-        std::shared_ptr<const UniqueFd> anchor;  // none: `relative` is the root's path
-        std::string relative;
+        std::shared_ptr<const UniqueFd> anchor;  // none: the path is the root's, as given
+        const Place* up = nullptr;  // none: `name` is the whole path from `anchor`
+        std::string name;
+        std::size_t length = 0;  // of the path from `anchor`
         std::shared_ptr<const UniqueFd> parent;
-        std::size_t name_at = 0;  // where the name starts in `relative`
+
+        // The path from `anchor` (path::join of the names from the top place).
+        std::string relative() const {
+            std::vector<const Place*> chain;
+            for (const Place* at = this; at != nullptr; at = at->up) chain.push_back(at);
+            std::string out;
+            out.reserve(length);
+            for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+                if (!out.empty() && out.back() != '/') out += '/';
+                out += (*at)->name;
+            }
+            return out;
+        }
     };
     static constexpr std::size_t kLongestRelativePath = 2048;
     // Parents held open at once for their subfolders, across the walk's
@@ -146,16 +163,17 @@ private:
     // False when the folder failed.
     bool list(Place& place, Folder& folder, int no_follow, std::vector<Place>& places,
               std::vector<Folder>& subfolders) {
-        UniqueFd opened(place.parent
-                            ? ::openat(place.parent->get(), place.relative.c_str() + place.name_at,
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | no_follow)
-                            : ::openat(place.anchor ? place.anchor->get() : AT_FDCWD, place.relative.c_str(),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC | no_follow));
+        constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+        UniqueFd opened(place.parent ? ::openat(place.parent->get(), place.name.c_str(), kFlags | no_follow)
+                        : place.up   ? ::openat(place.anchor ? place.anchor->get() : AT_FDCWD,
+                                                place.relative().c_str(), kFlags | no_follow)
+                                     : ::openat(place.anchor ? place.anchor->get() : AT_FDCWD, place.name.c_str(),
+                                                kFlags | no_follow));
         // Once opened, a folder needs its parent no more: the last one to
         // open closes it.
         place.parent.reset();
         if (!opened) {
-            visitor_.failed(folder, IoError::from_errno(errno, place.relative));
+            visitor_.failed(folder, IoError::from_errno(errno, place.relative()));
             return false;
         }
         // One listing per worker, reused from folder to folder; taken out while
@@ -175,9 +193,12 @@ private:
                 spare = std::move(entries);
             }
         } give_back{entries};
-        const auto count = listdir::list_open_into(opened.get(), place.relative, entries);
+        // The path goes into errors only, so it is put together only for one.
+        auto count = listdir::list_open_into(opened.get(), {}, entries);
         if (!count) {
-            visitor_.failed(folder, count.error());
+            IoError error = std::move(count.error());
+            error.path = place.relative();
+            visitor_.failed(folder, error);
             return false;
         }
         const std::span<listdir::Entry> listing(entries.data(), *count);
@@ -198,14 +219,19 @@ private:
         } else if (folders > 0) {
             held_parents_.fetch_sub(1, std::memory_order_relaxed);
         }
-        auto place_of = [&](const std::string& name) {
-            if (place.relative.size() + 1 + name.size() <= kLongestRelativePath) {
-                std::string relative = path::join(place.relative, name);
-                const std::size_t name_at = relative.size() - name.size();
-                return Place{place.anchor, std::move(relative), parent, name_at};
+        // Names never end in a slash; the root's path may ("/").
+        const bool ends_in_separator = place.length == 0 || (place.up == nullptr && place.name.back() == '/');
+        auto place_of = [&](std::string&& name) {
+            const std::size_t length = name.size();
+            if (place.length + 1 + length <= kLongestRelativePath) {
+                return Place{.anchor = place.anchor,
+                             .up = &place,
+                             .name = std::move(name),
+                             .length = place.length + (ends_in_separator ? 0 : 1) + length,
+                             .parent = parent};
             }
             if (!here) here = parent ? parent : std::make_shared<const UniqueFd>(std::move(opened));
-            return Place{here, name};
+            return Place{.anchor = here, .name = std::move(name), .length = length, .parent = nullptr};
         };
         Folder next{};
         std::string folder_name;
@@ -220,7 +246,7 @@ private:
                 break;
             }
             if (answer == Visit::Continue && is_folder) {
-                places.push_back(place_of(folder_name));
+                places.push_back(place_of(std::move(folder_name)));
                 subfolders.push_back(std::exchange(next, Folder{}));
             }
         }

@@ -56,7 +56,7 @@ SecurityPage::SecurityPage(AppContext& context, QWidget* parent)
     listForm_ = new QScrollArea(frame_->forms());
     listForm_->setFrameShape(QFrame::NoFrame);
     listForm_->setWidgetResizable(true);
-    listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listForm_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listForm_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listForm_->setFocusPolicy(Qt::NoFocus);  // an unnamed filler; its lists take the focus
     auto* content = new QWidget(listForm_);
@@ -139,8 +139,11 @@ void SecurityPage::refresh() {
         const ScanState& state = model.security().securityState();
         header_->setMeta(securityMeta(report, state));
         segments_->setVisible(report.has_value());
-        check_->setText(report ? shown("Check again") : shown("Check now"));
-        check_->updateGeometry();
+        // Only a new label resizes the button and so lays the header out again.
+        if (QString label = report ? shown("Check again") : shown("Check now"); label != check_->text()) {
+            check_->setText(label);
+            check_->updateGeometry();
+        }
         check_->setEnabled(!state.isScanning());
         if (report)
             frame_->showForm(listForm_);

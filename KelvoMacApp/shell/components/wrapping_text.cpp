@@ -64,10 +64,12 @@ QSize WrappingText::sizeHint() const {
     return {line, heightForWidth(line)};
 }
 
-// Narrow enough never to widen the panel: the text wraps instead.
+// Narrow enough never to widen the panel: the text wraps instead. As low as
+// its unwrapped lines: a layout gives it its height for the width it gets,
+// while a scroll area that took the narrow width's height as its content's
+// least would scroll a short inspector.
 QSize WrappingText::minimumSizeHint() const {
-    int narrow = fontMetrics().averageCharWidth() * 4;
-    return {narrow, heightForWidth(narrow)};
+    return {fontMetrics().averageCharWidth() * 4, sizeHint().height()};
 }
 
 void WrappingText::resizeEvent(QResizeEvent* event) {

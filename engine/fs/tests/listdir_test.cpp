@@ -53,7 +53,8 @@ TEST(ListdirTest, FolderLargerThanOneBufferListsEveryEntryOnce) {
 }
 
 // A walk lists folder after folder into one vector: a later, smaller
-// listing takes the first entries, and the count says where it ends.
+// listing takes the first entries, and the count says where it ends; a
+// larger one grows the vector past what is left of the earlier ones.
 TEST(ListdirTest, AReusedVectorHoldsTheNewListingFirst) {
     ScratchDir dir;
     std::vector<kelvo::testing::FixtureEntry> tree{kelvo::testing::folder("small/sub"),
@@ -61,7 +62,7 @@ TEST(ListdirTest, AReusedVectorHoldsTheNewListingFirst) {
     for (int i = 0; i < 40; ++i) tree.push_back(kelvo::testing::file("big/a name past the short-string room " + std::to_string(i), 1));
     build_fixture_tree(dir.path(), tree);
     std::vector<Entry> reused;
-    for (const char* folder : {"big", "small", "big"}) {
+    for (const char* folder : {"small", "big", "small", "big"}) {
         const std::string path = dir.str() + "/" + folder;
         const UniqueFd opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         const auto count = list_open_into(opened.get(), path, reused);

@@ -76,10 +76,12 @@ std::vector<std::string> walk_paths(const std::string& root, PathVisitor& visito
     return top.found;
 }
 
-// The same walk by plain recursion on one thread, in listing order.
+// The same walk by plain recursion on one thread, in listing order. A folder
+// that can't be read (the fixture's locked one, unless the tests run as root)
+// is found but not entered, as the walk does.
 void serial_paths(const std::string& folder, std::vector<std::string>& out) {
     auto listing = listdir::list(folder);
-    ASSERT_TRUE(listing.has_value());
+    if (!listing) return;
     for (const auto& entry : *listing) {
         const std::string path = folder + "/" + entry.name;
         out.push_back(path);
@@ -196,14 +198,22 @@ TEST(ParallelWalkTest, AFailureReachesTheVisitorWithItsError) {
 
 TEST(ParallelWalkTest, AnUnreadableFolderFailsAndTheWalkGoesOn) {
     if (::geteuid() == 0) GTEST_SKIP() << "root lists folders whatever their mode";
-    ScratchDir dir;
-    build_fixture_tree(dir.path(), {file("open/inside", 1), file("closed/inside", 1), folder("closed", 0)});
-    PathVisitor visitor;
-    const auto found = walk_paths(dir.str(), visitor);
-    ASSERT_EQ(visitor.errors.size(), 1u);
-    EXPECT_EQ(visitor.errors[0].kind, IoErrorKind::PermissionDenied);
-    EXPECT_EQ(visitor.errors[0].path, dir.str() + "/closed");
-    EXPECT_NE(std::find(found.begin(), found.end(), dir.str() + "/open/inside"), found.end());
+    // The error's path is put together from the names above the folder, at
+    // any depth, with the root's own path as given (a trailing slash kept once).
+    struct Case {
+        std::string closed;  // below the root
+        std::string root_suffix;
+    };
+    for (const Case& c : {Case{"closed", ""}, Case{"a/b/c/closed", ""}, Case{"a/closed", "/"}}) {
+        ScratchDir dir;
+        build_fixture_tree(dir.path(), {file("open/inside", 1), file(c.closed + "/inside", 1), folder(c.closed, 0)});
+        PathVisitor visitor;
+        const auto found = walk_paths(dir.str() + c.root_suffix, visitor);
+        ASSERT_EQ(visitor.errors.size(), 1u) << c.closed;
+        EXPECT_EQ(visitor.errors[0].kind, IoErrorKind::PermissionDenied);
+        EXPECT_EQ(visitor.errors[0].path, dir.str() + "/" + c.closed);
+        EXPECT_NE(std::find(found.begin(), found.end(), dir.str() + c.root_suffix + "/open/inside"), found.end());
+    }
 }
 
 TEST(ParallelWalkTest, AThrowingVisitorEndsTheWalkInsteadOfHangingIt) {
