@@ -59,7 +59,7 @@ tool() { python3 -c "import json,sys; d=json.loads(sys.argv[1]); print(eval(sys.
   echo
   echo "Resident memory $(field "rss_before_kib") KiB before and $(field "rss_after_kib") KiB after 10,000 more kelvo_status calls: $(field "round((rss_after_kib - rss_before_kib) / 1024, 2)") MiB more (target at most 8)."
   echo
-  echo "map_folder of the 100,000-entry tree: $(field "walk_seconds") s, $(field "walk_files") files; the 10 ms GUI timer ran at most $(field "gui_max_late_ms") ms late over $(field "gui_seconds") one-second windows (target under 50)."
+  echo "map_folder of the 100,000-entry tree: $(field "walk_seconds") s (the walk itself $(field "walk_engine_seconds") s), $(field "walk_files") files; the 10 ms GUI timer ran at most $(field "gui_max_late_ms") ms late over $(field "gui_seconds") one-second windows (target under 50)."
   echo
   echo "## Tools against the command-line tools"
   echo

@@ -4,7 +4,7 @@
 connection and through kelvo-mcp, beside 1,000 "ping" on the connection (the
 floor, no GUI hop); resident memory after 10,000 more calls; and how late a
 10 ms GUI timer runs while map_folder walks the storage map's 100,000-entry
-tree. Prints one JSON object.
+tree, beside the walk's own time from its reply. Prints one JSON object.
 
 agents_bench.py <Kelvo> <kelvo-mcp> <tree root> <work folder>
 """
@@ -74,13 +74,18 @@ def main():
         time.sleep(1.2)
         with open(log) as f:
             late = [int(line.split()[4]) for line in f.readlines()[lines_before:] if line.startswith("gui timer")]
-        files = (walked.get("result", {}).get("structuredContent") or {}).get("files")
+        mapped = walked.get("result", {}).get("structuredContent") or {}
+        files = mapped.get("files")
+        # The walk's own time as the engine gives it: the rest of the call's
+        # time is the app's (the gate, the store, the reply).
+        engine_seconds = mapped.get("seconds")
     finally:
         app.terminate()
         app.wait(10)
     print(json.dumps({"ping": figures(ping), "http": figures(http_status), "bridge": figures(bridged),
                       "rss_before_kib": before, "rss_after_kib": after, "walk_seconds": round(walk_seconds, 2),
-                      "walk_files": files, "gui_max_late_ms": max(late) if late else None, "gui_seconds": len(late)}))
+                      "walk_engine_seconds": engine_seconds, "walk_files": files,
+                      "gui_max_late_ms": max(late) if late else None, "gui_seconds": len(late)}))
 
 
 if __name__ == "__main__":
