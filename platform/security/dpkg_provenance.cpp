@@ -297,8 +297,8 @@ void DpkgProvenance::lookUp(std::span<const std::string> paths) const {
         if (keyLength.size() <= key.size()) keyLength.resize(key.size() + 1);
         keyLength[key.size()] = true;
     }
-    // The first valid digest in the folder's order, as a loaded table keeps
-    // one per path.
+    // The first valid digest met: a path recorded twice is answered by
+    // either record, as the loaded table answers it.
     std::vector<std::optional<Digest>> found(keys.size());
     const std::string info = admindir_ + "/info";
     if (DIR* dir = ::opendir(info.c_str())) {
