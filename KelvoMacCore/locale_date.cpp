@@ -7,37 +7,25 @@
 
 namespace kelvo::maccore {
 
-std::string localeDateTime(std::int64_t secondsSince1970) {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort));
+namespace {
+std::string written(std::unique_ptr<icu::DateFormat> format, std::int64_t secondsSince1970) {
     if (!format) return std::to_string(secondsSince1970);
     icu::UnicodeString text;
     format->format(static_cast<UDate>(secondsSince1970) * 1000.0, text);
     std::string out;
     return text.toUTF8String(out);
+}
+}  // namespace
+
+std::string localeDateTime(std::int64_t secondsSince1970, DateStyle style) {
+    const auto dateStyle = style == DateStyle::longDate ? icu::DateFormat::kLong : icu::DateFormat::kMedium;
+    return written(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(dateStyle, icu::DateFormat::kShort)),
+                   secondsSince1970);
 }
 
 std::string localeTimeOfDay(std::int64_t secondsSince1970, TimeStyle style) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(
-        style == TimeStyle::shortTime ? icu::DateFormat::kShort : icu::DateFormat::kMedium));
-    if (!format) return std::to_string(secondsSince1970);
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(secondsSince1970) * 1000.0, text);
-    std::string out;
-    return text.toUTF8String(out);
-}
-
-}  // namespace kelvo::maccore
-
-namespace kelvo::maccore {
-
-std::string localeTime(std::int64_t secondsSince1970) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort));
-    if (!format) return std::to_string(secondsSince1970);
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(secondsSince1970) * 1000.0, text);
-    std::string out;
-    return text.toUTF8String(out);
+    const auto timeStyle = style == TimeStyle::shortTime ? icu::DateFormat::kShort : icu::DateFormat::kMedium;
+    return written(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createTimeInstance(timeStyle)), secondsSince1970);
 }
 
 }  // namespace kelvo::maccore

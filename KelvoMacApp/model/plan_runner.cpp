@@ -195,7 +195,9 @@ QCoro::Task<StoreOutcome> PlanRunner::restore(client::HistoryBatch batch) {
     RestoreOutcome outcome = co_await putting;
     if (!self) co_return StoreOutcome::unchanged();
     restoring_.erase(batchId);
-    co_return afterRestore(std::move(outcome));
+    StoreOutcome answered = afterRestore(std::move(outcome));
+    if (answered.ending == StoreOutcome::Ending::done) dropReportOf(batchId);
+    co_return answered;
 }
 
 StoreOutcome PlanRunner::afterRestore(RestoreOutcome outcome) {
@@ -227,6 +229,7 @@ QCoro::Task<StoreOutcome> PlanRunner::restorePhotos(std::string batchId) {
         co_return StoreOutcome::failed(std::move(result.error()));
     }
     reportPartialRestore(*result);
+    dropReportOf(batchId);
     co_return StoreOutcome::went(std::move(result->restored), std::move(result->failed));
 }
 
@@ -257,6 +260,12 @@ void PlanRunner::undoLastRun() {
             break;
         }
     dismissReport();
+}
+
+void PlanRunner::dropReportOf(const std::string& batchId) {
+    // Its Undo would put back a batch that is back already, and report every
+    // item as failed.
+    if (const auto& report = lastReport_.peek(); report && report->batchId == batchId) dismissReport();
 }
 
 void PlanRunner::dismissReport() {

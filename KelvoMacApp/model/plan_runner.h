@@ -124,6 +124,8 @@ private:
     StoreOutcome afterRestore(RestoreOutcome outcome);
     // A batch of photos goes back through the photo library, not the Trash.
     QCoro::Task<StoreOutcome> restorePhotos(std::string batchId);
+    // A batch put back takes the last report with it when the report is its.
+    void dropReportOf(const std::string& batchId);
     // Tells the person what a put-back left behind, when it left anything.
     void reportPartialRestore(const client::RestoreResult& result);
 

@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QPromise>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 #include "KelvoMacApp/foundation/background.h"
 #include "KelvoMacApp/model/app_model.h"
@@ -107,17 +109,22 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    // One task lists, judges and dates every app in turn: each app costs a
-    // few stats, and on a busy machine spreading them over the pool cost more
-    // in waits for its threads (and for the judge's lock) than it saved.
-    return offMain(model_.pool(), [env = environment_, home = model_.home()] {
-        std::vector<AppEntry> entries;
-        for (InstalledApp& app : everyApp(env.appFolders)) {
-            if (app.path == env.ownBundlePath) continue;
+    // One pool task lists the apps, then spreads judging and dating them (a
+    // few reads and stats each) over the pool, taking its own share: with
+    // processors free that is a fraction of doing them in turn, and on a busy
+    // machine the listing thread does what no other thread picks up.
+    return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
+        std::vector<InstalledApp> apps = everyApp(env.appFolders);
+        std::vector<std::optional<AppEntry>> judged(apps.size());
+        std::vector<std::size_t> positions(apps.size());
+        std::iota(positions.begin(), positions.end(), std::size_t{0});
+        QtConcurrent::blockingMap(pool, positions, [&](std::size_t at) {
+            InstalledApp& app = apps[at];
+            if (app.path == env.ownBundlePath) return;
             AppEntry entry;
             if (env.signatures) {
                 const security::SignatureKind kind = env.signatures->inspect(app.path);
-                if (kind.kind == security::SignatureKind::Case::apple) continue;
+                if (kind.kind == security::SignatureKind::Case::apple) return;
                 entry.teamID = kind.team();
             }
             if (auto recorded = app_leftovers::lastOpened(app.path, env.lastUsed)) {
@@ -128,8 +135,12 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
                 entry.lastOpenedEstimated = true;
             }
             entry.app = std::move(app);
-            entries.push_back(std::move(entry));
-        }
+            judged[at] = std::move(entry);
+        });
+        std::vector<AppEntry> entries;
+        entries.reserve(judged.size());
+        for (std::optional<AppEntry>& entry : judged)
+            if (entry) entries.push_back(std::move(*entry));
         return entries;
     });
 }
@@ -176,13 +187,17 @@ QCoro::Task<> UninstallStore::loadApps() {
     if (appsState_.peek().isScanning() || !engine_) co_return;
     QPointer<AppModel> self(&model_);
     appsState_.set(ScanState::scanning("Looking at your apps…"));
-    model_.refreshSystem();
-
+    // The listing starts first: the first paint waits for it, not for the
+    // disk's figures.
     QFuture<std::vector<AppEntry>> listing = listApps();
+    model_.refreshSystem();
     std::vector<AppEntry> entries = co_await listing;
     if (!self) co_return;
-    installedApps_.set(entries);
-    appsState_.set(ScanState::scanning("Sizing " + std::to_string(entries.size()) + " apps…"));
+    std::vector<std::string> bundles;
+    bundles.reserve(entries.size());
+    for (const AppEntry& entry : entries) bundles.push_back(entry.app.path);
+    installedApps_.set(std::move(entries));
+    appsState_.set(ScanState::scanning("Sizing " + std::to_string(bundles.size()) + " apps…"));
     // The list is made and painted before the sizes are asked for: starting
     // hundreds of them, and their threads, would hold up the first paint.
     QFuture<void> listShown = laterTurn();
@@ -190,7 +205,7 @@ QCoro::Task<> UninstallStore::loadApps() {
     if (!self) co_return;
 
     std::vector<QFuture<void>> sizing;
-    for (const AppEntry& entry : entries) sizing.push_back(measure(entry.app.path, false));
+    for (std::string& bundle : bundles) sizing.push_back(measure(std::move(bundle), false));
     for (QFuture<void>& measured : sizing) {
         co_await measured;
         if (!self) co_return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "KelvoMacApp/shell/components/check_box.h"
 #include "KelvoMacApp/shell/components/component_paint.h"
+#include "KelvoMacApp/shell/components/cut_texts.h"
 #include "KelvoMacApp/shell/components/empty_state.h"
 #include "KelvoMacApp/shell/components/eyebrow.h"
 #include "KelvoMacApp/shell/components/inspector_column.h"
@@ -102,6 +104,26 @@ TEST(TextComponents, WordingAndPlainText) {
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }
 
+TEST(CutTexts, CutsAsElidedTextDoesAtEveryWidthAroundTheText) {
+    // Widths from well under to well over each text's own: a text kept
+    // whole without being cut must be the one elidedText gives too.
+    CutTexts texts;
+    const std::vector<std::pair<QString, FontRole>> values = {
+        {QString("Version 1.299 · In your home folder"), FontRole::caption},
+        {QString("App 042"), FontRole::body},
+        {QString::fromUtf8("Größe — 12.4 MB"), FontRole::number},
+        {QString("Short") + QChar(0x9c) + QString("Much longer variant of it"), FontRole::body},
+    };
+    for (const auto& [value, font] : values) {
+        const int natural = int(QFontMetricsF(themeFont(font)).horizontalAdvance(value));
+        for (int width = natural - 30; width <= natural + 4; ++width) {
+            const QString expected = QFontMetrics(themeFont(font)).elidedText(value, Qt::ElideRight, width);
+            EXPECT_EQ(texts.laidOut(value, font, width, Qt::ElideRight).text(), expected)
+                << value.toStdString() << " at " << width;
+        }
+    }
+}
+
 TEST(LineCappedLabel, WrapsToItsLimitThenCutsTheLastLineAndKeepsTheWholeTextAccessible) {
     testing::WidgetFixture f;
     f.build();
@@ -167,6 +189,39 @@ TEST(PageHeader, LongMetaWrapsWithinTheHeaderAndShortOneStaysOneLine) {
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut";
         int lines = label->height() / label->fontMetrics().lineSpacing();
         EXPECT_EQ(lines > 1, meta == longMeta) << meta.toStdString();
+    }
+}
+
+// One header through a check's meta lines: each new text, the same text
+// again and no meta at all give the height that text needs at that width.
+TEST(PageHeader, HeightFollowsEachNewMeta) {
+    testing::WidgetFixture f;
+    f.build();
+    const QString shortMeta = "Checking apps…";
+    const QString longMeta = "Everything Kelvo moved to the Trash in the last 30 days. Kelvo never empties the Trash, so "
+                             "you can put things back until you do.";
+    PageHeader header(*f.theme, "History", shortMeta, new StyledButton(*f.theme, StyledButton::Style::primary, "Map"));
+    header.resize(600, header.heightForWidth(600));
+    header.show();
+    QCoreApplication::processEvents();
+    const int oneLine = header.heightForWidth(600);
+    enum class Height { none, oneLine, more };
+    struct Step {
+        std::optional<QString> meta;
+        Height height;
+    };
+    for (const Step& step : {Step{longMeta, Height::more}, Step{longMeta, Height::more}, Step{shortMeta, Height::oneLine},
+                             Step{std::nullopt, Height::none}, Step{shortMeta, Height::oneLine}}) {
+        header.setMeta(step.meta);
+        QCoreApplication::processEvents();
+        const int height = header.heightForWidth(600);
+        const std::string said = step.meta.value_or("(none)").toStdString();
+        EXPECT_EQ(header.meta(), step.meta.value_or(QString{})) << said;
+        switch (step.height) {
+        case Height::none: EXPECT_LT(height, oneLine) << said; break;
+        case Height::oneLine: EXPECT_EQ(height, oneLine) << said; break;
+        case Height::more: EXPECT_GT(height, oneLine) << said; break;
+        }
     }
 }
 

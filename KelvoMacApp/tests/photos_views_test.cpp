@@ -80,6 +80,17 @@ struct PhotosViews : testing::PhotosWidgetFixture {
         ASSERT_TRUE(waitUntil([&] { return photos().state().isDone(); }));
         testing::drainEvents();
     }
+    // The scanned library's page on its duplicates tab, shown at a usual size.
+    std::unique_ptr<PhotosPage> duplicatesPage() {
+        auto& context = build();
+        scan();
+        photos().setCategory(kit::SmartCategory::duplicates);
+        auto page = std::make_unique<PhotosPage>(context, *thumbnails);
+        page->resize(740, 760);
+        page->show();
+        testing::drainEvents();
+        return page;
+    }
 };
 
 TEST(PhotosPageForms, FollowThePermissionAndTheScan) {
@@ -219,6 +230,13 @@ TEST(PhotosTexts, DurationsSizesAndBanner) {
     EXPECT_EQ(photos_texts::cardSize(estimated), "~0 KB");
     EXPECT_EQ(photos_texts::facts(estimated), "Screenshot · 10 × 20 · about 0 KB");
     EXPECT_EQ(photos_texts::cardDate(&estimated), "—");
+    EXPECT_EQ(photos_texts::longDate(&estimated), "");
+    // The inspector writes the month in full where a card abbreviates it; both
+    // end with the same short time.
+    kit::AssetRecord dated("d", kit::MediaKind::photo, kit::Date{1'717'203'600.5}, 10, 20, 0, 5, false, false, true,
+                           false, std::nullopt);
+    EXPECT_EQ(photos_texts::cardDate(&dated), "Jun 1, 2024, 1:00\u202FAM");
+    EXPECT_EQ(photos_texts::longDate(&dated), "June 1, 2024 at 1:00\u202FAM");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = std::nullopt}),
               "Claude selected these for you. Review, then decide.");
     EXPECT_EQ(photos_texts::proposalBanner({.client = "Claude", .reason = "old"}),
@@ -581,16 +599,10 @@ TEST(PhotosGroupRows, OnlyRowsInOrNearViewHoldStrips) {
         f.analysis.prints[id + "a"] = print;
         f.analysis.prints[id + "b"] = print;
     }
-    auto& context = f.build();
-    f.scan();
+    auto page = f.duplicatesPage();
     auto& photos = f.photos();
-    photos.setCategory(kit::SmartCategory::duplicates);
-    PhotosPage page(context, *f.thumbnails);
-    page.resize(740, 760);
-    page.show();
-    testing::drainEvents();
     std::vector<GroupRow*> rows;
-    for (auto* widget : page.findChildren<QWidget*>())
+    for (auto* widget : page->findChildren<QWidget*>())
         if (auto* row = dynamic_cast<GroupRow*>(widget)) rows.push_back(row);
     ASSERT_EQ(rows.size(), 42u);
     const auto withStrips = [&] {
@@ -603,22 +615,38 @@ TEST(PhotosGroupRows, OnlyRowsInOrNearViewHoldStrips) {
     EXPECT_EQ(rows.back()->strip(), nullptr);
 
     QScrollBar* bar = nullptr;
-    for (auto* area : page.findChildren<QScrollArea*>())
+    for (auto* area : page->findChildren<QScrollArea*>())
         if (area->isVisible()) bar = area->verticalScrollBar();
     ASSERT_NE(bar, nullptr);
     bar->setValue(bar->maximum());
     EXPECT_LT(withStrips(), 10);
     EXPECT_EQ(rows.front()->strip(), nullptr) << "let go far out of view";
     EXPECT_NE(rows.back()->strip(), nullptr);
-    EXPECT_EQ(page.findChildren<PhotoListView*>().size(), static_cast<qsizetype>(withStrips() + 1))
+    EXPECT_EQ(page->findChildren<PhotoListView*>().size(), static_cast<qsizetype>(withStrips() + 1))
         << "the strips left are gone, beside the page's grid";
 
     bar->setValue(0);
     const auto ids = photos.ids(kit::SmartCategory::duplicates);
     photos.setFocused(ids[ids.size() - 2]);
-    EXPECT_TRUE(page.handleKey(Qt::Key_Down, {}, false));
+    EXPECT_TRUE(page->handleKey(Qt::Key_Down, {}, false));
     EXPECT_EQ(photos.focused(), ids.back());
     EXPECT_NE(rows.back()->strip(), nullptr) << "a card focused by key is scrolled to, strip and all";
+}
+
+// The groups' "Keep all" buttons are in the photo area, above the delete bar:
+// Tab reaches them first.
+TEST(PhotosGroupRows, TabGoesThroughEachKeepAllBeforeTheDeleteBar) {
+    PhotosViews f;
+    auto page = f.duplicatesPage();
+    QWidget* area = nullptr;
+    for (auto* widget : page->findChildren<QWidget*>())
+        if (widget->accessibleName() == "Photos") area = widget;
+    ASSERT_NE(area, nullptr);
+    std::vector<QString> stops;
+    for (QWidget* next = area->nextInFocusChain(); next != area; next = next->nextInFocusChain())
+        if (auto* button = qobject_cast<QAbstractButton*>(next); button && page->isAncestorOf(button))
+            if (button->text() == "Keep all" || button->text() == "Move to Recently Deleted") stops.push_back(button->text());
+    EXPECT_EQ(stops, (std::vector<QString>{"Keep all", "Keep all", "Move to Recently Deleted"}));
 }
 
 TEST(PhotosDeletionQuestion, AskedFromTheDeletingThreadWithCancelAsDefault) {

@@ -347,6 +347,25 @@ TEST(PlanRestore, ReportsTheFirstItemLeftInTheTrash) {
     }
 }
 
+// History's Put back of the last run leaves no Undo behind that would put the
+// same batch back again; another batch's put-back keeps it.
+TEST(PlanRestore, PuttingBackTheLastRunFromHistoryTakesItsUndoAway) {
+    PlanFixture f;
+    f.planning->batches = {client::HistoryBatch{"batch-1", 5, "app", 100, {{"/h/c/a", "/t/a", 100}}, {}, {}, 1}};
+    f.planning->run = client::TrashReport{"batch-1", 1, 100, {}};
+    f.reviewAndWait();
+    f.executeAndWait(*f.model->runner().reviewingPlan());
+    ASSERT_TRUE(f.model->runner().lastReport().has_value());
+    f.planning->putBack = client::RestoreResult{{"/h/b"}, {}};
+    QCoro::Task<StoreOutcome> other = f.model->runner().restore(client::HistoryBatch{"batch-0", 0, "app", 1, {}, {}, {}, 1});
+    ASSERT_EQ(outcomeOf(other).ending, StoreOutcome::Ending::done);
+    EXPECT_TRUE(f.model->runner().lastReport().has_value());
+    f.planning->putBack = client::RestoreResult{{"/h/c/a"}, {}};
+    QCoro::Task<StoreOutcome> same = f.model->runner().restore(f.model->runner().history().front());
+    ASSERT_EQ(outcomeOf(same).ending, StoreOutcome::Ending::done);
+    EXPECT_FALSE(f.model->runner().lastReport().has_value());
+}
+
 // Undo and History's Put back of one batch, or a double press: the second
 // would report every item failed although all came back.
 TEST(PlanRestore, ARepeatOfABatchInFlightIsIgnored) {

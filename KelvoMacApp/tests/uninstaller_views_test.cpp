@@ -70,6 +70,9 @@ TEST(UninstallerTexts, MetaDetailLastUseAndOrders) {
     EXPECT_EQ(sortedNames(apps, sizes, AppSort::lastOpened),
               (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
     EXPECT_EQ(sortedNames(apps, sizes, AppSort::name), (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+    // Names in order already, as the store lists them, keep their ties.
+    EXPECT_EQ(sortedNames({entry("alpha"), entry("Alpha"), entry("beta")}, sizes, AppSort::name),
+              (std::vector<std::string>{"alpha", "Alpha", "beta"}));
     EXPECT_EQ(largestAppSize(apps, sizes), 30u);
 
     const std::vector<Leftover> split = {{"/h/1", Leftover::Kind::support, "org.b.Tool"},

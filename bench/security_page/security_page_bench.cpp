@@ -3,7 +3,8 @@
 //   kelvo_security_page_bench HOME CONFIG ROOT ROUNDS
 //
 // per round, the scanner alone on the environment, then "Check again" up to
-// the painted list (median of each, and their ratio); then as many checks
+// the painted list (median of each, and their ratio, with the GUI thread's
+// processor time over the check); then as many checks
 // again with a 1 ms main-thread timer, for its longest gap (the timer's own
 // wake-ups would slow the timed checks on a loaded machine, which the
 // scanner alone never pays); peak memory over the idle app;
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,14 @@ using namespace kelvo::bench;
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// This thread's processor time so far: unlike the wall time, it hardly moves
+// with other programs' load.
+double threadProcessorMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // The app's views on fakes (preferences, clock, engine), with the live
 // security check over `security`.
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
         lastTick = Clock::now();
     });
 
-    std::vector<double> scans, checks, published;
+    std::vector<double> scans, checks, published, guiProcessor;
     std::size_t findings = 0;
     for (int round = 0; round < rounds; ++round) {
         auto start = Clock::now();
@@ -135,12 +145,14 @@ int main(int argc, char** argv) {
         findings = report.findings.size();
 
         start = Clock::now();
+        double guiStart = threadProcessorMs();
         page.checkButton()->click();
         waitUntilSeen([&] { return store.securityState().isDone(); });
         published.push_back(msSince(start));
         QCoreApplication::processEvents();  // the coalesced refresh
         page.list()->viewport()->repaint();
         checks.push_back(msSince(start));
+        guiProcessor.push_back(threadProcessorMs() - guiStart);
     }
     for (int round = 0; round < rounds; ++round) {
         lastTick = Clock::now();
@@ -185,7 +197,7 @@ int main(int argc, char** argv) {
     }
 
     double scanMs = median(scans), checkMs = median(checks);
-    std::printf("published_ms=%.1f ", median(published));
+    std::printf("published_ms=%.1f gui_processor_ms=%.1f ", median(published), median(guiProcessor));
     std::printf("findings=%zu scan_ms=%.1f check_again_ms=%.1f ratio=%.2f longest_stall_ms=%.1f "
                 "memory_over_idle_mb=%.1f everything_first_paint_ms=%.2f mode_switch_ms=%.2f plain_list_ms=%.2f\n",
                 findings, scanMs, checkMs, checkMs / scanMs, longestGap, peakMb() - idleMb, median(firstPaints),

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <sys/stat.h>
@@ -231,12 +232,14 @@ int main(int argc, char** argv) {
     const long idleKib = residentKib();
 
     // The page in a window already on screen, as when it is chosen in the
-    // sidebar; showing the empty page starts the load. One untimed run of the
-    // floor first, so that both find the icon, the fonts and the dating's
-    // files loaded.
+    // sidebar; showing the empty page starts the load. The window is exposed
+    // and painted first: its own first paint belongs to neither side. One
+    // untimed run of the floor first, so that both find the icon, the fonts
+    // and the dating's files loaded.
     QWidget window;
     window.resize(1000, 800);
     window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 1;
     window.repaint();
     paintFloor(window, {1000, 700}, environment, home, clock.now());
     UninstallerPage page(context, &window);

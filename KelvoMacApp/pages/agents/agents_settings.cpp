@@ -123,7 +123,7 @@ void AgentsSettings::refresh() {
             if (i >= events.size()) continue;
             const AgentEvent& event = events[i];
             auto seconds = std::chrono::duration_cast<std::chrono::seconds>(event.at.time_since_epoch()).count();
-            row.time->setText(verbatim(maccore::localeTime(seconds)));
+            row.time->setText(verbatim(maccore::localeTimeOfDay(seconds, maccore::TimeStyle::shortTime)));
             row.client->setText(verbatim(shownAgentLine(event.client)));
             QString text = shown(event.action);
             if (!event.detail.empty()) text += " · " + verbatim(shownAgentLine(event.detail));

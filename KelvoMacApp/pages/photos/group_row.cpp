@@ -39,6 +39,7 @@ GroupRow::GroupRow(const ThemeStore& theme, PhotosModel& photos, PhotoThumbnails
     keep->setToolTip("Keep every photo in this group. Kelvo won't suggest it again.");
     connect(keep, &QAbstractButton::clicked, this, [&photos, this] { photos.keepAll(group_); });
     header->addWidget(keep);
+    keepAll_ = keep;
     layout->addLayout(header);
     stripSlot_->setFixedHeight(PhotoListView::stripHeight());
     auto* slotLayout = new QVBoxLayout(stripSlot_);

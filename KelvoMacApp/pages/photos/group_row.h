@@ -27,6 +27,7 @@ public:
     // The strip and its list; none while the row is out of view.
     PhotoItems* items() const { return items_; }
     PhotoListView* strip() const { return strip_; }
+    QWidget* keepAllButton() const { return keepAll_; }
     // Makes the strip (true) or lets it go (false).
     void setStripShown(bool shown);
 
@@ -39,6 +40,7 @@ private:
     PhotoThumbnails& thumbnails_;
     kit::SmartGroup group_;
     QWidget* stripSlot_;
+    QWidget* keepAll_ = nullptr;
     PhotoItems* items_ = nullptr;
     PhotoListView* strip_ = nullptr;
 };

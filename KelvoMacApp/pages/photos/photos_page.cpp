@@ -345,6 +345,13 @@ void PhotosPage::showCategory() {
                 groups_.push_back(row);
             }
             groupIDs_ = std::move(ids);
+            // Rows made after the delete bar would come after it on Tab;
+            // their "Keep all" buttons follow the photo area instead.
+            QWidget* previous = area_;
+            for (auto* row : groups_) {
+                QWidget::setTabOrder(previous, row->keepAllButton());
+                previous = row->keepAllButton();
+            }
             showStripsInView();
         }
         for (auto* row : groups_)

@@ -1,6 +1,5 @@
 #include "KelvoMacApp/pages/photos/photos_texts.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -93,11 +92,8 @@ std::string cardDate(const kit::AssetRecord* record) {
 
 std::string longDate(const kit::AssetRecord* record) {
     if (!record || !record->creationDate) return {};
-    const auto when = QDateTime::fromSecsSinceEpoch(
-        static_cast<qint64>(std::floor(record->creationDate->timeIntervalSince1970)));
-    const QLocale locale = QLocale::system();
-    return (locale.toString(when.date(), QLocale::LongFormat) + ", " + locale.toString(when.time(), QLocale::ShortFormat))
-        .toStdString();
+    return maccore::localeDateTime(static_cast<std::int64_t>(std::floor(record->creationDate->timeIntervalSince1970)),
+                                   maccore::DateStyle::longDate);
 }
 
 std::string facts(const kit::AssetRecord& record) {

@@ -139,8 +139,11 @@ void SecurityPage::refresh() {
         const ScanState& state = model.security().securityState();
         header_->setMeta(securityMeta(report, state));
         segments_->setVisible(report.has_value());
-        check_->setText(report ? shown("Check again") : shown("Check now"));
-        check_->updateGeometry();
+        // Only a new label resizes the button and so lays the header out again.
+        if (QString label = report ? shown("Check again") : shown("Check now"); label != check_->text()) {
+            check_->setText(label);
+            check_->updateGeometry();
+        }
         check_->setEnabled(!state.isScanning());
         if (report)
             frame_->showForm(listForm_);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QMenu>
@@ -150,7 +151,9 @@ void UninstallerPage::setTab(int tab) {
 void UninstallerPage::setSort(AppSort sort) {
     sort_ = sort;
     sortPicker_->setCurrentIndex(int(sort));
-    refresh();
+    // Only the app rows follow the order: the header's meta, which sums every
+    // size, stays as it is.
+    if (tab_ == 0) showApps(context_.model.uninstall().installedApps(), context_.model.uninstall().sizes());
 }
 
 void UninstallerPage::refreshList() {
@@ -174,9 +177,13 @@ void UninstallerPage::refresh() {
         if (tab_ == 0) showApps(apps, sizes);
         else showOrphans(orphans, sizes);
 
-        if (apps.empty() && state.isScanning())
+        if (apps.empty() && state.isScanning()) {
             frame_->showProgress(shown(state.text()));
-        else if (tab_ == 1)
+            // The folder icon the bundles share is made while they are
+            // listed: reading the style's image files took a large part of
+            // the list's first paint.
+            appRows_->icon(QCoreApplication::applicationDirPath().toStdString());
+        } else if (tab_ == 1)
             frame_->showForm(orphans.empty() ? noOrphans_ : orphansForm_);
         else
             frame_->showForm(appsList_);

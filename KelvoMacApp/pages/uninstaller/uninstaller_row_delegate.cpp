@@ -30,10 +30,6 @@ void hairlineUnder(QPainter& painter, const QRect& rect, double from, const Them
     paintHairline(painter, bottom, Qt::Horizontal, theme.color(Token::separator), scale);
 }
 
-double textWidth(const QString& value, FontRole font) {
-    return QFontMetricsF(themeFont(font)).horizontalAdvance(value);
-}
-
 // Two lines, 1 pt apart, centred in the row between `left` and `right`.
 void twoLines(QPainter& painter, CutTexts& texts, const QRect& rect, double left, double right, const QString& first,
               const QString& second, const ThemeStore& theme) {
@@ -72,7 +68,7 @@ void AppRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRectF trailing(rect.left(), rect.top(), rect.right() - kInset - rect.left(), rect.height());
     const double left = icon.right() + kGap;
     const double nameNatural =
-        std::max(textWidth(row.name, FontRole::body), textWidth(row.detail, FontRole::caption)) + 2;
+        std::max(texts_.naturalWidth(row.name, FontRole::body), texts_.naturalWidth(row.detail, FontRole::caption)) + 2;
     enum Column : std::size_t { lastUse, bar, size };
     const RowColumns columns = layoutRowColumns(trailing, left, std::min(nameNatural, kNameMinimum),
                                                 {{150, 1}, {72, 2}, {76, 0}}, kGap);

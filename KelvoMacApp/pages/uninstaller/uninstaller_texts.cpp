@@ -66,8 +66,10 @@ std::vector<std::size_t> sortedAppPositions(const std::vector<AppEntry>& apps, c
         break;
     case AppSort::name: {
         const maccore::LocalizedCaseInsensitiveOrder compare;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return compare(apps[a].app.name, apps[b].app.name); });
+        auto before = [&](std::size_t a, std::size_t b) { return compare(apps[a].app.name, apps[b].app.name); };
+        // The store lists the apps in this order: one pass tells, where a
+        // sort would compare each name many times.
+        if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
         break;
     }
     }

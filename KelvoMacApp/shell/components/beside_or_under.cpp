@@ -83,12 +83,21 @@ BesideOrUnder::Boxes BesideOrUnder::arrange(const QRect& area) const {
     return boxes;
 }
 
+void BesideOrUnder::invalidate() {
+    heights_.clear();
+    QLayout::invalidate();
+}
+
 int BesideOrUnder::heightForWidth(int width) const {
+    if (auto known = std::ranges::find(heights_, width, &KnownHeight::width); known != heights_.end())
+        return known->height;
     const QMargins margins = contentsMargins();
     const Boxes boxes = arrange(QRect(0, 0, width - margins.left() - margins.right(), 0));
     const int bottom = std::max(boxes.texts.isNull() ? 0 : boxes.texts.bottom() + 1,
                                 boxes.controls.isNull() ? 0 : boxes.controls.bottom() + 1);
-    return bottom + margins.top() + margins.bottom();
+    const int height = bottom + margins.top() + margins.bottom();
+    heights_.push_back({width, height});
+    return height;
 }
 
 QSize BesideOrUnder::sizeHint() const {

@@ -7,6 +7,8 @@
 
 #include <QLayout>
 
+#include <vector>
+
 namespace kelvo::app {
 
 class BesideOrUnder : public QLayout {
@@ -30,6 +32,7 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     struct Boxes {
@@ -41,6 +44,14 @@ private:
     Boxes arrange(const QRect& area) const;
     bool shows(const QLayoutItem* item) const { return item && !item->isEmpty(); }
     int heightOf(const QLayoutItem* item, int width) const;
+
+    // Heights already worked out since the last invalidation: one layout
+    // pass asks for the same widths several times (size hint, minimum size,
+    // the parent's height for width), and each answer lays the texts out.
+    struct KnownHeight {
+        int width, height;
+    };
+    mutable std::vector<KnownHeight> heights_;
 
     QLayoutItem* texts_ = nullptr;
     QLayoutItem* controls_ = nullptr;

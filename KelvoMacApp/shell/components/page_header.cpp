@@ -37,6 +37,9 @@ PageHeader::PageHeader(const ThemeStore& theme, const QString& title, const std:
 }
 
 void PageHeader::setMeta(const std::optional<QString>& meta) {
+    // The meta wraps, so a new text lays the whole page out again: the same
+    // one, as a store's repeated notice gives it, changes nothing.
+    if (meta_->isHidden() != meta.has_value() && meta_->text() == meta.value_or(QString{})) return;
     meta_->setVisible(meta.has_value());
     meta_->setText(meta.value_or(QString{}));
     meta_->setAccessibleName(meta.value_or(QString{}));
