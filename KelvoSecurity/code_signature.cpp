@@ -27,6 +27,8 @@ const CodeSignature::Requirements& CodeSignature::requirements() const {
     return requirements_;
 }
 
+void CodeSignature::willInspect(std::span<const std::string> paths) const { backend_->willCreate(paths); }
+
 SignatureKind CodeSignature::inspect(const std::string& path) const {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return SignatureKind::missing();

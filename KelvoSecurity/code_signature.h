@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ public:
     // The kind for the bundle folder or executable at `path`. Blocking (it
     // hashes the executable); never fails; safe from many threads at once.
     SignatureKind inspect(const std::string& path) const;
+    // Tells the service the paths about to be inspected, so that it can look
+    // them up together (one pass over the package records for a few
+    // programs); inspect() answers the same without it.
+    void willInspect(std::span<const std::string> paths) const;
 
     // A certificate subject summary turned into the signer name: the known
     // role prefixes and a trailing parenthesised team code removed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // A code object for the bundle folder or executable; none when no code
     // object can be made for it.
     virtual std::unique_ptr<StaticCode> createStaticCode(const std::string& path) const = 0;
+    // Told the paths about to be asked for, so that a service can look them
+    // up together; asking without telling gives the same answers.
+    virtual void willCreate(std::span<const std::string> paths) const { (void)paths; }
     // False when the requirement text does not compile.
     virtual bool compileRequirement(std::string_view requirement) const = 0;
     // The service's message for an error status, when it has one.

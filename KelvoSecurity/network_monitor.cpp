@@ -82,6 +82,13 @@ std::vector<AppNetwork> NetworkMonitor::snapshot(const SecurityEnvironment& env)
 }
 
 std::vector<AppNetwork> NetworkMonitor::withSignatures(const SecurityEnvironment& env, std::vector<AppNetwork> entries) {
+    // Told first, so a few programs cost one pass over the package records.
+    std::vector<std::string> files;
+    for (const AppNetwork& entry : entries) {
+        const std::optional<std::string>& file = entry.appPath ? entry.appPath : entry.executable;
+        if (file) files.push_back(*file);
+    }
+    env.signatures->willInspect(files);
     for (AppNetwork& entry : entries) {
         const std::optional<std::string>& file = entry.appPath ? entry.appPath : entry.executable;
         if (file) entry.signature = env.signatures->inspect(*file);

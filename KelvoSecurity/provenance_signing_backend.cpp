@@ -20,20 +20,23 @@ private:
     std::int32_t validity_;
 };
 
+// The file judged for `path`: a bundle folder's main executable, else the
+// path itself; none for a folder without one.
+std::optional<std::string> judgedFile(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return bundleExecutable(path);
+    return path;
+}
+
 }  // namespace
 
 ProvenanceSigningBackend::ProvenanceSigningBackend(std::string admindir, std::string indexFile)
     : provenance_(std::move(admindir), std::move(indexFile)) {}
 
 std::unique_ptr<StaticCode> ProvenanceSigningBackend::createStaticCode(const std::string& path) const {
-    std::string file = path;
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        auto executable = bundleExecutable(path);
-        if (!executable) return nullptr;
-        file = *executable;
-    }
-    switch (provenance_.verdict(file)) {
+    const std::optional<std::string> file = judgedFile(path);
+    if (!file) return nullptr;
+    switch (provenance_.verdict(*file)) {
         case platform::DpkgProvenance::Verdict::matches: return std::make_unique<ProvenanceCode>(0);
         case platform::DpkgProvenance::Verdict::changed:
             return std::make_unique<ProvenanceCode>(kErrSecCSSignatureFailed);
@@ -42,6 +45,13 @@ std::unique_ptr<StaticCode> ProvenanceSigningBackend::createStaticCode(const std
         case platform::DpkgProvenance::Verdict::unreadable: return nullptr;
     }
     return nullptr;
+}
+
+void ProvenanceSigningBackend::willCreate(std::span<const std::string> paths) const {
+    std::vector<std::string> files;
+    for (const std::string& path : paths)
+        if (auto file = judgedFile(path)) files.push_back(std::move(*file));
+    provenance_.lookUp(files);
 }
 
 bool ProvenanceSigningBackend::compileRequirement(std::string_view) const { return true; }

@@ -21,6 +21,9 @@ public:
     explicit ProvenanceSigningBackend(std::string admindir, std::string indexFile = {});
 
     std::unique_ptr<StaticCode> createStaticCode(const std::string& path) const override;
+    // Looks the files judged for `paths` up together (see
+    // DpkgProvenance::lookUp).
+    void willCreate(std::span<const std::string> paths) const override;
     bool compileRequirement(std::string_view requirement) const override;
     std::optional<std::string> errorMessage(std::int32_t status) const override;
 

@@ -2,8 +2,8 @@
 # Network activity page beside 1,000 loopback TCP connections (the holder of
 # kelvo-security-bench): one warm-cache refresh of the shown page with the
 # busiest app inspected (snapshot, signatures from the cache, publish, the
-# rows' update, repaint) against the floor `ss -tinpH`, which is what the
-# refresh runs beside its read of /proc, timed in turns in the same run
+# rows' update, repaint) against the floor `ss -tinpH`, which gives the same
+# sockets with their processes and traffic, timed in turns in the same run
 # (target: at most 1.2 times; `lsof -nP -iTCP -iUDP -F pcfPnT`, `lsof -nP -i`
 # and `ss -tunap` recorded); and the GUI thread's
 # share (the main thread's processor time over that refresh up to the list's
@@ -67,7 +67,7 @@ frame=$(awk -v v="$gui_ms" 'BEGIN { print (v <= 16.7) ? "met" : "NOT met" }')
   echo
   echo "| step | time | target |"
   echo "|---|---|---|"
-  echo "| floor: \`ss -tinpH\` (the refresh runs it for the traffic while it reads the sockets from /proc) | $(field floor_ms) ms | |"
+  echo "| floor: \`ss -tinpH\` (the same sockets with their processes and traffic; the refresh reads them from /proc and the kernel's socket diagnostics) | $(field floor_ms) ms | |"
   echo "| \`lsof -nP -iTCP -iUDP -F pcfPnT\` (recorded; the page no longer runs it) | $(field lsof_ms) ms | |"
   echo "| one warm-cache refresh to the repainted page and inspector | $(field refresh_ms) ms | at most 1.2 times the floor: $ratio, $(verdict "$ratio" 1.2) |"
   echo "| \`lsof -nP -i\` (recorded) | $(field lsof_plain_ms) ms | |"

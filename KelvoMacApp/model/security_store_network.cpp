@@ -28,6 +28,13 @@ QFuture<SignedSnapshot> takeSignedSnapshot(QThreadPool& pool, security::Security
                                            SignatureCache cache) {
     return offMain(pool, [environment = std::move(environment), cache = std::move(cache)]() mutable {
         SignedSnapshot result{security::NetworkMonitor::snapshot(environment), std::move(cache)};
+        // The programs not yet inspected, told first: looked up together.
+        std::vector<std::string> unseen;
+        for (const security::AppNetwork& entry : result.entries) {
+            const std::optional<std::string>& path = entry.appPath ? entry.appPath : entry.executable;
+            if (path && !result.cache.contains(*path)) unseen.push_back(*path);
+        }
+        if (!unseen.empty()) environment.signatures->willInspect(unseen);
         for (security::AppNetwork& entry : result.entries) {
             const std::optional<std::string>& path = entry.appPath ? entry.appPath : entry.executable;
             if (!path) continue;

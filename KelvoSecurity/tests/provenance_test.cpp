@@ -143,6 +143,60 @@ TEST_F(ProvenanceTest, FirstQuestionsFromManyPoolThreadsFindEveryPackagesFiles) 
     EXPECT_EQ(inspect(files + "/listed-only"), SignatureKind::unsignedCode());
 }
 
+// Told the paths first, the records are read through once for them alone:
+// the answers are a loaded table's, with the records gone afterwards. Records
+// that cross the reads' boundaries, a line longer than any read, a last line
+// without its newline, a bad digest before a good one, and every spelling
+// (a link's target, a bundle's executable) must all be found.
+TEST_F(ProvenanceTest, PathsToldFirstAreAnsweredAsFromLoadedRecordsWithoutThem) {
+    std::vector<std::string> paths;
+    std::string big;
+    for (std::size_t boundary : {64u << 10, 128u << 10, 256u << 10, 512u << 10}) {
+        const std::string path = files + "/across-" + std::to_string(boundary);
+        write_file(path, path);
+        const std::string filler = "00000000000000000000000000000000  usr/share/filler\n";
+        while (big.size() + filler.size() < boundary - 10) big += filler;
+        big += std::string(boundary - 10 - big.size(), '#') + "\n";
+        big += md5Hex(path) + "  " + path.substr(1) + "\n";
+        paths.push_back(path);
+    }
+    big += std::string(300 << 10, 'x') + "\n";
+    write_file(files + "/after-long-line", "after");
+    big += md5Hex("after") + "  " + (files + "/after-long-line").substr(1) + "\n";
+    write_file(admin + "/info/big.md5sums", big);
+
+    write_file(files + "/last-line", "last");
+    write_file(files + "/bad-then-good", "good");
+    write_file(admin + "/info/bad.md5sums", "zz" + md5Hex("good").substr(2) + "  " + (files + "/bad-then-good").substr(1) + "\n");
+    write_file(files + "/edited", "tampered");
+    write_file(files + "/stray", "anything");
+    fs::create_symlink(files + "/last-line", files + "/link-to-last-line");
+    std::string bundle = files + "/Tool.app";
+    write_file(bundle + "/Contents/Info.plist",
+               testing::plistXml("<key>CFBundleExecutable</key><string>tool</string>"));
+    write_file(bundle + "/Contents/MacOS/tool", "binary");
+    write_file(admin + "/info/small.md5sums",
+               md5Hex("good") + "  " + (files + "/bad-then-good").substr(1) + "\n" + md5Hex("original") + "  " +
+                   (files + "/edited").substr(1) + "\n" + md5Hex("binary") + "  " +
+                   (bundle + "/Contents/MacOS/tool").substr(1) + "\n" + md5Hex("last") + "  " +
+                   (files + "/last-line").substr(1));
+    for (const char* name : {"/after-long-line", "/last-line", "/bad-then-good", "/edited", "/stray",
+                             "/link-to-last-line", "/Tool.app", "/gone"})
+        paths.push_back(files + name);
+
+    std::vector<SignatureKind> loaded;
+    for (const std::string& path : paths) loaded.push_back(inspect(path));
+    EXPECT_EQ(std::ranges::count(loaded, SignatureKind::apple()), 9);
+
+    CodeSignature told(std::make_shared<ProvenanceSigningBackend>(admin));
+    told.willInspect(paths);
+    fs::rename(admin + "/info", admin + "/gone");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        EXPECT_EQ(told.inspect(paths[i]), loaded[i]);
+    }
+}
+
 // Verdicts kept between processes: a later provenance answers from the index
 // alone while the file and dpkg's info folder are as they were judged.
 class KeptVerdictsTest : public ProvenanceTest {

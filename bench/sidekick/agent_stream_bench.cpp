@@ -1,7 +1,7 @@
 // A fake agent streaming 5,000 answer events: how long each event takes on
-// the GUI thread (read, parsed, the whole answer so far handed on, and one
-// text replaced as a chat's last message is), and the whole run against a
-// bare QProcess line reader of the same output, the floor.
+// the GUI thread (read, parsed, and its piece appended to the chat's last
+// message as the chat does), and the whole run against a bare QProcess line
+// reader of the same output, the floor.
 //
 //   kelvo_agent_stream_bench [events]
 
@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "KelvoMacApp/model/sidekick/agent_run.h"
@@ -30,6 +32,25 @@ using kelvo::app::AgentRun;
 using kelvo::app::AgentRunCallbacks;
 using kelvo::app::AgentRunEnd;
 using kelvo::app::SidekickProvider;
+
+// The chat's last message as the reader's callbacks build it: the answer so
+// far once, then each piece appended; `handled` counts the events.
+struct ChatEnd {
+    std::string lastMessage;
+    std::size_t handled = 0;
+    AgentRunCallbacks callbacks() {
+        return {.setAnswer =
+                    [this](const std::string& text) {
+                        lastMessage = text;
+                        ++handled;
+                    },
+                .extendAnswer =
+                    [this](const std::string& piece) {
+                        lastMessage += piece;
+                        ++handled;
+                    }};
+    }
+};
 
 void waitFor(const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -62,10 +83,13 @@ int main(int argc, char** argv) {
     ::chmod((root / "run").c_str(), 0700);
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    std::string answer;
     {
         std::ofstream out(root / "events.jsonl");
-        for (int i = 0; i < events; ++i)
+        for (int i = 0; i < events; ++i) {
             out << R"({"type":"message","role":"assistant","content":"word)" << i << R"( ","delta":true})" << '\n';
+            answer += "word" + std::to_string(i) + " ";
+        }
     }
     const fs::path program = root / "home/.local/bin/gemini";
     {
@@ -79,29 +103,25 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round) {
         floor.push_back(bareReaderMs(QString::fromStdString(program.string())));
 
-        std::string lastMessage;
-        std::size_t handled = 0;
-        AgentRunCallbacks callbacks{.setAnswer = [&](const std::string& text) {
-            lastMessage = text;  // the chat's last message gets the answer so far
-            ++handled;
-        }};
+        ChatEnd chat;
         AgentRun run(AgentRequest{.provider = SidekickProvider::gemini, .systemPrompt = "bench",
                                   .bridgePath = "/opt/kelvo-mcp"},
-                     program.string(), callbacks);
+                     program.string(), chat.callbacks());
         QElapsedTimer timer;
         timer.start();
         run.start();
         waitFor([&] { return run.end().has_value(); });
         runs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (handled != std::size_t(events)) {
-            std::fprintf(stderr, "handled %zu of %d events\n", handled, events);
+        if (chat.handled != std::size_t(events) || chat.lastMessage != answer) {
+            std::fprintf(stderr, "handled %zu of %d events, the answer %s\n", chat.handled, events,
+                         chat.lastMessage == answer ? "whole" : "not whole");
             return 1;
         }
     }
 
     // The reader alone, event by event, as the GUI thread runs it.
-    std::string lastMessage;
-    AgentRunCallbacks callbacks{.setAnswer = [&](const std::string& text) { lastMessage = text; }};
+    ChatEnd chat;
+    const AgentRunCallbacks callbacks = chat.callbacks();
     kelvo::app::AgentEventReader reader(SidekickProvider::gemini, callbacks);
     std::ifstream in(root / "events.jsonl");
     for (std::string line; std::getline(in, line);) {

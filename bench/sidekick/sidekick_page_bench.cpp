@@ -1,7 +1,8 @@
 // The docked panel's divider and the Sidekick settings tab, in one fresh
 // process on the fake engine (offscreen display):
-//  - 200 drag steps of the divider with a chat of 1,000 lines docked, each
-//    from the pointer's move to the panel laid out and repainted; the floor
+//  - 200 drag steps of the divider with a chat of 1,000 lines docked, in a
+//    window wide enough for every step to widen the panel, each from the
+//    pointer's move to the panel laid out and repainted; the floor
 //    is a QSplitter holding the same page and a panel on the same chat,
 //    moved by the same widths;
 //  - the settings tab shown while both local model servers take the
@@ -29,6 +30,8 @@
 
 #include "KelvoMacApp/shell/registry.h"
 #include "KelvoMacApp/shell/root_window.h"
+#include "KelvoMacApp/shell/sidebar.h"
+#include "KelvoMacApp/shell/window_layout.h"
 #include "KelvoMacApp/sidekick/panel_divider.h"
 #include "KelvoMacApp/sidekick/register_sidekick.h"
 #include "KelvoMacApp/sidekick/sidekick_chat_view.h"
@@ -45,6 +48,7 @@ constexpr int kLines = 1000;
 constexpr int kSteps = 200;
 constexpr double kStartWidth = 400;
 constexpr double kStep = 1.5;  // 400 to 700 points over the drag
+constexpr double kEndWidth = kStartWidth + kStep * kSteps;
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
@@ -139,6 +143,14 @@ int run() {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     QCoreApplication::processEvents();
+    auto* sidebar = testing::descendant<Sidebar>(window);
+    if (!sidebar) return 2;
+    // Wide enough that the page, keeping its least beside the inspector,
+    // leaves the panel its width at the drag's end: a step the page refuses
+    // paints nothing and would time the wait for an unrelated paint.
+    window.resize(sidebar->width() + 1 + kInspectorColumnWidth + kPageMinimumWidth + kDockedDividerWidth + int(kEndWidth),
+                  900);
+    QCoreApplication::processEvents();
     auto* divider = testing::descendant<PanelDivider>(window);
     auto* panel = testing::descendant<SidekickChatView>(window);
     if (!divider || !panel) return 2;
@@ -153,6 +165,10 @@ int run() {
     mouse(QEvent::MouseButtonRelease, origin - QPointF(kStep * kSteps, 0), Qt::NoButton);
     if (dragged.steps.empty()) return 3;
     const double widthAfter = panel->width();
+    if (widthAfter != kEndWidth) {
+        std::fprintf(stderr, "the panel ended %.0f wide, not %.0f: the window left it no room\n", widthAfter, kEndWidth);
+        return 3;
+    }
     window.hide();
 
     // The floor: a splitter of the same page and a panel on the same chat.

@@ -11,6 +11,7 @@
 #include <oneapi/tbb/parallel_sort.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -121,12 +122,11 @@ std::size_t linesOf(std::string_view text) {
     return lines;
 }
 
-// Writes the records of one md5sums text ("<32 hex digits>  <path>" lines,
-// the path kept without its leading "/") to `out`, which has room for one
-// per line, and returns how many it wrote.
-template <typename Record>
-std::size_t recordsInto(std::string_view text, Record* out) {
-    std::size_t count = 0;
+// Calls `found(path, hex)` for each record of one md5sums text ("<32 hex
+// digits>  <path>" lines): the path without its leading "/", the digest's
+// 32 hex characters unchecked. The one reading of the records' format.
+template <typename Found>
+void forEachRecord(std::string_view text, Found&& found) {
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -136,9 +136,84 @@ std::size_t recordsInto(std::string_view text, Record* out) {
         if (path == std::string_view::npos) continue;
         std::string_view recorded = line.substr(path);
         while (recorded.starts_with('/')) recorded.remove_prefix(1);
-        out[count++] = Record{std::hash<std::string_view>{}(recorded), recorded.data(), recorded.size(), line.data()};
+        found(recorded, line.data());
     }
+}
+
+// Writes the records of one md5sums text to `out`, which has room for one
+// per line, and returns how many it wrote.
+template <typename Record>
+std::size_t recordsInto(std::string_view text, Record* out) {
+    std::size_t count = 0;
+    forEachRecord(text, [&](std::string_view path, const char* hex) {
+        out[count++] = Record{std::hash<std::string_view>{}(path), path.data(), path.size(), hex};
+    });
     return count;
+}
+
+// The names of the md5sums files in dpkg's info folder, open as `dir`.
+std::vector<std::string> md5sumsNames(DIR* dir) {
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::string_view(entry->d_name).ends_with(".md5sums")) names.emplace_back(entry->d_name);
+    }
+    return names;
+}
+
+// Memory for reading files a piece at a time, kept from file to file: a
+// fixed size, grown only for a line longer than it.
+struct ReadBuffer {
+    std::size_t size = std::size_t{128} << 10;
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(size);
+
+    // Twice the room, keeping the first `kept` bytes.
+    void grow(std::size_t kept) {
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * size);
+        std::memcpy(larger.get(), bytes.get(), kept);
+        bytes = std::move(larger);
+        size *= 2;
+    }
+};
+
+// Calls forEachRecord's `found` for every record of the regular file `name`
+// in the folder open as `dir`, read through `buffer` whole lines at a time;
+// false when it cannot be opened or read. Read, not mapped: on a virtual
+// machine mapping and unmapping many files costs several times reading them
+// into memory the process already touched, and a large file needs no large
+// buffer.
+template <typename Found>
+bool forEachRecordIn(int dir, const char* name, ReadBuffer& buffer, Found&& found) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::size_t kept = 0;  // the start of a line the last read cut
+    for (;;) {
+        if (kept == buffer.size) buffer.grow(kept);
+        const ssize_t n = ::read(fd, buffer.bytes.get() + kept, buffer.size - kept);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        const std::size_t filled = kept + static_cast<std::size_t>(n);
+        const auto* last = static_cast<const char*>(::memrchr(buffer.bytes.get(), '\n', filled));
+        if (!last) {
+            kept = filled;
+            continue;
+        }
+        const auto whole = static_cast<std::size_t>(last - buffer.bytes.get()) + 1;
+        forEachRecord(std::string_view(buffer.bytes.get(), whole), found);
+        kept = filled - whole;
+        std::memmove(buffer.bytes.get(), buffer.bytes.get() + whole, kept);
+    }
+    ::close(fd);
+    forEachRecord(std::string_view(buffer.bytes.get(), kept), found);
+    return true;
 }
 
 }  // namespace
@@ -151,10 +226,7 @@ void DpkgProvenance::load() const {
         std::string info = admindir_ + "/info";
         DIR* dir = ::opendir(info.c_str());
         if (!dir) return;
-        std::vector<std::string> names;
-        while (dirent* entry = ::readdir(dir)) {
-            if (std::string_view(entry->d_name).ends_with(".md5sums")) names.emplace_back(entry->d_name);
-        }
+        const std::vector<std::string> names = md5sumsNames(dir);
         // Reading the files dominates a fresh process (the system calls, not
         // the bytes), so they are mapped and parsed in parallel. Mapped, not
         // read: no copy and no zeroed buffer for some ten megabytes. dpkg
@@ -188,7 +260,62 @@ void DpkgProvenance::load() const {
         // paths that mostly share their first dozen characters.
         tbb::parallel_sort(sums_.begin(), sums_.end(),
                            [](const Record& a, const Record& b) { return a.hash < b.hash; });
+        sumsLoaded_.store(true, std::memory_order_release);
     });
+}
+
+void DpkgProvenance::lookUp(std::span<const std::string> paths) const {
+    if (sumsLoaded_.load(std::memory_order_acquire)) return;
+    // Every spelling judge() may ask for, of every path not judged before.
+    std::vector<std::string> keys;
+    auto add = [&](std::string_view spelling) {
+        while (spelling.starts_with('/')) spelling.remove_prefix(1);
+        keys.emplace_back(spelling);
+    };
+    for (const std::string& path : paths) {
+        struct stat seen{};
+        if (::stat(path.c_str(), &seen) == 0) {
+            const std::lock_guard lock(indexMutex_);
+            if (index_.find(path, JudgedFile{seen.st_size, mtimeNsOf(seen)})) continue;
+        }
+        const std::string real = resolved(path);
+        for (const std::string& spelling : {path, real}) {
+            add(spelling);
+            if (auto alias = mergedUsrAlias(spelling)) add(*alias);
+        }
+    }
+    {
+        const std::lock_guard lock(lookedUpMutex_);
+        std::erase_if(keys, [&](const std::string& key) { return lookedUp_.contains(key); });
+    }
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
+    if (keys.empty()) return;
+
+    std::vector<bool> keyLength;
+    for (const std::string& key : keys) {
+        if (keyLength.size() <= key.size()) keyLength.resize(key.size() + 1);
+        keyLength[key.size()] = true;
+    }
+    // The first valid digest met: a path recorded twice is answered by
+    // either record, as the loaded table answers it.
+    std::vector<std::optional<Digest>> found(keys.size());
+    const std::string info = admindir_ + "/info";
+    if (DIR* dir = ::opendir(info.c_str())) {
+        ReadBuffer buffer;
+        for (const std::string& name : md5sumsNames(dir)) {
+            (void)forEachRecordIn(::dirfd(dir), name.c_str(), buffer, [&](std::string_view path, const char* hex) {
+                if (path.size() >= keyLength.size() || !keyLength[path.size()]) return;
+                const auto key = std::ranges::lower_bound(keys, path);
+                if (key == keys.end() || *key != path) return;
+                auto& digest = found[static_cast<std::size_t>(key - keys.begin())];
+                if (!digest) digest = parseDigest(std::string_view(hex, 32));
+            });
+        }
+        ::closedir(dir);
+    }
+    const std::lock_guard lock(lookedUpMutex_);
+    for (std::size_t i = 0; i < keys.size(); ++i) lookedUp_.try_emplace(std::move(keys[i]), found[i]);
 }
 
 std::size_t DpkgProvenance::recordedFiles() const {
@@ -199,6 +326,11 @@ std::size_t DpkgProvenance::recordedFiles() const {
 std::optional<DpkgProvenance::Digest> DpkgProvenance::recorded(const std::string& path) const {
     std::string_view key = path;
     while (key.starts_with('/')) key.remove_prefix(1);
+    {
+        const std::lock_guard lock(lookedUpMutex_);
+        if (const auto known = lookedUp_.find(key); known != lookedUp_.end()) return known->second;
+    }
+    load();
     std::size_t hash = std::hash<std::string_view>{}(key);
     for (auto it = std::ranges::lower_bound(sums_, hash, {}, &Record::hash); it != sums_.end() && it->hash == hash; ++it)
         if (std::string_view(it->path, it->pathSize) == key) {
@@ -226,7 +358,6 @@ DpkgProvenance::Verdict DpkgProvenance::verdict(const std::string& path) const {
 }
 
 DpkgProvenance::Verdict DpkgProvenance::judge(const std::string& path) const {
-    load();
     // The path as given first: most callers name recorded files, and
     // resolving every component costs a system call each.
     std::string real = path;

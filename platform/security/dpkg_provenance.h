@@ -7,7 +7,9 @@
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,12 +47,22 @@ public:
     // reading the package records or the file. Thread-safe.
     Verdict verdict(const std::string& path) const;
 
+    // Finds the records of `paths` (every spelling verdict() tries) in one
+    // pass over the package records, keeping nothing else of them, so that
+    // verdict() on these paths need not load every record. For a process
+    // that judges a few files: a first load reads some ten megabytes into a
+    // table, a pass only reads them. Paths already judged, and any when the
+    // records are loaded, cost nothing. Thread-safe.
+    void lookUp(std::span<const std::string> paths) const;
+
     // The number of recorded files (loads the records when not yet loaded).
     std::size_t recordedFiles() const;
 
 private:
     using Digest = std::array<std::uint8_t, 16>;
     void load() const;
+    // The recorded digest of `path`: from the paths looked up when it was
+    // one of them, else from the loaded records.
     Verdict judge(const std::string& path) const;
     std::optional<Digest> recorded(const std::string& path) const;
 
@@ -73,6 +85,11 @@ private:
     // Left unzeroed when made: the workers fill it side by side.
     mutable std::unique_ptr<Record[]> sumsStorage_;
     mutable std::span<Record> sums_;
+    mutable std::atomic<bool> sumsLoaded_ = false;
+    // The paths looked up without loading (keys without the leading "/")
+    // with their digests; none when no package records the path.
+    mutable std::mutex lookedUpMutex_;
+    mutable std::map<std::string, std::optional<Digest>, std::less<>> lookedUp_;
     mutable std::mutex indexMutex_;
     mutable ProvenanceIndex index_;
 };
