@@ -24,6 +24,9 @@ struct AppNetwork {
 
     // appPath, else executable, else "name:" + name.
     std::string id() const;
+    // The file that speaks for the entry (its signature, its icon): appPath,
+    // else executable; none when neither is known.
+    const std::optional<std::string>& file() const { return appPath ? appPath : executable; }
     std::vector<NetConnection> established() const;
     std::vector<NetConnection> listening() const;
     // Hosts of the established connections, each once, in order.

@@ -85,12 +85,12 @@ std::vector<AppNetwork> NetworkMonitor::withSignatures(const SecurityEnvironment
     // Told first, so a few programs cost one pass over the package records.
     std::vector<std::string> files;
     for (const AppNetwork& entry : entries) {
-        const std::optional<std::string>& file = entry.appPath ? entry.appPath : entry.executable;
+        const std::optional<std::string>& file = entry.file();
         if (file) files.push_back(*file);
     }
     env.signatures->willInspect(files);
     for (AppNetwork& entry : entries) {
-        const std::optional<std::string>& file = entry.appPath ? entry.appPath : entry.executable;
+        const std::optional<std::string>& file = entry.file();
         if (file) entry.signature = env.signatures->inspect(*file);
     }
     return entries;

@@ -31,12 +31,12 @@ QFuture<SignedSnapshot> takeSignedSnapshot(QThreadPool& pool, security::Security
         // The programs not yet inspected, told first: looked up together.
         std::vector<std::string> unseen;
         for (const security::AppNetwork& entry : result.entries) {
-            const std::optional<std::string>& path = entry.appPath ? entry.appPath : entry.executable;
+            const std::optional<std::string>& path = entry.file();
             if (path && !result.cache.contains(*path)) unseen.push_back(*path);
         }
         if (!unseen.empty()) environment.signatures->willInspect(unseen);
         for (security::AppNetwork& entry : result.entries) {
-            const std::optional<std::string>& path = entry.appPath ? entry.appPath : entry.executable;
+            const std::optional<std::string>& path = entry.file();
             if (!path) continue;
             auto held = result.cache.find(*path);
             if (held == result.cache.end()) held = result.cache.emplace(*path, environment.signatures->inspect(*path)).first;

@@ -104,7 +104,7 @@ JSON networkReply(const std::vector<security::AppNetwork>& apps, const std::map<
     for (const security::AppNetwork& app : apps) {
         if (listed.size() == kNetworkApps) break;
         if (app.isSystem && !includeSystem) continue;
-        const std::optional<std::string>& path = app.appPath ? app.appPath : app.executable;
+        const std::optional<std::string>& path = app.file();
         JSON::Array hosts;
         for (const std::string& host : app.remoteHosts()) {
             if (hosts.size() == kRemoteHosts) break;

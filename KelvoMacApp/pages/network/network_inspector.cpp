@@ -54,7 +54,7 @@ NetworkInspection networkInspection(const security::AppNetwork& app,
     if (app.signature) shownApp.signature = shown(app.signature->summary());
     shownApp.flagged = needsALook(app, ownBundlePath);
     if (auto reason = worthALookReason(app, ownBundlePath)) shownApp.lookReason = shown(*reason);
-    if (const auto& path = app.appPath ? app.appPath : app.executable) {
+    if (const auto& path = app.file()) {
         shownApp.path = verbatim(format::path(*path, home));
         shownApp.revealed = *path;
     }

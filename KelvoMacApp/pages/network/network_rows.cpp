@@ -24,7 +24,7 @@ NetworkRow appRow(const security::AppNetwork& app, bool listening, const Network
             .flagged = needsALook(app, input.ownBundlePath),
             .bytesIn = "↓ " + QString::fromStdString(trafficBytes(app.bytesIn)),
             .bytesOut = "↑ " + QString::fromStdString(trafficBytes(app.bytesOut)),
-            .iconPath = app.appPath ? app.appPath : app.executable,
+            .iconPath = app.file(),
             .selected = input.inspectedId == id};
 }
 }  // namespace
