@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/path_components.h"
+#include "engine/base/populate_pages.h"
 #include "engine/base/saturating.h"
 #include "engine/tree/package_kind.h"
 #include "engine/tree/parallel_walk.h"
@@ -151,6 +152,7 @@ void StorageVisitor::listed(Folder& folder, std::span<const listdir::Entry> list
         return !f.is_symlink && (f.is_dir || f.dataless || f.allocated >= min_file_bytes_);
     });
     folder.node.children.reserve(static_cast<std::size_t>(may_keep));
+    memory::populate_room(folder.node.children, 0, static_cast<std::size_t>(may_keep));
 }
 
 void StorageVisitor::join(Folder& folder, std::span<Folder> subfolders) {
