@@ -152,12 +152,16 @@ void StorageVisitor::listed(Folder& folder, std::span<const listdir::Entry> list
         return !f.is_symlink && (f.is_dir || f.dataless || f.allocated >= min_file_bytes_);
     });
     folder.node.children.reserve(static_cast<std::size_t>(may_keep));
-    memory::populate_room(folder.node.children, 0, static_cast<std::size_t>(may_keep));
 }
 
 void StorageVisitor::join(Folder& folder, std::span<Folder> subfolders) {
     const bool keep = folder.nodes == Nodes::Keep;
-    if (keep) folder.node.children.reserve(folder.node.children.size() + subfolders.size());
+    if (keep) {
+        folder.node.children.reserve(folder.node.children.size() + subfolders.size());
+        // Mapped only now, not when the room was made: while the subfolders
+        // were walked, their places and states held memory of their own.
+        memory::populate_room(folder.node.children, folder.node.children.size(), subfolders.size());
+    }
     for (Folder& sub : subfolders) {
         add_into(folder.node, sub.node);
         if (keep) folder.node.children.push_back(std::move(sub.node));
