@@ -1,43 +1,37 @@
 #include "cli/huge_page_heap.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace kelvo::cli {
 
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-// glibc's largest threshold for serving an allocation from the heap; above it
-// each allocation is a mapping of its own, faulted in page by page.
-constexpr int kLargestHeapAllocation = 32 << 20;
-constexpr std::size_t kProbe = std::size_t{4} << 20;
+constexpr const char* kTunablesVariable = "GLIBC_TUNABLES";
+// Huge pages for the heaps; allocations up to 32 MiB (libyara's buffers
+// double to several megabytes) from the heaps instead of mappings of their
+// own; heaps that grow 64 MiB at a time and are never trimmed, since the
+// command ends with its work.
+constexpr std::string_view kHugePageHeap =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.top_pad=67108864:"
+    "glibc.malloc.trim_threshold=1073741824";
 
 }  // namespace
 
-void back_heap_with_huge_pages(std::size_t reserve) {
-    // One heap, so the advice below covers every thread's allocations; a
-    // heap per thread would be mapped later, out of reach of the advice.
-    ::mallopt(M_ARENA_MAX, 1);
-    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
-    ::mallopt(M_TRIM_THRESHOLD, INT32_MAX);
-    // The next growth takes the whole reserve at once; the probe, larger than
-    // what the heap has left free, makes it grow now. Its pages stay untouched.
-    ::mallopt(M_TOP_PAD, static_cast<int>(reserve));
-    void* probe = std::malloc(kProbe);
-    if (!probe) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(probe) + kHugePage) & ~(kHugePage - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHugePage - 1);
-    // The free space above the probe is the heap's top, up to the break, when
-    // the heap is the break's region; anything else is left alone.
-    if (to > from && to - from <= reserve + kHugePage) {
-        (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    }
-    std::free(probe);
+void restart_with_huge_page_heap(int argc, char** argv) {
+    if (argc < 2 || std::string_view(argv[1]) != "malware") return;
+    const char* set = std::getenv(kTunablesVariable);
+    const std::string before = set ? set : "";
+    if (before.find(kHugePageHeap) != std::string::npos) return;
+    const std::string tunables = before.empty() ? std::string(kHugePageHeap) : before + ":" + std::string(kHugePageHeap);
+    if (::setenv(kTunablesVariable, tunables.c_str(), 1) != 0) return;
+    ::execv("/proc/self/exe", argv);
+    // Not started again: go on as this process is.
+    if (set) ::setenv(kTunablesVariable, before.c_str(), 1);
+    else ::unsetenv(kTunablesVariable);
 }
 
 }  // namespace kelvo::cli

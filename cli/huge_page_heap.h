@@ -1,22 +1,20 @@
 #pragma once
-// Backs this process's malloc heap with transparent huge pages, for a command
-// whose work is mostly fresh allocations: a rules load builds and zeroes many
-// megabytes in libyara (its compilers and its loaded rules), and on a virtual
-// machine each small page's first touch costs several microseconds and takes
-// the address space's lock that the other threads fault under too.
-//
-// Process-wide and one-way: every thread that has not yet allocated shares the
-// main heap from then on, allocations up to 32 MiB come from it, and the heap
-// is neither trimmed nor handed back, so call it once, early, from a command
-// that ends with its work. Best effort: where the heap is not one growing
-// region, or the system refuses the advice, allocation simply stays as it was.
-
-#include <cstddef>
+// A malware command's work is mostly fresh allocations: the rules load builds
+// and zeroes many megabytes in libyara (the compilers that check left-out rule
+// files, the loaded rules), and each scan makes libyara's module objects anew.
+// On a virtual machine each small page's first touch costs several
+// microseconds under the address space's lock that every thread faults
+// through, so the command runs with glibc's heaps backed by transparent huge
+// pages, which only its tunables can ask for, and they are read at start.
 
 namespace kelvo::cli {
 
-// Grows the heap by `reserve` bytes of address space (not memory: pages are
-// only backed when touched) and advises huge pages over them.
-void back_heap_with_huge_pages(std::size_t reserve);
+// When `argv` is a malware command whose process was started without the
+// huge-page heap, starts the same program again with it (the glibc tunables
+// added to any the caller set) and does not return. Returns, changing
+// nothing, for any other command, when the tunables are already there, or
+// when the program cannot be started again. Call first in main, before any
+// thread exists.
+void restart_with_huge_page_heap(int argc, char** argv);
 
 }  // namespace kelvo::cli

@@ -4,7 +4,6 @@
 
 #include "cli/cleanup_output.h"
 #include "cli/history_output.h"
-#include "cli/huge_page_heap.h"
 #include "cli/malware_output.h"
 #include "cli/map_output.h"
 #include "cli/options.h"
@@ -21,8 +20,6 @@ namespace {
 
 constexpr std::uint64_t kLargeAtLeast = 50;
 constexpr std::uint64_t kBytesPerMb = 1'000'000;
-// Address space, not memory: a warm load of the bundled rules peaks near 100 MB.
-constexpr std::size_t kMalwareHeapReserve = std::size_t{512} << 20;
 
 int cleanup_command(Engine& engine, const Options& o, const CancelToken& cancel, std::ostream& out) {
     const auto scan = engine.scan_cleanup(o.projects, cancel);
@@ -64,7 +61,6 @@ int history_command(Engine& engine, const Options& o, std::ostream& out) {
 
 int malware_command(Engine& engine, const Options& o, std::ostream& out, std::ostream& err) {
     const std::string folder = o.rules.value_or(default_rules_folder());
-    back_heap_with_huge_pages(kMalwareHeapReserve);
     const auto loaded = engine.load_malware_rules(folder);
     if (!loaded) {
         err << "kelvo: couldn't load rules from " << shown(folder) << ": " << loaded.error().message << "\n";
