@@ -16,6 +16,7 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include "engine/base/populate_pages.h"
+#include "engine/base/worker_pool.h"
 #include "engine/fs/unique_fd.h"
 
 namespace kelvo::listdir {
@@ -97,6 +98,19 @@ void read_names(const std::byte* buffer, std::size_t filled, std::vector<Entry>&
 // Entries read by one task of read_facts_together.
 constexpr std::size_t kFactsPerTask = 256;
 
+// Reads the facts of entries [begin, end), each failure's errno into `errors`.
+void read_facts(int folder_fd, std::vector<Entry>& entries, std::vector<int>& errors, std::size_t begin,
+                std::size_t end) {
+    for (std::size_t i = begin; i != end; ++i) {
+        struct stat st {};
+        if (::fstatat(folder_fd, entries[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            errors[i] = errno;
+        } else {
+            set_facts(entries[i], st);
+        }
+    }
+}
+
 // Reads the facts of the first `count` entries of `entries` on the pool's
 // workers together, then drops the entries that vanished, keeping the
 // listing's order. An entry that could not be examined for another reason
@@ -105,21 +119,17 @@ constexpr std::size_t kFactsPerTask = 256;
 // busy alone at the end of a walk.
 int read_facts_together(int folder_fd, std::vector<Entry>& entries, std::size_t& count) {
     std::vector<int> errors(count);
-    // Isolated: a worker waiting here takes no other folder's task, so the
-    // listing is not held up behind a subtree and the listing buffer of this
-    // thread is not reused under it.
-    tbb::this_task_arena::isolate([&] {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFactsPerTask),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  struct stat st {};
-                                  if (::fstatat(folder_fd, entries[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                                      errors[i] = errno;
-                                  } else {
-                                      set_facts(entries[i], st);
-                                  }
-                              }
-                          });
+    // On the pool (inline when called from one of its tasks), isolated: a
+    // worker waiting here takes no other folder's task, so the listing is not
+    // held up behind a subtree and this thread's listing buffer is not reused
+    // under it.
+    pool::run([&] {
+        tbb::this_task_arena::isolate([&] {
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kFactsPerTask),
+                              [&](const tbb::blocked_range<std::size_t>& range) {
+                                  read_facts(folder_fd, entries, errors, range.begin(), range.end());
+                              });
+        });
     });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
