@@ -36,10 +36,13 @@ constexpr std::chrono::milliseconds kQuitPause{100};
 // How often a caller waiting for a running listing looks again.
 constexpr std::chrono::milliseconds kListingPause{200};
 
-// Bundles and AppImages of the folders, in name order.
+// Bundles and AppImages of the folders, in name order; the bundles not read
+// (app_leftovers::readBundleInfo).
 std::vector<InstalledApp> everyApp(const std::vector<std::string>& folders) {
-    std::vector<InstalledApp> apps = app_leftovers::installedApps(folders);
+    std::vector<InstalledApp> apps = app_leftovers::appBundles(folders);
     std::vector<InstalledApp> images = app_leftovers::installedAppImages(folders);
+    // The bundles come in name order: only AppImages need placing.
+    if (images.empty()) return apps;
     apps.insert(apps.end(), std::make_move_iterator(images.begin()), std::make_move_iterator(images.end()));
     const maccore::LocalizedCaseInsensitiveOrder order;
     std::stable_sort(apps.begin(), apps.end(),
@@ -109,8 +112,8 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    // One pool task lists the apps, then spreads judging and dating them (a
-    // few reads and stats each) over the pool, taking its own share: with
+    // One pool task lists the apps, then spreads reading, judging and dating
+    // them (a few reads and stats each) over the pool, taking its own share: with
     // processors free that is a fraction of doing them in turn, and on a busy
     // machine the listing thread does what no other thread picks up.
     return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
@@ -121,6 +124,7 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
         QtConcurrent::blockingMap(pool, positions, [&](std::size_t at) {
             InstalledApp& app = apps[at];
             if (app.path == env.ownBundlePath) return;
+            if (isBundle(app)) app_leftovers::readBundleInfo(app);
             AppEntry entry;
             if (env.signatures) {
                 const security::SignatureKind kind = env.signatures->inspect(app.path);
