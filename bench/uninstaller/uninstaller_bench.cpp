@@ -93,9 +93,10 @@ bool sameRows(const std::vector<RowTexts>& a, const std::vector<RowTexts>& b) {
 }
 
 // The floor's rows: the bundles and AppImages in name order, each judged
-// and dated as the store does (spread over Qt's pool), the distribution's
-// own and this app left out, their texts made as the page makes them.
-std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const std::string& home,
+// and dated as the store does (spread over the app's pool, as the store's
+// are, so both find its threads started), the distribution's own and this
+// app left out, their texts made as the page makes them.
+std::vector<RowTexts> floorRows(QThreadPool& pool, const UninstallEnvironment& environment, const std::string& home,
                                 std::chrono::system_clock::time_point now) {
     std::vector<InstalledApp> apps = app_leftovers::installedApps(environment.appFolders);
     std::vector<InstalledApp> images = app_leftovers::installedAppImages(environment.appFolders);
@@ -105,7 +106,7 @@ std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const s
     std::vector<std::optional<AppEntry>> entries(apps.size());
     std::vector<std::size_t> positions(apps.size());
     for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
-    QtConcurrent::blockingMap(positions, [&](std::size_t i) {
+    QtConcurrent::blockingMap(&pool, positions, [&](std::size_t i) {
         const InstalledApp& app = apps[i];
         if (app.path == environment.ownBundlePath) return;
         if (environment.signatures->inspect(app.path).kind == security::SignatureKind::Case::apple) return;
@@ -162,9 +163,9 @@ private:
 
 // One run of the floor: the rows made, shown in a plain list in `window` of
 // `size`, laid out and painted. Gives the rows it painted.
-std::vector<RowTexts> paintFloor(QWidget& window, QSize size, const UninstallEnvironment& environment,
+std::vector<RowTexts> paintFloor(QThreadPool& pool, QWidget& window, QSize size, const UninstallEnvironment& environment,
                                  const std::string& home, std::chrono::system_clock::time_point now) {
-    std::vector<RowTexts> rows = floorRows(environment, home, now);
+    std::vector<RowTexts> rows = floorRows(pool, environment, home, now);
     QStringList names;
     for (const RowTexts& row : rows) names << row.name;
     QStringListModel model(names);
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     window.repaint();
-    paintFloor(window, {1000, 700}, environment, home, clock.now());
+    paintFloor(model.pool(), window, {1000, 700}, environment, home, clock.now());
     UninstallerPage page(context, &window);
     page.resize(1000, 800);
     page.setSort(AppSort::name);
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
     page.hide();
     std::vector<RowTexts> floorPainted;
     const long floorUs = medianMicros(5, [&](int) {
-        floorPainted = paintFloor(window, page.appsList()->size(), environment, home, clock.now());
+        floorPainted = paintFloor(model.pool(), window, page.appsList()->size(), environment, home, clock.now());
     });
     page.show();
     const long refreshMs = long(refresh.elapsed());
