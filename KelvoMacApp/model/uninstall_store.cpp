@@ -59,13 +59,18 @@ std::optional<Date> lastAccess(const std::string& path) {
 
 bool isBundle(const InstalledApp& app) { return app.path.ends_with(".app"); }
 
-// Finishes on a later turn of the event loop, after the events already
-// waiting: the views' refresh of a new list and its paint.
-QFuture<void> laterTurn() {
+// The views refresh a new list on the next turn of the event loop and paint
+// it on the one after (a paint request waits behind other posted events); a
+// frame's time covers both on an idle loop, where a timer of 0 would fire
+// between the refresh and the paint.
+constexpr std::chrono::milliseconds kAfterPaint{16};
+
+// Finishes once the views have refreshed and painted a new list.
+QFuture<void> afterPaint() {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> later = promise->future();
     promise->start();
-    QTimer::singleShot(0, QCoreApplication::instance(), [promise] { promise->finish(); });
+    QTimer::singleShot(kAfterPaint, QCoreApplication::instance(), [promise] { promise->finish(); });
     return later;
 }
 
@@ -204,7 +209,7 @@ QCoro::Task<> UninstallStore::loadApps() {
     appsState_.set(ScanState::scanning("Sizing " + std::to_string(bundles.size()) + " apps…"));
     // The list is made and painted before the sizes are asked for: starting
     // hundreds of them, and their threads, would hold up the first paint.
-    QFuture<void> listShown = laterTurn();
+    QFuture<void> listShown = afterPaint();
     co_await listShown;
     if (!self) co_return;
 
