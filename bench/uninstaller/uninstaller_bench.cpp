@@ -1,8 +1,8 @@
 // The uninstaller on a generated home (make_home.py): "Refresh" to done on
 // the real engine; the name-ordered list's first paint beside its floor (the
 // same apps listed, judged and dated the way the store does, their rows'
-// texts made and painted in a plain QListView of the same viewport, the
-// rows compared); one app's leftovers; a 300-row sort switch beside a plain
+// texts, columns and icons made and painted in a plain QListView of the same
+// viewport, the rows compared); one app's leftovers; a 300-row sort switch beside a plain
 // QListView's; resident memory before and after. Prints one line of
 // key=value figures for run-uninstaller.sh.
 #include <QApplication>
@@ -81,7 +81,7 @@ void paintList(QListView& list) {
 
 // The texts of one app row, as the page shows them at its first paint.
 struct RowTexts {
-    QString name, detail, lastUse, size;
+    QString name, detail, lastUse, size, path;
 };
 
 // Whether two lists show the same apps with the same texts; sizes aside,
@@ -129,12 +129,14 @@ std::vector<RowTexts> floorRows(QThreadPool& pool, const UninstallEnvironment& e
     for (const auto& entry : entries)
         if (entry)
             rows.push_back({verbatim(entry->app.name), appDetail(entry->app, home), shown(lastUseText(*entry, now)),
-                            QString::fromUtf8("—")});
+                            QString::fromUtf8("—"), verbatim(entry->app.path)});
     return rows;
 }
 
-// The floor's row: the folder icon, the name over the detail, the last use
-// and the size, each drawn plainly at the page's places.
+// The floor's row: the icon, the name over the detail, the last use, the
+// share bar's empty track, the size and the hairline under the row, each
+// drawn plainly at the page's places. The icon follows the file's kind,
+// looked at once per row as the page does; the bundles are all folders.
 class PlainAppRow : public QStyledItemDelegate {
 public:
     PlainAppRow(const std::vector<RowTexts>& rows, QIcon icon) : rows_(rows), icon_(std::move(icon)) {}
@@ -142,8 +144,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const RowTexts& row = rows_[std::size_t(index.row())];
         const QRect& rect = option.rect;
-        icon_.paint(painter, QRect(rect.left() + 24, rect.center().y() - 11, 24, 24));
+        const QFileInfo file(row.path);
+        if (file.isDir() && !file.isSymLink()) icon_.paint(painter, QRect(rect.left() + 24, rect.center().y() - 11, 24, 24));
         const int right = rect.right() - 24;
+        painter->fillRect(QRect(rect.left() + 60, rect.bottom(), rect.width() - 60, 1), option.palette.mid());
+        painter->fillRect(QRect(right - 160, rect.center().y() - 2, 72, 4), option.palette.midlight());
         painter->setFont(number_);
         painter->drawText(QRect(right - 76, rect.top(), 76, rect.height()), Qt::AlignRight | Qt::AlignVCenter, row.size);
         const QRect lastUse(right - 76 - 84 - 162, rect.top(), 150, rect.height());
