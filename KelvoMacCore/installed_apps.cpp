@@ -58,7 +58,7 @@ std::vector<std::string> systemAppFolders(std::string_view root) {
     return {joinComponent(root, "System/Applications"), joinComponent(root, "System/Applications/Utilities")};
 }
 
-std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders) {
+std::vector<InstalledApp> appBundles(const std::vector<std::string>& folders) {
     std::vector<InstalledApp> apps;
     for (const std::string& folder : folders) {
         for (const std::string& entry : maccore::listNames(folder)) {
@@ -66,15 +66,24 @@ std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders)
             InstalledApp app;
             app.path = joinComponent(folder, entry);
             app.name = entry.substr(0, entry.size() - kAppExtension.size());
-            maccore::BundleInfo info = maccore::readBundleInfo(app.path);
-            app.bundleID = std::move(info.bundleID);
-            app.version = std::move(info.version);
             apps.push_back(std::move(app));
         }
     }
     const maccore::LocalizedCaseInsensitiveOrder order;
     std::stable_sort(apps.begin(), apps.end(),
                      [&](const InstalledApp& a, const InstalledApp& b) { return order(a.name, b.name); });
+    return apps;
+}
+
+void readBundleInfo(InstalledApp& app) {
+    maccore::BundleInfo info = maccore::readBundleInfo(app.path);
+    app.bundleID = std::move(info.bundleID);
+    app.version = std::move(info.version);
+}
+
+std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders) {
+    std::vector<InstalledApp> apps = appBundles(folders);
+    for (InstalledApp& app : apps) readBundleInfo(app);
     return apps;
 }
 

@@ -30,6 +30,14 @@ std::vector<std::string> systemAppFolders(std::string_view root = {});
 // de-duplicated: an app reachable through two folders is listed twice.
 std::vector<InstalledApp> installedApps(const std::vector<std::string>& folders);
 
+// `installedApps` with names and paths only, no bundle read: for a caller
+// that needs the names, or reads each bundle itself (`readBundleInfo`), in
+// parallel if it likes.
+std::vector<InstalledApp> appBundles(const std::vector<std::string>& folders);
+
+// Fills `app`'s bundle identifier and version from its bundle.
+void readBundleInfo(InstalledApp& app);
+
 // The lower-cased bundle identifiers of the apps in `folders` followed by
 // `systemFolders`, including helper apps nested in an app's
 // "Contents/Library/LoginItems", "Contents/Helpers", "Contents/Frameworks",

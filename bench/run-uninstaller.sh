@@ -3,8 +3,9 @@
 # ~/Applications, 5,000 XDG entries): "Refresh" to done against du -s -B512
 # over the bundles 8 at a time (xargs -P 8), the same run's totals, gdu -n for
 # the record; the name-ordered list's first paint against its floor (the
-# same apps listed, judged and dated, their rows' texts made and painted in a
-# plain QListView of the same viewport; the rows must match); one app's
+# same apps listed, judged and dated, their rows' texts, columns and icons
+# made and painted in a plain QListView of the same viewport; the rows must
+# match); one app's
 # leftovers and a 300-row sort switch within a
 # 60 Hz frame, the switch against a plain QListView's (same names, same
 # viewport, sorted, laid out and painted alike); memory above the idle app.

@@ -36,10 +36,13 @@ constexpr std::chrono::milliseconds kQuitPause{100};
 // How often a caller waiting for a running listing looks again.
 constexpr std::chrono::milliseconds kListingPause{200};
 
-// Bundles and AppImages of the folders, in name order.
+// Bundles and AppImages of the folders, in name order; the bundles not read
+// (app_leftovers::readBundleInfo).
 std::vector<InstalledApp> everyApp(const std::vector<std::string>& folders) {
-    std::vector<InstalledApp> apps = app_leftovers::installedApps(folders);
+    std::vector<InstalledApp> apps = app_leftovers::appBundles(folders);
     std::vector<InstalledApp> images = app_leftovers::installedAppImages(folders);
+    // The bundles come in name order: only AppImages need placing.
+    if (images.empty()) return apps;
     apps.insert(apps.end(), std::make_move_iterator(images.begin()), std::make_move_iterator(images.end()));
     const maccore::LocalizedCaseInsensitiveOrder order;
     std::stable_sort(apps.begin(), apps.end(),
@@ -56,13 +59,18 @@ std::optional<Date> lastAccess(const std::string& path) {
 
 bool isBundle(const InstalledApp& app) { return app.path.ends_with(".app"); }
 
-// Finishes on a later turn of the event loop, after the events already
-// waiting: the views' refresh of a new list and its paint.
-QFuture<void> laterTurn() {
+// The views refresh a new list on the next turn of the event loop and paint
+// it on the one after (a paint request waits behind other posted events); a
+// frame's time covers both on an idle loop, where a timer of 0 would fire
+// between the refresh and the paint.
+constexpr std::chrono::milliseconds kAfterPaint{16};
+
+// Finishes once the views have refreshed and painted a new list.
+QFuture<void> afterPaint() {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> later = promise->future();
     promise->start();
-    QTimer::singleShot(0, QCoreApplication::instance(), [promise] { promise->finish(); });
+    QTimer::singleShot(kAfterPaint, QCoreApplication::instance(), [promise] { promise->finish(); });
     return later;
 }
 
@@ -109,8 +117,8 @@ bool UninstallStore::skipsLocked() const {
 }
 
 QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
-    // One pool task lists the apps, then spreads judging and dating them (a
-    // few reads and stats each) over the pool, taking its own share: with
+    // One pool task lists the apps, then spreads reading, judging and dating
+    // them (a few reads and stats each) over the pool, taking its own share: with
     // processors free that is a fraction of doing them in turn, and on a busy
     // machine the listing thread does what no other thread picks up.
     return offMain(model_.pool(), [env = environment_, home = model_.home(), pool = &model_.pool()] {
@@ -121,6 +129,7 @@ QFuture<std::vector<AppEntry>> UninstallStore::listApps() const {
         QtConcurrent::blockingMap(pool, positions, [&](std::size_t at) {
             InstalledApp& app = apps[at];
             if (app.path == env.ownBundlePath) return;
+            if (isBundle(app)) app_leftovers::readBundleInfo(app);
             AppEntry entry;
             if (env.signatures) {
                 const security::SignatureKind kind = env.signatures->inspect(app.path);
@@ -200,7 +209,7 @@ QCoro::Task<> UninstallStore::loadApps() {
     appsState_.set(ScanState::scanning("Sizing " + std::to_string(bundles.size()) + " apps…"));
     // The list is made and painted before the sizes are asked for: starting
     // hundreds of them, and their threads, would hold up the first paint.
-    QFuture<void> listShown = laterTurn();
+    QFuture<void> listShown = afterPaint();
     co_await listShown;
     if (!self) co_return;
 

@@ -1,8 +1,8 @@
 // The uninstaller on a generated home (make_home.py): "Refresh" to done on
 // the real engine; the name-ordered list's first paint beside its floor (the
 // same apps listed, judged and dated the way the store does, their rows'
-// texts made and painted in a plain QListView of the same viewport, the
-// rows compared); one app's leftovers; a 300-row sort switch beside a plain
+// texts, columns and icons made and painted in a plain QListView of the same
+// viewport, the rows compared); one app's leftovers; a 300-row sort switch beside a plain
 // QListView's; resident memory before and after. Prints one line of
 // key=value figures for run-uninstaller.sh.
 #include <QApplication>
@@ -81,7 +81,7 @@ void paintList(QListView& list) {
 
 // The texts of one app row, as the page shows them at its first paint.
 struct RowTexts {
-    QString name, detail, lastUse, size;
+    QString name, detail, lastUse, size, path;
 };
 
 // Whether two lists show the same apps with the same texts; sizes aside,
@@ -93,9 +93,10 @@ bool sameRows(const std::vector<RowTexts>& a, const std::vector<RowTexts>& b) {
 }
 
 // The floor's rows: the bundles and AppImages in name order, each judged
-// and dated as the store does (spread over Qt's pool), the distribution's
-// own and this app left out, their texts made as the page makes them.
-std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const std::string& home,
+// and dated as the store does (spread over the app's pool, as the store's
+// are, so both find its threads started), the distribution's own and this
+// app left out, their texts made as the page makes them.
+std::vector<RowTexts> floorRows(QThreadPool& pool, const UninstallEnvironment& environment, const std::string& home,
                                 std::chrono::system_clock::time_point now) {
     std::vector<InstalledApp> apps = app_leftovers::installedApps(environment.appFolders);
     std::vector<InstalledApp> images = app_leftovers::installedAppImages(environment.appFolders);
@@ -105,7 +106,7 @@ std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const s
     std::vector<std::optional<AppEntry>> entries(apps.size());
     std::vector<std::size_t> positions(apps.size());
     for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = i;
-    QtConcurrent::blockingMap(positions, [&](std::size_t i) {
+    QtConcurrent::blockingMap(&pool, positions, [&](std::size_t i) {
         const InstalledApp& app = apps[i];
         if (app.path == environment.ownBundlePath) return;
         if (environment.signatures->inspect(app.path).kind == security::SignatureKind::Case::apple) return;
@@ -128,12 +129,14 @@ std::vector<RowTexts> floorRows(const UninstallEnvironment& environment, const s
     for (const auto& entry : entries)
         if (entry)
             rows.push_back({verbatim(entry->app.name), appDetail(entry->app, home), shown(lastUseText(*entry, now)),
-                            QString::fromUtf8("—")});
+                            QString::fromUtf8("—"), verbatim(entry->app.path)});
     return rows;
 }
 
-// The floor's row: the folder icon, the name over the detail, the last use
-// and the size, each drawn plainly at the page's places.
+// The floor's row: the icon, the name over the detail, the last use, the
+// share bar's empty track, the size and the hairline under the row, each
+// drawn plainly at the page's places. The icon follows the file's kind,
+// looked at once per row as the page does; the bundles are all folders.
 class PlainAppRow : public QStyledItemDelegate {
 public:
     PlainAppRow(const std::vector<RowTexts>& rows, QIcon icon) : rows_(rows), icon_(std::move(icon)) {}
@@ -141,8 +144,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const RowTexts& row = rows_[std::size_t(index.row())];
         const QRect& rect = option.rect;
-        icon_.paint(painter, QRect(rect.left() + 24, rect.center().y() - 11, 24, 24));
+        const QFileInfo file(row.path);
+        if (file.isDir() && !file.isSymLink()) icon_.paint(painter, QRect(rect.left() + 24, rect.center().y() - 11, 24, 24));
         const int right = rect.right() - 24;
+        painter->fillRect(QRect(rect.left() + 60, rect.bottom(), rect.width() - 60, 1), option.palette.mid());
+        painter->fillRect(QRect(right - 160, rect.center().y() - 2, 72, 4), option.palette.midlight());
         painter->setFont(number_);
         painter->drawText(QRect(right - 76, rect.top(), 76, rect.height()), Qt::AlignRight | Qt::AlignVCenter, row.size);
         const QRect lastUse(right - 76 - 84 - 162, rect.top(), 150, rect.height());
@@ -162,9 +168,9 @@ private:
 
 // One run of the floor: the rows made, shown in a plain list in `window` of
 // `size`, laid out and painted. Gives the rows it painted.
-std::vector<RowTexts> paintFloor(QWidget& window, QSize size, const UninstallEnvironment& environment,
+std::vector<RowTexts> paintFloor(QThreadPool& pool, QWidget& window, QSize size, const UninstallEnvironment& environment,
                                  const std::string& home, std::chrono::system_clock::time_point now) {
-    std::vector<RowTexts> rows = floorRows(environment, home, now);
+    std::vector<RowTexts> rows = floorRows(pool, environment, home, now);
     QStringList names;
     for (const RowTexts& row : rows) names << row.name;
     QStringListModel model(names);
@@ -241,7 +247,7 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
     window.repaint();
-    paintFloor(window, {1000, 700}, environment, home, clock.now());
+    paintFloor(model.pool(), window, {1000, 700}, environment, home, clock.now());
     UninstallerPage page(context, &window);
     page.resize(1000, 800);
     page.setSort(AppSort::name);
@@ -274,7 +280,7 @@ int main(int argc, char** argv) {
     page.hide();
     std::vector<RowTexts> floorPainted;
     const long floorUs = medianMicros(5, [&](int) {
-        floorPainted = paintFloor(window, page.appsList()->size(), environment, home, clock.now());
+        floorPainted = paintFloor(model.pool(), window, page.appsList()->size(), environment, home, clock.now());
     });
     page.show();
     const long refreshMs = long(refresh.elapsed());

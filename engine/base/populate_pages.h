@@ -4,7 +4,9 @@
 // page, so a large block about to be written from one thread is worth
 // populating from several first.
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace kelvo::memory {
 
@@ -17,5 +19,20 @@ bool populate_for_writing(void* start, std::size_t bytes);
 
 // The same, split over the worker pool in slices; call it inside pool::run.
 void populate_for_writing_in_parallel(void* start, std::size_t bytes);
+
+// Below this many bytes a range is left to its first writes: the call would
+// cost about as much as the few faults it saves.
+inline constexpr std::size_t kBytesWorthPopulating = 64 * 1024;
+
+// Populates, from this thread, the reserved room after the `skip` first
+// elements of `items` for `count` elements (no further than its capacity),
+// when that much is worth it; for a vector about to be filled element by
+// element.
+template <typename T>
+void populate_room(std::vector<T>& items, std::size_t skip, std::size_t count) {
+    if (skip >= items.capacity()) return;
+    const std::size_t bytes = std::min(count, items.capacity() - skip) * sizeof(T);
+    if (bytes >= kBytesWorthPopulating) populate_for_writing(items.data() + skip, bytes);
+}
 
 }  // namespace kelvo::memory

@@ -4,7 +4,9 @@
 // descends.
 //
 // On Linux a listing is getdents64 into a per-thread buffer plus one no-follow
-// fstatat per entry, relative to the open folder.
+// fstatat per entry, relative to the open folder. A large folder's names are
+// read first and their facts by the worker pool's threads together (from any
+// thread; a pool worker takes no other task while it waits for them).
 
 #include <string>
 #include <string_view>

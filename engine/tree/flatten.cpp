@@ -1,5 +1,7 @@
 #include "engine/tree/flatten.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
 #include <utility>
@@ -19,7 +21,24 @@ constexpr std::size_t kNodesForATask = 256;
 // first-touch faults were most of the time it took to build.
 constexpr std::size_t kBytesToPopulate = 1 << 20;
 
+// From this many children a folder's children are placed in slices by tasks
+// of their own, however small each is: a folder of a hundred thousand small
+// subfolders otherwise had one worker place them alone at the walk's end.
+constexpr std::size_t kChildrenForSlices = 4096;
+constexpr std::size_t kChildrenPerSlice = 1024;
+
 void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* table);
+
+// Places the children of a folder with many in slices, side by side; kept out
+// of `place` for the same reason as place_side_by_side.
+[[gnu::noinline]] void place_in_slices(NestedNode& nested, NodeId id, const std::vector<NodeId>& ids, Node* table) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, ids.size(), kChildrenPerSlice),
+                      [&](const tbb::blocked_range<std::size_t>& slice) {
+                          for (std::size_t i = slice.begin(); i != slice.end(); ++i) {
+                              place(nested.children[i], id, ids[i], table);
+                          }
+                      });
+}
 
 // Places two or more large subtrees side by side. Kept out of `place`, so a
 // long chain of folders (one large child a level) recurses through small frames.
@@ -53,7 +72,9 @@ void place(NestedNode& nested, std::optional<NodeId> parent, NodeId id, Node* ta
     table[id] = Node{std::move(nested.name), std::move(children), parent, nested.bytes, nested.files, nested.mtime,
                      nested.atime, nested.kind};
     const std::vector<NodeId>& ids = table[id].children;
-    if (large < 2) {
+    if (ids.size() >= kChildrenForSlices) {
+        place_in_slices(nested, id, ids, table);
+    } else if (large < 2) {
         for (std::size_t i = 0; i < ids.size(); ++i) place(nested.children[i], id, ids[i], table);
     } else {
         place_side_by_side(nested, id, ids, table);

@@ -63,6 +63,7 @@
 
 #include "engine/base/cancel_token.h"
 #include "engine/base/io_error.h"
+#include "engine/base/populate_pages.h"
 #include "engine/fs/listdir.h"
 #include "engine/tree/walk_answer.h"
 #include "engine/fs/unique_fd.h"
@@ -209,6 +210,8 @@ private:
             listing, [](const listdir::Entry& entry) { return entry.facts.is_dir && !entry.facts.is_symlink; }));
         places.reserve(folders);
         subfolders.reserve(folders);
+        memory::populate_room(places, 0, folders);
+        memory::populate_room(subfolders, 0, folders);
         std::shared_ptr<const UniqueFd> here;
         std::shared_ptr<const UniqueFd> parent;
         if (folders > 0 && held_parents_.fetch_add(1, std::memory_order_relaxed) < kHeldParents) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/path_components.h"
+#include "engine/base/populate_pages.h"
 #include "engine/base/saturating.h"
 #include "engine/tree/package_kind.h"
 #include "engine/tree/parallel_walk.h"
@@ -155,7 +156,12 @@ void StorageVisitor::listed(Folder& folder, std::span<const listdir::Entry> list
 
 void StorageVisitor::join(Folder& folder, std::span<Folder> subfolders) {
     const bool keep = folder.nodes == Nodes::Keep;
-    if (keep) folder.node.children.reserve(folder.node.children.size() + subfolders.size());
+    if (keep) {
+        folder.node.children.reserve(folder.node.children.size() + subfolders.size());
+        // Mapped only now, not when the room was made: while the subfolders
+        // were walked, their places and states held memory of their own.
+        memory::populate_room(folder.node.children, folder.node.children.size(), subfolders.size());
+    }
     for (Folder& sub : subfolders) {
         add_into(folder.node, sub.node);
         if (keep) folder.node.children.push_back(std::move(sub.node));

@@ -261,8 +261,17 @@ void UninstallerPage::showOrphans(const std::vector<Leftover>& orphans, const Si
     orphanRows_->show(std::move(orphanRows));
 }
 
+void UninstallerPage::setVisible(bool visible) {
+    if (visible && !isVisible() && (isWindow() || parentWidget()->isVisible())) loadIfEmpty();
+    QWidget::setVisible(visible);
+}
+
 void UninstallerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    loadIfEmpty();
+}
+
+void UninstallerPage::loadIfEmpty() {
     const UninstallStore& store = context_.model.uninstall();
     if (store.installedApps().empty() && !store.appsState().isScanning()) context_.model.uninstall().loadApps();
 }

@@ -60,12 +60,18 @@ public:
     std::unique_ptr<QMenu> orphanMenu(const QModelIndex& index);
     void clickApp(const QModelIndex& index);
     void clickOrphan(const QModelIndex& index, QPoint at);
+    // A page coming on screen starts listing before it lays itself out and
+    // paints, so the listing runs beside that work; the show event covers a
+    // page shown with its window.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Lists the apps when there are none and no listing runs.
+    void loadIfEmpty();
     void refresh();
     void showApps(const std::vector<AppEntry>& apps, const Sizes& sizes);
     // Positions in `apps` in the chosen order.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -60,9 +61,11 @@ TEST(ListdirTest, AReusedVectorHoldsTheNewListingFirst) {
     std::vector<kelvo::testing::FixtureEntry> tree{kelvo::testing::folder("small/sub"),
                                                    kelvo::testing::file("small/x", 3)};
     for (int i = 0; i < 40; ++i) tree.push_back(kelvo::testing::file("big/a name past the short-string room " + std::to_string(i), 1));
+    // Large enough for its facts to be read by several threads.
+    for (int i = 0; i < 1500; ++i) tree.push_back(kelvo::testing::file("huge/" + std::string(100, 'h') + std::to_string(i), 1));
     build_fixture_tree(dir.path(), tree);
     std::vector<Entry> reused;
-    for (const char* folder : {"small", "big", "small", "big"}) {
+    for (const char* folder : {"small", "big", "huge", "small", "huge", "big"}) {
         const std::string path = dir.str() + "/" + folder;
         const UniqueFd opened(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         const auto count = list_open_into(opened.get(), path, reused);
@@ -119,6 +122,44 @@ TEST(ListdirTest, FactsOfEachKindOfEntry) {
     auto inner = list((dir / "sub").string());
     ASSERT_TRUE(inner.has_value());
     EXPECT_EQ(by_name(*inner).at("data-again").nlink, 2u);
+}
+
+// A folder whose first read fills more than half the buffer has its names
+// read first and its entries' facts read by several threads: each entry must
+// still get its own facts, by the same rules, in listing order.
+TEST(ListdirTest, ALargeFolderGetsEachEntrysOwnFactsInListingOrder) {
+    ScratchDir dir;
+    const std::string stem(100, 'e');
+    std::vector<kelvo::testing::FixtureEntry> tree{kelvo::testing::file("target", 5000)};
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = stem + std::to_string(i);
+        switch (i % 4) {
+            case 0: tree.push_back(kelvo::testing::file(name, static_cast<std::uint64_t>(i) * 37)); break;
+            case 1: tree.push_back(kelvo::testing::folder(name)); break;
+            case 2: tree.push_back(kelvo::testing::symbolic_link(name, "target")); break;
+            default: tree.push_back(kelvo::testing::hard_link(name, "target")); break;
+        }
+    }
+    build_fixture_tree(dir.path(), tree);
+    ASSERT_GT(1500 * (stem.size() + 24), kListingBufferBytes / 2);
+
+    auto listed = list(dir.str());
+    ASSERT_TRUE(listed.has_value()) << listed.error().text();
+    ASSERT_EQ(listed->size(), 1501u);
+    // Listing order is the order the system returns the names in.
+    std::vector<std::string> in_order;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) in_order.push_back(entry.path().filename());
+    for (std::size_t i = 0; i < listed->size(); ++i) {
+        const Entry& entry = (*listed)[i];
+        EXPECT_EQ(entry.name, in_order[i]);
+        auto expected = fsmeta::read((dir / entry.name).string());
+        ASSERT_TRUE(expected.has_value()) << entry.name;
+        if (expected->is_dir) {
+            expected->allocated = 0;
+            expected->nlink = 1;
+        }
+        EXPECT_EQ(entry.facts, *expected) << entry.name;
+    }
 }
 
 TEST(ListdirTest, NamesKeepTheirExactBytes) {

@@ -46,7 +46,13 @@ void expect_sizes_add_up(const Tree& tree) {
 
 TEST(ScanTreeTest, AwkwardTreeAgreesWithASerialWalk) {
     ScratchDir dir;
-    build_fixture_tree(dir.path(), kelvo::testing::awkward_fixture());
+    // With a folder wide enough that its entries' facts are read by several
+    // workers and its children placed in the table in slices.
+    auto fixture = kelvo::testing::awkward_fixture();
+    for (int i = 0; i < 4200; ++i) fixture.push_back(kelvo::testing::folder("wide/w" + std::to_string(i)));
+    fixture.push_back(kelvo::testing::file("wide/w17/inner.bin", 2 * 1024 * 1024));
+    fixture.push_back(kelvo::testing::file("wide/small", 100));
+    build_fixture_tree(dir.path(), fixture);
     const std::string root = dir.str();
     const auto reference = testing::reference_walk(root);
 
@@ -91,6 +97,8 @@ TEST(ScanTreeTest, AwkwardTreeAgreesWithASerialWalk) {
     EXPECT_EQ(kind_of("Pictures/Photos Library.photoslibrary"), NodeKind::PhotosLibrary);
     EXPECT_EQ(kind_of("docs/big.bin"), NodeKind::File);
     EXPECT_EQ(kind_of("docs/empty"), NodeKind::Folder);
+    EXPECT_EQ(kind_of("wide/w17/inner.bin"), NodeKind::File);
+    EXPECT_EQ(tree->nodes.at(ids.at(root + "/wide")).children.size(), 4200u);
     EXPECT_EQ(kind_of("closed"), running_as_root() ? NodeKind::Folder : NodeKind::Unreadable);
     EXPECT_EQ(tree->unreadable_folders, running_as_root() ? 0u : 1u);
     EXPECT_EQ(counters.unreadable.load(), tree->unreadable_folders);

@@ -58,7 +58,8 @@ void pre_order(const NestedNode& nested, std::optional<NodeId> parent,
 
 TEST(TreeQueriesTest, LargeSubtreesPlacedInParallelKeepPreOrder) {
     // Wide and deep enough that several subtrees are placed as tasks of their
-    // own, with leaves before, between and after them, and a chain.
+    // own, with leaves before, between and after them, a chain, and a folder
+    // with thousands of small children.
     auto files = [](const std::string& prefix, int count) {
         std::vector<NestedNode> out;
         for (int i = 0; i < count; ++i) out.push_back(node(prefix + std::to_string(i), 1, NodeKind::File));
@@ -74,6 +75,10 @@ TEST(TreeQueriesTest, LargeSubtreesPlacedInParallelKeepPreOrder) {
     NestedNode chain = node("bottom", 1, NodeKind::Folder, files("y", 300));
     for (int level = 0; level < 50; ++level) chain = node("c" + std::to_string(level), 1, NodeKind::Folder, {std::move(chain)});
     top.push_back(std::move(chain));
+    // So many small children that they are placed in slices.
+    std::vector<NestedNode> many;
+    for (int i = 0; i < 5000; ++i) many.push_back(node("m" + std::to_string(i), 1, NodeKind::Folder, files("z", i % 3)));
+    top.push_back(node("many", 1, NodeKind::Folder, std::move(many)));
     NestedNode nested = node("/data", 1, NodeKind::Folder, std::move(top));
 
     std::vector<std::pair<std::string, std::optional<NodeId>>> expected;
