@@ -104,17 +104,13 @@ QCoro::Task<> AppModel::start() {
 
 void AppModel::refreshSystem() {
     disk_.set(environment_.probes.readDisk());
-    refreshFullDiskAccess();
-    QTimer::singleShot(0, this, [this] { countSnapshots(); });
-}
-
-void AppModel::refreshFullDiskAccess() {
     FullDiskAccessStatus before = fullDiskAccess_.peek();
     FullDiskAccessStatus now = environment_.probes.checkFullDiskAccess();
     fullDiskAccess_.set(now);
     if (before == FullDiskAccessStatus::notGranted && now == FullDiskAccessStatus::granted &&
         cleanup_.cleanupState().isDone())
         QTimer::singleShot(0, this, [this] { cleanup_.scanCleanup(); });
+    QTimer::singleShot(0, this, [this] { countSnapshots(); });
 }
 
 QCoro::Task<> AppModel::countSnapshots() {

@@ -53,9 +53,6 @@ public:
     // snapshots in the background; starts a junk scan when access was just
     // granted after a finished one.
     void refreshSystem();
-    // Only the Full Disk Access part of that: for a check that needs the
-    // permission but not the disk.
-    void refreshFullDiskAccess();
 
     // The feature stores. Each owns its state; views read their getters and
     // call their verbs.

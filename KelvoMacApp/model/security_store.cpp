@@ -95,9 +95,8 @@ void SecurityStore::publish(security::SecurityReport report) {
 
 QCoro::Task<> SecurityStore::runSecurityCheck() {
     if (securityState_.peek().isScanning()) co_return;
-    // A permission granted a moment ago counts for this check; the disk's
-    // figures and snapshot count are not the check's business.
-    model_.refreshFullDiskAccess();
+    // A permission granted a moment ago counts for this check.
+    model_.refreshSystem();
     securityState_.set(ScanState::scanning(securityProgressText(security::Area::settings)));
     QPointer<AppModel> self(&model_);
     bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
