@@ -1,7 +1,7 @@
 #pragma once
 // A moment as the user's locale writes it, through ICU in its default locale
-// and time zone, both read from the environment. The formatter is made per
-// call, so a changed locale or time zone takes effect at once.
+// and time zone, both read from the environment. A changed default locale or
+// time zone takes effect at the next call.
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct SecurityReport {
     // The area's findings, most serious first, then by title in plain text
     // order; a stable sort, computed on each call.
     std::vector<Finding> findingsIn(Area area) const;
+    // The same order, as pointers into `findings` (valid while it is
+    // unchanged), of only those `keep` holds for (all when none is given).
+    std::vector<const Finding*> orderedIn(Area area, const std::function<bool(const Finding&)>& keep = {}) const;
 
     bool operator==(const SecurityReport&) const = default;
 };

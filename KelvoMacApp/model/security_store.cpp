@@ -76,12 +76,21 @@ std::function<void(security::Area)> SecurityStore::progressReporter() {
     };
 }
 
-QFuture<security::SecurityReport> SecurityStore::runScanner(bool access) {
+QFuture<std::shared_ptr<security::SecurityReport>> SecurityStore::runScanner(bool access) {
     auto progress = progressReporter();
     return offMain(model_.pool(), [scan = scan_, environment = environment_, access, progress] {
-        return scan(environment, access ? security::FullDiskAccess::granted : security::FullDiskAccess::notGranted,
-                    progress);
+        return std::make_shared<security::SecurityReport>(
+            scan(environment, access ? security::FullDiskAccess::granted : security::FullDiskAccess::notGranted,
+                 progress));
     });
+}
+
+void SecurityStore::publish(security::SecurityReport report) {
+    if (securityReport_.peek() == report) return;
+    auto replaced = std::make_shared<std::optional<security::SecurityReport>>(std::move(report));
+    securityReport_.edit([&](std::optional<security::SecurityReport>& held) { std::swap(held, *replaced); });
+    // Hundreds of findings: their frees would hold the list's update back.
+    model_.pool().start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
 }
 
 QCoro::Task<> SecurityStore::runSecurityCheck() {
@@ -91,13 +100,13 @@ QCoro::Task<> SecurityStore::runSecurityCheck() {
     securityState_.set(ScanState::scanning(securityProgressText(security::Area::settings)));
     QPointer<AppModel> self(&model_);
     bool access = model_.fullDiskAccessNow() == FullDiskAccessStatus::granted;
-    QFuture<security::SecurityReport> running = runScanner(access);
-    security::SecurityReport report = co_await running;
+    QFuture<std::shared_ptr<security::SecurityReport>> running = runScanner(access);
+    std::shared_ptr<security::SecurityReport> report = co_await running;
     if (!self) co_return;
-    auto checkedAt = report.checkedAt;
+    auto checkedAt = report->checkedAt;
     // Both in this turn: observers see the new list and the finished state together.
     movedAway_.clear();
-    securityReport_.set(std::move(report));
+    publish(std::move(*report));
     securityState_.set(ScanState::done(checkedAt));
     if (std::exchange(recheckWanted_, false)) runSecurityCheck();
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -94,7 +95,12 @@ public:
     std::function<void(security::Area)> progressReporter();
 
 private:
-    QFuture<security::SecurityReport> runScanner(bool access);
+    // The report comes back held, so the GUI thread moves it in rather than
+    // copying it out of the future.
+    QFuture<std::shared_ptr<security::SecurityReport>> runScanner(bool access);
+    // Stores `report` and notifies when it differs; the report it replaces is
+    // freed on the pool, off the GUI thread.
+    void publish(security::SecurityReport report);
 
     AppModel& model_;
     EngineHandle engine_;

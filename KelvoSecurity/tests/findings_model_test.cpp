@@ -86,6 +86,12 @@ TEST(FindingsModel, AreaViewSortsBySeverityThenCodePointsStably) {
     EXPECT_EQ(titles(report.findingsIn(Area::apps)),
               (std::vector<std::string>{"zzz/x", "aaa/x", "Caf\u0065\u0301/decomposed", "Caf\u00e9/composed",
                                         "Zeta/x", "alpha/x", "same/first", "same/second"}));
+    // Kept before sorting, only "info" ones: the order the whole view has.
+    std::vector<std::string> infoTitles;
+    for (const Finding* finding : report.orderedIn(Area::apps, [](const Finding& f) { return f.severity == Severity::info; }))
+        infoTitles.push_back(finding->title + "/" + finding->id);
+    EXPECT_EQ(infoTitles, (std::vector<std::string>{"Caf\u0065\u0301/decomposed", "Caf\u00e9/composed", "Zeta/x",
+                                                    "alpha/x", "same/first", "same/second"}));
 }
 
 TEST(SignatureKindTest, Summaries) {

@@ -67,20 +67,20 @@ std::vector<SecurityRow> securityRows(const security::SecurityReport& report, bo
                             shown("Nothing to review. Switch to Everything to see all ") +
                                 QString::number(report.findings.size()) + shown(" checks.")));
     for (Area area : security::kAllAreas) {
-        std::vector<security::Finding> listed = report.findingsIn(area);
-        if (!showAll) std::erase_if(listed, [](const auto& finding) { return !isToReview(finding); });
+        std::vector<const security::Finding*> listed =
+            showAll ? report.orderedIn(area) : report.orderedIn(area, isToReview);
         auto skipped = report.skipped.find(area);
         if (listed.empty() && skipped == report.skipped.end()) continue;
         rows.push_back(
             line(SecurityRow::Kind::areaHeader, area, shown(security::title(area)), areaCountText(report, area)));
         if (skipped != report.skipped.end())
             rows.push_back(line(SecurityRow::Kind::skipped, area, shown(skipped->second)));
-        for (auto& finding : listed) {
-            SecurityRow row = line(SecurityRow::Kind::finding, area, shown(finding.title), shown(finding.detail));
-            row.fact = finding.facts.empty() ? QString{} : factText(finding.facts.front());
-            row.severity = finding.severity;
-            row.selected = inspectedId == finding.id;
-            row.finding = std::move(finding);
+        for (const security::Finding* finding : listed) {
+            SecurityRow row = line(SecurityRow::Kind::finding, area, shown(finding->title), shown(finding->detail));
+            row.fact = finding->facts.empty() ? QString{} : factText(finding->facts.front());
+            row.severity = finding->severity;
+            row.selected = inspectedId == finding->id;
+            row.finding = *finding;
             rows.push_back(std::move(row));
         }
     }
