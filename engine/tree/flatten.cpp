@@ -16,10 +16,10 @@ namespace {
 // of its own would cost more than the placing.
 constexpr std::size_t kNodesForATask = 256;
 
-// From this size on, the new part of the table has its pages mapped by the
+// From this size on, the new part of the table is written once by the
 // workers together before it is built on one thread: a large table's
 // first-touch faults were most of the time it took to build.
-constexpr std::size_t kBytesToPopulate = 1 << 20;
+constexpr std::size_t kBytesToTouchFirst = 1 << 20;
 
 // From this many children a folder's children are placed in slices by tasks
 // of their own, however small each is: a folder of a hundred thousand small
@@ -90,7 +90,7 @@ NodeId flatten(NestedNode&& nested, std::optional<NodeId> parent, std::vector<No
     if (size > table.capacity()) {
         table.reserve(size);
         const std::size_t new_bytes = (size - table.size()) * sizeof(Node);
-        if (new_bytes >= kBytesToPopulate) memory::populate_for_writing_in_parallel(table.data() + table.size(), new_bytes);
+        if (new_bytes >= kBytesToTouchFirst) memory::touch_for_writing_in_parallel(table.data() + table.size(), new_bytes);
     }
     table.resize(size);
     place(nested, parent, id, table.data());
