@@ -8,22 +8,22 @@
 // the process's peak resident memory during the walk (the pool is started
 // before the first reading, so its threads are not counted).
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include "engine/tree/scan_tree.h"
 #include "engine/base/worker_pool.h"
 
 namespace {
 
+// The process's peak resident memory (VmHWM). Read without a file stream:
+// the stream's locale set-up took about 2 ms, which the floor does not pay.
 std::uint64_t peak_resident_bytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-    }
-    return 0;
+    struct rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 int run(int argc, char** argv) {
