@@ -27,10 +27,10 @@ std::uintptr_t page_bytes() {
 }
 
 // Asks for the whole huge pages inside [start, start + bytes) to be mapped as
-// such: on a virtual machine a 4 KiB page first written costs the host's work
-// too, about as much as the guest's, so a large block mapped in 2 MiB pages
-// takes a few hundred times fewer of those. Only whole pages inside the range,
-// so memory around it keeps its own mapping. Best effort.
+// such: on a virtual machine first writes to 4 KiB pages are slow and do not
+// scale across threads, and a large block mapped in 2 MiB pages takes a few
+// hundred times fewer of them. Only whole pages inside the range, so memory
+// around it keeps its own mapping. Best effort.
 void advise_huge_pages(void* start, std::size_t bytes) {
     const auto first = (reinterpret_cast<std::uintptr_t>(start) + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHugePageBytes - 1);
